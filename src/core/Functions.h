@@ -29,4 +29,11 @@ QString EscStrToString(const QString& text);
 // The ten-character marker of escaped values.
 inline constexpr char16_t EscMarker[] = u"\\\\\\Esc\\\\\\:";
 
+// Program identity. The version texts replace the version resource of the program file.
+QString AppName();          // program file name without folder and extension ("Kalorix 2025" in the program)
+QString AppBasePath();      // folder of the program file with a trailing separator
+QString AppPath();          // same as AppBasePath
+QString AppExeName();       // full name of the program file
+QString AppVersion(const QString& key);  // e.g. "FileVersion"; "?" when unknown
+
 } // namespace kx
