@@ -3,9 +3,29 @@
 #include "core/Cp1250.h"
 #include "core/Exceptions.h"
 
+#include "platform/FileTypes.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHash>
 #include <QList>
+#include <QMetaProperty>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTime>
+#include <QVariant>
 
 #include <zlib.h>
 
@@ -362,6 +382,305 @@ QString AppVersion(const QString& key)
         if (v.key.compare(key, Qt::CaseInsensitive) == 0)
             return v.value;
     return u"?"_s;
+}
+
+QString AppIniFileName()
+{
+    return AppBasePath() + AppName() + u".ini"_s;
+}
+
+namespace {
+
+QMutex gUpdateFileMutex;
+QString gUpdateFileName;  // empty until first asked for or set
+
+QString privateUpdateFolder()
+{
+    // A folder of this user only; never a fixed name in the shared temporary folder.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + u"/.cache"_s;
+    const QString folder = base + u"/update"_s;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder + u'/';
+}
+
+} // namespace
+
+QString AppUpdateFileName()
+{
+    QMutexLocker lock(&gUpdateFileMutex);
+    if (gUpdateFileName.isEmpty())
+        gUpdateFileName = privateUpdateFolder() + AppName() + u".update.zip"_s;
+    return gUpdateFileName;
+}
+
+void SetAppUpdateFileName(const QString& fileName)
+{
+    QMutexLocker lock(&gUpdateFileMutex);
+    gUpdateFileName = fileName;
+}
+
+bool GetVersionInfo(const QString& fileName, QStringList& version)
+{
+    version.clear();
+    if (fileName.isEmpty() || QFileInfo(fileName).canonicalFilePath() != AppExeName())
+        return false;
+    version.append(u"Language=Čeština"_s);
+    version.append(u"LangID=0405"_s);
+    static const char16_t* const keys[] = {u"Comments", u"CompanyName", u"FileDescription", u"FileVersion",
+                                           u"InternalName", u"LegalCopyright", u"LegalTradeMarks",
+                                           u"OriginalFilename", u"ProductName", u"ProductVersion",
+                                           u"SpecialBuild", u"PrivateBuild"};
+    for (const char16_t* key : keys)
+        for (const VersionValue& v : VersionTable())
+            if (v.key == QStringView(key))
+                version.append(v.key + u'=' + v.value);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// System state
+
+bool RunUnderDebugger()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed().toLongLong() != 0;
+    return false;
+}
+
+namespace {
+
+bool modifierPressed(Qt::KeyboardModifier modifier)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    return QGuiApplication::queryKeyboardModifiers().testFlag(modifier);
+}
+
+} // namespace
+
+bool IsCtrlPressed()
+{
+    return modifierPressed(Qt::ControlModifier);
+}
+
+bool IsShiftPressed()
+{
+    return modifierPressed(Qt::ShiftModifier);
+}
+
+bool RegisterFileType(const QString& ext, const QString& fileType, const QString& description, bool doUpdate,
+                      int icoIndex, const QString& exeName)
+{
+    Q_UNUSED(icoIndex);  // icons come from the icon theme, not from the program file
+    FileTypeRegistration type;
+    type.extension = ext;
+    type.typeName = fileType;
+    type.description = description;
+    type.exeName = exeName;
+    type.iconName = QFileInfo(exeName).completeBaseName();
+    return WriteFileTypeRegistration(type, UserDataHome(), doUpdate);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text utilities
+
+QString Get(QString& text, const QString& separator, bool smart)
+{
+    qsizetype pos = -1;
+    qsizetype sepLength = separator.size();
+    if (!separator.isEmpty()) {
+        if (smart) {
+            sepLength = 1;
+            const QChar sep = separator[0];
+            int depth = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const QChar c = text[i];
+                if (c == u'(')
+                    ++depth;
+                else if (c == u')')
+                    --depth;
+                // A separator that is itself a parenthesis is compared after the depth changes.
+                if (c == sep && depth == 0) {
+                    pos = i;
+                    break;
+                }
+            }
+        } else {
+            pos = text.indexOf(separator);
+        }
+    }
+    if (pos < 0) {
+        QString all = text;
+        text.clear();
+        return all;
+    }
+    QString part = text.left(pos);
+    text.remove(0, pos + sepLength);
+    return part;
+}
+
+QString StrBetweenEx(const QString& text, const QString& left, const QString& right, bool lastPos)
+{
+    const qsizetype leftPos = text.indexOf(left, 0, Qt::CaseInsensitive);
+    if (leftPos < 0)
+        return QString();
+    const qsizetype start = leftPos + left.size();
+    if (right.isEmpty())
+        return text.mid(start, 65535);
+    const qsizetype end = lastPos ? text.lastIndexOf(right) : text.indexOf(right, start);
+    if (end < start)
+        return QString();
+    return text.mid(start, end - start);
+}
+
+QString AddBackslash(const QString& name)
+{
+    const QChar sep = QDir::separator();
+    if (name.isEmpty() || name.endsWith(sep))
+        return name;
+    return name + sep;
+}
+
+namespace {
+
+// Characters that keep no plain letter after decomposition, with the forms the best-fit
+// conversion to ASCII gives them.
+const QHash<char16_t, QString>& asciiFallbacks()
+{
+    static const QHash<char16_t, QString> table = {
+        {u'ł', u"l"_s},  {u'Ł', u"L"_s},  {u'đ', u"d"_s},  {u'Đ', u"D"_s},  {u'ß', u"ss"_s},
+        {u'ø', u"o"_s},  {u'Ø', u"O"_s},  {u'ı', u"i"_s},  {u'ħ', u"h"_s},  {u'Ħ', u"H"_s},
+        {u'æ', u"ae"_s}, {u'Æ', u"AE"_s}, {u'œ', u"oe"_s}, {u'Œ', u"OE"_s}, {u'þ', u"th"_s},
+        {u'\u2010', u"-"_s}, {u'\u2011', u"-"_s}, {u'\u2012', u"-"_s}, {u'\u2013', u"-"_s},
+        {u'\u2014', u"-"_s}, {u'\u2212', u"-"_s}, {u'\u2018', u"'"_s}, {u'\u2019', u"'"_s},
+        {u'\u201A', u","_s}, {u'\u201C', u"\""_s}, {u'\u201D', u"\""_s}, {u'\u201E', u"\""_s},
+        {u'\u00AB', u"<"_s}, {u'\u00BB', u">"_s}, {u'\u2039', u"<"_s}, {u'\u203A', u">"_s},
+        {u'\u2022', u"."_s}, {u'\u00B7', u"."_s}, {u'\u00D7', u"x"_s}, {u'\u00A9', u"(c)"_s},
+        {u'\u00AE', u"(R)"_s}, {u'\u00AD', u"-"_s},
+    };
+    return table;
+}
+
+} // namespace
+
+QString AsciiString(const QString& text)
+{
+    // Compatibility decomposition splits letters from their marks and also plain-forms ligatures,
+    // superscripts and no-break spaces.
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString result;
+    result.reserve(decomposed.size());
+    const auto& fallbacks = asciiFallbacks();
+    for (qsizetype i = 0; i < decomposed.size(); ++i) {
+        const QChar c = decomposed[i];
+        if (c.unicode() < 0x80) {
+            result += c;
+            continue;
+        }
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing)
+            continue;
+        const auto it = fallbacks.constFind(c.unicode());
+        if (it != fallbacks.constEnd()) {
+            result += *it;
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < decomposed.size() && decomposed[i + 1].isLowSurrogate())
+            ++i;  // one character, one '?'
+        result += u'?';
+    }
+    return result;
+}
+
+bool StrIsNumber(QStringView text, QChar decimalSeparator)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == decimalSeparator))
+            return false;
+    return true;
+}
+
+std::int64_t DateTimeToInt64(const QDateTime& value)
+{
+    static const qint64 dayOne = QDate(1, 1, 1).toJulianDay();
+    const qint64 days = value.date().toJulianDay() - dayOne + 1;
+    const qint64 ms = value.time().msecsSinceStartOfDay();
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(days) << 32) | static_cast<std::uint32_t>(ms));
+}
+
+int CompareVerzeExe(const QString& current, const QString& offered)
+{
+    if (current == offered)
+        return 0;
+    if (current.isEmpty())
+        return -1;
+    if (offered.isEmpty())
+        return 1;
+    const QStringList a = current.split(u'.');
+    const QStringList b = offered.split(u'.');
+    auto number = [](const QString& part) {
+        bool ok = false;
+        const int v = part.trimmed().toInt(&ok, 10);
+        return ok ? v : -1;
+    };
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        const int x = number(a[i]);
+        const int y = number(b[i]);
+        if (x != y)
+            return x > y ? 1 : -1;
+    }
+    return 0;
+}
+
+QString TextOutput(const QString& text, int maxSize, const QFont& font)
+{
+    static const QString delim = u"\n\r \"'()*+,-.:;<=>"_s;
+    const QFontMetrics metrics(font);
+    QString s = text;
+    bool cut = false;
+    while (!s.isEmpty() && metrics.horizontalAdvance(s) > maxSize) {
+        while (!s.isEmpty() && delim.contains(s.back()))
+            s.chop(1);
+        if (!s.isEmpty())
+            s.chop(1);
+        cut = true;
+    }
+    if (cut)
+        s += u'\u2026';
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Object properties
+
+QByteArray SaveObject(const QObject* object)
+{
+    if (!object)
+        KX_THROW(Exception, u"Assertion failure"_s);
+    const QMetaObject* meta = object->metaObject();
+    QList<QMetaProperty> props;
+    // From the object's own classes on: QObject's objectName is no property of the saved object.
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty p = meta->property(i);
+        if (p.isReadable() && p.isStored())
+            props.append(p);
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << u"TSaver"_s << QString::fromLatin1(meta->className()) << static_cast<quint32>(props.size());
+    for (const QMetaProperty& p : props)
+        out << QString::fromLatin1(p.name()) << p.read(object);
+    return bytes;
 }
 
 } // namespace kx
