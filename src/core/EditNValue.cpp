@@ -305,7 +305,7 @@ QString EditNValue::ReplacementText(const QString& text, double minMax) const
 }
 
 EditNValue::CheckResult EditNValue::Fail(const QString& text, QString message, double limit,
-                                         const TOnCheck& onCheck) const
+                                         const RangeCheckHandler& onCheck) const
 {
     bool show = true;
     if (onCheck)
@@ -320,7 +320,7 @@ EditNValue::CheckResult EditNValue::Fail(const QString& text, QString message, d
 }
 
 EditNValue::CheckResult EditNValue::CheckRange(const QString& text, bool typing, bool keyPressed,
-                                               bool editing, const TOnCheck& onCheck) const
+                                               bool editing, const RangeCheckHandler& onCheck) const
 {
     if (!editing)
         return {};

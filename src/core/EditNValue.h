@@ -49,7 +49,7 @@ int StringToInt(const QString& text);
 
 // User check of a field: called with the outcome of the range check; setting ShowMSG makes the
 // field report Msg and put MinMax into the field.
-using TOnCheck = std::function<void(bool Ok, QString& Msg, bool& ShowMSG, double& MinMax)>;
+using RangeCheckHandler = std::function<void(bool Ok, QString& Msg, bool& ShowMSG, double& MinMax)>;
 
 // The logic of the numeric edit without a window: conversions of its text, filters of typed
 // keys and texts, filling on leaving, the range check and its hint. The widget holds one and
@@ -113,10 +113,10 @@ public:
     // a key was pressed since the field was entered; editing: the field is being edited (a
     // field that is not passes at once).
     CheckResult CheckRange(const QString& text, bool typing, bool keyPressed, bool editing,
-                           const TOnCheck& onCheck) const;
+                           const RangeCheckHandler& onCheck) const;
 
 private:
-    CheckResult Fail(const QString& text, QString message, double limit, const TOnCheck& onCheck) const;
+    CheckResult Fail(const QString& text, QString message, double limit, const RangeCheckHandler& onCheck) const;
     QString ReplacementText(const QString& text, double minMax) const;
 };
 
