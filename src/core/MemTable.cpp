@@ -4,6 +4,8 @@
 #include "core/NumberFormat.h"
 
 #include <QByteArray>
+#include <QCollator>
+#include <QLocale>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -104,6 +106,17 @@ QDateTime parseDateTime(const QString& s)
     const QDate d = parseDate(norm.left(split));
     const QTime t = parseTime(norm.mid(split + 1).trimmed());
     return d.isValid() && t.isValid() ? wallClock(d, t) : QDateTime();
+}
+
+// Texts sort in Czech order without regard to case, whatever the machine's locale.
+const QCollator& czechCollator()
+{
+    thread_local const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
 }
 
 } // namespace
@@ -275,7 +288,7 @@ int MemTable::compareValues(FieldType type, const QVariant& a, const QVariant& b
     switch (type) {
     case FieldType::String: case FieldType::Memo: case FieldType::WideString: case FieldType::WideMemo: {
         const QString sa = a.toString(), sb = b.toString();
-        const int c = sa.compare(sb, Qt::CaseInsensitive);
+        const int c = czechCollator().compare(sa, sb);
         return c != 0 ? (c < 0 ? -1 : 1) : cmp(sa, sb);
     }
     case FieldType::SmallInt: case FieldType::Integer: case FieldType::LargeInt:

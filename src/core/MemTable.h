@@ -40,6 +40,11 @@ bool IsIntegerField(FieldType type) noexcept;
 // every read, it cannot be edited and it is never stored.
 struct FieldDef
 {
+    FieldDef() = default;
+    FieldDef(QString name, FieldType type, int size = 0, QString caption = {})
+        : name(std::move(name)), type(type), size(size), caption(std::move(caption))
+    {}
+
     QString name;
     FieldType type = FieldType::String;
     int size = 0;       // maximum length of String and WideString
