@@ -1,5 +1,6 @@
 // The table stream reader on arbitrary bytes: it must raise kx::Exception or load, and what it
-// loads must save and load again to the same bytes.
+// loads must come to rest after one more round of saving and loading (a first round may drop
+// what 8-bit texts cannot hold: characters outside code page 1250, text after a zero byte).
 #include "core/Exceptions.h"
 #include "core/MemTable.h"
 #include "core/MemTableStream.h"
@@ -17,10 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         kx::MemTable t;
         kx::LoadFromStream(t, input, true, true);
-        const QByteArray once = kx::SaveToStream(t);
         kx::MemTable again;
-        kx::LoadFromStream(again, once, true, true);
-        if (kx::SaveToStream(again) != once)
+        kx::LoadFromStream(again, kx::SaveToStream(t), true, true);
+        const QByteArray twice = kx::SaveToStream(again);
+        kx::MemTable third;
+        kx::LoadFromStream(third, twice, true, true);
+        if (kx::SaveToStream(third) != twice)
             __builtin_trap();
     } catch (const kx::Exception&) {
     }

@@ -183,17 +183,16 @@ QVariant readValue(FieldType type, QByteArrayView b, const QString& field)
         return Cp1250ToString(nul >= 0 ? b.first(nul) : b);
     }
     case FieldType::Memo:
-        return Cp1250ToString(b.endsWith('\0') ? b.chopped(1) : b);
+        // The empty text is written as one zero byte; any other value is the text itself.
+        return b.size() == 1 && b[0] == '\0' ? u""_s : Cp1250ToString(b);
     case FieldType::WideString: {
         QString s = fromUtf16le(b, field);
         const qsizetype nul = s.indexOf(QChar(0));
         return nul >= 0 ? s.left(nul) : s;
     }
     case FieldType::WideMemo: {
-        QString s = fromUtf16le(b, field);
-        if (s.endsWith(QChar(0)))
-            s.chop(1);
-        return s;
+        const QString s = fromUtf16le(b, field);
+        return s.size() == 1 && s[0] == QChar(0) ? QString(u""_s) : s;
     }
     case FieldType::SmallInt:
         fixed(2);
