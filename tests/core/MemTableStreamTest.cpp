@@ -115,14 +115,17 @@ TEST(MemTableStream, RoundTripsEveryTypeWithNullsAndEmptyValues)
 
 TEST(MemTableStream, NulTerminatedTextsAndOneZeroByte)
 {
-    // Jmeno holds "AB" NUL "C": a string ends at its terminator; a memo of one zero byte is empty.
+    // Jmeno holds "AB" NUL "C": a string ends at its terminator; a memo of one zero byte is empty,
+    // a memo that merely ends in a zero byte keeps it.
     const QByteArray s = hex("0400 0200 0500 4A6D656E6F 0100 0A00 00000000 0500 506F706973 1000 0000 00000000 0000"
-                             "01000000 04000000 41420043 01000000 00");
+                             "02000000 04000000 41420043 01000000 00  00000000 02000000 4100");
     MemTable t;
     LoadFromStream(t, s);
     EXPECT_EQ(t.storedValue(0, 0).toString(), u"AB"_s);
     EXPECT_EQ(t.storedValue(0, 1).toString(), u""_s);
     EXPECT_TRUE(t.storedValue(0, 1).isValid());
+    EXPECT_EQ(t.storedValue(1, 1).toString(), QString(u"A\0"_s));
+    EXPECT_EQ(SaveToStream(t).right(6), hex("02000000 4100"));
 }
 
 TEST(MemTableStream, KeepsTheTablesFieldsWhenAskedAndPassesOverMissingColumns)
