@@ -5,24 +5,20 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "MemTableTestUtil.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kx;
+using kx::test::addRow;
+using kx::test::expectSameRecords;
 
 namespace {
 
 QByteArray hex(const char* digits)
 {
     return QByteArray::fromHex(QByteArray(digits).replace(' ', ""));
-}
-
-void addRow(MemTable& t, const QVariantList& values)
-{
-    t.append();
-    for (int i = 0; i < values.size(); ++i)
-        t.setValue(i, values[i]);
-    t.post();
 }
 
 QList<FieldDef> everyType()
@@ -37,20 +33,6 @@ QList<FieldDef> everyType()
         {u"Text"_s, FieldType::WideMemo},
     };
     return f;
-}
-
-void expectSameRecords(const MemTable& a, const MemTable& b)
-{
-    ASSERT_EQ(a.storedCount(), b.storedCount());
-    ASSERT_EQ(a.fieldCount(), b.fieldCount());
-    for (int r = 0; r < a.storedCount(); ++r)
-        for (int f = 0; f < a.fieldCount(); ++f) {
-            const QVariant x = a.storedValue(r, f), y = b.storedValue(r, f);
-            EXPECT_EQ(x.isValid(), y.isValid()) << r << ' ' << a.field(f).name.toStdString();
-            EXPECT_EQ(MemTable::compareValues(a.field(f).type, x, y), 0)
-                << r << ' ' << a.field(f).name.toStdString() << ": " << x.toString().toStdString()
-                << " / " << y.toString().toStdString();
-        }
 }
 
 TEST(MemTableStream, WritesTheStreamByteForByte)

@@ -6,10 +6,14 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "MemTableTestUtil.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kx;
+using kx::test::addRow;
+using kx::test::expectSameRecords;
 
 namespace {
 
@@ -41,28 +45,6 @@ QList<FieldDef> everyType()
         {u"Data"_s, FieldType::Blob},
     };
     return f;
-}
-
-void addRow(MemTable& t, const QVariantList& values)
-{
-    t.append();
-    for (int i = 0; i < values.size(); ++i)
-        t.setValue(i, values[i]);
-    t.post();
-}
-
-void expectSameRecords(const MemTable& a, const MemTable& b)
-{
-    ASSERT_EQ(a.storedCount(), b.storedCount());
-    ASSERT_EQ(a.fieldCount(), b.fieldCount());
-    for (int r = 0; r < a.storedCount(); ++r)
-        for (int f = 0; f < a.fieldCount(); ++f) {
-            const QVariant x = a.storedValue(r, f), y = b.storedValue(r, f);
-            EXPECT_EQ(x.isValid(), y.isValid()) << r << ' ' << f;
-            EXPECT_EQ(MemTable::compareValues(a.field(f).type, x, y), 0)
-                << r << ' ' << a.field(f).name.toStdString() << ": " << x.toString().toStdString()
-                << " / " << y.toString().toStdString();
-        }
 }
 
 TEST(MemTableXml, WritesTheRecordsetTextByteForByte)
