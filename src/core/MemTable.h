@@ -89,7 +89,7 @@ struct SortKey
 // An in-memory table: typed columns, records in storage order and a view of them that follows the
 // filter and the sort keys; a cursor on the view, an edit buffer and the hooks of the data layer.
 // Values are QVariants: null is an invalid QVariant; texts QString, integers qint64, Float double,
-// Boolean bool, Date QDate, Time QTime, DateTime QDateTime (UTC spec: a wall-clock value without
+// Boolean bool, Date QDate, Time QTime, DateTime QDateTime (held as UTC: a wall-clock value without
 // time zone), Blob QByteArray.
 class MemTable
 {
