@@ -127,7 +127,8 @@ void TAppInfo::HideInfo(bool hideAll)
 
 void TAppInfo::ShowProgress(const QString& text, std::uint32_t max)
 {
-    SetMaxProgress(max);
+    // The maximum belongs to the new status; the outer one keeps its own for when it is back.
+    FMaxProgress = max;
     ShowInfo(text, 0);
 }
 
