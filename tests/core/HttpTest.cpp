@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -222,6 +223,32 @@ TEST_F(HttpTest, WorksFromAWorkerThread)
     EXPECT_EQ(text, u"text"_s);
     EXPECT_TRUE(downloaded);
     EXPECT_EQ(Read(target), QByteArray("file"));
+}
+
+class HttpsTest : public HttpTest
+{
+protected:
+    test::LoopbackHttpServer fTls{test::LoopbackHttpServer::Transport::Https};
+};
+
+TEST_F(HttpsTest, UntrustedCertificateIsRefused)
+{
+    fTls.setRoute(u"/RC.Txt"_s, QByteArrayLiteral("Setup.exe"));
+    EXPECT_TRUE(GetURLString(fTls.url(u"/RC.Txt"_s)).isEmpty());
+    EXPECT_FALSE(LastError().isEmpty());
+    EXPECT_TRUE(fTls.requestLines().isEmpty());
+    EXPECT_FALSE(Download(fTls.url(u"/RC.Txt"_s), Path(u"f.bin"_s), false));
+}
+
+TEST_F(HttpsTest, TrustedCertificateIsAccepted)
+{
+    const QSslConfiguration previous = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = previous;
+    trusting.addCaCertificate(test::LoopbackHttpServer::certificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    fTls.setRoute(u"/RC.Txt"_s, QByteArrayLiteral("Setup.exe"));
+    EXPECT_EQ(GetURLString(fTls.url(u"/RC.Txt"_s)), u"Setup.exe"_s) << LastError().toStdString();
+    QSslConfiguration::setDefaultConfiguration(previous);
 }
 
 struct ProxyCase

@@ -2,7 +2,11 @@
 
 #include <QHostAddress>
 #include <QMap>
+#include <QFile>
 #include <QMetaObject>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -39,7 +43,20 @@ QByteArray ReasonPhrase(int status)
     }
 }
 
+QByteArray ReadData(const char* name)
+{
+    QFile file(QStringLiteral(KX_TEST_DATA_DIR "/tls/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QSslKey ReadKey()
+{
+    return QSslKey(ReadData("loopback.key"), QSsl::Rsa, QSsl::Pem);
+}
+
 } // namespace
+
+using Transport = LoopbackHttpServer::Transport;
 
 struct LoopbackHttpServer::Shared
 {
@@ -54,10 +71,21 @@ class LoopbackHttpServer::Worker : public QObject
 public:
     explicit Worker(std::shared_ptr<Shared> shared) : fShared(std::move(shared)) {}
 
-    quint16 Listen()
+    quint16 Listen(Transport transport)
     {
-        fServer = new QTcpServer(this);
-        QObject::connect(fServer, &QTcpServer::newConnection, this, [this] { Accept(); });
+        if (transport == Transport::Https) {
+            auto* server = new QSslServer(this);
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(LoopbackHttpServer::certificate());
+            config.setPrivateKey(ReadKey());
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server->setSslConfiguration(config);
+            fServer = server;
+        } else {
+            fServer = new QTcpServer(this);
+        }
+        // After the handshake, for the TLS server.
+        QObject::connect(fServer, &QTcpServer::pendingConnectionAvailable, this, [this] { Accept(); });
         fServer->listen(QHostAddress::LocalHost, 0);
         return fServer->serverPort();
     }
@@ -151,14 +179,14 @@ private:
     std::map<QTcpSocket*, Connection> fBuffers;
 };
 
-LoopbackHttpServer::LoopbackHttpServer()
-    : fShared(std::make_shared<Shared>()), fThread(std::make_unique<QThread>())
+LoopbackHttpServer::LoopbackHttpServer(Transport transport)
+    : fShared(std::make_shared<Shared>()), fThread(std::make_unique<QThread>()), fTransport(transport)
 {
     fThread->setObjectName(u"LoopbackHttpServer"_s);
     fWorker = new Worker(fShared);
     fWorker->moveToThread(fThread.get());
     fThread->start();
-    QMetaObject::invokeMethod(fWorker, [this] { fPort = fWorker->Listen(); },
+    QMetaObject::invokeMethod(fWorker, [this] { fPort = fWorker->Listen(fTransport); },
                               Qt::BlockingQueuedConnection);
 }
 
@@ -177,7 +205,13 @@ quint16 LoopbackHttpServer::port() const
 
 QString LoopbackHttpServer::url(const QString& path) const
 {
-    return u"http://127.0.0.1:"_s + QString::number(fPort) + path;
+    const QString scheme = fTransport == Transport::Https ? u"https"_s : u"http"_s;
+    return scheme + u"://127.0.0.1:"_s + QString::number(fPort) + path;
+}
+
+QSslCertificate LoopbackHttpServer::certificate()
+{
+    return QSslCertificate(ReadData("loopback.crt"), QSsl::Pem);
 }
 
 void LoopbackHttpServer::setRoute(const QString& path, const Route& route)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 
@@ -25,13 +26,20 @@ public:
         QByteArray body;
     };
 
-    LoopbackHttpServer();
+    enum class Transport { Http, Https };
+
+    // Https serves with the self-signed certificate of tests/data/tls (for 127.0.0.1), which no
+    // client trusts unless told to.
+    explicit LoopbackHttpServer(Transport transport = Transport::Http);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     quint16 port() const;
-    // "http://127.0.0.1:<port>" + path.
+    // The certificate the Https server presents.
+    static QSslCertificate certificate();
+
+    // "http://127.0.0.1:<port>" + path (https for Https).
     QString url(const QString& path) const;
 
     void setRoute(const QString& path, const Route& route);
@@ -55,6 +63,7 @@ private:
     std::unique_ptr<QThread> fThread;
     Worker* fWorker = nullptr;
     quint16 fPort = 0;
+    Transport fTransport;
 };
 
 } // namespace kx::test
