@@ -62,6 +62,22 @@ TEST_F(AppInfoTest, DelayedStatusShowsWhenTheDelayRunsOut)
     EXPECT_EQ(fInfo->events.last(), u"hide"_s);
 }
 
+// A display whose user has cancelled.
+class CancelledAppInfo : public RecordingAppInfo
+{
+public:
+    bool ProcessTerminated() override { return true; }
+};
+
+TEST_F(AppInfoTest, CancelEndsTheDelayWithoutShowing)
+{
+    auto cancelled = std::make_shared<CancelledAppInfo>();
+    cancelled->ShowInfo(u"Načítání"_s, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cancelled->DelayPending(); }, 10000));
+    EXPECT_TRUE(cancelled->events.isEmpty());
+    EXPECT_TRUE(cancelled->Visible());
+}
+
 TEST_F(AppInfoTest, NestedProgressHideShowsTheOuterStatusAgain)
 {
     fInfo->ShowProgress(u"Vnější"_s, 10);
