@@ -101,7 +101,8 @@ void SetDefaultHttpTimeout(std::chrono::milliseconds timeout) noexcept
     gDefaultTimeoutMs.store(timeout.count());
 }
 
-TVexHTTP::TVexHTTP() : fProxy(QNetworkProxy::NoProxy), fTimeout(DefaultHttpTimeout()) {}
+// Without a proxy of its own a client follows the application's proxy setting.
+TVexHTTP::TVexHTTP() : fProxy(QNetworkProxy::DefaultProxy), fTimeout(DefaultHttpTimeout()) {}
 
 QString TVexHTTP::Get(const QUrl& url, const std::function<void(QByteArrayView)>& sink)
 {
@@ -221,7 +222,7 @@ QString StripProxy(const QString& address, TVexHTTP& client)
     const QString user = parts.size() > 2 ? parts.at(2) : QString();
     const QString password = parts.size() > 3 ? parts.at(3) : QString();
     if (host.isEmpty())
-        client.SetProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        client.SetProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
     else
         client.SetProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host, port, user, password));
     return parts.at(0);

@@ -44,7 +44,7 @@ void SetDefaultHttpTimeout(std::chrono::milliseconds timeout) noexcept;
 
 // The address text may carry a proxy after a tab: URL TAB host[:port] TAB user TAB password.
 // Returns the URL and sets the proxy on the client (port 0 when missing or not a number; no
-// proxy when the host is empty). A text without a tab is the URL itself.
+// proxy of its own when the host is empty). A text without a tab is the URL itself.
 QString StripProxy(const QString& address, TVexHTTP& client);
 
 // GET of a text (code page 1250) with a cache-busting tick count appended. Never raises: any

@@ -256,7 +256,7 @@ struct ProxyCase
     const char* name;
     const char16_t* address;
     const char16_t* url;
-    const char16_t* host;  // nullptr: no proxy
+    const char16_t* host;  // nullptr: the application's proxy setting
     quint16 port;
     const char16_t* user;
     const char16_t* password;
@@ -273,7 +273,7 @@ TEST_P(StripProxyTest, SplitsTheAddress)
     EXPECT_EQ(StripProxy(QString::fromUtf16(c.address), client), QString::fromUtf16(c.url));
     const QNetworkProxy& proxy = client.Proxy();
     if (!c.host) {
-        EXPECT_EQ(proxy.type(), QNetworkProxy::NoProxy);
+        EXPECT_EQ(proxy.type(), QNetworkProxy::DefaultProxy);
         return;
     }
     EXPECT_EQ(proxy.type(), QNetworkProxy::HttpProxy);
