@@ -199,13 +199,14 @@ bool unquote(QStringView line, qsizetype& pos, QString& out)
 }
 
 // A key name in a section line: '%' followed by four hex digits for '%', control characters and
-// lone surrogates; everything else (blanks, brackets, quotes) as it is. '\' never occurs in a name.
+// lone surrogates, and for '\', which the store's own names never hold but a hand-made file may
+// smuggle in; everything else (blanks, brackets, quotes) as it is.
 QString escapeKeyName(const QString& s)
 {
     QString out;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s.at(i).unicode();
-        if (c == u'%' || c < 0x20 || c == 0x7f || isLoneSurrogate(s, i))
+        if (c == u'%' || c == u'\\' || c < 0x20 || c == 0x7f || isLoneSurrogate(s, i))
             out += u'%' + hex4(c);
         else
             out += QChar(c);
