@@ -17,6 +17,11 @@ namespace {
 
 int gVersionNumber = 0;
 
+QString normalPath(const QString& path)
+{
+    return path.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
+}
+
 } // namespace
 
 bool WorkReg(const QString& FromKey, const QString& ToKey, bool Move, Registry* registry)
@@ -24,10 +29,13 @@ bool WorkReg(const QString& FromKey, const QString& ToKey, bool Move, Registry* 
     Registry& reg = registry ? *registry : UserRegistry();
     if (!reg.keyExists(FromKey))
         return false;
-    // The key onto itself would delete what it copies.
-    if (FromKey.split(u'\\', Qt::SkipEmptyParts).join(u'\\').compare(
-            ToKey.split(u'\\', Qt::SkipEmptyParts).join(u'\\'), Qt::CaseInsensitive) == 0)
+    // Deleting ToKey first would destroy the source when it is the same key or lies inside it.
+    const QString from = normalPath(FromKey);
+    const QString to = normalPath(ToKey);
+    if (from.compare(to, Qt::CaseInsensitive) == 0)
         return true;
+    if (from.startsWith(to + u'\\', Qt::CaseInsensitive))
+        return false;
     reg.deleteKey(ToKey);
     reg.copyTree(FromKey, ToKey);
     if (Move)
@@ -67,9 +75,9 @@ bool CopyOlderSettings(Registry& registry)
     return copied;
 }
 
-void SettingsStartup(Registry* registry)
+void SettingsStartup()
 {
-    Registry& reg = registry ? *registry : UserRegistry();
+    Registry& reg = UserRegistry();
     SetGlobalDecimalSeparator(u',');
     const QStringList parts = AppVersion(u"FileVersion"_s).split(u'.');
     gVersionNumber = parts.size() >= 3 ? StrToIntDef(parts[2].trimmed(), 0) : 0;
