@@ -1,13 +1,12 @@
 #include "core/SettingsStartup.h"
 
+#include "core/Common.h"
 #include "core/Config.h"
-#include "core/Functions.h"
 #include "core/MyIni.h"
 #include "core/NumberFormat.h"
 #include "platform/Registry.h"
 
 #include <QDateTime>
-#include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,8 +78,7 @@ void SettingsStartup()
 {
     Registry& reg = UserRegistry();
     SetGlobalDecimalSeparator(u',');
-    const QStringList parts = AppVersion(u"FileVersion"_s).split(u'.');
-    gVersionNumber = parts.size() >= 3 ? StrToIntDef(parts[2].trimmed(), 0) : 0;
+    gVersionNumber = CtiVerzi(3);
     CopyOlderSettings(reg);
     Init(CurrentSettingsRoot());
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 
@@ -71,6 +73,12 @@ struct StoreKind
     const char* name;
     std::function<std::unique_ptr<Store>(const QString&)> make;
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const StoreKind& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class IniContract : public ::testing::TestWithParam<StoreKind>
 {

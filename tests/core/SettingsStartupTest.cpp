@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "core/Common.h"
 #include "core/ConfigEx.h"
 #include "core/Functions.h"
 #include "core/IniFile.h"
@@ -24,6 +25,12 @@ struct FirstRunCase
     bool rootHasFirstRun;
     int copiedYear;  // 0: nothing copied
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const FirstRunCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class FirstRunCopy : public test::SettingsFixture, public ::testing::WithParamInterface<FirstRunCase>
 {
@@ -103,8 +110,7 @@ TEST_F(FirstRunCopy, StartupPutsTheTypedSettingsOnTheYearlyRoot)
 
     EXPECT_EQ(RootConfigKey(), u"Software\\Kestrom Software\\Kalorix 2025"_s);
     EXPECT_EQ(GlobalFormatSettings().DecimalSeparator, u',');
-    const QStringList parts = AppVersion(u"FileVersion"_s).split(u'.');
-    EXPECT_EQ(CurrentVersionNumber(), parts.size() >= 3 ? StrToIntDef(parts[2], 0) : 0);
+    EXPECT_EQ(CurrentVersionNumber(), CtiVerzi(3));
 
     // `ini`, `cfg` and `_Ini` share their sections.
     EXPECT_EQ(_Ini().ReadInteger(u"program"_s, u"STUPEN"_s, 0), 3);
@@ -127,6 +133,12 @@ struct WorkRegCase
     bool fromStays;
     bool toHoldsCopy;
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const WorkRegCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class WorkRegTest : public ::testing::TestWithParam<WorkRegCase>
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -206,6 +208,12 @@ struct DamagedCase
     const char* what;
     QByteArray bytes;
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class DamagedFile : public RegistryFile, public ::testing::WithParamInterface<DamagedCase>
 {

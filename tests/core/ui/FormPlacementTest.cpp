@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -83,6 +85,12 @@ struct ClampCase
     int x, y, w, h;          // stored, relative to the desktop's top left corner
     int ex, ey, ew, eh;      // expected, the same; -1 for the desktop's size, -2 for its size less the form's
 };
+
+// Test names and messages show the case by its name.
+void PrintTo(const ClampCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class Clamping : public Placement, public ::testing::WithParamInterface<ClampCase>
 {
