@@ -13,7 +13,8 @@ class TVexConfig;
 // when it contains "\", else "Software\Kestrom Software\" + RootKey. A root that names a file (a
 // drive or a network share, or an absolute path) is kept in an INI file, any other in the registry.
 void Init(const QString& RootKey);
-// Frees `ini` and `cfg` and forgets the root (the end of the run; tests).
+// Frees `ini` and `cfg` and forgets the root (the end of the run; tests). `ini` refers to the
+// user's registry store: call Done before SetUserRegistryFile replaces it.
 void Done();
 
 const QString& RootConfigKey();

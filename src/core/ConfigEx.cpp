@@ -206,7 +206,6 @@ TVexItem* TVexConfig::Items(const QString& Section_, const QString& Ident_) cons
 const TVexItem& TVexConfig::itemAt(const QString& Section_, const QString& Ident_) const
 {
     const TVexItem* item = Items(Section_, Ident_);
-    Q_ASSERT_X(item, "TVexConfig", "the item is not declared");
     if (!item)
         KX_THROW(Exception, u"Položka %1 není deklarována."_s.arg(ItemName(Section_, Ident_)));
     return *item;

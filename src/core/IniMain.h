@@ -59,7 +59,8 @@ public:
     static void SetExtinguisherEntriesLoader(ExtinguisherEntriesLoader loader);
 };
 
-// The program's store, created on the user's registry at the first use.
+// The program's store, created on the user's registry at the first use. It refers to that store:
+// call Free_Ini before SetUserRegistryFile replaces it.
 T_Ini& _Ini();
 // Drops the program's store (tests, and the end of the run); the next _Ini() creates it anew.
 void Free_Ini();

@@ -615,25 +615,37 @@ bool Registry::copyTree(QStringView from, QStringView to)
 
 bool Registry::flush()
 {
-    std::lock_guard lock(fMutex);
-    fFlushPosted = false;
-    if (!fDirty)
-        return true;
-    if (fFilePath.isEmpty()) {
-        fDirty = false;
-        return true;
+    QString failure;
+    {
+        std::lock_guard lock(fMutex);
+        fFlushPosted = false;
+        if (!fDirty)
+            return true;
+        if (fFilePath.isEmpty()) {
+            fDirty = false;
+            return true;
+        }
+        if (fLoadState == LoadState::Newer || fLoadState == LoadState::Unreadable)
+            return false;
+        QString error;
+        if (writeFile(error)) {
+            fDirty = false;
+            return true;
+        }
+        if (!fWriteFailureTold) {
+            fWriteFailureTold = true;
+            failure = u"Nastavení nelze uložit do souboru „%1“ (%2). Změny se uloží při dalším pokusu."_s.arg(
+                QDir::toNativeSeparators(fFilePath), error);
+        }
     }
-    if (fLoadState == LoadState::Newer || fLoadState == LoadState::Unreadable)
-        return false;
-    if (!writeFile())
-        return false;
-    fDirty = false;
-    return true;
+    // Outside the lock: the notifier may show a window whose event loop reaches the store.
+    if (!failure.isEmpty())
+        NotifySettings(failure);
+    return false;
 }
 
-bool Registry::writeFile()
+bool Registry::writeFile(QString& error)
 {
-    QString error;
     const QFileInfo info(fFilePath);
     if (!QDir().mkpath(info.absolutePath())) {
         error = u"nelze vytvořit složku"_s;

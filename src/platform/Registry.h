@@ -70,7 +70,7 @@ public:
     bool copyTree(QStringView from, QStringView to);
 
     // Writes the file now when anything changed; false when writing failed (the previous file
-    // stays as it was and the changes stay pending).
+    // stays as it was, the changes stay pending, and the first failure is told to the user).
     bool flush();
 
     // The file format, for tests and the fuzz target: loadBytes replaces the whole content
@@ -84,7 +84,7 @@ public:
 
 private:
     void changed();  // under fMutex
-    bool writeFile();  // under fMutex
+    bool writeFile(QString& error);  // under fMutex
     void load();
 
     mutable std::mutex fMutex;
@@ -94,6 +94,7 @@ private:
     LoadState fLoadState = LoadState::Missing;
     bool fDirty = false;
     bool fFlushPosted = false;
+    bool fWriteFailureTold = false;
     QTimer fFlushTimer;
 };
 

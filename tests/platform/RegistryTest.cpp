@@ -187,10 +187,14 @@ TEST_F(RegistryFile, AFailedWriteLeavesThePreviousFileAndKeepsTheChanges)
     small.rlim_cur = 16 * 1024;
     setrlimit(RLIMIT_FSIZE, &small);
     const bool written = reg.flush();
+    const bool writtenAgain = reg.flush();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_FALSE(writtenAgain);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(u"Nastavení nelze uložit"_s));
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"registry"_s});
     {
