@@ -1,5 +1,6 @@
 #include "platform/SecretStore.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
 
@@ -19,15 +20,24 @@ QString unavailableMessage(const QString& detail)
            u"se heslo neukládá."_s.arg(detail);
 }
 
-// Runs a keychain job to its end; the job reports through the event loop.
-void runJob(QKeychain::Job& job)
+// Runs a keychain job to its end; the job reports through the event loop. False when it could
+// not run to its end (no application object).
+bool runJob(QKeychain::Job& job)
 {
+    if (!QCoreApplication::instance())
+        return false;
+    bool done = false;
     QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&done, &loop] {
+        done = true;
+        loop.quit();
+    });
     job.setAutoDelete(false);
     job.setInsecureFallback(false);
     job.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return done;
 }
 
 } // namespace
@@ -39,8 +49,7 @@ bool KeyringSecretStore::writeSecret(const QString& key, const QString& secret, 
     QKeychain::WritePasswordJob job(fService);
     job.setKey(key);
     job.setTextData(secret);
-    runJob(job);
-    if (job.error() == QKeychain::NoError)
+    if (runJob(job) && job.error() == QKeychain::NoError)
         return true;
     if (error)
         *error = unavailableMessage(job.errorString());
@@ -51,10 +60,10 @@ std::optional<QString> KeyringSecretStore::readSecret(const QString& key, QStrin
 {
     QKeychain::ReadPasswordJob job(fService);
     job.setKey(key);
-    runJob(job);
-    if (job.error() == QKeychain::NoError)
+    const bool ran = runJob(job);
+    if (ran && job.error() == QKeychain::NoError)
         return job.textData();
-    if (error && job.error() != QKeychain::EntryNotFound)
+    if (error && (!ran || job.error() != QKeychain::EntryNotFound))
         *error = u"Heslo nelze načíst z úložiště hesel (%1)."_s.arg(job.errorString());
     return std::nullopt;
 }
@@ -63,8 +72,7 @@ bool KeyringSecretStore::removeSecret(const QString& key, QString* error)
 {
     QKeychain::DeletePasswordJob job(fService);
     job.setKey(key);
-    runJob(job);
-    if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound)
+    if (runJob(job) && (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound))
         return true;
     if (error)
         *error = u"Heslo nelze odstranit z úložiště hesel (%1)."_s.arg(job.errorString());
