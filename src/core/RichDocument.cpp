@@ -7,6 +7,8 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -43,7 +45,9 @@ bool RichTextStyle::operator==(const RichTextStyle& o) const
 
 void RichTextStyle::applyTo(QTextCharFormat& f) const
 {
-    f.setFontFamilies(QStringList{fontFamily});
+    // The letters of a symbol-charset style are stored as the Greek letters they show, so a
+    // font with Greek letters draws them; symbol fonts here have no Unicode Greek.
+    f.setFontFamilies(symbolCharset ? QStringList{u"Times New Roman"_s, u"serif"_s} : QStringList{fontFamily});
     f.setFontPointSize(pointSize);
     f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(italic);
@@ -201,6 +205,7 @@ QString symbolToUnicode(const QString& text)
     return out;
 }
 
+// Labels are drawn at the size the document was laid out with, whatever the painter's device.
 class RichLabelHandler : public QObject, public QTextObjectInterface
 {
     Q_OBJECT
@@ -208,26 +213,45 @@ class RichLabelHandler : public QObject, public QTextObjectInterface
 public:
     using QObject::QObject;
 
-    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
+    QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override
     {
-        const QTextCharFormat cf = format.toCharFormat();
-        QFontMetricsF fm(cf.font());
-        const QString text = format.property(RichLabelText).toString();
-        return QSizeF(fm.horizontalAdvance(text) + 4, fm.height());
+        const QFont font = layoutFont(doc, format.toCharFormat());
+        const QPaintDevice* pd = doc->documentLayout()->paintDevice();
+        const QFontMetricsF fm = pd ? QFontMetricsF(font, pd) : QFontMetricsF(font);
+        return QSizeF(fm.horizontalAdvance(format.property(RichLabelText).toString()) + 4, fm.height());
     }
 
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int, const QTextFormat& format) override
     {
         const QTextCharFormat cf = format.toCharFormat();
+        QFont font = layoutFont(doc, cf);
+        if (font.pointSizeF() > 0 && painter->device())
+            font.setPointSizeF(font.pointSizeF() * layoutDpi(doc) / painter->device()->logicalDpiY());
         painter->save();
         painter->fillRect(rect, QColor(0xE6, 0xEE, 0xF8));
         painter->setPen(QColor(0x90, 0xA8, 0xC8));
+        painter->setBrush(Qt::NoBrush);
         painter->drawRect(rect.adjusted(0, 0, -0.5, -0.5));
-        painter->setFont(cf.font());
+        painter->setFont(font);
         painter->setPen(cf.hasProperty(QTextFormat::ForegroundBrush) ? cf.foreground().color() : QColor(0, 0, 0));
         painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
                           format.property(RichLabelText).toString());
         painter->restore();
+    }
+
+private:
+    static QFont layoutFont(QTextDocument* doc, const QTextCharFormat& cf)
+    {
+        QFont font = cf.font();
+        return font.resolve(doc->defaultFont());
+    }
+
+    static qreal layoutDpi(QTextDocument* doc)
+    {
+        if (const QPaintDevice* pd = doc->documentLayout()->paintDevice())
+            return pd->logicalDpiY();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->logicalDotsPerInchY() : 96.0;
     }
 };
 
@@ -251,6 +275,8 @@ RichDocument::RichDocument(QObject* parent)
 {
     for (QTextDocument* d : {fBody, fHeader, fFooter}) {
         d->setUndoRedoEnabled(false);
+        // Page margins are the page setup's; no extra margin inside.
+        d->setDocumentMargin(0);
         registerHandlers(d);
     }
 }
@@ -325,6 +351,8 @@ void RichDocument::insertLabel(QTextCursor& cursor, const RichLabel& label) cons
 {
     QTextCharFormat f = charFormat(label.styleNo);
     f.setObjectType(RichLabelObject);
+    // Centred on the line, so the label's text sits on the text's baseline.
+    f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     f.setProperty(RichLabelName, label.name);
     f.setProperty(RichLabelTag, label.tag);
     f.setProperty(RichLabelHint, label.hint);
@@ -522,6 +550,9 @@ private:
     {
         if (f.hasProperty(RichStyleNo) && fStyles.hasText(f.intProperty(RichStyleNo)))
             return f.intProperty(RichStyleNo);
+        // Unformatted text is normal text.
+        if (f.properties().isEmpty() && fStyles.hasText(0))
+            return 0;
         return fStyles.findOrAddText(RichTextStyle::fromCharFormat(f));
     }
 
@@ -529,6 +560,8 @@ private:
     {
         if (f.hasProperty(RichParaStyleNo) && fStyles.hasPara(f.intProperty(RichParaStyleNo)))
             return f.intProperty(RichParaStyleNo);
+        if (f.properties().isEmpty() && fStyles.hasPara(0))
+            return 0;
         return fStyles.findOrAddPara(RichParaStyle::fromBlockFormat(f));
     }
 

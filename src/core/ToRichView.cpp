@@ -461,9 +461,10 @@ void tToRichView::CreateTable(const QString& s)
     tf.setCellSpacing(0);
     tf.setCellPadding(2);
     tf.setMargin(0);
+    // As shares of the table, so that padding and borders stay inside its width.
     QList<QTextLength> constraints;
     for (int w : px)
-        constraints.append(QTextLength(QTextLength::FixedLength, w));
+        constraints.append(QTextLength(QTextLength::PercentageLength, w * 100.0 / TableWidth));
     tf.setColumnWidthConstraints(constraints);
     QElapsedTimer ticks;
     ticks.start();

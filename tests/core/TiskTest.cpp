@@ -222,7 +222,7 @@ TEST_P(TableWidths, AddUpTo640)
     ASSERT_NE(t, nullptr);
     QList<int> widths;
     for (const QTextLength& l : t->format().columnWidthConstraints())
-        widths.append(int(l.rawValue()));
+        widths.append(qRound(l.rawValue() * 6.4));
     EXPECT_EQ(widths, GetParam().widths);
     EXPECT_EQ(t->rows(), 2);
 }
@@ -248,8 +248,8 @@ TEST_F(ProtocolTest, OpenHeadLeavesOutColumnsOfWidthZero)
     QTextTable* t = tisk.Converter().Table();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->columns(), 2);
-    EXPECT_EQ(t->format().columnWidthConstraints().at(0).rawValue(), 160);
-    EXPECT_EQ(t->format().columnWidthConstraints().at(1).rawValue(), 480);
+    EXPECT_EQ(t->format().columnWidthConstraints().at(0).rawValue(), 25);
+    EXPECT_EQ(t->format().columnWidthConstraints().at(1).rawValue(), 75);
 }
 
 TEST_F(ProtocolTest, SixteenColumnsMakeASixteenColumnTable)
