@@ -315,10 +315,39 @@ QString RichDocument::addPicture(const QByteArray& encoded)
     return name;
 }
 
+void RichDocument::clearDocument(QTextDocument* doc)
+{
+    doc->clear();
+    // Clearing drops the document's resources; the pictures stay ours.
+    for (auto it = fPictures.cbegin(); it != fPictures.cend(); ++it)
+        doc->addResource(QTextDocument::ImageResource, QUrl(it.key()), QImage::fromData(it.value()));
+}
+
 void RichDocument::clear()
 {
     for (QTextDocument* d : {fBody, fHeader, fFooter})
-        d->clear();
+        clearDocument(d);
+}
+
+void RichDocument::clearBody()
+{
+    clearDocument(fBody);
+}
+
+void RichDocument::beginUpdate()
+{
+    // Layout waits for the end of an edit block of the document.
+    QTextCursor c(fBody);
+    c.beginEditBlock();
+    fUpdates.append(c);
+}
+
+void RichDocument::endUpdate()
+{
+    if (fUpdates.isEmpty())
+        return;
+    QTextCursor c = fUpdates.takeLast();
+    c.endEditBlock();
 }
 
 QTextCharFormat RichDocument::charFormat(int styleNo) const
@@ -1005,6 +1034,32 @@ private:
     QMap<QString, QByteArray> fPictures;
 };
 
+namespace {
+
+// Edit blocks over the three parts of a document while it is built: one layout at the end.
+class EditBlocks
+{
+public:
+    explicit EditBlocks(RichDocument& doc)
+        : fCursors{QTextCursor(doc.document()), QTextCursor(doc.header()), QTextCursor(doc.footer())}
+    {
+        for (QTextCursor& c : fCursors)
+            c.beginEditBlock();
+    }
+    ~EditBlocks()
+    {
+        for (QTextCursor& c : fCursors)
+            c.endEditBlock();
+    }
+    EditBlocks(const EditBlocks&) = delete;
+    EditBlocks& operator=(const EditBlocks&) = delete;
+
+private:
+    QTextCursor fCursors[3];
+};
+
+} // namespace
+
 QByteArray RichDocument::save() const
 {
     RichFormatWriter w(*this);
@@ -1028,10 +1083,11 @@ void RichDocument::load(const QByteArray& bytes)
             r.textMap.append(i);
         for (int i = 0; i < styles.paraCount(); ++i)
             r.paraMap.append(i);
+        doc.fPictures.clear();
         doc.clear();
         doc.fStyles = styles;
         doc.fProperties.clear();
-        doc.fPictures.clear();
+        EditBlocks blocks(doc);
         r.readRest(doc, kind);
     }
 }
@@ -1068,7 +1124,10 @@ void RichDocument::insertFragment(QTextCursor& cursor, const QByteArray& bytes)
     for (int i = 0; i < incoming.paraCount(); ++i)
         r.paraMap.append(merged.findOrAddPara(incoming.para(i)));
     part.fStyles = merged;
-    r.readRest(part, kind);
+    {
+        EditBlocks blocks(part);
+        r.readRest(part, kind);
+    }
 
     fStyles = merged;
     for (auto it = part.fPictures.cbegin(); it != part.fPictures.cend(); ++it) {

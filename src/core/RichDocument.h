@@ -173,8 +173,15 @@ public:
     QString addPicture(const QByteArray& encoded);
     QByteArray picture(const QString& name) const { return fPictures.value(name); }
 
-    // Empties body, header and footer; styles, page setup and properties stay.
+    // Empties body, header and footer; styles, page setup, properties and pictures stay.
     void clear();
+    // Empties the body only.
+    void clearBody();
+
+    // Bulk writing: the documents are laid out once when the outermost update ends, not after
+    // every change.
+    void beginUpdate();
+    void endUpdate();
 
     // Writing at a cursor of one of the three documents.
     void insertText(QTextCursor& cursor, const QString& text, int styleNo) const;
@@ -204,6 +211,7 @@ public:
 
 private:
     void restyle(QTextDocument* doc);
+    void clearDocument(QTextDocument* doc);
 
     QTextDocument* fBody;
     QTextDocument* fHeader;
@@ -212,6 +220,7 @@ private:
     RichPageSetup fPage;
     QMap<QString, QVariant> fProperties;
     QMap<QString, QByteArray> fPictures;
+    QList<QTextCursor> fUpdates; // one per open update
 
     friend class RichFormatReader;
     friend class RichFormatWriter;

@@ -106,11 +106,16 @@ tToRichView::tToRichView(RichDocument& iRTF) : fRVE(&iRTF)
     Clear();
 }
 
+tToRichView::~tToRichView()
+{
+    EndDoc();
+}
+
 void tToRichView::Clear()
 {
     if (!fRVE)
         return;
-    fRVE->document()->clear();
+    fRVE->clearBody();
     fCursor = QTextCursor(fRVE->document());
     fNewParagraph = true;
     fFreeBlock = true;
@@ -119,13 +124,20 @@ void tToRichView::Clear()
     fCellOpen = false;
 }
 
-// The document lays itself out when it is shown; nothing to suspend here.
 void tToRichView::BeginDoc()
 {
+    if (fRVE && !fUpdating) {
+        fRVE->beginUpdate();
+        fUpdating = true;
+    }
 }
 
 void tToRichView::EndDoc()
 {
+    if (fRVE && fUpdating) {
+        fUpdating = false;
+        fRVE->endUpdate();
+    }
 }
 
 void tToRichView::AddStrings(const QStringList& s)

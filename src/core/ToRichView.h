@@ -35,6 +35,7 @@ public:
     enum { cvAlignment = 1 };
 
     explicit tToRichView(RichDocument& iRTF);
+    ~tToRichView();
 
     void Clear();
     void BeginDoc();
@@ -90,6 +91,7 @@ private:
     // In a cell: the cursor of the line's paragraph once it is opened.
     QTextCursor fCellCursor;
     bool fCellOpen = false;
+    bool fUpdating = false; // between BeginDoc and EndDoc
 };
 
 } // namespace kx

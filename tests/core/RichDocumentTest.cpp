@@ -318,6 +318,21 @@ TEST_F(RichDocumentTest, ForeignFormatsGetAStyleWhenSaved)
     EXPECT_FALSE(s.standard);
 }
 
+TEST_F(RichDocumentTest, PicturesOutliveClearing)
+{
+    RichDocument doc;
+    const QString name = doc.addPicture(pngBytes(3, 2, QColor(255, 0, 0)));
+    doc.clear();
+    QTextCursor c(doc.document());
+    doc.insertPicture(c, name, QSizeF(6, 4));
+    const QImage img = doc.document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    EXPECT_EQ(img.size(), QSize(3, 2));
+    RichDocument back;
+    back.load(doc.save());
+    EXPECT_EQ(back.picture(name), doc.picture(name));
+    EXPECT_EQ(back.header()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().size(), QSize(3, 2));
+}
+
 // Paints the protocol into a PDF (KX_RICH_PDF_OUT names the file to keep, for looking at it).
 TEST_F(RichDocumentTest, ProtocolPrintsToPdf)
 {
