@@ -281,6 +281,13 @@ RichDocument::RichDocument(QObject* parent)
     }
 }
 
+RichDocument::RichDocument(Unlaid)
+    : fBody(new QTextDocument(this)), fHeader(new QTextDocument(this)), fFooter(new QTextDocument(this))
+{
+    for (QTextDocument* d : {fBody, fHeader, fFooter})
+        d->setUndoRedoEnabled(false);
+}
+
 RichDocument::~RichDocument() = default;
 
 void RichDocument::setTextProperty(const QString& name, const QString& value)
@@ -1071,7 +1078,7 @@ void RichDocument::load(const QByteArray& bytes)
     // Read into a scratch document first: on damage this one stays as it was. The second
     // reading of the same bytes cannot fail.
     for (RichDocument* target : {static_cast<RichDocument*>(nullptr), this}) {
-        RichDocument scratch;
+        RichDocument scratch{Unlaid{}};
         RichDocument& doc = target ? *target : scratch;
         RichFormatReader r(bytes);
         const quint8 kind = r.readHeader();

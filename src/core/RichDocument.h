@@ -210,6 +210,10 @@ public:
     void insertFromMimeData(QTextCursor& cursor, const QMimeData& mime);
 
 private:
+    // A document that is never shown: no layout at all (checking data before it is taken over).
+    struct Unlaid {};
+    explicit RichDocument(Unlaid);
+
     void restyle(QTextDocument* doc);
     void clearDocument(QTextDocument* doc);
 

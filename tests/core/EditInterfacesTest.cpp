@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -86,6 +88,11 @@ struct VarNameCase
     const char16_t* name;
     const char16_t* marker;
 };
+
+void PrintTo(const VarNameCase& c, std::ostream* os)
+{
+    *os << c.sirka << " " << QString::fromUtf16(c.name).toStdString();
+}
 
 class VarName : public ::testing::TestWithParam<VarNameCase>
 {

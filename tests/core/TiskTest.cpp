@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx::test {
@@ -19,6 +21,11 @@ struct LineCase
     const char16_t* line;
     const char16_t* text; // the body's paragraphs joined by LF
 };
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << QString::fromUtf16(c.line).toStdString();
+}
 
 class TiskLine : public ProtocolTest, public ::testing::WithParamInterface<LineCase>
 {
@@ -84,6 +91,11 @@ struct CodeCase
     bool bold, italic, underline;
     int offset;    // vertical offset of that style
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os)
+{
+    *os << QString::fromUtf16(c.line).toStdString();
+}
 
 class TiskCode : public ProtocolTest, public ::testing::WithParamInterface<CodeCase>
 {
@@ -162,6 +174,11 @@ struct LabelCase
     const char16_t* hint;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os)
+{
+    *os << QString::fromUtf16(c.placeholder).toStdString();
+}
+
 class TiskLabel : public ProtocolTest, public ::testing::WithParamInterface<LabelCase>
 {
 };
@@ -210,6 +227,11 @@ struct WidthCase
     const char16_t* specs;
     QList<int> widths;
 };
+
+void PrintTo(const WidthCase& c, std::ostream* os)
+{
+    *os << QString::fromUtf16(c.specs).toStdString();
+}
 
 class TableWidths : public ProtocolTest, public ::testing::WithParamInterface<WidthCase>
 {
@@ -452,6 +474,11 @@ struct SubstCase
     const char16_t* line;
     const char16_t* result;
 };
+
+void PrintTo(const SubstCase& c, std::ostream* os)
+{
+    *os << QString::fromUtf16(c.line).toStdString();
+}
 
 class PrintSubstitution : public ProtocolTest, public ::testing::WithParamInterface<SubstCase>
 {
