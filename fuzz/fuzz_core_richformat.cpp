@@ -2,29 +2,17 @@
 // must save and read again to the same bytes.
 #include "core/Exceptions.h"
 #include "core/RichDocument.h"
+#include "support/GuiApplication.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QTextCursor>
 
 #include <cstdint>
 #include <cstdlib>
 
-static void ensureApplication()
-{
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_core_richformat";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ensureApplication();
+    kx::fuzz::ensureGuiApplication();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         kx::RichDocument doc;

@@ -6,8 +6,8 @@
 #include "core/RichDocument.h"
 #include "core/Tisk.h"
 #include "core/ToRichView.h"
+#include "support/GuiApplication.h"
 
-#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -15,18 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-void ensureApplication()
-{
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_core_tiskmarkup";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 class Window : public kx::IProtocolWindow
 {
@@ -41,7 +29,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ensureApplication();
+    kx::fuzz::ensureGuiApplication();
     Window window;
     kx::tTisk tisk(window);
     tisk.BeginDoc();

@@ -3,6 +3,9 @@
 #include "core/Exceptions.h"
 #include "core/StringList.h"
 
+#include <QCollator>
+#include <QLocale>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -158,12 +161,27 @@ QString tDefine::VarName() const
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Definitions sort as Czech names do, without regard to case, whatever the machine's locale.
+int compareNames(const QString& a, const QString& b)
+{
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
+} // namespace
+
 int tDefineList::lowerBound(const QString& name) const
 {
     int lo = 0, hi = Count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (QString::compare(fItems[std::size_t(mid)]->Name(), name, Qt::CaseInsensitive) < 0)
+        if (compareNames(fItems[std::size_t(mid)]->Name(), name) < 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -174,7 +192,7 @@ int tDefineList::lowerBound(const QString& name) const
 int tDefineList::IndexOf(const QString& name) const
 {
     const int i = lowerBound(name);
-    if (i < Count() && QString::compare(fItems[std::size_t(i)]->Name(), name, Qt::CaseInsensitive) == 0)
+    if (i < Count() && compareNames(fItems[std::size_t(i)]->Name(), name) == 0)
         return i;
     return -1;
 }

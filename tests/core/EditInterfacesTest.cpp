@@ -142,5 +142,16 @@ TEST(tDefineList, KeepsDefinitionsSortedAndRefusesDuplicates)
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(tDefineList, SortsAsCzechNames)
+{
+    tDefineList list;
+    for (const QString& name : {u"Hmotnost"_s, u"Chodba"_s, u"Cesta"_s, u"Čas"_s, u"Zóna"_s, u"Dveře"_s})
+        list.Add(name + u'	');
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        names.append(list.DefName(i));
+    EXPECT_EQ(names, (QStringList{u"Cesta"_s, u"Čas"_s, u"Dveře"_s, u"Hmotnost"_s, u"Chodba"_s, u"Zóna"_s}));
+}
+
 } // namespace
 } // namespace kx
