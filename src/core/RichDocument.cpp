@@ -495,7 +495,7 @@ constexpr quint8 ItemPicture = 3;
 constexpr quint8 PropText = 1;
 constexpr quint8 PropBytes = 2;
 constexpr quint32 EndMark = 0x454E4421; // "END!"
-constexpr int MaxNesting = 8;
+constexpr int MaxNesting = 32;
 constexpr int MaxTableSide = 10000;
 
 void writeColor(QDataStream& out, const QColor& c)
@@ -516,7 +516,7 @@ public:
     RichFormatWriter(const RichDocument& doc) : fDoc(doc), fStyles(doc.fStyles) {}
 
     // Content first (it may add styles for runs written without one), then the whole.
-    QByteArray write(quint8 kind, const QTextFrame* bodyFrame, const QTextCursor* selection)
+    QByteArray write(quint8 kind, const QTextFrame* bodyFrame)
     {
         QByteArray content;
         {
@@ -528,7 +528,6 @@ public:
                 writeFrame(out, fDoc.fFooter->rootFrame(), 0);
             }
         }
-        Q_UNUSED(selection);
         QByteArray bytes;
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
@@ -1070,7 +1069,7 @@ private:
 QByteArray RichDocument::save() const
 {
     RichFormatWriter w(*this);
-    return w.write(KindDocument, fBody->rootFrame(), nullptr);
+    return w.write(KindDocument, fBody->rootFrame());
 }
 
 void RichDocument::load(const QByteArray& bytes)
@@ -1112,7 +1111,7 @@ QByteArray RichDocument::saveFragment(const QTextCursor& selection) const
     c.movePosition(QTextCursor::Start);
     c.setBlockFormat(selection.document()->findBlock(selection.selectionStart()).blockFormat());
     RichFormatWriter w(part);
-    return w.write(KindFragment, part.fBody->rootFrame(), nullptr);
+    return w.write(KindFragment, part.fBody->rootFrame());
 }
 
 void RichDocument::insertFragment(QTextCursor& cursor, const QByteArray& bytes)

@@ -429,12 +429,12 @@ void tToRichView::CreateTable(const QString& s)
     QList<int> widths;
     fTabParaStyles.clear();
     for (int i = 2; i < parts.size() && widths.size() < MaxTableColumns; ++i) {
-        const QString spec = parts.at(i);
-        if (spec.isEmpty())
+        const QString column = parts.at(i);
+        if (column.isEmpty())
             break;
-        const qsizetype comma = spec.indexOf(u',');
-        widths.append(StrToInt(comma < 0 ? spec : spec.left(comma)));
-        fTabParaStyles.append(StrToInt(comma < 0 ? QString() : spec.mid(comma + 1)));
+        const qsizetype comma = column.indexOf(u',');
+        widths.append(StrToInt(comma < 0 ? column : column.left(comma)));
+        fTabParaStyles.append(StrToInt(comma < 0 ? QString() : column.mid(comma + 1)));
     }
 
     fFillTable = 1;

@@ -318,6 +318,37 @@ TEST_F(RichDocumentTest, ForeignFormatsGetAStyleWhenSaved)
     EXPECT_FALSE(s.standard);
 }
 
+TEST_F(RichDocumentTest, MergedCellsAndNestedTablesRoundTrip)
+{
+    RichDocument doc;
+    doc.setStyles(ProtocolStyleTable());
+    QTextCursor c(doc.document());
+    doc.insertText(c, u"před"_s, 0);
+    QTextTable* t = c.insertTable(3, 3);
+    t->mergeCells(0, 0, 1, 3);
+    t->mergeCells(1, 1, 2, 2);
+    QTextCursor head = t->cellAt(0, 0).firstCursorPosition();
+    doc.insertText(head, u"přes celou šířku"_s, 2);
+    QTextCursor inner = t->cellAt(1, 1).firstCursorPosition();
+    doc.insertText(inner, u"vnořená"_s, 3);
+    QTextTable* nested = inner.insertTable(1, 2);
+    QTextCursor deep = nested->cellAt(0, 1).firstCursorPosition();
+    doc.insertLabel(deep, {u"V"_s, u"V\t"_s, QString(), u"‹V›"_s, true, 3});
+    QTextCursor after(doc.document());
+    after.movePosition(QTextCursor::End);
+    doc.insertText(after, u"za"_s, 0);
+
+    const QByteArray bytes = doc.save();
+    RichDocument back;
+    back.load(bytes);
+    EXPECT_EQ(dump(back.document()), dump(doc.document()));
+    ASSERT_EQ(back.labels().size(), 1);
+    const QTextTableCell merged = tablesOf(back.document()).at(0)->cellAt(2, 2);
+    EXPECT_EQ(merged.row(), 1);
+    EXPECT_EQ(merged.columnSpan(), 2);
+    EXPECT_EQ(back.save(), bytes);
+}
+
 TEST_F(RichDocumentTest, PicturesOutliveClearing)
 {
     RichDocument doc;

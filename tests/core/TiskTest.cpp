@@ -224,13 +224,13 @@ TEST_F(ProtocolTest, PlaceholderWithATypeThatIsNoNumberRaises)
 
 struct WidthCase
 {
-    const char16_t* specs;
+    const char16_t* columns;
     QList<int> widths;
 };
 
 void PrintTo(const WidthCase& c, std::ostream* os)
 {
-    *os << QString::fromUtf16(c.specs).toStdString();
+    *os << QString::fromUtf16(c.columns).toStdString();
 }
 
 class TableWidths : public ProtocolTest, public ::testing::WithParamInterface<WidthCase>
@@ -239,7 +239,7 @@ class TableWidths : public ProtocolTest, public ::testing::WithParamInterface<Wi
 
 TEST_P(TableWidths, AddUpTo640)
 {
-    tisk.Converter().AddLine(u"<CreateTable>\t-1\t"_s + QString::fromUtf16(GetParam().specs));
+    tisk.Converter().AddLine(u"<CreateTable>\t-1\t"_s + QString::fromUtf16(GetParam().columns));
     QTextTable* t = tisk.Converter().Table();
     ASSERT_NE(t, nullptr);
     QList<int> widths;
