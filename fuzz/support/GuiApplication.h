@@ -20,3 +20,10 @@ inline void ensureGuiApplication()
 }
 
 } // namespace kx::fuzz
+
+// Fontconfig keeps its caches for the life of the process; that is no leak of ours. (Include
+// this header in one source file of a program only.)
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libfreetype\nleak:libglib\n";
+}
