@@ -189,7 +189,8 @@ void TJustListBox::StartEdit(const QString& typed)
         return;
     const QRect r = visualItemRect(item(i));
     fEditor->setText(item(i)->text());
-    fEditor->setGeometry(r.x(), r.y(), std::max(0, width() - 4), r.height());
+    // The row inside the box's frame: the whole item is covered.
+    fEditor->setGeometry(0, r.y(), viewport()->width(), r.height());
     fEditor->setFont(font());
     fEditor->Tag = i;
     fEditor->raise();

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -122,7 +124,13 @@ public:
         message->setObjectName(u"Message"_s);
         message->setTextFormat(Qt::PlainText);
         message->setWordWrap(true);
-        message->setMinimumWidth(220);
+        // Wide enough for the longest line up to half a screen; longer lines wrap.
+        int lineWidth = 0;
+        for (const QString& line : c.Text.split(u'\n'))
+            lineWidth = std::max(lineWidth, message->fontMetrics().horizontalAdvance(line) + 4);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int maxWidth = screen ? std::max(220, screen->availableGeometry().width() / 2) : 480;
+        message->setMinimumWidth(std::clamp(lineWidth, 220, maxWidth));
         top->addWidget(message, 1);
 
         auto* row = new QHBoxLayout;
