@@ -1,20 +1,12 @@
 #include "core/MsgBoxAnswers.h"
 
+#include "core/IniFile.h"
+
 #include <QCryptographicHash>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
-
-namespace {
-
-DialogsStore*& Store() noexcept
-{
-    static DialogsStore* store = nullptr;
-    return store;
-}
-
-} // namespace
 
 int ButtonModalResult(TMsgDlgBtn b) noexcept
 {
@@ -73,16 +65,6 @@ TMsgDlgButtons EffectiveButtons(TMsgDlgButtons buttons, TLumoMsgDlgOptions optio
     return buttons;
 }
 
-DialogsStore* MsgBoxStore() noexcept
-{
-    return Store();
-}
-
-void SetMsgBoxStore(DialogsStore* store) noexcept
-{
-    Store() = store;
-}
-
 QString MsgBoxKey(const QString& Caption, const QString& Message, const QString& MsgName)
 {
     if (!MsgName.isEmpty())
@@ -92,7 +74,7 @@ QString MsgBoxKey(const QString& Caption, const QString& Message, const QString&
     return Caption + u'#' + QString::fromLatin1(digest).toUpper();
 }
 
-MsgBoxRequest PrepareMsgBox(DialogsStore* store, const QString& Caption, const QString& Text,
+MsgBoxRequest PrepareMsgBox(const IniFile& store, const QString& Caption, const QString& Text,
                             TMsgBoxOptions Options, const QString& MsgName)
 {
     MsgBoxRequest r;
@@ -110,23 +92,21 @@ MsgBoxRequest PrepareMsgBox(DialogsStore* store, const QString& Caption, const Q
     if (r.ForAllCaption.isEmpty())
         r.ForAllCaption = cForAllCaption;
     r.Key = MsgBoxKey(Caption, r.Message, MsgName);
-    if (store && HasOption(r.Options, mboForAll) && !MsgName.isEmpty())
-        r.ForAllChecked = store->ReadBool(cSection, MsgName + u".chk"_s, false);
-    if (store && HasOption(r.Options, mboNoAgain))
-        r.Remembered = store->ReadInteger(cSection, r.Key, -1);
+    if (HasOption(r.Options, mboForAll) && !MsgName.isEmpty())
+        r.ForAllChecked = store.ReadBool(cSection, MsgName + u".chk"_s, false);
+    if (HasOption(r.Options, mboNoAgain))
+        r.Remembered = store.ReadInteger(cSection, r.Key, -1);
     return r;
 }
 
-void RememberMsgBox(DialogsStore* store, const MsgBoxRequest& request, int result, bool noAgain, bool forAll)
+void RememberMsgBox(IniFile& store, const MsgBoxRequest& request, int result, bool noAgain, bool forAll)
 {
-    if (!store)
-        return;
     if (HasOption(request.Options, mboNoAgain) && noAgain) {
-        store->WriteInteger(cSection, request.Key, result);
-        store->WriteString(cSection, request.Key + u".txt"_s, request.Text);
+        store.WriteInteger(cSection, request.Key, result);
+        store.WriteString(cSection, request.Key + u".txt"_s, request.Text);
     }
     if (HasOption(request.Options, mboForAll) && !request.MsgName.isEmpty())
-        store->WriteBool(cSection, request.MsgName + u".chk"_s, forAll);
+        store.WriteBool(cSection, request.MsgName + u".chk"_s, forAll);
 }
 
 } // namespace kx

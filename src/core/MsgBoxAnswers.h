@@ -6,6 +6,8 @@
 
 namespace kx {
 
+class IniFile;
+
 // Buttons of a message dialog and the modal results they give.
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp,
                   mbClose };
@@ -85,21 +87,6 @@ MsgDlgSetup DialogSetup(TMsgBoxOptions options) noexcept;
 // context when the help button is automatic, OK when nothing else is left.
 TMsgDlgButtons EffectiveButtons(TMsgDlgButtons buttons, TLumoMsgDlgOptions options, int helpContext) noexcept;
 
-// The store of the remembered answers (section "Dialogs" of the program's INI interface).
-class DialogsStore
-{
-public:
-    virtual ~DialogsStore() = default;
-    virtual int ReadInteger(const QString& Section, const QString& Ident, int Default) const = 0;
-    virtual void WriteInteger(const QString& Section, const QString& Ident, int Value) = 0;
-    virtual bool ReadBool(const QString& Section, const QString& Ident, bool Default) const = 0;
-    virtual void WriteBool(const QString& Section, const QString& Ident, bool Value) = 0;
-    virtual void WriteString(const QString& Section, const QString& Ident, const QString& Value) = 0;
-};
-// The store MsgBox uses; nullptr remembers nothing. Set once at start-up (main thread).
-DialogsStore* MsgBoxStore() noexcept;
-void SetMsgBoxStore(DialogsStore* store) noexcept;
-
 inline const QString cSection = QStringLiteral("Dialogs");
 inline const QString cForAllCaption = QStringLiteral("Platí pro všechny");
 inline const QString cNoAgainCaption = QStringLiteral("Tuto zprávu již příště nezobrazovat");
@@ -109,6 +96,7 @@ inline const QString cNoAgainCaption = QStringLiteral("Tuto zprávu již příš
 // answer.
 QString MsgBoxKey(const QString& Caption, const QString& Message, const QString& MsgName);
 
+// Remembered answers live in section "Dialogs" of the program's INI interface `ini`.
 // One MsgBox call before the dialog shows: the message and the for-all caption split from Text,
 // the options with mboForAll added for a "|" text, the remembered result (-1 none) and the
 // initial state of the for-all box.
@@ -123,10 +111,10 @@ struct MsgBoxRequest
     int Remembered = -1;
     bool ForAllChecked = false;
 };
-MsgBoxRequest PrepareMsgBox(DialogsStore* store, const QString& Caption, const QString& Text,
+MsgBoxRequest PrepareMsgBox(const IniFile& store, const QString& Caption, const QString& Text,
                             TMsgBoxOptions Options, const QString& MsgName);
 // After the dialog was shown: stores the answer when do-not-show-again was ticked and the for-all
 // state when the message has a name.
-void RememberMsgBox(DialogsStore* store, const MsgBoxRequest& request, int result, bool noAgain, bool forAll);
+void RememberMsgBox(IniFile& store, const MsgBoxRequest& request, int result, bool noAgain, bool forAll);
 
 } // namespace kx

@@ -1,4 +1,7 @@
 #include "core/MsgBoxAnswers.h"
+#include "core/VexIniFile.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,13 +63,16 @@ TEST(MsgBoxButtons, CancelInhibitedHelpFollowsTheContextOkWhenEmpty)
 
 TEST(MsgBoxRequest, SplitsTheForAllCaptionAndKeysByNameOrMessage)
 {
-    MsgBoxRequest r = PrepareMsgBox(nullptr, u"Potvrzení"_s, u"Vložit?|Všem|dalším"_s, mbxQuery, QString());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    tVexIniFile store(dir.filePath(u"settings.ini"_s));
+    MsgBoxRequest r = PrepareMsgBox(store, u"Potvrzení"_s, u"Vložit?|Všem|dalším"_s, mbxQuery, QString());
     EXPECT_EQ(r.Message, u"Vložit?"_s);
     EXPECT_EQ(r.ForAllCaption, u"Všem|dalším"_s);
     EXPECT_TRUE(HasOption(r.Options, mboForAll));
     EXPECT_EQ(r.Remembered, -1);
 
-    r = PrepareMsgBox(nullptr, u"Potvrzení"_s, u"Vložit?"_s, mbxQuery, u"Jmeno"_s);
+    r = PrepareMsgBox(store, u"Potvrzení"_s, u"Vložit?"_s, mbxQuery, u"Jmeno"_s);
     EXPECT_EQ(r.Key, u"Jmeno"_s);
     EXPECT_EQ(r.ForAllCaption, u"Platí pro všechny"_s);
     EXPECT_FALSE(HasOption(r.Options, mboForAll));

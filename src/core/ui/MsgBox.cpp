@@ -1,6 +1,8 @@
 #include "core/ui/MsgBox.h"
 
+#include "core/Config.h"
 #include "core/HelpService.h"
+#include "core/IniFile.h"
 #include "core/NumberFormat.h"
 
 #include <QApplication>
@@ -315,7 +317,7 @@ int MsgBox(const QString& Caption, const QString& Text, TMsgDlgButtons Buttons, 
            TMsgBoxOptions DlgOptions, int TOTime, int TOResult, const QString& MsgName, int HelpCtx,
            const QString& HelpFile, int Left, int Top)
 {
-    DialogsStore* store = MsgBoxStore();
+    IniFile& store = ini();
     const MsgBoxRequest request = PrepareMsgBox(store, Caption, Text, DlgOptions, MsgName);
     const MsgDlgSetup setup = DialogSetup(request.Options);
 

@@ -17,7 +17,7 @@ extern bool LastChecked;
 
 // The program's message dialog. Text is the message, or the message, "|" and the caption of the
 // for-all box. Answers of a dialog with mboNoAgain are remembered in section "Dialogs" of
-// MsgBoxStore() under MsgName (without a name: under the caption with a digest of the message).
+// `ini` under MsgName (without a name: under the caption with a digest of the message).
 // TOTime > 0 counts down that many seconds on the button of result TOResult and then answers it.
 int MsgBox(const QString& Caption, const QString& Text, TMsgDlgButtons Buttons = DefMsgButton,
            TMsgDlgBtn DefButton = mbOK, TMsgBoxOptions DlgOptions = DefBoxOptions, int TOTime = 0,

@@ -1,11 +1,13 @@
+#include "core/Config.h"
 #include "core/HelpService.h"
+#include "core/IniFile.h"
 #include "core/ui/MsgBox.h"
 
+#include "core/SettingsFixture.h"
 #include "support/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,39 +20,19 @@ using kx::test::ModalDriver;
 
 namespace {
 
-// Settings kept in memory, keys compared without regard to case as the program's store does.
-class MemoryStore : public DialogsStore
-{
-public:
-    int ReadInteger(const QString& s, const QString& k, int d) const override
-    {
-        bool ok = false;
-        const int v = fValues.value(Key(s, k)).toInt(&ok);
-        return ok ? v : d;
-    }
-    void WriteInteger(const QString& s, const QString& k, int v) override { fValues[Key(s, k)] = QString::number(v); }
-    bool ReadBool(const QString& s, const QString& k, bool d) const override { return ReadInteger(s, k, d ? 1 : 0) != 0; }
-    void WriteBool(const QString& s, const QString& k, bool v) override { WriteInteger(s, k, v ? 1 : 0); }
-    void WriteString(const QString& s, const QString& k, const QString& v) override { fValues[Key(s, k)] = v; }
-
-    QString Value(const QString& k) const { return fValues.value(Key(cSection, k)); }
-    bool Has(const QString& k) const { return fValues.contains(Key(cSection, k)); }
-    qsizetype Size() const { return fValues.size(); }
-
-private:
-    static QString Key(const QString& s, const QString& k) { return s.toLower() + u'/' + k.toLower(); }
-    QMap<QString, QString> fValues;
-};
-
-class MsgBoxTest : public ::testing::Test
+// Answers go to the settings of a registry file in a temporary folder.
+class MsgBoxTest : public kx::test::SettingsFixture
 {
 protected:
-    void SetUp() override { SetMsgBoxStore(&store); }
     void TearDown() override
     {
-        SetMsgBoxStore(nullptr);
         MsgDlgTickInterval() = 1000;
+        SettingsFixture::TearDown();
     }
+
+    static QString Value(const QString& key) { return ini().ReadString(cSection, key, u"<none>"_s); }
+    static bool Has(const QString& key) { return ini().ValueExists(cSection, key); }
+    static qsizetype Size() { return ini().ReadSection(cSection).size(); }
 
     static QPushButton* Button(QDialog* d, const QString& name) { return d->findChild<QPushButton*>(name); }
     static QCheckBox* Check(QDialog* d, const QString& name) { return d->findChild<QCheckBox*>(name); }
@@ -62,8 +44,6 @@ protected:
             d->done(99);
         });
     }
-
-    MemoryStore store;
 };
 
 TEST_F(MsgBoxTest, NoAgainRemembersTheAnswerAndSkipsTheDialogNextTime)
@@ -78,9 +58,10 @@ TEST_F(MsgBoxTest, NoAgainRemembersTheAnswerAndSkipsTheDialogNextTime)
     });
     EXPECT_EQ(MsgBox(u"Potvrzení"_s, u"Uložit změny?"_s, mbYesNo, mbYes, mbxQueryNoAgain, 0, mrOk, u"Ulozit"_s), mrYes);
     EXPECT_TRUE(driver.Seen());
-    EXPECT_EQ(store.Value(u"Ulozit"_s), u"6"_s);
-    EXPECT_EQ(store.Value(u"Ulozit.txt"_s), u"Uložit změny?"_s);
+    EXPECT_EQ(Value(u"Ulozit"_s), u"6"_s);
+    EXPECT_EQ(Value(u"Ulozit.txt"_s), u"Uložit změny?"_s);
 
+    Done();  // the answer comes back from the settings file, not from memory
     auto guard = MustNotShow();
     LastChecked = true;
     EXPECT_EQ(MsgBox(u"Potvrzení"_s, u"Uložit změny?"_s, mbYesNo, mbYes, mbxQueryNoAgain, 0, mrOk, u"Ulozit"_s), mrYes);
@@ -92,7 +73,7 @@ TEST_F(MsgBoxTest, NoAgainNotTickedRemembersNothing)
 {
     ModalDriver driver([](QDialog* d) { Button(d, u"No"_s)->click(); });
     EXPECT_EQ(MsgBox(u"Pozor"_s, u"Pokračovat?"_s, mbYesNo, mbNo, mbxWarrningNoAgain, 0, mrOk, u"Dal"_s), mrNo);
-    EXPECT_EQ(store.Size(), 0);
+    EXPECT_EQ(Size(), 0);
 }
 
 // Without a message name, answers are kept per caption and message: an unrelated question under
@@ -120,7 +101,7 @@ TEST_F(MsgBoxTest, UnnamedMessagesUnderOneCaptionDoNotShareAnAnswer)
     EXPECT_EQ(MsgBox(u"Potvrzení"_s, u"Přepsat soubor A?"_s, mbYesNo, mbNo, mbxQueryNoAgain), mrYes);
     EXPECT_EQ(MsgBoxKey(u"Potvrzení"_s, u"Přepsat soubor A?"_s, QString()),
               MsgBoxKey(u"Potvrzení"_s, u"Přepsat soubor A?"_s, QString()));
-    EXPECT_TRUE(store.Has(MsgBoxKey(u"Potvrzení"_s, u"Přepsat soubor A?"_s, QString()) + u".txt"_s));
+    EXPECT_TRUE(Has(MsgBoxKey(u"Potvrzení"_s, u"Přepsat soubor A?"_s, QString()) + u".txt"_s));
 }
 
 TEST_F(MsgBoxTest, BarInTextShowsForAllBoxWithItsCaption)
@@ -135,7 +116,7 @@ TEST_F(MsgBoxTest, BarInTextShowsForAllBoxWithItsCaption)
     });
     EXPECT_EQ(MsgBox(u"Vložit"_s, u"Vložit místnost?|Vložit všechny bez ptaní"_s, mbYesNo, mbYes, mbxQuery), mrYes);
     EXPECT_TRUE(LastChecked);
-    EXPECT_EQ(store.Size(), 0);  // no name: the for-all state is not kept
+    EXPECT_EQ(Size(), 0);  // no name: the for-all state is not kept
 }
 
 TEST_F(MsgBoxTest, ForAllStateIsKeptOnlyForNamedMessages)
@@ -152,13 +133,13 @@ TEST_F(MsgBoxTest, ForAllStateIsKeptOnlyForNamedMessages)
         MsgBox(u"Info"_s, u"Hotovo."_s, DefMsgButton, mbOK, mbxInformationForAll);
         EXPECT_TRUE(LastChecked);
     }
-    EXPECT_EQ(store.Size(), 0);
+    EXPECT_EQ(Size(), 0);
 
     {
         ModalDriver driver(tickAndOk);
         MsgBox(u"Info"_s, u"Hotovo."_s, DefMsgButton, mbOK, mbxInformationForAll, 0, mrOk, u"Hotovo"_s);
     }
-    EXPECT_EQ(store.Value(u"Hotovo.chk"_s), u"1"_s);
+    EXPECT_EQ(Value(u"Hotovo.chk"_s), u"1"_s);
     ModalDriver driver([](QDialog* d) {
         EXPECT_TRUE(Check(d, u"ForAll"_s)->isChecked());
         Button(d, u"OK"_s)->click();
