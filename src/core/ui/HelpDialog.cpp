@@ -52,8 +52,8 @@ void T_HelpDialog::keyPressEvent(QKeyEvent* e)
 
 void T_HelpDialog::showEvent(QShowEvent* e)
 {
-    if (!fPlaced) {
-        fPlaced = true;
+    if (fCentreOnShow) {
+        fCentreOnShow = false;
         QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
         if (!main)
             for (QWidget* w : QApplication::topLevelWidgets())

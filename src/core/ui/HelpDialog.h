@@ -24,8 +24,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-private:
-    bool fPlaced = false;
+    // Centre on the main window at the first showing (off for windows that restore their place).
+    bool fCentreOnShow = true;
 };
 
 } // namespace kx
