@@ -8,6 +8,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
+namespace {
+
+struct ButtonText
+{
+    const char16_t* name;
+    const char16_t* caption;
+};
+
+// clang-format off
+constexpr ButtonText cButtonTexts[] = {
+    {u"Yes",      u"&Ano"},       {u"No",      u"&Ne"},     {u"OK",       u"OK"},
+    {u"Cancel",   u"Storno"},     {u"Abort",   u"Pře&rušit"}, {u"Retry",  u"&Opakovat"},
+    {u"Ignore",   u"Přeskoč&it"}, {u"All",     u"Všechny"}, {u"NoToAll",  u"Ne nic"},
+    {u"YesToAll", u"Ano vše"},    {u"Help",    u"Nápověda"}, {u"Close",   u"Zavřít"},
+};
+// clang-format on
+
+} // namespace
+
+QString ButtonCaption(TMsgDlgBtn b)
+{
+    return QString::fromUtf16(cButtonTexts[b].caption);
+}
+
+QString ButtonName(TMsgDlgBtn b)
+{
+    return QString::fromUtf16(cButtonTexts[b].name);
+}
+
 int ButtonModalResult(TMsgDlgBtn b) noexcept
 {
     switch (b) {

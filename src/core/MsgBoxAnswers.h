@@ -27,6 +27,9 @@ enum TModalResult : int {
 };
 // The result a button closes the dialog with (Help closes nothing: mrNone).
 int ButtonModalResult(TMsgDlgBtn b) noexcept;
+// The Czech caption of a button ("&Ano", "Storno", …) and the name of its control ("Yes", …).
+QString ButtonCaption(TMsgDlgBtn b);
+QString ButtonName(TMsgDlgBtn b);
 
 // Options of MsgBox (bit numbers as stored by callers).
 enum TMsgBoxOption {

@@ -230,6 +230,13 @@ void TJustListBox::CommitEdit()
 
 void TJustListBox::InsertItem()
 {
+    // In an empty box the first item, else before the selected one; with nothing selected the
+    // new item goes to the end.
+    AddNew(count() == 0 ? 0 : (currentRow() >= 0 ? currentRow() : count()));
+}
+
+void TJustListBox::AddNew(int at)
+{
     try {
         Fire(OnBeforeInsert, this);
     } catch (const EAbort&) {
@@ -238,8 +245,6 @@ void TJustListBox::InsertItem()
     fLastNewText = NewItemText();
     auto* it = new QListWidgetItem(fLastNewText);
     it->setTextAlignment(fAlignment | Qt::AlignVCenter);
-    // With nothing selected the new item goes to the end.
-    const int at = count() == 0 ? 0 : (currentRow() >= 0 ? currentRow() : count());
     insertItem(at, it);
     setCurrentRow(at);
     try {
@@ -249,24 +254,6 @@ void TJustListBox::InsertItem()
     }
     if (count() > 0)
         StartEdit();
-}
-
-void TJustListBox::AppendNew()
-{
-    try {
-        Fire(OnBeforeInsert, this);
-    } catch (const EAbort&) {
-        return;
-    }
-    fLastNewText = NewItemText();
-    AddItem(fLastNewText);
-    setCurrentRow(count() - 1);
-    try {
-        Fire(OnAfterInsert, this);
-    } catch (const EAbort&) {
-        return;
-    }
-    StartEdit();
 }
 
 void TJustListBox::EditItem()
@@ -338,7 +325,7 @@ void TJustListBox::keyPressEvent(QKeyEvent* e)
     if (fEditable &&
         (((key == Qt::Key_Right || key == Qt::Key_Down) && count() > 0 && sel == count() - 1) ||
          ((key == Qt::Key_Return || key == Qt::Key_Enter) && count() == 0))) {
-        AppendNew();
+        AddNew(count());
         return;
     }
     const QString typed = e->text();

@@ -92,7 +92,8 @@ protected:
 private:
     friend class TEditListBox;
     void StartEdit(const QString& typed = QString());
-    void AppendNew();
+    // Inserts a new item at the index with the insert events and starts its edit.
+    void AddNew(int at);
     void Fire(const TListBoxEvent& event, QObject* sender);
     bool IsDefaultName(const QString& text) const;
     // Ends the edit: renames, or deletes an item left empty or with its default name.

@@ -36,30 +36,6 @@ int& MsgDlgTickInterval() noexcept
 
 namespace {
 
-struct ButtonInfo
-{
-    TMsgDlgBtn button;
-    const char16_t* name;
-    const char16_t* caption;
-};
-
-// clang-format off
-constexpr ButtonInfo cButtons[] = {
-    {mbYes,      u"Yes",      u"&Ano"},
-    {mbNo,       u"No",       u"&Ne"},
-    {mbOK,       u"OK",       u"OK"},
-    {mbCancel,   u"Cancel",   u"Storno"},
-    {mbAbort,    u"Abort",    u"Pře&rušit"},
-    {mbRetry,    u"Retry",    u"&Opakovat"},
-    {mbIgnore,   u"Ignore",   u"Přeskoč&it"},
-    {mbAll,      u"All",      u"Všechny"},
-    {mbNoToAll,  u"NoToAll",  u"Ne nic"},
-    {mbYesToAll, u"YesToAll", u"Ano vše"},
-    {mbHelp,     u"Help",     u"Nápověda"},
-    {mbClose,    u"Close",    u"Zavřít"},
-};
-// clang-format on
-
 QString KindTitle(TMsgDlgKind kind)
 {
     switch (kind) {
@@ -138,17 +114,18 @@ public:
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         const TMsgDlgButtons shown = EffectiveButtons(c.Buttons, c.Options, c.HelpContext);
-        for (const ButtonInfo& info : cButtons) {
-            if (!HasButton(shown, info.button))
+        for (int i = mbYes; i <= mbClose; ++i) {
+            const auto button = TMsgDlgBtn(i);
+            if (!HasButton(shown, button))
                 continue;
-            auto* b = new QPushButton(QString::fromUtf16(info.caption), this);
-            b->setObjectName(QString::fromUtf16(info.name));
+            auto* b = new QPushButton(ButtonCaption(button), this);
+            b->setObjectName(ButtonName(button));
             b->setAutoDefault(false);
-            fButtons.append({info.button, b});
-            if (info.button == mbHelp)
+            fButtons.append({button, b});
+            if (button == mbHelp)
                 connect(b, &QPushButton::clicked, this, [this] { RunHelp(); });
             else
-                connect(b, &QPushButton::clicked, this, [this, r = ButtonModalResult(info.button)] { done(r); });
+                connect(b, &QPushButton::clicked, this, [this, r = ButtonModalResult(button)] { done(r); });
         }
         for (const auto& [btn, b] : fButtons)
             row->addWidget(b);

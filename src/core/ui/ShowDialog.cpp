@@ -19,22 +19,6 @@ namespace kx {
 
 namespace {
 
-struct InfoButton
-{
-    TMsgDlgBtn button;
-    int result;
-    const char16_t* caption;
-};
-
-// clang-format off
-constexpr InfoButton cInfoButtons[] = {
-    {mbYes, 6, u"&Ano"}, {mbNo, 7, u"&Ne"}, {mbOK, 1, u"OK"}, {mbCancel, 2, u"Storno"},
-    {mbAbort, 3, u"Pře&rušit"}, {mbRetry, 4, u"&Opakovat"}, {mbIgnore, 5, u"Přeskoč&it"},
-    {mbAll, 12, u"Všechny"}, {mbNoToAll, 13, u"Ne nic"}, {mbYesToAll, 14, u"Ano vše"},
-    {mbHelp, 0, u"Nápověda"}, {mbClose, 8, u"Zavřít"},
-};
-// clang-format on
-
 TMsgDlgButtons StyleButtons(int style)
 {
     switch (style & 0xF) {
@@ -113,17 +97,17 @@ T_vexShowInfo::T_vexShowInfo(QWidget* parent) : QDialog(parent)
 void T_vexShowInfo::Prepare(const QString& Caption, const QString& Text, const QString& Info, int Style)
 {
     // The buttons of the set in table order, the last in btn3, filled from the right.
-    QList<const InfoButton*> shown;
+    QList<TMsgDlgBtn> shown;
     const TMsgDlgButtons set = StyleButtons(Style);
-    for (const InfoButton& b : cInfoButtons)
-        if (HasButton(set, b.button))
-            shown.append(&b);
+    for (int i = mbYes; i <= mbClose; ++i)
+        if (HasButton(set, TMsgDlgBtn(i)))
+            shown.append(TMsgDlgBtn(i));
     QPushButton* places[] = {btn1, btn2, btn3};
     QList<QPushButton*> used;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         QPushButton* b = places[3 - shown.size() + i];
-        b->setText(QString::fromUtf16(shown[i]->caption));
-        b->setProperty("result", shown[i]->result);
+        b->setText(ButtonCaption(shown[i]));
+        b->setProperty("result", ButtonModalResult(shown[i]));
         b->show();
         used.append(b);
     }
