@@ -1,0 +1,70 @@
+#pragma once
+
+#include "standards/AlfaTables.h"
+#include "standards/DistanceTables.h"
+#include "standards/FireSafetyTables.h"
+#include "standards/TabFile.h"
+#include "standards/Tables0804.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace kx {
+
+// Every table of the standards that the calculations consult, built once from the texts the
+// program carries and never changed afterwards: the calculation thread reads it without a lock.
+struct StandardsTables
+{
+    // ČSN 73 0802
+    std::unique_ptr<tTabulkaVody> TabVody;
+    std::unique_ptr<tTabulkaDPlus> TabDplus;
+    std::unique_ptr<tTabulkaE> TabE;
+    std::unique_ptr<tTabulkaF> TabF;
+    std::unique_ptr<tTabulka15> Tab15;
+    std::unique_ptr<tTabulkaK> TabK;
+    std::unique_ptr<tTabulkaMaxRozm> TabMaxRozm;
+    std::unique_ptr<tTabulkaMezCesta> TabMezCesta;
+    std::unique_ptr<tTabulkaC> TabC;
+    std::unique_ptr<tTabulkaSPB> TabSPB;
+    std::unique_ptr<tTabAlfa1> TabAlfa1;
+    std::unique_ptr<tTabAlfa2> TabAlfa2;
+    std::unique_ptr<tTabAlfaDin> TabAlfaDin;
+    std::unique_ptr<TTabFile> Tab1;
+    std::unique_ptr<TTabFile> TabPnAn;
+    std::unique_ptr<TTabFile> TabAm;
+    std::unique_ptr<TTabFile> TabG;
+    std::unique_ptr<TTabFile> TabK2;
+    std::unique_ptr<TTabFile> TabSU;
+    std::unique_ptr<TTabFile> TabSR;
+    QStringList Tab12;
+
+    // ČSN 73 0804
+    std::unique_ptr<tTabulkaKP1> TabKP1;
+    std::unique_ptr<tTabulkaK3> TabK3;
+    std::unique_ptr<tTabulkaTauE> TabTauE;
+    std::unique_ptr<tTabulkaK10K11> TabK10K11;
+    std::unique_ptr<TTabFile> TabP1P2;
+    std::unique_ptr<TTabFile> TabKP2;
+    std::unique_ptr<TTabFile> TabA1;
+    QStringList Tab9;
+
+    // The ČSN 73 0804 distance calculations look up TabH: the same table as TabF.
+    const tTabulkaF& TabH() const noexcept { return *TabF; }
+
+    // The set, built on the first call (at start, on the main thread, before any document);
+    // later calls return the same set. A text that does not fit its table raises out of the
+    // first call.
+    static const StandardsTables& instance();
+
+    // The lines of one carried table text by its source name ("Tab_SPB", "Alfa_DIN", ...).
+    static QStringList SourceLines(const QString& sourceName);
+    // Source names of every carried table text.
+    static QStringList SourceNames();
+
+private:
+    StandardsTables();
+};
+
+} // namespace kx
