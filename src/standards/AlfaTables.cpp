@@ -30,11 +30,16 @@ tTabAlfa::tTabAlfa(const QStringList& S) : tTabulka(S)
                 Ax[x][c][r] = Get();
         }
         CheckOrder(Hfx[x], false, u"Hf");
-        if (Sloupcu > 0 && !Ax[x].empty())
-            CheckOrder(Ax[x][0], true, u"d");
     }
     FinishReading();
     CheckOrder(Hx, true, u"h");
+}
+
+tTabAlfaDin::tTabAlfaDin(const QStringList& S) : tTabAlfa(S)
+{
+    // rows above 12 m are selected by d, so d ascends too
+    for (const auto& columns : Ax)
+        CheckOrder(columns[0], true, u"d");
 }
 
 double tTabAlfa::GetAlfa(double H, double Hf, int Skupina, bool PodleSloupce1) const

@@ -49,7 +49,7 @@ public:
 class tTabAlfaDin : public tTabAlfa
 {
 public:
-    using tTabAlfa::tTabAlfa;
+    explicit tTabAlfaDin(const QStringList& S);
     double Alfa(double h, double z, double d, int SkDimenzovani) const
     {
         return h > 12 ? GetAlfa(h, d, SkDimenzovani, false) : GetAlfa(h, z, SkDimenzovani, true);
