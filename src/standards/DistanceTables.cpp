@@ -2,7 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/NumberFormat.h"
-#include "standards/PendingCore.h"
+#include "core/Common.h"
 
 using namespace Qt::Literals::StringLiterals;
 

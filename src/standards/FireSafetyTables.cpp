@@ -2,7 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/NumberFormat.h"
-#include "standards/PendingCore.h"
+#include "core/Common.h"
 
 #include <algorithm>
 
@@ -153,10 +153,10 @@ tTabulkaC::tTabulkaC(const QStringList& S) : tTabulka(S)
 
 double tTabulkaC::Cx(int block, double S, double hp, double Z) const
 {
-    const double s = pending::DisplayRounded(S);
-    const double h = pending::DisplayRounded(hp);
+    const double s = Uprav(S);
+    const double h = Uprav(hp);
     const int line = s <= 250 ? 0 : s <= 500 ? 1 : s <= 1000 ? 2 : 3;
-    const int pair = h <= pending::DisplayRounded(22.5) ? 0 : h <= 45 ? 1 : 2;
+    const int pair = h <= Uprav(22.5) ? 0 : h <= 45 ? 1 : 2;
     const int cell = 2 * pair + (Z != 1 ? 1 : 0);
     return fC[block][cell][line];
 }

@@ -1,7 +1,7 @@
 #include "standards/TabFile.h"
 
 #include "core/NumberFormat.h"
-#include "standards/PendingCore.h"
+#include "core/Common.h"
 #include "standards/Tabulka.h"
 
 #include <atomic>
@@ -14,7 +14,6 @@ namespace {
 
 std::atomic<TableLayoutStore*> layoutStore{nullptr};
 
-constexpr int MaxLenHint = 80;
 
 bool isSectionHeader(const QString& line)
 {
@@ -101,7 +100,7 @@ TTabFile::TTabFile(const QStringList& lines)
             note = note.mid(tab + 1);
         }
         if (note.size() > MaxLenHint)
-            note = pending::WrapText(note, MaxLenHint);
+            note = Zalomit(note, MaxLenHint);
         Poznamky.append(note);
         fIdPoznamek.append(id);
     }

@@ -4,7 +4,7 @@
 #include "core/Exceptions.h"
 #include "core/NumberFormat.h"
 #include "core/StringList.h"
-#include "standards/PendingCore.h"
+#include "core/Common.h"
 
 #include <QFile>
 
@@ -21,7 +21,7 @@ constexpr int MaxTableCount = 1000;
 
 double Interpoluj(double X1, double X2, double Y1, double Y2, double Yn) noexcept
 {
-    const double none = pending::NoValue;
+    const double none = cNeniHodnota;
     if (X1 == none || X2 == none || Y1 == none || Y2 == none)
         return none;
     if (Y1 == Y2)
@@ -71,7 +71,7 @@ QStringList ReadTableLines(const QString& fileName)
     return FromLinesText(DecodeAnsiText(file.readAll()));
 }
 
-tTabulka::tTabulka(const QStringList& S) : NeniHodnota(pending::NoValue), aStrings(&S)
+tTabulka::tTabulka(const QStringList& S) : NeniHodnota(cNeniHodnota), aStrings(&S)
 {
 }
 
@@ -222,13 +222,13 @@ bool tTabulka3::Plati(double Sloupec, double Radek) const
 
 bool tTabulka3::PlatiRadek(double value) const
 {
-    const double v = pending::DisplayRounded(value);
+    const double v = Uprav(value);
     return MinRadku() <= v && v <= MaxRadku();
 }
 
 bool tTabulka3::PlatiSloupec(double value) const
 {
-    const double v = pending::DisplayRounded(value);
+    const double v = Uprav(value);
     return MinSloupce() <= v && v <= MaxSloupce();
 }
 

@@ -1,5 +1,5 @@
 #include "core/Exceptions.h"
-#include "standards/PendingCore.h"
+#include "core/Common.h"
 #include "standards/TabFile.h"
 #include "standards/Tabulka.h"
 
@@ -16,7 +16,7 @@ using namespace kx;
 
 namespace {
 
-const double None = pending::NoValue;
+const double None = cNeniHodnota;
 
 QStringList lines(std::initializer_list<const char16_t*> items)
 {
