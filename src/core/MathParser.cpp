@@ -96,19 +96,31 @@ void TMathParser::Prepare()
             ++j;
         s.insert(j, u')');
     }
-    // degrees, minutes and seconds
-    for (qsizetype sp = s.indexOf(u' '); sp >= 0; sp = s.indexOf(u' ')) {
+    // Degrees, minutes and seconds: a blank after digits that is followed by more digits or by
+    // a minute or second mark ("30 15'0\""). Any other blank only separates tokens, so that
+    // "7 MOD 3" and "2 + 3" read as written.
+    qsizetype searchFrom = 0;
+    for (qsizetype sp = s.indexOf(u' '); sp >= 0; sp = s.indexOf(u' ', searchFrom)) {
         qsizetype from = sp;
         while (from > 0 && isDigit(s.at(from - 1)))
             --from;
-        qsizetype to = sp;
-        while (to < s.size()
-               && (s.at(to) == u' ' || s.at(to) == u'\'' || s.at(to) == u'"' || isDigit(s.at(to))))
+        qsizetype next = sp;
+        while (next < s.size() && s.at(next) == u' ')
+            ++next;
+        const bool marked = next < s.size() && (isDigit(s.at(next)) || s.at(next) == u'\'' || s.at(next) == u'"');
+        if (from == sp || !marked) {
+            searchFrom = next;
+            continue;
+        }
+        qsizetype to = next;
+        while (to < s.size() && (s.at(to) == u'\'' || s.at(to) == u'"' || isDigit(s.at(to))))
             ++to;
-        const long double value = SMStoDec(s.mid(from, to - from));
-        s.replace(from, to - from, u"st("_s + FloatToStr(static_cast<double>(value)) + u')');
+        const long double value = SMStoDec(s.mid(from, sp - from) + u' ' + s.mid(next, to - next));
+        const QString replacement = u"st("_s + FloatToStr(static_cast<double>(value)) + u')';
+        s.replace(from, to - from, replacement);
+        searchFrom = from + replacement.size();
     }
-    s.remove(u' ');
+    // The thousands separator of the number format.
     s.remove(QChar(0x00A0));
     int open = 0;
     for (QChar c : s) {
