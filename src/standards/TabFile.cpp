@@ -15,12 +15,6 @@ namespace {
 std::atomic<TableLayoutStore*> layoutStore{nullptr};
 
 
-bool isSectionHeader(const QString& line)
-{
-    const QString t = line.trimmed();
-    return t.startsWith(u'[') && t.indexOf(u']') == t.size() - 1;
-}
-
 // The section name of a header line as the data file keeps it, without the trailing separator.
 QString sectionName(const QString& line)
 {
@@ -42,7 +36,7 @@ QList<std::pair<QString, QStringList>> readSections(const QStringList& lines)
     for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
-        if (isSectionHeader(line)) {
+        if (JeSekce(line)) {
             sections.append({sectionName(line), {}});
             continue;
         }
