@@ -44,16 +44,18 @@ QByteArray ZCompress(QByteArrayView data, int level)
 {
     if (level < Z_DEFAULT_COMPRESSION || level > Z_BEST_COMPRESSION)
         level = Z_DEFAULT_COMPRESSION;
+    // The output buffer first: allocated after zlib's state it lands above it on the heap, and
+    // freeing that state then hands memory back to the system on every call (slow for small data).
+    QByteArray out;
+    out.resize(static_cast<qsizetype>(compressBound(static_cast<uLong>(data.size()))));
     z_stream zs{};
     if (deflateInit(&zs, level) != Z_OK)
         KX_THROW(EZlibError, u"Chyba komprese dat"_s);
-    QByteArray out;
-    out.resize(static_cast<qsizetype>(deflateBound(&zs, static_cast<uLong>(data.size()))));
     const auto* in = reinterpret_cast<const Bytef*>(data.data());
     qsizetype inPos = 0;
     qsizetype outPos = 0;
     int rc = Z_OK;
-    // deflateBound covers the whole input, so one round normally finishes the stream; more
+    // compressBound covers the whole input, so one round normally finishes the stream; more
     // rounds only for inputs beyond what one zlib call takes.
     while (rc == Z_OK) {
         if (outPos == out.size())
