@@ -47,7 +47,7 @@ double tTabAlfa::GetAlfa(double H, double Hf, int Skupina, bool PodleSloupce1) c
     if (H < 2.5)
         KX_THROW(Exception, Format(u"Rozměr h (%n m) mimo rozsah tabulky!", {H}));
     if (Skupina < 0 || Skupina >= Sloupcu)
-        KX_THROW(Exception, Format(u"Index seznamu je mimo hranice (%d)", {Skupina}));
+        ThrowIndexError(Skupina);
     const int last = Tabulek;
     int x1 = 0;
     int x2 = 0;

@@ -12,11 +12,6 @@ namespace kx {
 
 namespace {
 
-[[noreturn]] void throwIndexError(int index)
-{
-    KX_THROW(Exception, Format(u"Index seznamu je mimo hranice (%d)", {index}));
-}
-
 void requireAtLeast(int count, int needed, QStringView what)
 {
     if (count < needed)
@@ -302,7 +297,7 @@ tTabulkaVody::tTabulkaVody(const QStringList& S) : tTabulka(S)
 const QStringList& tTabulkaVody::Voda(int stupen) const
 {
     if (stupen < 1 || stupen > static_cast<int>(fVoda.size()))
-        throwIndexError(stupen - 1);
+        ThrowIndexError(stupen - 1);
     return fVoda[static_cast<size_t>(stupen - 1)];
 }
 

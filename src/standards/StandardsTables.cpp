@@ -12,7 +12,11 @@ using namespace Qt::Literals::StringLiterals;
 // The resources live in a static library; this keeps them linked in.
 static void initStandardsResources()
 {
-    Q_INIT_RESOURCE(standards);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(standards);
+        return true;
+    }();
+    (void)registered;
 }
 
 namespace kx {

@@ -1,7 +1,7 @@
 #include "standards/TabFile.h"
 
-#include "core/NumberFormat.h"
 #include "core/Common.h"
+#include "core/NumberFormat.h"
 #include "standards/Tabulka.h"
 
 #include <atomic>

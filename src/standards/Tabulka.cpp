@@ -63,6 +63,11 @@ IndexPair Val2idxDescending(double val, std::span<const double> Range) noexcept
     return {i - 1, i};
 }
 
+void ThrowIndexError(int index)
+{
+    KX_THROW(Exception, Format(u"Index seznamu je mimo hranice (%d)", {index}));
+}
+
 QStringList ReadTableLines(const QString& fileName)
 {
     QFile file(fileName);
@@ -80,7 +85,7 @@ tTabulka::~tTabulka() = default;
 QString tTabulka::AddLine()
 {
     if (aStrings == nullptr || aLine < 0 || aLine >= aStrings->size())
-        KX_THROW(Exception, Format(u"Index seznamu je mimo hranice (%d)", {aLine}));
+        ThrowIndexError(aLine);
     return aStrings->at(aLine++);
 }
 

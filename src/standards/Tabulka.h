@@ -27,6 +27,9 @@ IndexPair Val2idx(double val, std::span<const double> Range) noexcept;
 // The same over descending keys (the po keys of the distance table).
 IndexPair Val2idxDescending(double val, std::span<const double> Range) noexcept;
 
+// The index error of a table read or looked up outside its entries.
+[[noreturn]] void ThrowIndexError(int index);
+
 // The text lines of a table file: a byte-order mark is honoured, otherwise code page 1250.
 QStringList ReadTableLines(const QString& fileName);
 
