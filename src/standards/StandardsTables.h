@@ -14,40 +14,41 @@
 namespace kx {
 
 // Every table of the standards that the calculations consult, built once from the texts the
-// program carries and never changed afterwards: the calculation thread reads it without a lock.
+// program carries and never changed afterwards (the tables are held const): the calculation
+// thread reads them without a lock.
 struct StandardsTables
 {
     // ČSN 73 0802
-    std::unique_ptr<tTabulkaVody> TabVody;
-    std::unique_ptr<tTabulkaDPlus> TabDplus;
-    std::unique_ptr<tTabulkaE> TabE;
-    std::unique_ptr<tTabulkaF> TabF;
-    std::unique_ptr<tTabulka15> Tab15;
-    std::unique_ptr<tTabulkaK> TabK;
-    std::unique_ptr<tTabulkaMaxRozm> TabMaxRozm;
-    std::unique_ptr<tTabulkaMezCesta> TabMezCesta;
-    std::unique_ptr<tTabulkaC> TabC;
-    std::unique_ptr<tTabulkaSPB> TabSPB;
-    std::unique_ptr<tTabAlfa1> TabAlfa1;
-    std::unique_ptr<tTabAlfa2> TabAlfa2;
-    std::unique_ptr<tTabAlfaDin> TabAlfaDin;
-    std::unique_ptr<TTabFile> Tab1;
-    std::unique_ptr<TTabFile> TabPnAn;
-    std::unique_ptr<TTabFile> TabAm;
-    std::unique_ptr<TTabFile> TabG;
-    std::unique_ptr<TTabFile> TabK2;
-    std::unique_ptr<TTabFile> TabSU;
-    std::unique_ptr<TTabFile> TabSR;
+    std::unique_ptr<const tTabulkaVody> TabVody;
+    std::unique_ptr<const tTabulkaDPlus> TabDplus;
+    std::unique_ptr<const tTabulkaE> TabE;
+    std::unique_ptr<const tTabulkaF> TabF;
+    std::unique_ptr<const tTabulka15> Tab15;
+    std::unique_ptr<const tTabulkaK> TabK;
+    std::unique_ptr<const tTabulkaMaxRozm> TabMaxRozm;
+    std::unique_ptr<const tTabulkaMezCesta> TabMezCesta;
+    std::unique_ptr<const tTabulkaC> TabC;
+    std::unique_ptr<const tTabulkaSPB> TabSPB;
+    std::unique_ptr<const tTabAlfa1> TabAlfa1;
+    std::unique_ptr<const tTabAlfa2> TabAlfa2;
+    std::unique_ptr<const tTabAlfaDin> TabAlfaDin;
+    std::unique_ptr<const TTabFile> Tab1;
+    std::unique_ptr<const TTabFile> TabPnAn;
+    std::unique_ptr<const TTabFile> TabAm;
+    std::unique_ptr<const TTabFile> TabG;
+    std::unique_ptr<const TTabFile> TabK2;
+    std::unique_ptr<const TTabFile> TabSU;
+    std::unique_ptr<const TTabFile> TabSR;
     QStringList Tab12;
 
     // ČSN 73 0804
-    std::unique_ptr<tTabulkaKP1> TabKP1;
-    std::unique_ptr<tTabulkaK3> TabK3;
-    std::unique_ptr<tTabulkaTauE> TabTauE;
-    std::unique_ptr<tTabulkaK10K11> TabK10K11;
-    std::unique_ptr<TTabFile> TabP1P2;
-    std::unique_ptr<TTabFile> TabKP2;
-    std::unique_ptr<TTabFile> TabA1;
+    std::unique_ptr<const tTabulkaKP1> TabKP1;
+    std::unique_ptr<const tTabulkaK3> TabK3;
+    std::unique_ptr<const tTabulkaTauE> TabTauE;
+    std::unique_ptr<const tTabulkaK10K11> TabK10K11;
+    std::unique_ptr<const TTabFile> TabP1P2;
+    std::unique_ptr<const TTabFile> TabKP2;
+    std::unique_ptr<const TTabFile> TabA1;
     QStringList Tab9;
 
     // The ČSN 73 0804 distance calculations look up TabH: the same table as TabF.
