@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     });
     tryTable<TTabFile>(lines, [&](const TTabFile& t) {
         (void)t.TypTab();
-        (void)t.SirkaSloupce(0);
+        (void)t.PopisSloupce(0);
         (void)t.Poznamka(0);
         (void)t.CisloPoznamky(t.IDPoznamky(0));
     });

@@ -1,18 +1,16 @@
 #include "standards/TabFile.h"
 
 #include "core/Common.h"
+#include "core/IniMain.h"
 #include "core/NumberFormat.h"
 #include "standards/Tabulka.h"
 
-#include <atomic>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
 namespace {
-
-std::atomic<TableLayoutStore*> layoutStore{nullptr};
 
 
 // The section name of a header line as the data file keeps it, without the trailing separator.
@@ -56,11 +54,6 @@ QStringList section(const QList<std::pair<QString, QStringList>>& sections, QStr
 }
 
 } // namespace
-
-void SetTableLayoutStore(TableLayoutStore* store) noexcept
-{
-    layoutStore.store(store);
-}
 
 TTabFile::TTabFile(const QStringList& lines)
 {
@@ -153,26 +146,22 @@ QString TTabFile::PopisSloupce(int i) const
 int TTabFile::SirkaSloupce(int i) const
 {
     const int def = DefiniceInt(Format(u"W%d", {i + 1}), 10);
-    const TableLayoutStore* store = layoutStore.load();
-    return store ? store->ReadInteger(Name(), Format(u"Sloupec %d", {i + 1}), def) : def;
+    return _Ini().ReadInteger(Name(), Format(u"Sloupec %d", {i + 1}), def);
 }
 
 void TTabFile::SetSirkaSloupce(int i, int width) const
 {
-    if (TableLayoutStore* store = layoutStore.load())
-        store->WriteInteger(Name(), Format(u"Sloupec %d", {i + 1}), width);
+    _Ini().WriteInteger(Name(), Format(u"Sloupec %d", {i + 1}), width);
 }
 
 int TTabFile::VyskaTabulky() const
 {
-    const TableLayoutStore* store = layoutStore.load();
-    return store ? store->ReadInteger(Name(), u"Výška"_s, 100) : 100;
+    return _Ini().ReadInteger(Name(), u"Výška"_s, 100);
 }
 
 void TTabFile::SetVyskaTabulky(int height) const
 {
-    if (TableLayoutStore* store = layoutStore.load())
-        store->WriteInteger(Name(), u"Výška"_s, height);
+    _Ini().WriteInteger(Name(), u"Výška"_s, height);
 }
 
 int TTabFile::EffectiveWidth(int stored, int clientWidth) noexcept

@@ -10,22 +10,11 @@
 
 namespace kx {
 
-// Where picker tables keep their layout (column widths, list height): integer values under the
-// table's settings section. The program registers the settings store at start; without one, reads
-// give their defaults and writes are dropped.
-class TableLayoutStore
-{
-public:
-    virtual ~TableLayoutStore() = default;
-    virtual int ReadInteger(const QString& section, const QString& key, int defaultValue) const = 0;
-    virtual void WriteInteger(const QString& section, const QString& key, int value) = 0;
-};
-// Main thread, at start (or in tests); the store must outlive its use. nullptr unregisters.
-void SetTableLayoutStore(TableLayoutStore* store) noexcept;
-
 // A described list of rows for the table picker, held as a sectioned text ("Definice",
 // "Tabulka", optional "Poznámky"). After loading, the k-th cell boundary of each row is the
-// character with code k, so column c is the text between the markers c and c+1.
+// character with code k, so column c is the text between the markers c and c+1. Its layout
+// (column widths, list height) lives in the settings section named by "Name"; only the picker
+// on the main thread reads and writes it.
 class TTabFile
 {
 public:

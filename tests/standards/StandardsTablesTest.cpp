@@ -1,4 +1,5 @@
 #include "core/Exceptions.h"
+#include "core/SettingsFixture.h"
 #include "standards/StandardsTables.h"
 
 #include <QDebug>
@@ -63,7 +64,9 @@ TEST(StandardsTables, EveryCarriedTextReadsStrictly)
         EXPECT_EQ(results.value(QString::fromUtf16(name)).missing, 0) << qPrintable(QString::fromUtf16(name));
 }
 
-TEST(StandardsTables, PickerTablesCarryTheirDefinitions)
+using StandardsTablesSettings = kx::test::SettingsFixture;
+
+TEST_F(StandardsTablesSettings, PickerTablesCarryTheirDefinitions)
 {
     const StandardsTables& t = StandardsTables::instance();
     struct Picker

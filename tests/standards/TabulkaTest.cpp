@@ -1,10 +1,11 @@
 #include "core/Exceptions.h"
+#include "core/IniMain.h"
+#include "core/SettingsFixture.h"
 #include "core/Common.h"
 #include "standards/TabFile.h"
 #include "standards/Tabulka.h"
 
 #include <QFile>
-#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -242,6 +243,8 @@ TEST(tTabulka3, CreateFromFileReadsAnsiText)
 
 // --- picker table ---
 
+using TTabFileSettings = kx::test::SettingsFixture;
+
 QStringList pickerSource()
 {
     return lines({u"[Definice]", u"Name=Tabulka Test", u"typ TABULKY=1", u"Počet sloupců=4",
@@ -251,7 +254,7 @@ QStringList pickerSource()
                   u"[Poznámky]", u"1)\tPrvní poznámka", u"14)\tČtrnáctá", u"bez značky"});
 }
 
-TEST(TTabFile, Definition)
+TEST_F(TTabFileSettings, Definition)
 {
     const TTabFile t(pickerSource());
     EXPECT_EQ(t.Name(), u"Tabulka Test"_s);
@@ -302,36 +305,18 @@ TEST(TTabFile, LongNotesAreWrapped)
     EXPECT_TRUE(t.Poznamka(0).contains(u'\r'));
 }
 
-class MemoryLayoutStore : public TableLayoutStore
-{
-public:
-    int ReadInteger(const QString& section, const QString& key, int def) const override
-    {
-        return values.value(section + u'|' + key, def);
-    }
-    void WriteInteger(const QString& section, const QString& key, int value) override
-    {
-        values.insert(section + u'|' + key, value);
-    }
-    QMap<QString, int> values;
-};
-
-TEST(TTabFile, LayoutGoesToTheSettingsOfItsName)
+TEST_F(TTabFileSettings, LayoutGoesToTheSettingsOfItsName)
 {
     const TTabFile t(pickerSource());
-    t.SetSirkaSloupce(0, 55); // no store: dropped
     EXPECT_EQ(t.SirkaSloupce(0), 40);
     EXPECT_EQ(t.VyskaTabulky(), 100);
-
-    MemoryLayoutStore store;
-    SetTableLayoutStore(&store);
     t.SetSirkaSloupce(1, 390);
     t.SetVyskaTabulky(150);
-    EXPECT_EQ(store.values.value(u"Tabulka Test|Sloupec 2"_s), 390);
+    EXPECT_EQ(_Ini().ReadInteger(u"Tabulka Test"_s, u"Sloupec 2"_s, 0), 390);
+    EXPECT_EQ(_Ini().ReadInteger(u"tabulka test"_s, u"výška"_s, 0), 150);
     EXPECT_EQ(t.SirkaSloupce(1), 390);
     EXPECT_EQ(t.SirkaSloupce(0), 40);
     EXPECT_EQ(t.VyskaTabulky(), 150);
-    SetTableLayoutStore(nullptr);
 }
 
 TEST(TTabFile, NegativeWidthIsTheClientWidthMinusIt)
