@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+namespace kx {
+
+// Bytes of a text the program stores as "ANSI": code page 1250. A text with characters the code
+// page lacks is written as UTF-8 with a byte-order mark instead, so nothing turns into '?'; the
+// readers honour the mark.
+QByteArray EncodeAnsiText(const QString& text);
+// Lines each followed by CR LF, encoded as above.
+QByteArray EncodeAnsiLines(const QStringList& lines);
+
+// The whole file; raises EFileError with a Czech message when it cannot be read.
+QByteArray ReadFileBytes(const QString& fileName);
+// Writes beside the target and renames over it, so a failure leaves the old file whole; raises
+// EFileError with a Czech message.
+void WriteFileAtomic(const QString& fileName, QByteArrayView bytes);
+
+} // namespace kx
