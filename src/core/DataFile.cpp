@@ -60,8 +60,10 @@ bool IsSectionHeader(QStringView line)
 }
 
 // Drops every blank directly before or after a backslash.
-QString NormaliseSectionName(QStringView name)
+QString NormaliseSectionName(const QString& name)
 {
+    if (!name.contains(u' '))
+        return name;
     QString out;
     out.reserve(name.size());
     qsizetype i = 0;
@@ -194,7 +196,8 @@ void DataSection::SetLine(qsizetype i, const QString& line)
         const qsizetype oldEq = old.indexOf(u'=');
         const qsizetype newEq = line.indexOf(u'=');
         const bool sameName = (oldEq < 0 && newEq < 0)
-            || (oldEq >= 0 && newEq >= 0 && Fold(QStringView(old).left(oldEq)) == Fold(QStringView(line).left(newEq)));
+            || (oldEq >= 0 && newEq >= 0
+                && QStringView(old).left(oldEq).compare(QStringView(line).left(newEq), Qt::CaseInsensitive) == 0);
         if (!sameName)
             fIndexValid = false;
     }
@@ -260,7 +263,24 @@ tDataFile::~tDataFile() = default;
 
 QStringList tDataFile::DecodeLines(QByteArrayView bytes)
 {
-    return FromLinesText(DecodeAnsiText(bytes));
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return FromLinesText(DecodeAnsiText(bytes));
+    // Code page 1250 has one character a byte: split the bytes first and decode each line once,
+    // without a decoded copy of the whole file.
+    QStringList lines;
+    lines.reserve(bytes.size() / 32 + 1);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* e = p;
+        while (e < end && *e != '\r' && *e != '\n')
+            ++e;
+        lines.append(e == p ? QString() : Cp1250ToString(QByteArrayView(p, e - p)));
+        if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n')
+            ++e;
+        p = e + 1;
+    }
+    return lines;
 }
 
 QStringList tDataFile::ReadFileLines(const QString& fileName)
@@ -323,11 +343,17 @@ void tDataFile::AppendFrom(const QStringList& lines)
     flush();
 }
 
+// Sections without a name or lines and the defaults section are never saved.
+bool tDataFile::IsSaved(const SectionItem& s)
+{
+    return !s.name.isEmpty() && !s.lines.IsEmpty() && !s.name.contains(QStringView(cIMplicName));
+}
+
 void tDataFile::SaveTo(QStringList& lines) const
 {
     lines.clear();
     for (const auto& s : fSections) {
-        if (s->name.isEmpty() || s->lines.IsEmpty() || s->name.contains(QStringView(cIMplicName)))
+        if (!IsSaved(*s))
             continue;
         lines.append(u'[' + s->name + u']');
         lines.append(s->lines.Lines());
@@ -336,9 +362,24 @@ void tDataFile::SaveTo(QStringList& lines) const
 
 QByteArray tDataFile::SaveToBytes() const
 {
-    QStringList lines;
-    SaveTo(lines);
-    return EncodeAnsiLines(lines);
+    qsizetype size = 0;
+    for (const auto& s : fSections)
+        for (const QString& line : s->lines.Lines())
+            size += line.size() + 2;
+    QString text;
+    text.reserve(size + Count() * 64);
+    for (const auto& s : fSections) {
+        if (!IsSaved(*s))
+            continue;
+        text += u'[';
+        text += s->name;
+        text += u"]\r\n";
+        for (const QString& line : s->lines.Lines()) {
+            text += line;
+            text += u"\r\n";
+        }
+    }
+    return EncodeAnsiText(text);
 }
 
 void tDataFile::SaveToFile(const QString& fileName)
@@ -408,16 +449,20 @@ void tDataFile::SetSectionName(qsizetype i, const QString& name)
 {
     fSections.at(i)->name = name;
     fSectionIndexValid = false;
+    index = -1;
 }
 
 DataSection& tDataFile::FindSection(const QString& name)
 {
+    if (index >= 0 && index < Count() && fSections[index]->name == name)
+        return fSections[index]->lines;
     const QString normalised = NormaliseSectionName(name);
     qsizetype i = IndexOfSection(Fold(normalised));
     if (i < 0) {
         AddSection(normalised);
         i = Count() - 1;
     }
+    index = i;
     return fSections[i]->lines;
 }
 
@@ -434,6 +479,7 @@ void tDataFile::RemoveSections(const QString& foldedName)
         AddLog(u"DS: "_s + fSections[i]->name);
         fSections.erase(fSections.begin() + i);
         fSectionIndexValid = false;
+        index = -1;
     }
 }
 

@@ -175,6 +175,7 @@ private:
         DataSection lines;
     };
 
+    static bool IsSaved(const SectionItem& s);
     qsizetype IndexOfSection(const QString& foldedName) const;
     void EnsureSectionIndex() const;
     void AddSection(const QString& name, QStringList lines = {});
@@ -185,6 +186,8 @@ private:
     void WriteLogFile(const QString& fileName) const;
 
     std::vector<std::unique_ptr<SectionItem>> fSections;
+    // Position of the section found last, tried first with the name exactly as passed.
+    qsizetype index = -1;
     // Folded section name -> position of its first section.
     mutable QHash<QString, qsizetype> fSectionIndex;
     mutable bool fSectionIndexValid = false;
