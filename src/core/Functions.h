@@ -3,6 +3,14 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+
+class QDateTime;
+class QFont;
+class QObject;
 
 namespace kx {
 
@@ -35,5 +43,54 @@ QString AppBasePath();      // folder of the program file with a trailing separa
 QString AppPath();          // same as AppBasePath
 QString AppExeName();       // full name of the program file
 QString AppVersion(const QString& key);  // e.g. "FileVersion"; "?" when unknown
+QString AppIniFileName();   // AppBasePath + AppName + ".ini"
+// Where a downloaded installer is kept: at first a file AppName + ".update.zip" in a private
+// per-user folder (created with owner-only rights), later the test installer's path once one has
+// been downloaded. Safe to call from any thread.
+QString AppUpdateFileName();
+void SetAppUpdateFileName(const QString& fileName);
+// The version texts of the program file: "Language=", "LangID=" and then key=value lines in the
+// fixed key order. False (and an empty list) for any other file: there is nothing to read there.
+bool GetVersionInfo(const QString& fileName, QStringList& version);
+
+// System state.
+bool RunUnderDebugger();   // a tracer is attached to the process
+bool IsCtrlPressed();      // the key is held down now (false without a GUI application)
+bool IsShiftPressed();
+// Associates the extension with the program for the current user (a shared-mime-info type and a
+// .desktop entry under the user's data folder); doUpdate refreshes the desktop's caches. The icon
+// number has no meaning here. False when anything fails.
+bool RegisterFileType(const QString& ext, const QString& fileType, const QString& description, bool doUpdate,
+                      int icoIndex, const QString& exeName);
+
+// Text utilities.
+// Takes the part before the first separator off the front of text (the separator goes too); the
+// whole text when there is none. With smart, only a separator outside parentheses counts and only
+// its first character is compared.
+QString Get(QString& text, const QString& separator, bool smart = false);
+// The text after left (found without regard to case) up to the next right, or with lastPos up to
+// the last right; without right up to the end (at most 65535 characters). Empty when left is not
+// found or no right follows.
+QString StrBetweenEx(const QString& text, const QString& left, const QString& right, bool lastPos = false);
+// Appends the platform's folder separator ("/") when the name is not empty and lacks one.
+QString AddBackslash(const QString& name);
+// Letters with diacritics become their plain letters; what has no ASCII form becomes '?'.
+QString AsciiString(const QString& text);
+// Not empty and only digits, '+', '-' and the decimal separator.
+bool StrIsNumber(QStringView text, QChar decimalSeparator = u',');
+// Days since 1 January of year 1 plus one in the upper 32 bits, milliseconds since midnight in the
+// lower 32 bits.
+std::int64_t DateTimeToInt64(const QDateTime& value);
+// Compares dotted versions part by part as integers: 1 when current is greater, -1 when smaller,
+// 0 when equal as far as both go. Empty current gives -1, empty offered 1.
+int CompareVerzeExe(const QString& current, const QString& offered);
+// Shortens the text from its end (trailing delimiters dropped at each cut) until it fits maxSize
+// pixels in the font; "…" is appended when anything was cut.
+QString TextOutput(const QString& text, int maxSize, const QFont& font);
+
+// The stored form of an object's properties (its Q_PROPERTY values, wrapped in a "TSaver" record):
+// QDataStream (Qt 6.4) of "TSaver", the class name, the count and name/value pairs. A null
+// object is a programming error and raises Exception("Assertion failure").
+QByteArray SaveObject(const QObject* object);
 
 } // namespace kx
