@@ -1,5 +1,6 @@
 #include "core/DataFile.h"
 
+#include "core/Common.h"
 #include "core/Cp1250.h"
 #include "core/Exceptions.h"
 #include "core/FileHistory.h"
@@ -52,11 +53,10 @@ QStringView TrimBlanks(QStringView text)
     return text.sliced(b, e - b);
 }
 
-// "[name]" with blanks around it; the first "]" must be the last character.
-bool IsSectionHeader(QStringView line)
+// Most lines are not headers: only a line whose first non-blank is "[" needs the full test.
+bool IsSectionHeader(const QString& line)
 {
-    const QStringView t = TrimBlanks(line);
-    return t.startsWith(u'[') && t.indexOf(u']') == t.size() - 1;
+    return TrimBlanks(line).startsWith(u'[') && JeSekce(line);
 }
 
 // Drops every blank directly before or after a backslash.
@@ -117,20 +117,6 @@ QString QuotedForLog(const QString& value)
     return u'"' + out + u'"';
 }
 
-QString StripNoBreakSpaces(const QString& text)
-{
-    QString out = text;
-    out.remove(QChar(0x00A0));
-    return out;
-}
-
-// A single value that comma-text parsing must keep as one item.
-QString CommaQuoted(const QString& value)
-{
-    if (value.isEmpty() || value.startsWith(u'"') || value.contains(u','))
-        return value;
-    return u'"' + value + u'"';
-}
 
 } // namespace
 
@@ -550,7 +536,7 @@ double tDataFile::ReadFloat(const QString& section, const QString& key, double d
     if (i < 0)
         return def;
     double value = 0;
-    if (!TryStrToFloat(StripNoBreakSpaces(ValueForm(s.ValueFromIndex(i))), value))
+    if (!TryStrToFloat(StripA0(ValueForm(s.ValueFromIndex(i))), value))
         return def;
     return value;
 }
@@ -571,7 +557,7 @@ QByteArray tDataFile::ReadStream(const QString& section, const QString& key)
 
 QString tDataFile::ReadCommaString(const QString& section, const QString& key, const QString& def)
 {
-    return CommaQuoted(ReadString(section, key, def));
+    return CommaString(ReadString(section, key, def));
 }
 
 QString tDataFile::ReadCommaText(const QString& section, const QString& key, const QString& def)
