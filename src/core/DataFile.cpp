@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -254,13 +256,25 @@ QStringList tDataFile::DecodeLines(QByteArrayView bytes)
     // Code page 1250 has one character a byte: split the bytes first and decode each line once,
     // without a decoded copy of the whole file.
     QStringList lines;
+    if (bytes.isEmpty())
+        return lines;
     lines.reserve(bytes.size() / 32 + 1);
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
+    auto next = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    // The next CR and LF; each is searched again only once passed, so a file with one kind of
+    // line end is not scanned to its end for the other on every line.
+    const char* cr = next(p, '\r');
+    const char* lf = next(p, '\n');
     while (p < end) {
-        const char* e = p;
-        while (e < end && *e != '\r' && *e != '\n')
-            ++e;
+        if (cr < p)
+            cr = next(p, '\r');
+        if (lf < p)
+            lf = next(p, '\n');
+        const char* e = std::min(cr, lf);
         lines.append(e == p ? QString() : Cp1250ToString(QByteArrayView(p, e - p)));
         if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n')
             ++e;
@@ -349,22 +363,33 @@ void tDataFile::SaveTo(QStringList& lines) const
 QByteArray tDataFile::SaveToBytes() const
 {
     qsizetype size = 0;
-    for (const auto& s : fSections)
-        for (const QString& line : s->lines.Lines())
-            size += line.size() + 2;
-    QString text;
-    text.reserve(size + Count() * 64);
     for (const auto& s : fSections) {
         if (!IsSaved(*s))
             continue;
-        text += u'[';
-        text += s->name;
-        text += u"]\r\n";
+        size += s->name.size() + 4;
+        for (const QString& line : s->lines.Lines())
+            size += line.size() + 2;
+    }
+    // One text of the exact size, filled by copying: a document may hold hundreds of thousands
+    // of lines.
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    auto put = [&out](QStringView part) {
+        std::memcpy(static_cast<void*>(out), part.data(), static_cast<size_t>(part.size()) * sizeof(QChar));
+        out += part.size();
+    };
+    for (const auto& s : fSections) {
+        if (!IsSaved(*s))
+            continue;
+        put(u"[");
+        put(s->name);
+        put(u"]\r\n");
         for (const QString& line : s->lines.Lines()) {
-            text += line;
-            text += u"\r\n";
+            put(line);
+            put(u"\r\n");
         }
     }
+    Q_ASSERT(out == text.data() + size);
     return EncodeAnsiText(text);
 }
 
