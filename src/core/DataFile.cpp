@@ -620,7 +620,8 @@ void tDataFile::WriteString(const QString& section, const QString& key, tWriteSt
     static constexpr tDataType types[] = {dtString, dtCommaString, dtStream};
     const QString stored = StoredForm(value);
     WriteTyped(section, key, stored, types[kind <= wsStream ? kind : wsString]);
-    AddLog(u"WS "_s + section + u": "_s + key + u'=' + QuotedForLog(stored));
+    if (FLogEnabled)
+        AddLog(u"WS "_s + section + u": "_s + key + u'=' + QuotedForLog(stored));
 }
 
 void tDataFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -629,7 +630,8 @@ void tDataFile::WriteInteger(const QString& section, const QString& key, int val
         return;
     const QString stored = IntToStr(value);
     WriteTyped(section, key, stored, dtInteger);
-    AddLog(u"WI "_s + section + u": "_s + key + u'=' + stored);
+    if (FLogEnabled)
+        AddLog(u"WI "_s + section + u": "_s + key + u'=' + stored);
 }
 
 void tDataFile::WriteFloat(const QString& section, const QString& key, double value)
@@ -638,7 +640,8 @@ void tDataFile::WriteFloat(const QString& section, const QString& key, double va
         return;
     const QString stored = FloatToStr(value);
     WriteTyped(section, key, stored, dtFloat);
-    AddLog(u"WF "_s + section + u": "_s + key + u'=' + stored);
+    if (FLogEnabled)
+        AddLog(u"WF "_s + section + u": "_s + key + u'=' + stored);
 }
 
 void tDataFile::WriteBool(const QString& section, const QString& key, bool value)
@@ -647,7 +650,8 @@ void tDataFile::WriteBool(const QString& section, const QString& key, bool value
         return;
     const QString stored = value ? u"1"_s : u"0"_s;
     WriteTyped(section, key, stored, dtBool);
-    AddLog(u"WB "_s + section + u": "_s + key + u'=' + stored);
+    if (FLogEnabled)
+        AddLog(u"WB "_s + section + u": "_s + key + u'=' + stored);
 }
 
 void tDataFile::WriteStream(const QString& section, const QString& key, const QByteArray& stream)
