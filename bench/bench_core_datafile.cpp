@@ -89,43 +89,42 @@ void BM_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-// One section of 200,000 lines (100,000 typed keys).
+// One section of 2 * keys lines, and look-up names spread over it.
+struct LargeSection
+{
+    explicit LargeSection(int keys)
+    {
+        QStringList lines{u"[\\Tabulka\\]"_s};
+        for (int k = 0; k < keys; ++k) {
+            lines << u"Klic%1=%2"_s.arg(k).arg(k);
+            lines << u"Klic%1.type=2"_s.arg(k);
+        }
+        doc.AppendFrom(lines);
+        for (int i = 0; i < 1024; ++i)
+            probes << u"KLIC%1"_s.arg((i * 7919) % keys);
+        // The key index is built by the first look-up.
+        doc.ReadInteger(u"\\Tabulka\\"_s, probes[0], 0);
+    }
+
+    tDataFile doc;
+    QStringList probes;
+};
+
 void BM_LookupLargeSection(benchmark::State& state)
 {
-    const int keys = static_cast<int>(state.range(0));
-    QStringList lines{u"[\\Tabulka\\]"_s};
-    for (int k = 0; k < keys; ++k) {
-        lines << u"Klic%1=%2"_s.arg(k).arg(k);
-        lines << u"Klic%1.type=2"_s.arg(k);
-    }
-    tDataFile doc(lines);
-    QStringList probes;
-    for (int i = 0; i < 1024; ++i)
-        probes << u"KLIC%1"_s.arg((i * 7919) % keys);
-    doc.ReadInteger(u"\\Tabulka\\"_s, probes[0], 0);
+    LargeSection large(static_cast<int>(state.range(0)));
     qsizetype i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.ReadInteger(u"\\Tabulka\\"_s, probes[i++ & 1023], 0));
+        benchmark::DoNotOptimize(large.doc.ReadInteger(u"\\Tabulka\\"_s, large.probes[i++ & 1023], 0));
 }
 BENCHMARK(BM_LookupLargeSection)->Arg(1000)->Arg(100000);
 
 void BM_WriteLargeSection(benchmark::State& state)
 {
-    const int keys = 100000;
-    QStringList lines{u"[\\Tabulka\\]"_s};
-    for (int k = 0; k < keys; ++k) {
-        lines << u"Klic%1=%2"_s.arg(k).arg(k);
-        lines << u"Klic%1.type=1"_s.arg(k);
-    }
-    tDataFile doc(lines);
-    QStringList probes;
-    for (int i = 0; i < 1024; ++i)
-        probes << u"Klic%1"_s.arg((i * 7919) % keys);
-    // The key index is built by the first look-up.
-    doc.ReadInteger(u"\\Tabulka\\"_s, probes[0], 0);
+    LargeSection large(100000);
     qsizetype i = 0;
     for (auto _ : state) {
-        doc.WriteFloat(u"\\Tabulka\\"_s, probes[i & 1023], double(i));
+        large.doc.WriteInteger(u"\\Tabulka\\"_s, large.probes[i & 1023], static_cast<int>(i));
         ++i;
     }
 }

@@ -606,52 +606,40 @@ void tDataFile::SetValue(DataSection& section, const QString& key, const QString
     }
 }
 
-void tDataFile::WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type)
+// Sets the value line and the type line; the log gets "<tag> <section>: <key>=<shown>".
+void tDataFile::WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
+                           QStringView logTag)
 {
+    if (ReadOnly)
+        return;
     DataSection& s = FindSection(section);
     SetValue(s, key, value);
     SetValue(s, NameDataType(key), IntToStr(type));
+    if (FLogEnabled) {
+        const bool quoted = type == dtString || type == dtCommaString || type == dtStream;
+        AddLog(logTag.toString() + u' ' + section + u": "_s + key + u'=' + (quoted ? QuotedForLog(value) : value));
+    }
 }
 
 void tDataFile::WriteString(const QString& section, const QString& key, tWriteStr kind, const QString& value)
 {
-    if (ReadOnly)
-        return;
     static constexpr tDataType types[] = {dtString, dtCommaString, dtStream};
-    const QString stored = StoredForm(value);
-    WriteTyped(section, key, stored, types[kind <= wsStream ? kind : wsString]);
-    if (FLogEnabled)
-        AddLog(u"WS "_s + section + u": "_s + key + u'=' + QuotedForLog(stored));
+    WriteTyped(section, key, StoredForm(value), types[kind <= wsStream ? kind : wsString], u"WS");
 }
 
 void tDataFile::WriteInteger(const QString& section, const QString& key, int value)
 {
-    if (ReadOnly)
-        return;
-    const QString stored = IntToStr(value);
-    WriteTyped(section, key, stored, dtInteger);
-    if (FLogEnabled)
-        AddLog(u"WI "_s + section + u": "_s + key + u'=' + stored);
+    WriteTyped(section, key, IntToStr(value), dtInteger, u"WI");
 }
 
 void tDataFile::WriteFloat(const QString& section, const QString& key, double value)
 {
-    if (ReadOnly)
-        return;
-    const QString stored = FloatToStr(value);
-    WriteTyped(section, key, stored, dtFloat);
-    if (FLogEnabled)
-        AddLog(u"WF "_s + section + u": "_s + key + u'=' + stored);
+    WriteTyped(section, key, FloatToStr(value), dtFloat, u"WF");
 }
 
 void tDataFile::WriteBool(const QString& section, const QString& key, bool value)
 {
-    if (ReadOnly)
-        return;
-    const QString stored = value ? u"1"_s : u"0"_s;
-    WriteTyped(section, key, stored, dtBool);
-    if (FLogEnabled)
-        AddLog(u"WB "_s + section + u": "_s + key + u'=' + stored);
+    WriteTyped(section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
 }
 
 void tDataFile::WriteStream(const QString& section, const QString& key, const QByteArray& stream)

@@ -181,7 +181,8 @@ private:
     void AddSection(const QString& name, QStringList lines = {});
     void RemoveSections(const QString& foldedName);
     void SetValue(DataSection& section, const QString& key, const QString& value);
-    void WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type);
+    void WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
+                    QStringView logTag);
     void AddLog(const QString& line);
     void WriteLogFile(const QString& fileName) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/Cp1250.h"
 #include "core/Exceptions.h"
+#include "core/StringList.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,16 +32,7 @@ QByteArray EncodeAnsiText(const QString& text)
 
 QByteArray EncodeAnsiLines(const QStringList& lines)
 {
-    qsizetype size = 0;
-    for (const QString& line : lines)
-        size += line.size() + 2;
-    QString text;
-    text.reserve(size);
-    for (const QString& line : lines) {
-        text += line;
-        text += u"\r\n";
-    }
-    return EncodeAnsiText(text);
+    return EncodeAnsiText(ToLinesText(lines));
 }
 
 QByteArray ReadFileBytes(const QString& fileName)
