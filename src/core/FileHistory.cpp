@@ -42,8 +42,8 @@ bool BackupFile(const QString& iFileName, bool All, const QString& Comment, cons
         return false;
     const QString folder = HistoryPath.isEmpty() ? source.dir().filePath(QString::fromUtf16(HistoryFolderName))
                                                  : HistoryPath;
-    // The folder would be made hidden where the file system knows the attribute; a name without a
-    // leading dot is not hidden here, and renaming it would hide the history from older copies.
+    // Linux has no hidden attribute and "__historie" has no leading dot, so the folder stays
+    // visible; the name is kept because the restore commands and existing histories use it.
     if (!QDir().mkpath(folder))
         return false;
 
