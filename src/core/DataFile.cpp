@@ -226,9 +226,9 @@ void DataSection::Clear()
     fIndexValid = true;
 }
 
-void DataSection::Assign(const QStringList& lines)
+void DataSection::Assign(QStringList lines)
 {
-    fLines = lines;
+    fLines = std::move(lines);
     fIndexValid = false;
 }
 
@@ -245,6 +245,11 @@ tDataFile::tDataFile() : FLogEnabled(gLogWriteData.load(std::memory_order_relaxe
 tDataFile::tDataFile(const QStringList& lines) : tDataFile()
 {
     AppendFrom(lines);
+}
+
+tDataFile::tDataFile(QStringList&& lines) : tDataFile()
+{
+    AppendFrom(std::move(lines));
 }
 
 tDataFile::~tDataFile() = default;
@@ -321,14 +326,19 @@ std::unique_ptr<tDataFile> tDataFile::CreateFromString(const QString& text)
 
 void tDataFile::AppendFrom(const QStringList& lines)
 {
+    AppendFrom(QStringList(lines));
+}
+
+void tDataFile::AppendFrom(QStringList&& lines)
+{
     SectionItem* current = nullptr;
     QStringList body;
     auto flush = [&] {
         if (current)
-            current->lines.Assign(body);
-        body.clear();
+            current->lines.Assign(std::move(body));
+        body = QStringList();
     };
-    for (const QString& line : lines) {
+    for (QString& line : lines) {
         if (line.isEmpty())
             continue;
         if (IsSectionHeader(line)) {
@@ -338,7 +348,7 @@ void tDataFile::AppendFrom(const QStringList& lines)
             continue;
         }
         if (current && !line.startsWith(u'<'))
-            body.append(line);
+            body.append(std::move(line));
     }
     flush();
 }
@@ -363,34 +373,21 @@ void tDataFile::SaveTo(QStringList& lines) const
 QByteArray tDataFile::SaveToBytes() const
 {
     qsizetype size = 0;
-    for (const auto& s : fSections) {
-        if (!IsSaved(*s))
-            continue;
-        size += s->name.size() + 4;
+    for (const auto& s : fSections)
         for (const QString& line : s->lines.Lines())
             size += line.size() + 2;
-    }
-    // One text of the exact size, filled by copying: a document may hold hundreds of thousands
-    // of lines.
-    QString text(size, Qt::Uninitialized);
-    QChar* out = text.data();
-    auto put = [&out](QStringView part) {
-        std::memcpy(static_cast<void*>(out), part.data(), static_cast<size_t>(part.size()) * sizeof(QChar));
-        out += part.size();
-    };
+    AnsiTextWriter writer;
+    writer.Reserve(size + Count() * 64);
     for (const auto& s : fSections) {
         if (!IsSaved(*s))
             continue;
-        put(u"[");
-        put(s->name);
-        put(u"]\r\n");
-        for (const QString& line : s->lines.Lines()) {
-            put(line);
-            put(u"\r\n");
-        }
+        writer.Add(u"[");
+        writer.Add(s->name);
+        writer.AddLine(u"]");
+        for (const QString& line : s->lines.Lines())
+            writer.AddLine(line);
     }
-    Q_ASSERT(out == text.data() + size);
-    return EncodeAnsiText(text);
+    return writer.Finish();
 }
 
 void tDataFile::SaveToFile(const QString& fileName)
@@ -450,7 +447,7 @@ void tDataFile::AddSection(const QString& name, QStringList lines)
 {
     auto item = std::make_unique<SectionItem>();
     item->name = name;
-    item->lines.Assign(lines);
+    item->lines.Assign(std::move(lines));
     fSections.push_back(std::move(item));
     if (fSectionIndexValid)
         InsertFirst(fSectionIndex, Fold(name), Count() - 1);

@@ -67,7 +67,7 @@ public:
     void SetLine(qsizetype i, const QString& line);
     void Delete(qsizetype i);
     void Clear();
-    void Assign(const QStringList& lines);
+    void Assign(QStringList lines);
 
 private:
     void EnsureIndex() const;
@@ -89,6 +89,7 @@ public:
     // CreateFrom: an empty document that parses the given lines.
     tDataFile();
     explicit tDataFile(const QStringList& lines);
+    explicit tDataFile(QStringList&& lines);
     virtual ~tDataFile();
 
     tDataFile(const tDataFile&) = delete;
@@ -108,6 +109,7 @@ public:
     static QStringList DecodeLines(QByteArrayView bytes);
 
     void AppendFrom(const QStringList& lines);
+    void AppendFrom(QStringList&& lines);
 
     void SaveTo(QStringList& lines) const;
     // Replaces the file atomically; with the log on, also writes the ".Log" file beside it.

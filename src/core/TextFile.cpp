@@ -2,7 +2,6 @@
 
 #include "core/Cp1250.h"
 #include "core/Exceptions.h"
-#include "core/StringList.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,18 +20,65 @@ QString Shown(const QString& fileName)
 
 } // namespace
 
+namespace {
+
+constexpr qsizetype ChunkSize = 32768;
+
+} // namespace
+
+void AnsiTextWriter::Add(QStringView text)
+{
+    if (text.size() >= ChunkSize) {
+        Flush();
+        fChunk = text.toString();
+        Flush();
+        return;
+    }
+    fChunk += text;
+    if (fChunk.size() >= ChunkSize)
+        Flush();
+}
+
+void AnsiTextWriter::Flush()
+{
+    if (fChunk.isEmpty())
+        return;
+    if (fUtf8) {
+        fOut += fChunk.toUtf8();
+    } else {
+        bool lossless = true;
+        const QByteArray bytes = StringToCp1250(fChunk, &lossless);
+        if (lossless) {
+            fOut += bytes;
+        } else {
+            // What was written so far is lossless code page 1250 and decodes back exactly.
+            fOut = QByteArrayView("\xEF\xBB\xBF").toByteArray() + Cp1250ToString(fOut).toUtf8() + fChunk.toUtf8();
+            fUtf8 = true;
+        }
+    }
+    fChunk.clear();
+}
+
+QByteArray AnsiTextWriter::Finish()
+{
+    Flush();
+    return std::move(fOut);
+}
+
 QByteArray EncodeAnsiText(const QString& text)
 {
-    bool lossless = true;
-    QByteArray bytes = StringToCp1250(text, &lossless);
-    if (lossless)
-        return bytes;
-    return QByteArrayView("\xEF\xBB\xBF").toByteArray() + text.toUtf8();
+    AnsiTextWriter writer;
+    writer.Reserve(text.size());
+    writer.Add(text);
+    return writer.Finish();
 }
 
 QByteArray EncodeAnsiLines(const QStringList& lines)
 {
-    return EncodeAnsiText(ToLinesText(lines));
+    AnsiTextWriter writer;
+    for (const QString& line : lines)
+        writer.AddLine(line);
+    return writer.Finish();
 }
 
 QByteArray ReadFileBytes(const QString& fileName)

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace kx {
 
@@ -13,6 +14,27 @@ namespace kx {
 QByteArray EncodeAnsiText(const QString& text);
 // Lines each followed by CR LF, encoded as above.
 QByteArray EncodeAnsiLines(const QStringList& lines);
+
+// Encodes a text as above piece by piece, without a copy of the whole text.
+class AnsiTextWriter
+{
+public:
+    void Reserve(qsizetype bytes) { fOut.reserve(bytes); }
+    void Add(QStringView text);
+    void AddLine(QStringView line)
+    {
+        Add(line);
+        Add(u"\r\n");
+    }
+    QByteArray Finish();
+
+private:
+    void Flush();
+
+    QString fChunk;
+    QByteArray fOut;
+    bool fUtf8 = false;
+};
 
 // The whole file; raises EFileError with a Czech message when it cannot be read.
 QByteArray ReadFileBytes(const QString& fileName);

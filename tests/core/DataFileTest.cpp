@@ -220,6 +220,14 @@ TEST(DataFileRoundTrip, TextOutsideTheCodePageIsSavedAsUtf8WithMark)
     const QByteArray bytes = doc.SaveToBytes();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(FromBytes(bytes).ReadString(u"\\A\\"_s, u"U"_s, {}), u"≥"_s);
+
+    // The character comes after much text already written in the code page.
+    tDataFile large;
+    for (int i = 0; i < 5000; ++i)
+        large.WriteString(u"\\A\\"_s, u"K%1"_s.arg(i), wsString, u"Žluťoučký kůň %1"_s.arg(i));
+    large.WriteString(u"\\B\\"_s, u"U"_s, wsString, u"≥ 5"_s);
+    tDataFile back = FromBytes(large.SaveToBytes());
+    EXPECT_EQ(Dump(back), Dump(large));
 }
 
 // ---------------------------------------------------------------------------------------------
