@@ -17,7 +17,7 @@ namespace {
 constexpr int SectionCount = 2000;
 constexpr int KeysPerSection = 100;
 
-// About 20 MB: 2000 sections of 100 typed keys with Czech texts.
+// About 20 MB: 2000 sections of 100 typed keys (texts in Czech and reals), 400,000 lines.
 const QString& DocumentFile()
 {
     static QTemporaryDir dir;
@@ -28,9 +28,9 @@ const QString& DocumentFile()
             for (int k = 0; k < KeysPerSection; ++k) {
                 const QString key = u"Polozka%1"_s.arg(k);
                 if (k % 2)
-                    doc.WriteFloat(section, key, s * 1.25 + k / 8.0);
+                    doc.WriteFloat(section, key, s * 1.25 + k / 7.0);
                 else
-                    doc.WriteString(section, key, wsString, u"Požárně nebezpečný prostor č. %1, podlaží %2"_s.arg(k).arg(s));
+                    doc.WriteString(section, key, wsString, u"Požárně nebezpečný prostor č. %1, podlaží %2, obvodové konstrukce a vybavení místnosti (stávající stav, 1. etapa výstavby)"_s.arg(k).arg(s));
             }
         }
         const QString file = dir.filePath(u"velky.kxc"_s);
@@ -68,6 +68,7 @@ void BM_LoadSave(benchmark::State& state)
         doc->SaveToFile(target);
     }
     state.SetBytesProcessed(state.iterations() * QFile(source).size());
+    state.counters["MB"] = static_cast<double>(QFile(source).size()) / 1e6;
 }
 BENCHMARK(BM_LoadSave)->Unit(benchmark::kMillisecond);
 
