@@ -506,12 +506,17 @@ void tDataFile::RenameSection(const QString& oldName, const QString& newName)
     // deleting "the old one" would lose it, so it is renamed in place.
     if (SectionExists(newName) && Fold(newName) != oldFolded) {
         DataSection& target = FindSection(newName);
-        const DataSection& source = FindSection(oldName);
-        for (qsizetype i = 0; i < source.Count(); ++i) {
-            const QString& line = source[i];
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq >= 0)
-                SetValue(target, line.left(eq), line.mid(eq + 1));
+        // Every section of the old name is deleted below, so every one of them is merged first.
+        for (qsizetype s = 0; s < Count(); ++s) {
+            if (Fold(SectionName(s)) != oldFolded)
+                continue;
+            const DataSection& source = Section(s);
+            for (qsizetype i = 0; i < source.Count(); ++i) {
+                const QString& line = source[i];
+                const qsizetype eq = line.indexOf(u'=');
+                if (eq >= 0)
+                    SetValue(target, line.left(eq), line.mid(eq + 1));
+            }
         }
         RemoveSections(oldFolded);
         return;

@@ -272,6 +272,14 @@ TEST(DataFileSections, RenameMergesIntoAnExistingSectionOrRenamesInPlace)
     EXPECT_EQ(doc.ReadInteger(u"\\jiny\\"_s, u"z"_s, -1), 0);
 }
 
+// A document may hold the old name twice; merging only the first and deleting both lost data.
+TEST(DataFileSections, RenameMergesEveryDuplicateOfTheOldSection)
+{
+    tDataFile doc(QStringList{u"[\\Old\\]"_s, u"a=1"_s, u"[\\New\\]"_s, u"c=3"_s, u"[\\old\\]"_s, u"b=2"_s});
+    doc.RenameSection(u"\\Old\\"_s, u"\\New\\"_s);
+    EXPECT_EQ(Dump(doc), (QStringList{u"[\\New\\]"_s, u"c=3"_s, u"a=1"_s, u"b=2"_s}));
+}
+
 // Renaming or copying a section to a name that differs only in case once merged the section into
 // itself and then deleted it (rename), or cleared it before copying it onto itself (copy).
 TEST(DataFileSections, RenameOrCopyToANameDifferingOnlyInCaseKeepsTheSection)
