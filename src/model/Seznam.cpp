@@ -211,7 +211,11 @@ QString tSeznam::GetNameNewPol()
     const QString pattern = JLB ? JLB->NewItemName() : QString();
     if (pattern.isEmpty())
         return QString();
-    for (int n = Count();; ++n) {
+    // The placeholder of the object being named is not counted.
+    int n = 0;
+    for (const tPolItem& item : fItems)
+        n += item.text != kPlaceholder ? 1 : 0;
+    for (;; ++n) {
         const QString name = Format(pattern, {n});
         bool taken = false;
         for (const tPolItem& item : fItems)
