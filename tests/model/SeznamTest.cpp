@@ -361,6 +361,42 @@ TEST_F(SeznamTest, APastedGuidOfAnExistingObjectIsRenewedAndLeavesItAlone)
     EXPECT_EQ(list.rPol(1)->ReadStr(u"Plocha"_s), u"99"_s);
 }
 
+TEST_F(SeznamTest, APasteWhoseObjectCannotBeMadeLeavesTheDocumentAsItWas)
+{
+    AddRooms({u"Kuchyň"_s});
+    QStringList clip{ClipID(1)};
+    list.rPol(0)->CopyTo(clip);
+    const QStringList before = Snapshot(doc);
+    int calls = 0;
+    list.NewPol = [&](const QString& name) -> std::unique_ptr<tPol> {
+        if (++calls > 1) // the probe passes, the pasted object fails
+            KX_THROW(Exception, u"nelze"_s);
+        return tPol::Make<RoomStub>(name, &doc, &panel);
+    };
+    owner.answer = u"Kopie"_s;
+    EXPECT_THROW(list.PastePol(clip), Exception);
+    EXPECT_EQ(Snapshot(doc), before);
+    EXPECT_EQ(Texts(), QStringList{u"Kuchyň"_s});
+    EXPECT_EQ(list.rIndex(), 0);
+}
+
+TEST_F(SeznamTest, InsertWithoutAskingLastsForThePasteOnly)
+{
+    AddRooms({u"Kuchyň"_s});
+    QStringList clip{ClipID(1)};
+    list.rPol(0)->CopyTo(clip);
+    owner.forAll = true;
+    list.PastePol(clip);
+    EXPECT_TRUE(ForAll);
+    list.PastePol(clip); // no second question
+    EXPECT_EQ(owner.captions.size(), 1);
+    EXPECT_EQ(Texts(), (QStringList{u"Kuchyň"_s, u"Kuchyň"_s, u"Kuchyň"_s}));
+    owner.forAll = false;
+    list.CreatePol();
+    EXPECT_FALSE(ForAll);
+    EXPECT_EQ(owner.captions.size(), 2);
+}
+
 TEST(PasteTextTest, ParsesACopyAndRenewsEveryObjectOnce)
 {
     const QString u = u"{AAAAAAAA-0000-0000-0000-000000000001}"_s;
