@@ -168,8 +168,9 @@ QString TypeWord(int type)
     }
 }
 
-// The yes/no text of a boolean under a format: "ano|ne" parts, a "%s" pattern, else "ano"/"ne".
-QString BoolText(bool value, const QString& aFormat)
+} // namespace
+
+QString YesNoText(bool value, const QString& aFormat)
 {
     const qsizetype bar = aFormat.indexOf(u'|');
     if (bar >= 0)
@@ -178,8 +179,6 @@ QString BoolText(bool value, const QString& aFormat)
         return Format(aFormat, {value ? u"ano"_s : u"ne"_s});
     return value ? u"ano"_s : u"ne"_s;
 }
-
-} // namespace
 
 QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
 {
@@ -213,7 +212,7 @@ QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
             case dtString: return Format(aFormat, {stored});
             default: return stored;
             }
-        case dtBool: return BoolText(d.ReadBool(sec, k, false), aFormat);
+        case dtBool: return YesNoText(d.ReadBool(sec, k, false), aFormat);
         default: return stored;
         }
     };

@@ -88,6 +88,10 @@ public:
     virtual void MakeNew(tDataFile& data) = 0;
 };
 
+// The yes/no text of a boolean under a format: the parts of "yes|no", a "%s" pattern filled with
+// "ano" or "ne", else "ano"/"ne".
+QString YesNoText(bool value, const QString& aFormat);
+
 // True for "{...}" texts that convert to a GUID.
 bool isGUID(const QString& text);
 // A new GUID in braces form.

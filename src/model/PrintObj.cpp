@@ -19,18 +19,6 @@ QString FillFormat(const QString& text, const QString& aFormat)
     return aFormat.isEmpty() ? text : Format(aFormat, {text});
 }
 
-QString YesNo(bool value, const QString& aFormat)
-{
-    if (!aFormat.isEmpty()) {
-        const qsizetype bar = aFormat.indexOf(u'|');
-        if (bar >= 0)
-            return value ? aFormat.left(bar) : aFormat.mid(bar + 1);
-        if (aFormat.contains(u"%s"_s))
-            return Format(aFormat, {value ? u"ano"_s : u"ne"_s});
-    }
-    return value ? u"ano"_s : u"ne"_s;
-}
-
 QString LowerFirst(const QString& s)
 {
     return s.isEmpty() ? s : s.left(1).toLower() + s.mid(1);
@@ -96,7 +84,7 @@ QString tPrintObj::Value(tPol& Pol, const QString& aFormat) const
     switch (Typ) {
     case pcEdit: return Pol.ReadStr(Name, aFormat);
     case pcCheckBox:
-    case pcRadioButton: return YesNo(Pol.ReadBool(Name), aFormat);
+    case pcRadioButton: return YesNoText(Pol.ReadBool(Name), aFormat);
     case pcRadioGroup: {
         // An index outside the items prints nothing.
         const QString caption = Ctrl ? Ctrl->ItemCaption(Pol.ReadInteger(Name)) : QString();

@@ -42,6 +42,13 @@ void tSeznam::DeleteItem(int index)
         fIndex = Count() - 1;
 }
 
+void tSeznam::DropPlaceholder(int at, int previous)
+{
+    DeleteItem(at);
+    fIndex = previous;
+    Changed();
+}
+
 void tSeznam::SetItemObject(int index, std::unique_ptr<tPol> object)
 {
     fItems[index].object = object.get();
@@ -250,9 +257,7 @@ void tSeznam::CreatePol()
     try {
         name = GetNameNewPol().trimmed();
     } catch (...) {
-        DeleteItem(at);
-        fIndex = previous;
-        Changed();
+        DropPlaceholder(at, previous);
         throw;
     }
     SetItemText(at, name);
@@ -372,9 +377,7 @@ void tSeznam::PastePol(const QStringList& S)
     try {
         name = NewName.isEmpty() ? GetNamePastePol(text.FirstName()) : NewName;
     } catch (...) {
-        DeleteItem(at);
-        fIndex = previous;
-        Changed();
+        DropPlaceholder(at, previous);
         throw;
     }
     SetItemText(at, name);
@@ -399,9 +402,7 @@ void tSeznam::PastePol(const QStringList& S)
         } catch (...) {
             for (const tPastedSection& s : text.sections)
                 Data->DeleteSection(s.name);
-            DeleteItem(at);
-            fIndex = previous;
-            Changed();
+            DropPlaceholder(at, previous);
             throw;
         }
     }

@@ -120,6 +120,8 @@ public:
 protected:
     int AddItem(const QString& text, std::unique_ptr<tPol> object = nullptr);
     void DeleteItem(int index);
+    // Removes the item of a naming that failed and selects the previous item again.
+    void DropPlaceholder(int at, int previous);
     void SetItemObject(int index, std::unique_ptr<tPol> object);
     void SetItemText(int index, const QString& text);
     void Click();
