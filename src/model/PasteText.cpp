@@ -90,9 +90,15 @@ tPasteText ParsePaste(const QStringList& lines)
     tPastedSection* current = nullptr;
     bool guidLine = false;
     for (; i < lines.size(); ++i) {
-        const QString& line = lines[i];
+        // Text split at LF alone keeps the CR of each line end.
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
         if (line.isEmpty())
             continue;
+        // A line break inside a line would become a line of its own, even a section, once saved.
+        if (line.contains(u'\r') || line.contains(u'\n') || line.contains(QChar(0)))
+            Reject(u"zalomený řádek"_s);
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']') || line.size() < 3)
                 Reject(u"neúplná hlavička sekce"_s);

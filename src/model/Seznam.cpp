@@ -381,19 +381,9 @@ void tSeznam::PastePol(const QStringList& S)
         throw;
     }
     SetItemText(at, name);
-    QStringList& first = text.sections.front().lines;
-    bool named = false;
-    for (QString& line : first) {
-        if (line.section(u'=', 0, 0).compare(u"Name"_s, Qt::CaseInsensitive) == 0) {
-            line = u"Name="_s + name;
-            named = true;
-            break;
-        }
-    }
-    if (!named)
-        first.prepend(u"Name="_s + name);
-
     Data->AppendFrom(text.Lines());
+    // The document's own write stores the name in its safe form.
+    Data->WriteString(text.sections.front().name, u"Name"_s, wsString, name);
     if (NewPol) {
         try {
             std::unique_ptr<tPol> p = NewPol(text.OldGUID());

@@ -342,6 +342,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostilePasteTest, ::testing::Values(
     HostileCase{"truncated line",        u"[\\Místnost\\%G\\]\nGUID=%G\nPlocha"},
     HostileCase{"header only",           u"Kalorix: SeznamID=00000001"},
     HostileCase{"empty text",            u""},
+    HostileCase{"line break in a value",  u"[\\Místnost\\%G\\]\nGUID=%G\nPopis=a\r[\\Objekt\\]\rTisky=0"},
     HostileCase{"text before sections",  u"Plocha=1\n[\\Místnost\\%G\\]\nGUID=%G"}
 ));
 // clang-format on
@@ -414,6 +415,12 @@ TEST(PasteTextTest, ParsesACopyAndRenewsEveryObjectOnce)
     EXPECT_EQ(text.OldGUID(), u);
     EXPECT_EQ(text.FirstName(), u"Úsek 1"_s);
     ASSERT_EQ(text.sections.size(), 2U);
+
+    // Text split at LF alone reads the same.
+    QStringList crlf = clip;
+    for (QString& line : crlf)
+        line += u'\r';
+    EXPECT_EQ(ParsePaste(crlf).Lines(), text.Lines());
 
     int n = 0;
     RenewPaste(text, u"\\Úsek\\"_s + CountedGUID(1) + u"\\"_s, [&n] { return CountedGUID(++n); });
