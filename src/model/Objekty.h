@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -223,7 +224,8 @@ public:
     virtual QString ReadValue(const QString& iName, const QString& iFormat);
 
     // --- Fields ---
-    bool StopVypocet = false;
+    // Set by the main thread to stop the calculation worker's loops, which poll it.
+    std::atomic<bool> StopVypocet{false};
     bool Active = false;
     QList<IEditorPanel*> Ctrl;
     tDataFile* Data = nullptr;
