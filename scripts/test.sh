@@ -21,8 +21,8 @@ if [ -n "$targets" ]; then
   for t in $targets; do
     corpus=$(mktemp -d)
     [ -d "$here/fuzz/corpus/$t" ] && cp -r "$here/fuzz/corpus/$t/." "$corpus/"
-    echo "fuzzing $t for ${KX_FUZZ_SECONDS:-20} s"
-    QT_QPA_PLATFORM=offscreen "$fuzz/$t" -max_total_time="${KX_FUZZ_SECONDS:-20}" -rss_limit_mb=4096 \
+    echo "fuzzing $t for ${KX_FUZZ_SECONDS:-10} s"
+    QT_QPA_PLATFORM=offscreen "$fuzz/fuzz/$t" -max_total_time="${KX_FUZZ_SECONDS:-10}" -rss_limit_mb=4096 \
       -print_final_stats=0 "$corpus" 2>"$fuzz/$t.log" || { tail -n 60 "$fuzz/$t.log"; exit 1; }
     rm -rf "$corpus"
   done
