@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ObjectList.h"
 #include "model/Objekty.h"
 
 #include <QList>
@@ -50,12 +51,12 @@ using tNewPol = std::function<std::unique_ptr<tPol>(const QString&)>;
 
 // The calculation objects of one kind, as the items of a list box. The items own their objects;
 // the document keeps the members' GUIDs under N1 and the selected index under N2 of section aSC.
-class tSeznam
+class tSeznam : public IObjectList
 {
 public:
     tSeznam(const QString& iSection, const QString& iName1, const QString& iName2, tDataFile* iData, tNewPol iNewPol,
             IListBoxView* iJLB);
-    virtual ~tSeznam();
+    ~tSeznam() override;
     tSeznam(const tSeznam&) = delete;
     tSeznam& operator=(const tSeznam&) = delete;
 
