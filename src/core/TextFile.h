@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace kx {
+
+// Bytes of a text the program stores as "ANSI": code page 1250. A text with characters the code
+// page lacks is written as UTF-8 with a byte-order mark instead, so nothing turns into '?'; the
+// readers honour the mark.
+QByteArray EncodeAnsiText(const QString& text);
+// Lines each followed by CR LF, encoded as above.
+QByteArray EncodeAnsiLines(const QStringList& lines);
+
+// Encodes a text as above piece by piece, without a copy of the whole text.
+class AnsiTextWriter
+{
+public:
+    void Reserve(qsizetype bytes) { fOut.reserve(bytes); }
+    void Add(QStringView text);
+    void AddLine(QStringView line)
+    {
+        Add(line);
+        Add(u"\r\n");
+    }
+    QByteArray Finish();
+
+private:
+    void Flush();
+
+    QString fChunk;
+    QByteArray fOut;
+    bool fUtf8 = false;
+};
+
+// The whole file; raises EFileError with a Czech message when it cannot be read.
+QByteArray ReadFileBytes(const QString& fileName);
+// Writes beside the target and renames over it, so a failure leaves the old file whole; raises
+// EFileError with a Czech message.
+void WriteFileAtomic(const QString& fileName, QByteArrayView bytes);
+
+} // namespace kx
