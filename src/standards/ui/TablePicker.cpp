@@ -54,6 +54,7 @@ public:
         endResetModel();
     }
     const QStringList& Lines() const noexcept { return fLines; }
+    void SetCaptions(QStringList captions) { fCaptions = std::move(captions); }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(fLines.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : fColumns; }
@@ -73,8 +74,16 @@ public:
         return {};
     }
 
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < fCaptions.size())
+            return fCaptions.at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
 private:
     int fColumns;
+    QStringList fCaptions;
     QStringList fLines;
     QList<int> fHeadings;
 };
@@ -192,10 +201,20 @@ QList<QRect> TTabStrip::LayoutTabs(int width) const
 {
     QList<QRect> rects;
     const QFontMetrics fm(font());
-    const int h = fm.height() + 8;
     int x = 0, y = 0;
     for (const QString& t : fTabs) {
-        const int w = fm.horizontalAdvance(t) + 16;
+        QStyleOptionTab opt;
+        opt.initFrom(this);
+        opt.text = t;
+        opt.shape = QTabBar::RoundedNorth;
+        // the contents as a tab bar measures them
+        const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
+        const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this);
+        const QSize text = fm.size(Qt::TextShowMnemonic, t);
+        const QSize size = style()->sizeFromContents(QStyle::CT_TabBarTab, &opt,
+                                                     QSize(text.width() + hspace, text.height() + vspace), this);
+        const int w = size.width();
+        const int h = size.height();
         if (x > 0 && x + w > width) {
             x = 0;
             y += h;
@@ -419,10 +438,12 @@ bool T_Tabulka::Execute(RResult& R, QStringList& Vybrano)
         headings.append(row);
         tabs.append(key);
     }
+    QStringList captions;
+    for (int c = 0; c < Tab.PocSloup(); ++c)
+        captions.append(Tab.PopisSloupce(c));
+    fListModel->SetCaptions(captions);
     fListModel->SetLines(Tab.Tabulka, headings);
     auto* header = List->horizontalHeader();
-    for (int c = 0; c < fListModel->columnCount(); ++c)
-        fListModel->setHeaderData(c, Qt::Horizontal, Tab.PopisSloupce(c));
     tcVyber->SetTabs(tabs);
     cbVyber->clear();
     cbVyber->addItems(tabs);
