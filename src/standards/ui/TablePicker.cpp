@@ -485,10 +485,9 @@ void T_Tabulka::ApplyLayout()
     Splitter1->setSizes({std::max(1, total - low - Splitter1->handleWidth()), low});
     SectionResized();
     fSettingUp = was;
-    if (const QModelIndex cur = List->currentIndex(); cur.isValid())
-        List->scrollTo(cur, QAbstractItemView::PositionAtTop);
-    if (tcVyber->CurrentIndex() > 0)
-        GoToGroup(tcVyber->CurrentIndex());
+    // the rows have their heights only now
+    if (fFirstGroup >= 0)
+        GoToGroup(fFirstGroup);
 }
 
 void T_Tabulka::SectionResized()
@@ -535,6 +534,7 @@ void T_Tabulka::Preselect(const QStringList& vybrano)
     if (first >= 0) {
         const int group = GroupOfRow(first);
         if (group >= 0) {
+            fFirstGroup = group;
             tcVyber->SetCurrentIndex(group);
             GoToGroup(group);
         }
@@ -664,6 +664,9 @@ void T_Tabulka::OpenFind()
         connect(next, &QPushButton::clicked, this,
                 [this] { FindNext(fFindText->text(), fDown->isChecked(), fMatchCase->isChecked()); });
         connect(cancel, &QPushButton::clicked, FD, &QDialog::close);
+        for (const QKeySequence& key : {QKeySequence(Qt::Key_F3), QKeySequence(Qt::CTRL | Qt::Key_N)})
+            connect(new QShortcut(key, FD), &QShortcut::activated, this,
+                    [this] { FindNext(fFindText->text(), fDown->isChecked(), fMatchCase->isChecked()); });
         connect(FD, &QDialog::finished, this, [this] {
             sbFind->setEnabled(true);
             acFind->setEnabled(true);
@@ -740,7 +743,7 @@ bool T_Tabulka::eventFilter(QObject* watched, QEvent* e)
             if (hint.isEmpty())
                 QToolTip::hideText();
             else
-                QToolTip::showText(he->globalPos(), hint, view->viewport());
+                QToolTip::showText(he->globalPos(), hint, view->viewport(), {}, 10000);
             return true;
         }
     }

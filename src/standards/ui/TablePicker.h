@@ -131,6 +131,7 @@ private:
     QStringList fChosen;
     QString fStatusHint;
     QString fListHint;
+    int fFirstGroup = -1; // the group of the first preselected line
     bool fLayoutApplied = false;
     bool fSettingUp = false;
 };

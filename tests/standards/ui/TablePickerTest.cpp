@@ -216,6 +216,27 @@ TEST_F(TablePicker, FindContinuesFromTheTopAndChoosesInASingleSelectTable)
     EXPECT_EQ(chosen, QStringList{t.Tabulka[2]});
 }
 
+TEST_F(TablePicker, PreselectionAndTabsShowTheGroupAtTheTop)
+{
+    const TTabFile t(source(true));
+    RResult r;
+    QStringList chosen{u"4.1\x01"_s, u"3.1\x01"_s};
+    int tab = -1, top = -1, topAfterTab = -1;
+    kx::test::ModalDriver driver([&](QDialog* d) {
+        auto* list = child<QTableView>(d, u"List"_s);
+        auto* strip = child<TTabStrip>(d, u"tcVyber"_s);
+        tab = strip->CurrentIndex();
+        top = list->rowAt(0);
+        strip->SetCurrentIndex(1);
+        topAfterTab = list->rowAt(0);
+        d->reject();
+    });
+    TabulkaExecute(t, r, chosen);
+    EXPECT_EQ(tab, 3) << "the group of the first line found";
+    EXPECT_EQ(top, 8);
+    EXPECT_EQ(topAfterTab, 3);
+}
+
 TEST_F(TablePicker, DeleteRemovesTheCurrentChosenLine)
 {
     const TTabFile t(source(true));
