@@ -259,17 +259,20 @@ TEST_F(TablePicker, Screenshot)
     const QString dir = qEnvironmentVariable("KX_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "KX_SCREENSHOT_DIR not set";
-    const TTabFile t(source(true));
-    RResult r;
-    QStringList chosen{u"1.1\x01"_s, u"2.1\x01"_s};
-    bool saved = false;
-    kx::test::ModalDriver driver([&](QDialog* d) {
-        QTest::qWait(300);
-        saved = d->grab().save(QDir(dir).filePath(u"picker.png"_s));
-        d->reject();
-    });
-    TabulkaExecute(t, r, chosen);
-    EXPECT_TRUE(saved);
+    for (const bool multiLine : {true, false}) {
+        _Ini().WriteBool(u"Tabulky"_s, u"Více řádků"_s, multiLine);
+        const TTabFile t(source(multiLine));
+        RResult r;
+        QStringList chosen{u"1.1\x01"_s, u"2.1\x01"_s};
+        bool saved = false;
+        kx::test::ModalDriver driver([&](QDialog* d) {
+            QTest::qWait(300);
+            saved = d->grab().save(QDir(dir).filePath(multiLine ? u"picker.png"_s : u"picker-single.png"_s));
+            d->reject();
+        });
+        TabulkaExecute(t, r, chosen);
+        EXPECT_TRUE(saved);
+    }
 }
 
 } // namespace
