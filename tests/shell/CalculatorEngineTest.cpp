@@ -1,6 +1,6 @@
 #include "core/SettingsFixture.h"
 
-#include "QtPrint.h"
+#include "support/QtPrint.h"
 #include "core/IniMain.h"
 #include "shell/CalculatorEngine.h"
 
