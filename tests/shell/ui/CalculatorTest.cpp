@@ -61,6 +61,11 @@ void OnModal(std::function<void(T_Kalkulacka&)> action)
         auto* dialog = qobject_cast<T_Kalkulacka*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         action(*dialog);
+        // A dialog that the action left open would hang the test.
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the calculator is still open";
+            dialog->reject();
+        }
     });
 }
 
@@ -191,6 +196,8 @@ TEST_F(CalculatorTest, TheResultGoesIntoTheFocusedNumericField)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
     OnModal([](T_Kalkulacka& dialog) {
+        EXPECT_EQ(LineOf(dialog)->selectedText(), u"2,5"_s);
+        QTest::keyClick(LineOf(dialog), Qt::Key_End);
         QTest::keyClicks(LineOf(dialog), u"*3"_s);
         dialog.findChild<QToolButton*>(u"Vlozit"_s)->click();
     });
