@@ -140,59 +140,46 @@ void TLCDLabel::SetPixelOn(const QColor& color)
     Changed();
 }
 
-bool TLCDLabel::Refuse(bool bad, const char16_t* message)
+void TLCDLabel::SetChecked(int& field, int value, int least, const char16_t* message)
 {
-    if (bad)
+    if (value < least) {
         QMessageBox::critical(this, QApplication::applicationName(), QString::fromUtf16(message));
-    return bad;
+        return;
+    }
+    if (field == value)
+        return;
+    field = value;
+    Changed();
 }
 
 void TLCDLabel::SetPixelSpacing(int spacing)
 {
-    if (Refuse(spacing < 0, u"Pixel spacing can't be less than zero!") || spacing == FPixelSpacing)
-        return;
-    FPixelSpacing = spacing;
-    Changed();
+    SetChecked(FPixelSpacing, spacing, 0, u"Pixel spacing can't be less than zero!");
 }
 
 void TLCDLabel::SetCharSpacing(int spacing)
 {
-    if (Refuse(spacing < 0, u"Character spacing can't be less than zero!") || spacing == FCharSpacing)
-        return;
-    FCharSpacing = spacing;
-    Changed();
+    SetChecked(FCharSpacing, spacing, 0, u"Character spacing can't be less than zero!");
 }
 
 void TLCDLabel::SetLineSpacing(int spacing)
 {
-    if (Refuse(spacing < 0, u"Line spacing can't be less than zero!") || spacing == FLineSpacing)
-        return;
-    FLineSpacing = spacing;
-    Changed();
+    SetChecked(FLineSpacing, spacing, 0, u"Line spacing can't be less than zero!");
 }
 
 void TLCDLabel::SetBorderSpace(int space)
 {
-    if (Refuse(space < 0, u"Border spacing can't be less than zero!") || space == FBorderSpace)
-        return;
-    FBorderSpace = space;
-    Changed();
+    SetChecked(FBorderSpace, space, 0, u"Border spacing can't be less than zero!");
 }
 
 void TLCDLabel::SetTextLines(int lines)
 {
-    if (Refuse(lines < 1, u"Display needs at least on line!") || lines == FTextLines)
-        return;
-    FTextLines = lines;
-    Changed();
+    SetChecked(FTextLines, lines, 1, u"Display needs at least on line!");
 }
 
 void TLCDLabel::SetNoOfChars(int chars)
 {
-    if (Refuse(chars < 1, u"Display needs at least one character!") || chars == FNoOfChars)
-        return;
-    FNoOfChars = chars;
-    Changed();
+    SetChecked(FNoOfChars, chars, 1, u"Display needs at least one character!");
 }
 
 void TLCDLabel::Changed()

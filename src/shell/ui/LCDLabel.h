@@ -74,7 +74,8 @@ protected:
 private:
     void CalcSize();
     void Changed();
-    bool Refuse(bool bad, const char16_t* message);
+    // Refused with the message below least.
+    void SetChecked(int& field, int value, int least, const char16_t* message);
 
     TPixelSize FPixelSize = pix2x2;
     TPixelShape FPixelShape = Square;
