@@ -97,7 +97,7 @@ QString text(const char16_t* s)
 
 } // namespace
 
-T_Kalkulacka::T_Kalkulacka(QWidget* parent) : QDialog(parent)
+T_Kalkulacka::T_Kalkulacka(QWidget* parent) : T_HelpDialog(parent)
 {
     setWindowTitle(u"Kalkulačka"_s);
     setObjectName(u"_Kalkulacka"_s);
@@ -350,10 +350,10 @@ bool T_Kalkulacka::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return QDialog::eventFilter(watched, event);
+        return T_HelpDialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
-        return QDialog::eventFilter(watched, event);
+        return T_HelpDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyRelease) {
         SetSecondFunction(false);

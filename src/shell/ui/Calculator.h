@@ -2,7 +2,7 @@
 
 #include "shell/CalculatorEngine.h"
 
-#include <QDialog>
+#include "core/ui/HelpDialog.h"
 
 #include <vector>
 
@@ -17,7 +17,7 @@ class TLCDLabel;
 // The calculator: an input line with its history, a dot-matrix result display, a keypad with a
 // second-function layer, angle units, output formats and digits. In insert mode it returns its
 // result to the caller.
-class T_Kalkulacka : public QDialog
+class T_Kalkulacka : public T_HelpDialog
 {
     Q_OBJECT
 
