@@ -26,6 +26,8 @@ public:
 
     // The entry written back: the fields as they were read.
     QString Value() const;
+    // The text of field n (1-based) as stored.
+    QString Field(int n) const { return fFields.value(n - 1); }
 
     // Template variables, one "name.type=N" line each with CR LF.
     static QString NamesList();

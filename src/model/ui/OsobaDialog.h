@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/ui/HelpDialog.h"
+#include "standards/TablePicking.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace kx {
+
+class TEditN;
+class TTabFile;
+
+// Runs the table picker; replaceable so that the dialogs can be driven without a modal picker.
+using TablePickerFn = std::function<bool(const TTabFile&, RResult&, QStringList&)>;
+
+// The entry dialog of one persons entry of a room.
+class T_Osoba : public T_HelpDialog
+{
+    Q_OBJECT
+public:
+    explicit T_Osoba(QWidget* parent = nullptr);
+
+    // iValue empty for a new entry; iOtvory the room's existing entries, iPlocha its floor area.
+    // True when closed with OK or "Další" (result Retry).
+    bool Execute(const QString& iValue, const QStringList& iOtvory, double iPlocha);
+    // Fills the controls as Execute does, without showing the dialog.
+    void Load(const QString& iValue, const QStringList& iOtvory, double iPlocha);
+    QString Value() const;
+
+    static constexpr int Retry = 4;
+
+    TablePickerFn Picker;
+    QString Popis;
+
+    TEditN* Nazev;
+    QComboBox* Typ;
+    QToolButton* sbTabulka;
+    TEditN* Plocha;
+    TEditN* PlochaNO;
+    TEditN* PocetOsob;
+    TEditN* Koeficient;
+    TEditN* VypPocetOsob;
+    QPlainTextEdit* Tabulka;
+    QPushButton* btOK;
+    QPushButton* btStorno;
+    QPushButton* btDalsi;
+
+    void TypChange();
+    void TypClick();
+    void TabulkaClick();
+    void Prepocet();
+
+private:
+    void EnableOk();
+    void PlochaNOChange();
+    void KoeficientChange();
+    bool fLoading = false;
+};
+
+} // namespace kx
