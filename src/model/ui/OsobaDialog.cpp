@@ -67,7 +67,7 @@ T_Osoba::T_Osoba(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExecute)
     Nazev = new TEditN(this);
     Nazev->setObjectName(u"Nazev"_s);
     Nazev->SetLabelCaption(u"Název:"_s);
-    Nazev->SetFullWidth(530);
+    Nazev->SetEditWidth(420);
     Typ = new QComboBox(this);
     Typ->setObjectName(u"Typ"_s);
     Typ->addItems({u"z tabulkových hodnot  (čl.4.1 a,b)"_s, u"konstantním koeficientem (čl.4.1 c)"_s});

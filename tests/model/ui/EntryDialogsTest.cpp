@@ -1,4 +1,5 @@
 #include "core/Common.h"
+#include "core/EditNValue.h"
 #include "core/ui/EditN.h"
 #include "model/Obsah.h"
 #include "model/Osoba.h"
@@ -39,6 +40,25 @@ TablePickerFn FixedPick(float a, float b, const QString& line, int* calls = null
     };
 }
 
+// The edits show numbers as the calculation windows set them up.
+class DialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fOld = GlobalFloatFormat();
+        SetGlobalFloatFormat(u"n"_s);
+    }
+    void TearDown() override { SetGlobalFloatFormat(fOld); }
+
+private:
+    QString fOld;
+};
+
+using OsobaDialog = DialogTest;
+using ObsahDialog = DialogTest;
+using Obsah45Dialog = DialogTest;
+
 // With KX_SCREENSHOT_DIR set the dialog's picture is saved there for a look by eye.
 void Shot(QWidget& w, const QString& name)
 {
@@ -51,7 +71,7 @@ void Shot(QWidget& w, const QString& name)
     ASSERT_TRUE(w.grab().save(dir + u'/' + name + u".png"_s));
 }
 
-TEST(OsobaDialog, NewEntryProposesNameAndAreaAndComputesFromTable)
+TEST_F(OsobaDialog, NewEntryProposesNameAndAreaAndComputesFromTable)
 {
     T_Osoba d;
     int calls = 0;
@@ -81,7 +101,7 @@ TEST(OsobaDialog, NewEntryProposesNameAndAreaAndComputesFromTable)
     Shot(d, u"T_Osoba"_s);
 }
 
-TEST(OsobaDialog, ConstantCoefficientAndExistingEntry)
+TEST_F(OsobaDialog, ConstantCoefficientAndExistingEntry)
 {
     T_Osoba d;
     d.Load(u"sál\\4\\\\0\\3\\1,5\\1\\"_s, {}, 50);
@@ -95,7 +115,7 @@ TEST(OsobaDialog, ConstantCoefficientAndExistingEntry)
     EXPECT_FALSE(d.btOK->isEnabled());
 }
 
-TEST(ObsahDialog, Mode4NewEntryDefaultsAndStates)
+TEST_F(ObsahDialog, Mode4NewEntryDefaultsAndStates)
 {
     T_Obsah d;
     d.Load(QString(), 4, 4, {u"x"_s}, 8, 100);
@@ -131,7 +151,7 @@ TEST(ObsahDialog, Mode4NewEntryDefaultsAndStates)
     Shot(d, u"T_Obsah_0804"_s);
 }
 
-TEST(ObsahDialog, Mode2PassesKp1ThroughAndComputesSurface)
+TEST_F(ObsahDialog, Mode2PassesKp1ThroughAndComputesSurface)
 {
     T_Obsah d;
     const QString v = u"nafta\\1\\\\1,10\\2,00\\0,50\\1,00\\\\\\\\0,7\\1\\\\0\\1\\1\\0\\0\\1"_s;
@@ -160,7 +180,7 @@ TEST(ObsahDialog, Mode2PassesKp1ThroughAndComputesSurface)
     Shot(d, u"T_Obsah_0802"_s);
 }
 
-TEST(Obsah45Dialog, NewAndExisting)
+TEST_F(Obsah45Dialog, NewAndExisting)
 {
     T_Obsah45 d;
     d.Load(QString(), {});
