@@ -12,33 +12,6 @@ namespace kx {
 
 namespace {
 
-// Reads the fields of one value string in order, recording the ones that do not convert.
-class FieldReader
-{
-public:
-    FieldReader(const QStringList& fields, QList<int>& bad) : fFields(fields), fBad(bad) {}
-
-    QString Text(int n) const { return fFields.value(n - 1); }
-    void Float(int n, double& v)
-    {
-        if (!ReadFloatField(Text(n), v) && !Text(n).trimmed().isEmpty())
-            fBad.append(n);
-    }
-    // A small whole number in 0..max.
-    void Choice(int n, int& v, int max)
-    {
-        int i = v;
-        if (ReadIntField(Text(n), i) && i >= 0 && i <= max)
-            v = i;
-        else if (!Text(n).trimmed().isEmpty())
-            fBad.append(n);
-    }
-
-private:
-    const QStringList& fFields;
-    QList<int>& fBad;
-};
-
 // The shortest plain number text.
 QString Plain(double v)
 {

@@ -14,27 +14,15 @@ namespace kx {
 
 tOsoba::tOsoba(const QString& iValue) : zValue(iValue), fFields(SplitValue(iValue, FieldCount))
 {
-    const auto field = [this](int n) { return fFields.value(n - 1); };
-    const auto readFloat = [&](int n, double& v) {
-        if (!ReadFloatField(field(n), v) && !field(n).trimmed().isEmpty())
-            BadFields.append(n);
-    };
-    const auto readInt = [&](int n, int& v) {
-        if (!ReadIntField(field(n), v) && !field(n).trimmed().isEmpty())
-            BadFields.append(n);
-    };
-    zNazev = field(1);
-    readInt(2, vPocetOsob);
-    readFloat(3, zPlocha);
-    readFloat(4, zPlochaNO);
-    readInt(5, zPocetOsob);
-    readFloat(6, zKoefNA);
-    readInt(7, zTyp);
-    if (zTyp != osTabulka && zTyp != osKonstanta) {
-        BadFields.append(7);
-        zTyp = osTabulka;
-    }
-    zTabulka = FromFile(field(8));
+    FieldReader r(fFields, BadFields);
+    zNazev = r.Text(1);
+    r.Int(2, vPocetOsob);
+    r.Float(3, zPlocha);
+    r.Float(4, zPlochaNO);
+    r.Int(5, zPocetOsob);
+    r.Float(6, zKoefNA);
+    r.Choice(7, zTyp, osKonstanta);
+    zTabulka = FromFile(r.Text(8));
 }
 
 QString tOsoba::JoinValue() const

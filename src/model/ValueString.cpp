@@ -77,4 +77,25 @@ bool ReadIntField(const QString& text, int& v)
     return true;
 }
 
+void FieldReader::Float(int n, double& v)
+{
+    if (!ReadFloatField(Text(n), v) && !Text(n).trimmed().isEmpty())
+        fBad.append(n);
+}
+
+void FieldReader::Int(int n, int& v)
+{
+    if (!ReadIntField(Text(n), v) && !Text(n).trimmed().isEmpty())
+        fBad.append(n);
+}
+
+void FieldReader::Choice(int n, int& v, int max)
+{
+    int i = v;
+    if (ReadIntField(Text(n), i) && i >= 0 && i <= max)
+        v = i;
+    else if (!Text(n).trimmed().isEmpty())
+        fBad.append(n);
+}
+
 } // namespace kx

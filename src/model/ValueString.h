@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,23 @@ QString StorableName(const QString& name);
 // false as well. Blanks and thousands separators (as the edits may show them) are ignored.
 bool ReadFloatField(const QString& text, double& v);
 bool ReadIntField(const QString& text, int& v);
+
+// Reads the fields of one value string in order, each on its own; a field that holds text which
+// does not convert keeps the caller's default and its number (1-based) is added to bad.
+class FieldReader
+{
+public:
+    FieldReader(const QStringList& fields, QList<int>& bad) : fFields(fields), fBad(bad) {}
+
+    QString Text(int n) const { return fFields.value(n - 1); }
+    void Float(int n, double& v);
+    void Int(int n, int& v);
+    // A small whole number in 0..max.
+    void Choice(int n, int& v, int max);
+
+private:
+    const QStringList& fFields;
+    QList<int>& fBad;
+};
 
 } // namespace kx

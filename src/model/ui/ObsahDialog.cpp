@@ -68,6 +68,20 @@ bool Pick(const TablePickerFn& picker, const TTabFile& table, QString& popis, RR
     return true;
 }
 
+// A value picked from a table into an edit: the edit's hint shows the given part of the
+// description and the entry is named after it.
+void PickInto(const TablePickerFn& picker, const TTabFile& table, QString& popis, int slot, int part, TEditN* edit,
+              TEditN* nazev)
+{
+    RResult R;
+    if (!Pick(picker, table, popis, R))
+        return;
+    edit->SetFloat(R.A[slot]);
+    const QString hint = ZalomitHint(DejPopis(part, popis));
+    edit->SetHint(hint);
+    nazev->SetText(hint);
+}
+
 } // namespace
 
 T_Obsah::T_Obsah(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExecute)
@@ -336,24 +350,12 @@ void T_Obsah::Kp2DefaultClick()
 
 void T_Obsah::KClick()
 {
-    RResult R;
-    if (!Pick(Picker, *StandardsTables::instance().TabK2, fTabK, R))
-        return;
-    K->SetFloat(R.K());
-    const QString hint = ZalomitHint(DejPopis(1, fTabK));
-    K->SetHint(hint);
-    Nazev->SetText(hint);
+    PickInto(Picker, *StandardsTables::instance().TabK2, fTabK, 1, 1, K, Nazev);
 }
 
 void T_Obsah::MClick()
 {
-    RResult R;
-    if (!Pick(Picker, *StandardsTables::instance().TabG, fTabM, R))
-        return;
-    M->SetFloat(R.M());
-    const QString hint = ZalomitHint(DejPopis(0, fTabM));
-    M->SetHint(hint);
-    Nazev->SetText(hint);
+    PickInto(Picker, *StandardsTables::instance().TabG, fTabM, 1, 0, M, Nazev);
 }
 
 void T_Obsah::AmClick()
@@ -470,24 +472,12 @@ void T_Obsah45::OkData()
 
 void T_Obsah45::KClick()
 {
-    RResult R;
-    if (!Pick(Picker, *StandardsTables::instance().TabK2, fTabK, R))
-        return;
-    K->SetFloat(R.H());
-    const QString hint = ZalomitHint(DejPopis(1, fTabK));
-    K->SetHint(hint);
-    Nazev->SetText(hint);
+    PickInto(Picker, *StandardsTables::instance().TabK2, fTabK, 0, 1, K, Nazev);
 }
 
 void T_Obsah45::MClick()
 {
-    RResult R;
-    if (!Pick(Picker, *StandardsTables::instance().TabG, fTabM, R))
-        return;
-    M->SetFloat(R.M());
-    const QString hint = ZalomitHint(DejPopis(0, fTabM));
-    M->SetHint(hint);
-    Nazev->SetText(hint);
+    PickInto(Picker, *StandardsTables::instance().TabG, fTabM, 1, 0, M, Nazev);
 }
 
 } // namespace kx
