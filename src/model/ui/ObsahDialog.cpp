@@ -44,18 +44,6 @@ TEditN* Edit(QWidget* parent, const QString& name, const QString& caption, TEdit
     return e;
 }
 
-QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* storno, QPushButton* dalsi, QPushButton* extra = nullptr)
-{
-    auto* row = new QHBoxLayout;
-    if (extra)
-        row->addWidget(extra);
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(storno);
-    row->addWidget(dalsi);
-    return row;
-}
-
 // Asks the picker for one item of a table; on OK the picked line comes back in popis.
 bool Pick(const TablePickerFn& picker, const TTabFile& table, QString& popis, RResult& R)
 {
@@ -125,10 +113,10 @@ T_Obsah::T_Obsah(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExecute)
     Tabulka->setObjectName(u"Tabulka"_s);
     Tabulka->setReadOnly(true);
     Tabulka->setFixedHeight(60);
-    btOK = new QPushButton(u"OK"_s, this);
-    btOK->setDefault(true);
-    btStorno = new QPushButton(u"Storno"_s, this);
-    btDalsi = new QPushButton(u"Další"_s, this);
+    const EntryButtons buttons = MakeEntryButtons(this);
+    btOK = buttons.ok;
+    btStorno = buttons.storno;
+    btDalsi = buttons.dalsi;
     btPlocha = new QPushButton(u"Vypočítat plochu"_s, this);
     btPlocha->setVisible(false);
 
@@ -151,11 +139,8 @@ T_Obsah::T_Obsah(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExecute)
     layout->addWidget(HorLatky);
     layout->addWidget(lbTabulka);
     layout->addWidget(Tabulka);
-    layout->addLayout(ButtonRow(btOK, btStorno, btDalsi, btPlocha));
+    layout->addLayout(EntryButtonRow(buttons, btPlocha));
 
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btDalsi, &QPushButton::clicked, this, [this] { done(Retry); });
     connect(btPlocha, &QPushButton::clicked, this, [this] { PlochaClick(); });
     connect(Typ, &QComboBox::currentIndexChanged, this, [this] { TypChange(); });
     connect(K, &TEditN::buttonClicked, this, [this] { KClick(); });
@@ -408,10 +393,10 @@ T_Obsah45::T_Obsah45(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExec
     M = Edit(this, u"M"_s, u"m [kg/m2/min]:"_s);
     M->SetButton(true);
     Plocha = Edit(this, u"Plocha"_s, u"Plocha [m2]:"_s);
-    btOK = new QPushButton(u"OK"_s, this);
-    btOK->setDefault(true);
-    btStorno = new QPushButton(u"Storno"_s, this);
-    btDalsi = new QPushButton(u"Další"_s, this);
+    const EntryButtons buttons = MakeEntryButtons(this);
+    btOK = buttons.ok;
+    btStorno = buttons.storno;
+    btDalsi = buttons.dalsi;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Nazev);
@@ -420,11 +405,8 @@ T_Obsah45::T_Obsah45(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExec
     grid->addWidget(M, 0, 1);
     grid->addWidget(Plocha, 1, 0);
     layout->addLayout(grid);
-    layout->addLayout(ButtonRow(btOK, btStorno, btDalsi));
+    layout->addLayout(EntryButtonRow(buttons));
 
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btDalsi, &QPushButton::clicked, this, [this] { done(Retry); });
     connect(K, &TEditN::buttonClicked, this, [this] { KClick(); });
     connect(M, &TEditN::buttonClicked, this, [this] { MClick(); });
     for (TEditN* e : {Nazev, K, M, Plocha})

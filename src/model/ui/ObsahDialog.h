@@ -38,7 +38,7 @@ public:
     int HorLatkyIndex() const;
     void SetHorLatky(int i);
 
-    static constexpr int Retry = 4;
+    static constexpr int Retry = EntryRetry;
 
     TablePickerFn Picker;
     Kp1DialogFn KoeficientKp1;
@@ -98,7 +98,7 @@ public:
     void Load(const QString& iValue, const QStringList& iObsahy);
     QString Value() const;
 
-    static constexpr int Retry = 4;
+    static constexpr int Retry = EntryRetry;
 
     TablePickerFn Picker;
 

@@ -59,6 +59,29 @@ QString JoinedPopis(const QString& popis)
 
 } // namespace
 
+EntryButtons MakeEntryButtons(QDialog* dialog)
+{
+    EntryButtons b{new QPushButton(u"OK"_s, dialog), new QPushButton(u"Storno"_s, dialog),
+                   new QPushButton(u"Další"_s, dialog)};
+    b.ok->setDefault(true);
+    QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(b.storno, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(b.dalsi, &QPushButton::clicked, dialog, [dialog] { dialog->done(EntryRetry); });
+    return b;
+}
+
+QHBoxLayout* EntryButtonRow(const EntryButtons& b, QPushButton* extra)
+{
+    auto* row = new QHBoxLayout;
+    if (extra)
+        row->addWidget(extra);
+    row->addStretch();
+    row->addWidget(b.ok);
+    row->addWidget(b.storno);
+    row->addWidget(b.dalsi);
+    return row;
+}
+
 T_Osoba::T_Osoba(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExecute)
 {
     setObjectName(u"_Osoba"_s);
@@ -89,10 +112,10 @@ T_Osoba::T_Osoba(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExecute)
     Tabulka->setObjectName(u"Tabulka"_s);
     Tabulka->setReadOnly(true);
     Tabulka->setFixedHeight(60);
-    btOK = new QPushButton(u"OK"_s, this);
-    btOK->setDefault(true);
-    btStorno = new QPushButton(u"Storno"_s, this);
-    btDalsi = new QPushButton(u"Další"_s, this);
+    const EntryButtons buttons = MakeEntryButtons(this);
+    btOK = buttons.ok;
+    btStorno = buttons.storno;
+    btDalsi = buttons.dalsi;
     btDalsi->setToolTip(u"Zapsat a zadat další plochu"_s);
 
     auto* layout = new QVBoxLayout(this);
@@ -111,16 +134,8 @@ T_Osoba::T_Osoba(QWidget* parent) : T_HelpDialog(parent), Picker(TabulkaExecute)
     layout->addLayout(grid);
     layout->addWidget(lbTabulka);
     layout->addWidget(Tabulka);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOK);
-    buttons->addWidget(btStorno);
-    buttons->addWidget(btDalsi);
-    layout->addLayout(buttons);
+    layout->addLayout(EntryButtonRow(buttons));
 
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btStorno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btDalsi, &QPushButton::clicked, this, [this] { done(Retry); });
     connect(Typ, &QComboBox::activated, this, [this] { TypClick(); });
     connect(sbTabulka, &QToolButton::clicked, this, [this] { TabulkaClick(); });
     connect(Nazev->Edit(), &QLineEdit::textChanged, this, [this] { EnableOk(); });

@@ -9,6 +9,8 @@
 #include <functional>
 
 class QComboBox;
+class QDialog;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -20,6 +22,19 @@ class TTabFile;
 
 // Runs the table picker; replaceable so that the dialogs can be driven without a modal picker.
 using TablePickerFn = std::function<bool(const TTabFile&, RResult&, QStringList&)>;
+
+// The buttons of the entry dialogs: OK (default), "Storno" and "Další" (OK and add another,
+// result EntryRetry), connected to close the dialog.
+inline constexpr int EntryRetry = 4;
+struct EntryButtons
+{
+    QPushButton* ok;
+    QPushButton* storno;
+    QPushButton* dalsi;
+};
+EntryButtons MakeEntryButtons(QDialog* dialog);
+// The row of the buttons at the right, an optional extra button at the left.
+QHBoxLayout* EntryButtonRow(const EntryButtons& b, QPushButton* extra = nullptr);
 
 // The entry dialog of one persons entry of a room.
 class T_Osoba : public T_HelpDialog
@@ -35,7 +50,7 @@ public:
     void Load(const QString& iValue, const QStringList& iOtvory, double iPlocha);
     QString Value() const;
 
-    static constexpr int Retry = 4;
+    static constexpr int Retry = EntryRetry;
 
     TablePickerFn Picker;
     QString Popis;

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,15 @@ TEST_F(Obsah45Dialog, NewAndExisting)
     EXPECT_TRUE(e.btDalsi->isHidden());
     EXPECT_EQ(e.Value(), d.Value());
     Shot(e, u"T_Obsah45"_s);
+
+    // OK and "Další" confirm, "Storno" does not.
+    QTimer::singleShot(0, &e, [&e] { e.btOK->click(); });
+    EXPECT_TRUE(e.Execute(d.Value(), {}));
+    QTimer::singleShot(0, &e, [&e] { e.btStorno->click(); });
+    EXPECT_FALSE(e.Execute(d.Value(), {}));
+    QTimer::singleShot(0, &e, [&e] { e.done(T_Obsah45::Retry); });
+    EXPECT_TRUE(e.Execute(d.Value(), {}));
+
 }
 
 } // namespace
