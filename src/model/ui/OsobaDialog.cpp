@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
+#include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,8 +61,15 @@ QString JoinedPopis(const QString& popis)
 
 } // namespace
 
+std::function<void()> OpenCalculator;
+
 EntryButtons MakeEntryButtons(QDialog* dialog)
 {
+    auto* calculator = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), dialog);
+    QObject::connect(calculator, &QShortcut::activated, dialog, [] {
+        if (OpenCalculator)
+            OpenCalculator();
+    });
     EntryButtons b{new QPushButton(u"OK"_s, dialog), new QPushButton(u"Storno"_s, dialog),
                    new QPushButton(u"Další"_s, dialog)};
     b.ok->setDefault(true);

@@ -23,6 +23,9 @@ class TTabFile;
 // Runs the table picker; replaceable so that the dialogs can be driven without a modal picker.
 using TablePickerFn = std::function<bool(const TTabFile&, RResult&, QStringList&)>;
 
+// Opens the main window's calculator (Ctrl+K in the entry dialogs); set by the main window.
+extern std::function<void()> OpenCalculator;
+
 // The buttons of the entry dialogs: OK (default), "Storno" and "Další" (OK and add another,
 // result EntryRetry), connected to close the dialog.
 inline constexpr int EntryRetry = 4;
@@ -32,6 +35,7 @@ struct EntryButtons
     QPushButton* storno;
     QPushButton* dalsi;
 };
+// Also gives the dialog its Ctrl+K.
 EntryButtons MakeEntryButtons(QDialog* dialog);
 // The row of the buttons at the right, an optional extra button at the left.
 QHBoxLayout* EntryButtonRow(const EntryButtons& b, QPushButton* extra = nullptr);

@@ -7,10 +7,12 @@
 #include "model/ui/OsobaDialog.h"
 #include "standards/StandardsTables.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -212,6 +214,19 @@ TEST_F(Obsah45Dialog, NewAndExisting)
     EXPECT_FALSE(e.Execute(d.Value(), {}));
     QTimer::singleShot(0, &e, [&e] { e.done(T_Obsah45::Retry); });
     EXPECT_TRUE(e.Execute(d.Value(), {}));
+}
+
+TEST_F(OsobaDialog, CtrlKOpensTheCalculator)
+{
+    int opened = 0;
+    OpenCalculator = [&opened] { ++opened; };
+    T_Osoba d;
+    d.Load(QString(), {}, 10);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QTest::keyClick(d.Nazev->Edit(), Qt::Key_K, Qt::ControlModifier);
+    OpenCalculator = nullptr;
+    EXPECT_EQ(opened, 1);
 
 }
 
