@@ -21,6 +21,9 @@ namespace kx {
 
 namespace {
 
+constexpr int cEditWidth = 170;
+constexpr int cFullWidth = 270;
+
 TEditN* NumberEdit(QWidget* parent, const QString& objectName, const QString& caption, TEditTypes type, int precision)
 {
     auto* e = new TEditN(parent);
@@ -30,6 +33,9 @@ TEditN* NumberEdit(QWidget* parent, const QString& objectName, const QString& ca
     e->SetEditType(type);
     e->SetEditPrecision(precision);
     e->SetCheckInLine(true);
+    // Same widths everywhere, so the edits line up in one column.
+    e->SetEditWidth(cEditWidth);
+    e->SetFullWidth(cFullWidth);
     return e;
 }
 
@@ -52,6 +58,8 @@ T_Otvor::T_Otvor(QWidget* parent, IDatabazeOtvoru* database) : T_HelpDialog(pare
     Typ->addItems({u"obdélník"_s, u"čtverec"_s, u"kruh"_s, u"obecný průřez"_s});
     auto* typLabel = new QLabel(u"Typ:"_s, this);
     typLabel->setBuddy(Typ);
+    typLabel->setFixedWidth(cFullWidth - cEditWidth);
+    Typ->setFixedWidth(cEditWidth);
     Vyska = NumberEdit(this, u"Vyska"_s, u"Výška [m]"_s, etFloat, 2);
     Sirka = NumberEdit(this, u"Sirka"_s, u"Šířka [m]"_s, etFloat, 2);
     Pocet = NumberEdit(this, u"Pocet"_s, u"Počet [ks]:"_s, etInteger, 0);
@@ -75,7 +83,9 @@ T_Otvor::T_Otvor(QWidget* parent, IDatabazeOtvoru* database) : T_HelpDialog(pare
 
     auto* typRow = new QHBoxLayout;
     typRow->addWidget(typLabel);
-    typRow->addWidget(Typ, 1);
+    typRow->setSpacing(0);
+    typRow->addWidget(Typ);
+    typRow->addStretch();
     auto* fields = new QVBoxLayout;
     fields->addWidget(Nazev);
     fields->addLayout(typRow);
