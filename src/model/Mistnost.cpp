@@ -1,4 +1,5 @@
 #include "model/Mistnost.h"
+#include "model/Osoba.h"
 
 #include "core/DataFile.h"
 #include "core/StringList.h"
@@ -53,7 +54,8 @@ namespace {
 
 tMistnost::tPolozkaOsoby& PolozkaOsoby()
 {
-    static tMistnost::tPolozkaOsoby reader;
+    // The table item of a persons entry (its description field).
+    static tMistnost::tPolozkaOsoby reader = [](const QString& record) { return tOsoba(record).zTabulka; };
     return reader;
 }
 

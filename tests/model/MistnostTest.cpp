@@ -7,6 +7,7 @@
 #include "core/Tisk.h"
 #include "model/Budova.h"
 #include "model/Mistnost.h"
+#include "model/Osoba.h"
 
 #include <QTemporaryDir>
 #include <QTextTable>
@@ -223,6 +224,10 @@ TEST_F(MistnostTest, PersonTable)
     EXPECT_EQ(room->ReadValue(u"PolTabOsob"_s, u"[%s]"_s), u"[položka 3, konst., konst.]"_s);
     tMistnost::SetPolozkaOsoby(nullptr);
     EXPECT_EQ(room->PolTabOsob(), u"konst., konst., konst."_s);
+    tMistnost::SetPolozkaOsoby([](const QString& record) { return tOsoba(record).zTabulka; });
+    room->WriteStr(u"Osoby"_s, ToCommaText({OsobaValue(u"kanceláře"_s, u"4"_s, u"40,00"_s, u"10,00"_s, u"0"_s,
+                                                       u"1,00"_s, 0, u"1.1.1\u0001Kanceláře"_s)}), true);
+    EXPECT_EQ(room->PolTabOsob(), u"1.1.1"_s);
 
     EXPECT_FALSE(room->ZadanoObsahem());
     room->WriteStr(u"PnAn"_s, u"a"_s, true);
