@@ -1,0 +1,167 @@
+#pragma once
+
+#include "model/Objekty.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kx {
+
+class tTabAlfa1;
+class tTabAlfa2;
+class tTabAlfaDin;
+
+// Methods of a ventilation variant (key "TypVetrani").
+enum : int { vtDIN = 0, vtNFS = 1 };
+
+// The venting coefficient tables a ventilation consults.
+struct rTabulkyVetrani
+{
+    const tTabAlfa1* TabAlfa1 = nullptr;
+    const tTabAlfa2* TabAlfa2 = nullptr;
+    const tTabAlfaDin* TabAlfaDin = nullptr;
+    // The tables the program carries.
+    static rTabulkyVetrani Standard();
+};
+
+// One smoke section as the calculation sees it.
+struct rPlochaKU
+{
+    double Scku = 0; // area [m2]
+    double Lcku = 0; // length [m]
+};
+
+// The inputs of one ventilation calculation.
+struct rVetraniVstup
+{
+    int TypVetrani = vtDIN;
+    double Hcku = 0;
+    double Dcku = 0;
+    double Z = 0;
+    double HschCKU = 0;
+    double Sklapky = 0;
+    double Cprivod = 0;
+    double Ct = 0;
+    double kCz = 0;
+    double kCv = 0;
+    int DobaRozvoje = -1;
+    int RychlostPozaru = -1;
+    bool DIN_SHZ = false;
+    bool DIN_OPEN = false;
+    int TypObjektu = 0;
+    int SkupinaUzivani = -1;
+    int SkupinaRizika = -1;
+    double MaxVyskaSkl = 0;
+    // Number of ventilations in the owning variant.
+    int PocetVetrani = 1;
+    QList<rPlochaKU> Plochy;
+};
+
+struct rVetraniVysledek
+{
+    double dkor = 0;
+    double Sodvod = 0;
+    double Sprivod = 0;
+    double SprivodKor = 0;
+    double SodvodKor = 0;
+    double Sku = 0;
+    double Alfa = 0;
+    double Aw = 0;
+    int MinPocKlapek = 0;
+    int PocKlapek = 0;
+    int Sk = 0;
+    // DIN: the discharge-corrected areas were calculated.
+    bool Korekce = false;
+};
+
+// DIN dimensioning group for the fire development time (0..4) and spread rate (0..2); 0 for a
+// choice outside the lists.
+int SkupinaDimenzovani(int DobaRozvoje, int RychlostPozaru, bool SHZ);
+// NFS group of a risk group (0..7) and storage height; raises the storage-height error as a
+// plain calculation error, without the object suffix.
+int SkupinaRizikaNFS(int SkupinaRizika, double MaxVyskaSkl);
+// The whole calculation; every limit raises ECalcError with the text the ventilation stores.
+rVetraniVysledek VypocetVetrani(const rVetraniVstup& in, const rTabulkyVetrani& tabs);
+
+class tPlochaKU;
+
+// What a ventilation asks of its variant.
+class IVarVetrani
+{
+public:
+    virtual ~IVarVetrani() = default;
+    virtual int TypVetrani() = 0;
+    virtual int PocetVetrani() = 0;
+    virtual bool OkVypocet() = 0;
+};
+
+// The smoke and heat exhaust calculation of one smoke-section group; its items are the areas.
+class tVetrani : public tPol
+{
+    Q_OBJECT
+    Q_PROPERTY(double dkor MEMBER dkor)
+    Q_PROPERTY(double Sodvod MEMBER Sodvod)
+    Q_PROPERTY(double Sprivod MEMBER Sprivod)
+    Q_PROPERTY(double SprivodKor MEMBER SprivodKor)
+    Q_PROPERTY(double SodvodKor MEMBER SodvodKor)
+    Q_PROPERTY(double Sku MEMBER Sku)
+    Q_PROPERTY(double lku MEMBER lku)
+    Q_PROPERTY(double Alfa MEMBER Alfa)
+    Q_PROPERTY(double Aw MEMBER Aw)
+    Q_PROPERTY(int MinPocKlapek MEMBER MinPocKlapek)
+    Q_PROPERTY(int PocKlapek MEMBER PocKlapek)
+    Q_PROPERTY(int Sk MEMBER Sk)
+
+public:
+    tVetrani(const QString& iName, tDataFile* iData, const tPrintObjects* iPrintObjects, IVarVetrani* iVarianta,
+             std::initializer_list<IEditorPanel*> iCtrl = {});
+    ~tVetrani() override;
+
+    int TypVetrani();
+    void Vypocet() override;
+    QString GetResult() override;
+    bool OkVypocet() override;
+
+    tPlochaKU& AddPlocha(const QString& iName);
+    const std::vector<std::unique_ptr<tPlochaKU>>& Plochy() const { return fPlochy; }
+
+    IVarVetrani* Varianta = nullptr;
+    // Replaceable for tests; the carried tables by default.
+    rTabulkyVetrani Tabulky;
+
+    double dkor = 0;
+    double Sodvod = 0;
+    double Sprivod = 0;
+    double SprivodKor = 0;
+    double SodvodKor = 0;
+    double Sku = 0;
+    double lku = 0;
+    double Alfa = 0;
+    double Aw = 0;
+    int MinPocKlapek = 0;
+    int PocKlapek = 0;
+    int Sk = 0;
+
+private:
+    rVetraniVstup ReadVstup();
+    std::vector<std::unique_ptr<tPlochaKU>> fPlochy;
+};
+
+// One smoke section of a ventilation: inputs "Scku" and "Lcku".
+class tPlochaKU : public tPol
+{
+    Q_OBJECT
+public:
+    tPlochaKU(const QString& iName, tDataFile* iData, tVetrani* iVetrani);
+
+    void SetVerze(int V) override;
+    void Vypocet() override;
+    QString GetResult() override;
+
+    tVetrani* Vetrani = nullptr;
+};
+
+} // namespace kx
