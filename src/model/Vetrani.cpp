@@ -268,20 +268,30 @@ rVetraniVstup tVetrani::ReadVstup()
     return in;
 }
 
+void tVetrani::Prevzit(const rVetraniVysledek& r)
+{
+    dkor = r.dkor;
+    Sodvod = r.Sodvod;
+    Sprivod = r.Sprivod;
+    SprivodKor = r.SprivodKor;
+    SodvodKor = r.SodvodKor;
+    Sku = r.Sku;
+    Alfa = r.Alfa;
+    Aw = r.Aw;
+    MinPocKlapek = r.MinPocKlapek;
+    PocKlapek = r.PocKlapek;
+    Sk = r.Sk;
+}
+
 void tVetrani::Vypocet()
 {
     tPol::Vypocet();
     // results of an earlier calculation never show through a failed or other-method one
-    const rVetraniVysledek none;
-    dkor = none.dkor, Sodvod = none.Sodvod, Sprivod = none.Sprivod, SprivodKor = none.SprivodKor;
-    SodvodKor = none.SodvodKor, Sku = none.Sku, Alfa = none.Alfa, Aw = none.Aw;
-    MinPocKlapek = none.MinPocKlapek, PocKlapek = none.PocKlapek, Sk = none.Sk;
+    Prevzit(rVetraniVysledek());
     try {
         const rVetraniVstup in = ReadVstup();
         const rVetraniVysledek r = VypocetVetrani(in, Tabulky);
-        dkor = r.dkor, Sodvod = r.Sodvod, Sprivod = r.Sprivod, SprivodKor = r.SprivodKor;
-        SodvodKor = r.SodvodKor, Sku = r.Sku, Alfa = r.Alfa, Aw = r.Aw;
-        MinPocKlapek = r.MinPocKlapek, PocKlapek = r.PocKlapek, Sk = r.Sk;
+        Prevzit(r);
         if (in.TypVetrani == vtNFS) {
             WriteResult(u"Alfa"_s, Alfa);
         } else if (r.Korekce) {

@@ -147,6 +147,7 @@ public:
 
 private:
     rVetraniVstup ReadVstup();
+    void Prevzit(const rVetraniVysledek& r);
     std::vector<std::unique_ptr<tPlochaKU>> fPlochy;
 };
 
