@@ -108,6 +108,25 @@ TEST(VetraniTest, DinShippedTable)
     EXPECT_EQ(ErrorOf(in, rTabulkyVetrani::Standard()), u"Hodnota součinitele alfa není v tabulce uvedena !"_s);
 }
 
+TEST(VetraniTest, DinCommonTriggerLowersCurtain)
+{
+    // deep smoke layer: the curtain would have to reach z = 5 m
+    rVetraniVstup in = Din();
+    in.Hcku = 10;
+    in.Z = 5;
+    in.DobaRozvoje = 2; // group 5
+    in.PocetVetrani = 2;
+    in.Sklapky = 9;
+    EXPECT_EQ(ErrorOf(in), u"Výška kouřové zástěny musí být minimálně 5,00 m !"_s);
+    in.DIN_OPEN = true;
+    const rVetraniVysledek r = VypocetVetrani(in, TestTables());
+    EXPECT_EQ(r.Sk, 5);
+    EXPECT_DOUBLE_EQ(r.Aw, 50);
+    EXPECT_DOUBLE_EQ(r.dkor, 5);
+    in.PocetVetrani = 1;
+    EXPECT_EQ(ErrorOf(in), u"Výška kouřové zástěny musí být minimálně 5,00 m !"_s);
+}
+
 struct SkuCase
 {
     double Sku;
