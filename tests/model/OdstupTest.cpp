@@ -4,6 +4,7 @@
 #include "core/DataFile.h"
 #include "model/CheckedMath.h"
 #include "model/Odstup.h"
+#include "standards/StandardsTables.h"
 
 #include <QTemporaryDir>
 
@@ -72,6 +73,32 @@ TEST_F(OdstupTest, SectionLiesUnderTheVariant)
 {
     EXPECT_TRUE(o->Section().startsWith(u"\\Odstup\\"_s));
     EXPECT_TRUE(o->Section().contains(var->GUID()));
+}
+
+class PageStub : public IEditorPage
+{
+public:
+    bool IsDocked() const override { return docked; }
+    void Dock() override
+    {
+        docked = true;
+        ++docks;
+    }
+    void HidePage() override { docked = false; }
+    bool docked = false;
+    int docks = 0;
+};
+
+TEST_F(OdstupTest, ShowMakesTheDistancePageVisibleOnce)
+{
+    PageStub page;
+    auto shown = tPol::Make<OdstupStub>(u"Okno"_s, var.get(), usek.get(), &doc, nullptr, &page,
+                                        std::initializer_list<IEditorPanel*>{});
+    shown->Show();
+    shown->Show();
+    EXPECT_TRUE(shown->Active);
+    EXPECT_TRUE(page.docked);
+    EXPECT_EQ(page.docks, 1);
 }
 
 // --- radiant heat flux ---
@@ -376,6 +403,25 @@ TEST_F(OdstupTest, DocumentRoundTripRecalculatesTheSameResults)
     EXPECT_DOUBLE_EQ(o2->VysledekDs, o->VysledekDs);
     EXPECT_DOUBLE_EQ(o2->Spo, 6.5);
     EXPECT_EQ(o2->GetResult(), result);
+}
+
+// A distance the tables leave without a value reads "-", never 0 m.
+TEST_F(OdstupTest, MissingTableValueShowsAsNoValue)
+{
+    const tTabulkaF& tab = StandardsTables::instance().TabH();
+    bool found = false;
+    for (size_t h = 0; h < tab.Values.size() && !found; ++h)
+        for (size_t l = 0; l < tab.RangeL[h].size() && !found; ++l)
+            for (size_t p = 0; p < tab.RangePo.size() && !found; ++p)
+                for (size_t q = 0; q < tab.RangePv.size() && !found; ++q)
+                    if (tab.Values[h][l][p][q] == cNeniHodnota && tab.RangePo[p] >= 40) {
+                        found = true;
+                        o->Vysledek = tab.Odstup(tab.RangeHu[h], tab.RangeL[h][l], tab.RangePo[p], tab.RangePv[q]);
+                    }
+    ASSERT_TRUE(found);
+    SetKind(opPad);
+    EXPECT_EQ(o->Vysledek, cNeniHodnota);
+    EXPECT_EQ(o->GetResult(), u"Vypočtený odstup d = - [m]"_s);
 }
 
 } // namespace
