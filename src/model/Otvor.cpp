@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "core/NumberFormat.h"
+#include "model/ValueString.h"
 
 #include <numbers>
 
@@ -12,15 +13,6 @@ namespace kx {
 namespace {
 
 constexpr qsizetype cPoli = 6;
-
-// Number fields written by other programs may carry blanks or group separators.
-QString NumberText(QStringView field)
-{
-    QString s = field.toString();
-    s.remove(u' ');
-    s.remove(QChar(0xA0));
-    return s;
-}
 
 // The fields of a value string. A name that holds '\' would shift every later field, so with more
 // than six fields the last five are the numbers and the name is all before them.
@@ -56,16 +48,9 @@ tOtvor::tOtvor(const QString& value) : nValue(value)
     if (value.isEmpty())
         return;
     const QStringList f = Fields(value);
-    auto num = [&f](qsizetype i, double& out) {
-        double v = 0;
-        if (i < f.size() && TryStrToFloat(NumberText(f[i]), v))
-            out = v;
-    };
-    auto whole = [&f](qsizetype i, int& out) {
-        int v = 0;
-        if (i < f.size() && TryStrToInt(NumberText(f[i]), v))
-            out = v;
-    };
+    // Number fields may carry blanks or group separators; the shared field reader drops them.
+    auto num = [&f](qsizetype i, double& out) { ReadFloatField(f.value(i), out); };
+    auto whole = [&f](qsizetype i, int& out) { ReadIntField(f.value(i), out); };
     // Each field on its own: an empty width (a square or circle from the dialog) must not lose
     // the shape written after it.
     nNazev = f.value(0);
