@@ -88,6 +88,7 @@ void tPol::Init()
 {
     SetVerze(GetVerze());
     WorkEx(false);
+    Created();
 }
 
 tDataFile& tPol::Doc() const

@@ -237,6 +237,9 @@ public:
     int Norma = 0;
 
 protected:
+    // Runs at the end of Init, once the section and the identity are known: kinds make their
+    // member lists here.
+    virtual void Created() {}
     void SetSection(const QStringList& parts);
     void DeleteResults();
     tDataFile& Doc() const;

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "model/Objekty.h"
+#include "model/Seznam.h"
+
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+
+namespace kx {
+
+class tUsek;
+class tSeznam2;
+class IVypocet;
+
+// A variant of a compartment (escape routes, distances, ventilation), and every object that owns
+// an item list of its own (a route owns its segments, a ventilation its areas). Section: the ID,
+// the compartment's GUID, the own GUID (names before document version 2).
+class tVarianta : public tPol
+{
+    Q_OBJECT
+public:
+    tVarianta(const QString& iName, const QString& iID, tUsek* iUsek, const tPrintObjects* iPrintObjects,
+              tDataFile* iData, std::initializer_list<IEditorPanel*> iCtrl);
+    ~tVarianta() override;
+
+    // The section without its ID, beginning with the backslash that followed the ID; at most 255
+    // characters.
+    QString Path();
+    void SetVerze(int V) override;
+    void Read() override;
+    void Write() override;
+    void CopyTo(QStringList& S) override;
+    void Delete() override;
+    void Recalc() override;
+    void PrevedVerzi(int oldVer, int NewVer) override;
+
+    tUsek* Usek() const { return fUsek; }
+    // The items; null for a kind without items.
+    tSeznam2* Polozky() const { return fPolozky.get(); }
+    int PocetPolozek() const;
+
+    // The item list of the kind (null in the base); made once the section is known.
+    virtual std::unique_ptr<tSeznam2> CreateSeznam() { return nullptr; }
+    // The factory of one item from its name or GUID (null in the base).
+    virtual std::unique_ptr<tPol> CreatePol(const QString&) { return nullptr; }
+
+protected:
+    void Created() override;
+
+    tUsek* fUsek = nullptr;
+    std::unique_ptr<tSeznam2> fPolozky;
+};
+
+// An item of a variant (a distance), of a route (a segment) or of a ventilation (an area).
+// Section: the owner's path, the own GUID (names before document version 2).
+class tPolozka : public tPol
+{
+    Q_OBJECT
+public:
+    tPolozka(const QString& iName, const QString& iID, tVarianta* iVarianta, const tPrintObjects* iPrintObjects,
+             tDataFile* iData, std::initializer_list<IEditorPanel*> iCtrl);
+
+    void SetVerze(int V) override;
+    tVarianta* Varianta() const { return fVarianta; }
+
+protected:
+    tVarianta* fVarianta = nullptr;
+};
+
+// The object list owned by an object: the members' GUIDs under the list key of the owner's
+// section. Each list holds its own members; the editor's list box shows the list of the shown
+// owner (IListBoxView), which may be null in a headless document.
+class tSeznam2 : public tSeznam
+{
+public:
+    tSeznam2(tPol& iOwner, IListBoxView* iJLB, tNewPol iNewPol, tDataFile* iData, const QString& iName2,
+             const QString& iName1);
+
+    // Member by index, null past the end.
+    tPol* Polozka(int i) const;
+    // Member name by index, empty past the end.
+    QString strings(int i) const;
+    template <typename T>
+    T* PolozkaAs(int i) const
+    {
+        return dynamic_cast<T*>(Polozka(i));
+    }
+
+    QString Section() const override;
+    void CopyTo(QStringList& S) override;
+
+    tPol& OwnerPol() const { return fOwnerPol; }
+
+private:
+    tPol& fOwnerPol;
+};
+
+// The variant lists of a compartment.
+class tSeznamVar : public tSeznam2
+{
+public:
+    using tSeznam2::tSeznam2;
+    void CreatePol() override;
+    QString GetNamePastePol(const QString& name) override { return EditName(name); }
+};
+
+// Escape-route variant: its items are routes.
+class tVarCesty : public tVarianta
+{
+    Q_OBJECT
+public:
+    tVarCesty(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+              std::initializer_list<IEditorPanel*> iCtrl);
+
+    void Read() override;
+    std::unique_ptr<tSeznam2> CreateSeznam() override;
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
+    bool Tisknout() override { return true; }
+    void BeginShortPrint(tTisk& Prn) override;
+    void ShortPrint(tTisk& Prn) override;
+
+    int PocetOsob();
+    int PocetChranenychCest();
+};
+
+// Separation-distance variant: its items are distances.
+class tVarOdstupu : public tVarianta
+{
+    Q_OBJECT
+public:
+    tVarOdstupu(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                std::initializer_list<IEditorPanel*> iCtrl);
+
+    void Read() override;
+    std::unique_ptr<tSeznam2> CreateSeznam() override;
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
+    bool Tisknout() override { return true; }
+    void BeginShortPrint(tTisk& Prn) override;
+    void ShortPrint(tTisk& Prn) override;
+};
+
+// Smoke-ventilation variant: its items are ventilations.
+class tVarVetrani : public tVarianta
+{
+    Q_OBJECT
+public:
+    tVarVetrani(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                std::initializer_list<IEditorPanel*> iCtrl);
+
+    void Read() override;
+    std::unique_ptr<tSeznam2> CreateSeznam() override;
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
+    void Vypocet() override {}
+    QString GetResult() override { return QString(); }
+    bool Tisknout() override { return true; }
+    void BeginShortPrint(tTisk& Prn) override;
+    void ShortPrint(tTisk& Prn) override;
+};
+
+} // namespace kx
