@@ -4,7 +4,11 @@
 #include "model/Usek.h"
 
 #include "core/DataFile.h"
+#include "core/Exceptions.h"
 #include "core/StringList.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +24,9 @@ public:
     tMistnosti* Mistnosti() override { return fDoc.fMistnosti.get(); }
     tUseky* Useky() override { return fDoc.fUseky.get(); }
     QList<tPol*> Budovy() override { return fDoc.Budovy(); }
+    bool VicObjektu() override { return fDoc.VicObjektu(); }
+    bool CopyMistnosti() override { return true; }
+    void Modified() override { fDoc.fModified = true; }
     void ShowError(const QString& text, const QString& caption) override
     {
         fDoc.Zpravy.append(caption + u": "_s + text);
@@ -63,6 +70,7 @@ tDokument::tDokument(std::unique_ptr<tDataFile> data)
         this, this, fMistnosti.get(), objekt, u"Úseky"_s, u"Úsek"_s, fData.get(),
         [this](const QString& n) { return NewObject(n, QString::fromUtf16(idUsek), true); }, nullptr);
     fUseky->Read();
+    UpdateBudovy();
 }
 
 tDokument::~tDokument()
@@ -74,7 +82,14 @@ tDokument::~tDokument()
 
 std::unique_ptr<tDokument> tDokument::Open(const QString& fileName)
 {
-    return std::make_unique<tDokument>(tDataFile::CreateFromFile(fileName));
+    // The program starts a new document from a missing file; a calculation of one is a mistake.
+    if (!QFileInfo(fileName).isFile())
+        KX_THROW(EFileError, u"Soubor „%1“ neexistuje."_s.arg(QDir::toNativeSeparators(fileName)));
+    auto data = tDataFile::CreateFromFile(fileName);
+    // An empty or truncated file, or one of another kind, decodes to no section at all.
+    if (data->Count() == 0)
+        KX_THROW(EFileError, u"Soubor „%1“ není výpočtový soubor."_s.arg(QDir::toNativeSeparators(fileName)));
+    return std::make_unique<tDokument>(std::move(data));
 }
 
 std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& id, bool usek)
@@ -100,20 +115,55 @@ IVypocet& tDokument::Editor(int mainNorma) const
     return mainNorma == 4 ? *fEditor04 : *fEditor02;
 }
 
-int tDokument::Prepocitej()
+bool tDokument::VicObjektu() const
 {
-    int errors = 0;
+    return fData->ReadInteger(QString::fromUtf16(cObjektSection), u"TypVypoctu"_s, 0) == 1;
+}
+
+void tDokument::UpdateBudovy()
+{
+    for (const auto& b : fBudovy) {
+        b->fUseky.clear();
+        b->fMistnosti.clear();
+    }
+    if (fBudovy.empty())
+        return;
+    const bool several = VicObjektu();
     for (const tPolItem& item : fUseky->Items()) {
-        if (!item.object)
+        auto* usek = dynamic_cast<tUsek*>(item.object);
+        if (!usek)
+            continue;
+        auto* budova = fBudovy.front().get();
+        if (several) {
+            budova = dynamic_cast<tBudova*>(usek->Budova());
+            if (!budova)
+                continue;
+        }
+        budova->fUseky.append(usek->Name);
+        for (const tPolItem& room : usek->MojeMistnosti())
+            budova->fMistnosti.append(room.object ? room.object->Name : room.text);
+    }
+}
+
+QList<tDokument::tVysledek> tDokument::Prepocitej()
+{
+    QList<tVysledek> out;
+    for (const tPolItem& item : fUseky->Items()) {
+        tPol* usek = item.object;
+        if (!usek)
             continue;
         try {
-            item.object->Recalc();
+            usek->Recalc();
         } catch (const ECalcError& e) {
-            item.object->SetErrorStr(e.message());
+            usek->SetErrorStr(e.message());
         }
-        if (!item.object->OkVypocet())
-            ++errors;
+        tVysledek v;
+        v.name = usek->VisibleName();
+        v.ok = usek->OkVypocet();
+        v.text = usek->ErrorStr().isEmpty() ? usek->GetResult() : usek->ErrorStr();
+        out.append(v);
     }
+    // Rooms of compartments were calculated with them; the others get their own error result.
     for (const tPolItem& item : fMistnosti->Items()) {
         auto* room = dynamic_cast<tMistnost*>(item.object);
         if (!room || room->Usek())
@@ -123,16 +173,14 @@ int tDokument::Prepocitej()
         } catch (const ECalcError& e) {
             room->SetErrorStr(e.message());
         }
-        if (!room->OkVypocet())
-            ++errors;
     }
-    return errors;
+    return out;
 }
 
 void tDokument::Zapis()
 {
-    for (const auto& b : fBudovy)
-        b->Write();
+    // Buildings are not written: without their page they hold nothing to save, and a building
+    // named in "Budovy" gets a new GUID at every opening, so each save would leave another section.
     for (const tPolItem& item : fMistnosti->Items())
         if (item.object)
             item.object->Write();
@@ -145,6 +193,7 @@ void tDokument::Zapis()
 
 void tDokument::SaveToFile(const QString& fileName)
 {
+    Zapis();
     fData->SaveToFile(fileName);
 }
 

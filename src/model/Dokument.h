@@ -37,7 +37,8 @@ public:
     tDokument(const tDokument&) = delete;
     tDokument& operator=(const tDokument&) = delete;
 
-    // Reads a .KXC file; raises EFileError with a Czech message.
+    // Reads a .KXC file; raises EFileError with a Czech message when the file is missing, cannot
+    // be read or holds no section of a calculation document.
     static std::unique_ptr<tDokument> Open(const QString& fileName);
 
     tDataFile& Data() const { return *fData; }
@@ -47,12 +48,28 @@ public:
     // The editor of a family: 2 for the ČSN 73 0802 family, 4 for ČSN 73 0804.
     IVypocet& Editor(int mainNorma) const;
 
-    // Calculates every compartment (its rooms with it) and every room outside compartments;
-    // calculation errors stay with their objects. Returns the number of objects in error.
-    int Prepocitej();
+    // The construction is set to several building objects ("\Objekt\" key "TypVypoctu" 1).
+    bool VicObjektu() const;
+    // Fills the buildings' lists with their compartments and the compartments' rooms.
+    void UpdateBudovy();
+
+    // The outcome of one compartment's calculation, in list order.
+    struct tVysledek
+    {
+        QString name;
+        bool ok = false;
+        QString text;
+    };
+    // Calculates every compartment (its rooms, route and distance variants with it) and every room
+    // outside compartments; calculation errors stay with their objects and their result keys.
+    // Returns the compartments' outcomes.
+    QList<tVysledek> Prepocitej();
     // Writes every object and list into the document.
     void Zapis();
+    // Writes the model and saves the document atomically (a temporary file renamed over the target).
     void SaveToFile(const QString& fileName);
+    // The model changed the document while reading it (a room that was not found was dropped).
+    bool Modified() const { return fModified; }
 
     // Messages the objects raised (rooms not found and the like), in order.
     QStringList Zpravy;
@@ -81,6 +98,7 @@ private:
     std::vector<std::unique_ptr<tBudova>> fBudovy;
     std::unique_ptr<tMistnosti> fMistnosti;
     std::unique_ptr<tUseky> fUseky;
+    bool fModified = false;
 };
 
 } // namespace kx

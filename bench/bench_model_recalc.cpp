@@ -1,0 +1,164 @@
+// A whole document recalculated headless: 200 ČSN 73 0802 compartments of 10 rooms each (2 000
+// rooms), each compartment with one escape-route variant of two routes, beside the time to load
+// the same document (reading the file and making its objects).
+#include "core/DataFile.h"
+#include "model/Dokument.h"
+#include "model/Objekty.h"
+#include "standards/StandardsTables.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx;
+
+namespace {
+
+constexpr int UsekCount = 200;
+constexpr int RoomsPerUsek = 10;
+
+QString Guid(int kind, int n)
+{
+    return u"{%1-0000-4000-8000-%2}"_s.arg(kind, 8, 16, QChar(u'0')).arg(n, 12, 10, QChar(u'0')).toUpper();
+}
+
+void Room(tDataFile& d, const QString& guid, int i)
+{
+    const QString s = u"\\Místnost\\"_s + guid + u'\\';
+    d.WriteString(s, u"Name"_s, wsString, u"%1 kancelář"_s.arg(100 + i % RoomsPerUsek));
+    d.WriteString(s, u"GUID"_s, wsString, guid);
+    d.WriteInteger(s, u"Norma"_s, 2);
+    d.WriteFloat(s, u"PlochaM"_s, 12.0 + i % 7 * 1.5);
+    d.WriteFloat(s, u"VyskaM"_s, 3.0);
+    d.WriteFloat(s, u"PNM"_s, 20.0 + i % 5 * 5.0);
+    d.WriteFloat(s, u"ANM"_s, 0.8 + i % 4 * 0.1);
+    d.WriteFloat(s, u"StalePsM"_s, 2.0);
+    d.WriteFloat(s, u"DodatkovePsM"_s, 0.0);
+    d.WriteFloat(s, u"DodatkoveAsM"_s, 0.9);
+    d.WriteFloat(s, u"OtvorM"_s, 0.0);
+    d.WriteInteger(s, u"PodlUsekM"_s, 1);
+    d.WriteInteger(s, u"PocetOsob"_s, 2);
+    d.WriteBool(s, u"SOtvory"_s, true);
+    d.WriteFloat(s, u"So"_s, 0.05 + i % 3 * 0.02);
+    d.WriteFloat(s, u"Ho"_s, 0.6);
+}
+
+void Usek(tDataFile& d, int u, const QStringList& rooms)
+{
+    const QString g = Guid(1, u);
+    const QString s = u"\\Úsek\\"_s + g + u'\\';
+    d.WriteString(s, u"Name"_s, wsString, u"N%1.%2 – kanceláře"_s.arg(u / 50 + 1).arg(u % 50 + 1, 2, 10, QChar(u'0')));
+    d.WriteString(s, u"GUID"_s, wsString, g);
+    d.WriteInteger(s, u"Norma"_s, 2);
+    d.WriteString(s, u"Místnosti"_s, wsCommaSep, rooms.join(u','));
+    d.WriteInteger(s, u"PocetMistnosti"_s, static_cast<int>(rooms.size()));
+    d.WriteInteger(s, u"MaterialU"_s, 0);
+    d.WriteInteger(s, u"Podzemi"_s, 0);
+    d.WriteFloat(s, u"Hpu"_s, 9.6);
+    d.WriteFloat(s, u"Hu"_s, 9.6);
+    d.WriteInteger(s, u"NadPodlU"_s, 4);
+    d.WriteInteger(s, u"PocPodl"_s, 1);
+    d.WriteInteger(s, u"UzPodlU"_s, 1);
+    d.WriteBool(s, u"CzTab"_s, true);
+    d.WriteInteger(s, u"Cx"_s, 0);
+    d.WriteBool(s, u"cEps"_s, true);
+    d.WriteBool(s, u"CRiziko"_s, true);
+    d.WriteBool(s, u"zSMu"_s, true);
+    d.WriteFloat(s, u"SMu"_s, 21.0);
+
+    // One variant with two routes of two segments.
+    const QString vg = Guid(2, u);
+    const QString vs = u"\\Varianta cesty\\"_s + g + u'\\' + vg + u'\\';
+    d.WriteString(vs, u"Name"_s, wsString, u"Únik"_s);
+    d.WriteString(vs, u"GUID"_s, wsString, vg);
+    d.WriteInteger(vs, u"TypCesty"_s, 0);
+    QStringList routes;
+    for (int c = 0; c < 2; ++c) {
+        const QString cg = Guid(3, u * 2 + c);
+        routes.append(cg);
+        const QString cs = u"\\Cesta\\"_s + g + u'\\' + vg + u'\\' + cg + u'\\';
+        d.WriteString(cs, u"Name"_s, wsString, c ? u"Cesta B"_s : u"Cesta A"_s);
+        d.WriteString(cs, u"GUID"_s, wsString, cg);
+        d.WriteInteger(cs, u"PocOsobSamPoh"_s, 10);
+        QStringList segments;
+        for (int k = 0; k < 2; ++k) {
+            const QString sg = Guid(4, (u * 2 + c) * 2 + k);
+            segments.append(sg);
+            const QString ss = u"\\Úsek cesty\\"_s + g + u'\\' + vg + u'\\' + cg + u'\\' + sg + u'\\';
+            d.WriteString(ss, u"Name"_s, wsString, k ? u"schodiště"_s : u"chodba"_s);
+            d.WriteString(ss, u"GUID"_s, wsString, sg);
+            d.WriteFloat(ss, u"DelkaCesty"_s, k ? 12.0 : 20.0);
+            d.WriteFloat(ss, u"SirkaCesty"_s, 1.5);
+            d.WriteInteger(ss, u"UnikPo"_s, k);
+            d.WriteFloat(ss, u"SklonSchodu"_s, k ? 30.0 : 0.0);
+        }
+        d.WriteString(cs, u"Cesty"_s, wsCommaSep, segments.join(u','));
+        d.WriteInteger(cs, u"Cesta"_s, 0);
+    }
+    d.WriteString(vs, u"Cesty"_s, wsCommaSep, routes.join(u','));
+    d.WriteInteger(vs, u"Cesta"_s, 0);
+    d.WriteString(s, u"Cesty"_s, wsCommaSep, vg);
+    d.WriteInteger(s, u"Cesta"_s, 0);
+}
+
+const QString& DocumentFile()
+{
+    static QTemporaryDir dir;
+    static const QString name = [] {
+        tDataFile d;
+        d.WriteInteger(QString::fromUtf16(cDesktopSection), u"Verze"_s, 5);
+        QStringList allRooms;
+        QStringList useky;
+        for (int u = 0; u < UsekCount; ++u) {
+            QStringList rooms;
+            for (int r = 0; r < RoomsPerUsek; ++r) {
+                const int i = u * RoomsPerUsek + r;
+                rooms.append(Guid(5, i));
+                Room(d, rooms.last(), i);
+            }
+            Usek(d, u, rooms);
+            allRooms.append(rooms);
+            useky.append(Guid(1, u));
+        }
+        const QString objekt = QString::fromUtf16(cObjektSection);
+        d.WriteString(objekt, u"Budovy"_s, wsCommaSep, u"Administrativní budova"_s);
+        d.WriteString(objekt, u"Místnosti"_s, wsCommaSep, allRooms.join(u','));
+        d.WriteString(objekt, u"Úseky"_s, wsCommaSep, useky.join(u','));
+        const QString file = dir.filePath(u"velky-objekt.kxc"_s);
+        d.SaveToFile(file);
+        return file;
+    }();
+    return name;
+}
+
+void BM_LoadDocument(benchmark::State& state)
+{
+    (void)StandardsTables::instance();
+    const QString file = DocumentFile();
+    for (auto _ : state) {
+        auto doc = tDokument::Open(file);
+        benchmark::DoNotOptimize(doc.get());
+    }
+    state.counters["compartments"] = UsekCount;
+    state.counters["rooms"] = UsekCount * RoomsPerUsek;
+}
+BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+
+void BM_RecalcDocument(benchmark::State& state)
+{
+    (void)StandardsTables::instance();
+    auto doc = tDokument::Open(DocumentFile());
+    int failed = 0;
+    for (auto _ : state) {
+        failed = 0;
+        for (const tDokument::tVysledek& v : doc->Prepocitej())
+            failed += v.ok ? 0 : 1;
+    }
+    state.counters["compartments"] = UsekCount;
+    state.counters["failed"] = failed;
+}
+BENCHMARK(BM_RecalcDocument)->Unit(benchmark::kMillisecond);
+
+} // namespace

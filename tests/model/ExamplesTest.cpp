@@ -1,0 +1,119 @@
+// The example documents of examples/ calculated headless and compared with the results that were
+// worked out for them independently (examples/*/working.md).
+#include "support/Examples.h"
+
+#include "core/DataFile.h"
+#include "core/NumberFormat.h"
+#include "model/Dokument.h"
+#include "model/Useky.h"
+#include "standards/StandardsTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+namespace {
+
+struct Expected
+{
+    QString section;
+    QString note;
+    QString key;
+    QString value;
+};
+
+// expected.ini: "; note" lines name the object of the next section, "[section]" and "key=value".
+QList<Expected> ReadExpected(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<Expected> out;
+    QString section;
+    QString note;
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(u';')) {
+            note = line.mid(1).trimmed();
+        } else if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2);
+        } else {
+            const qsizetype eq = line.indexOf(u'=');
+            out.append({section, note, line.left(eq), line.mid(eq + 1)});
+        }
+    }
+    return out;
+}
+
+// Results the compartment does not produce yet, each with the reason; kept short and removed as the
+// calculations arrive.
+struct KnownGap
+{
+    const char16_t* key;
+    const char* reason;
+};
+constexpr KnownGap kKnownGaps[] = {
+    {u"", ""},
+};
+
+class ExamplesTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    static void SetUpTestSuite() { (void)StandardsTables::instance(); }
+};
+
+TEST_P(ExamplesTest, ResultsMatchTheWorking)
+{
+    const QString folder = QString::fromUtf8(GetParam());
+    const QString dir = test::ExamplesDir() + u'/' + folder;
+    const QList<Expected> expected = ReadExpected(dir + u"/expected.ini"_s);
+    ASSERT_FALSE(expected.isEmpty()) << dir.toStdString();
+
+    auto doc = tDokument::Open(dir + u'/' + folder + u".kxc"_s);
+    const QList<tDokument::tVysledek> results = doc->Prepocitej();
+    ASSERT_EQ(doc->Useky().Count(), results.size());
+
+    // Until the ČSN 73 0802 compartment is built, the document calculates with the common classes,
+    // which write no results: nothing to compare.
+    if (!doc->Data().SectionExists(expected.first().section) ||
+        doc->Data().ReadString(expected.first().section, u"<pvyp>"_s, QString()).isEmpty())
+        GTEST_SKIP() << "the ČSN 73 0802 compartment calculation is not built yet";
+
+    int compared = 0;
+    for (const Expected& e : expected) {
+        SCOPED_TRACE((e.note + u" / "_s + e.key).toStdString());
+        bool gap = false;
+        for (const KnownGap& g : kKnownGaps)
+            gap = gap || (*g.key && e.key == QString::fromUtf16(g.key));
+        if (gap)
+            continue;
+        const QString actual = doc->Data().ReadString(e.section, e.key, u"(chybí)"_s);
+        double want = 0;
+        double got = 0;
+        if (TryStrToFloat(e.value, want) && TryStrToFloat(actual, got))
+            EXPECT_NEAR(got, want, 1e-6 * std::max(1.0, std::fabs(want))) << actual.toStdString();
+        else
+            EXPECT_EQ(actual.toStdString(), e.value.toStdString());
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplesTest, ::testing::Values("kancelare", "bytovy-dum", "skola"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+} // namespace
+} // namespace kx

@@ -1,0 +1,148 @@
+// The developer tool run as a process: its exit codes, messages and the files it leaves.
+#include "support/Examples.h"
+
+#include "core/DataFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run Kxcalc(const QStringList& args)
+{
+    QProcess p;
+    p.start(QString::fromUtf8(KX_KXCALC), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Write(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class KxcalcTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(KxcalcTest, WrongArgumentsShowTheUsage)
+{
+    const QStringList cases[] = {{}, {u"-x"_s, u"a.kxc"_s}, {u"a.kxc"_s, u"b.kxc"_s}, {u"a.kxc"_s, u"-o"_s}};
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const Run r = Kxcalc(args);
+        EXPECT_EQ(1, r.code);
+        EXPECT_TRUE(r.err.contains(u"Použití: kxcalc [-o výstup.kxc] vstup.kxc"_s)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(KxcalcTest, AFileThatCannotBeReadIsLeftAloneWithAMessage)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;  // null: no file
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {"chybi.kxc", QByteArray(), u"neexistuje"},
+        {"prazdny.kxc", QByteArray(""), u"není výpočtový soubor"},
+        {"poskozeny.kxc", QByteArray("\x1f\x8b\x08\x00\x9c\x01\xff\xfe\x00\x00", 10), u"není výpočtový soubor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromUtf8(c.name));
+        if (!c.bytes.isNull())
+            Write(file, c.bytes);
+        const QString out = dir.filePath(u"vystup.kxc"_s);
+        const Run r = Kxcalc({u"-o"_s, out, file});
+        EXPECT_EQ(2, r.code);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf16(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(file))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        if (!c.bytes.isNull())
+            EXPECT_EQ(c.bytes, Bytes(file));
+        else
+            EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+TEST_F(KxcalcTest, AnOutputThatCannotBeWrittenKeepsTheOldFile)
+{
+    const QString in = dir.filePath(u"kancelare.kxc"_s);
+    ASSERT_TRUE(QFile::copy(test::ExampleDocument(u"kancelare"_s), in));
+    const QByteArray before = Bytes(in);
+    const Run r = Kxcalc({u"-o"_s, dir.filePath(u"neni/vystup.kxc"_s), in});
+    EXPECT_EQ(2, r.code);
+    EXPECT_TRUE(r.err.contains(u"nelze uložit"_s)) << r.err.toStdString();
+    EXPECT_EQ(before, Bytes(in));
+    EXPECT_EQ(QStringList{u"kancelare.kxc"_s}, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden));
+}
+
+TEST_F(KxcalcTest, CalculatesEveryCompartmentAndSavesTheResults)
+{
+    const QString in = dir.filePath(u"skola.kxc"_s);
+    ASSERT_TRUE(QFile::copy(test::ExampleDocument(u"skola"_s), in));
+    const QByteArray before = Bytes(in);
+    const QString out = dir.filePath(u"skola-vysledky.kxc"_s);
+
+    const Run r = Kxcalc({u"-o"_s, out, in});
+    ASSERT_EQ(0, r.code) << r.err.toStdString();
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(3, lines.size()) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(u"N2.01 – učebny: "_s)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"N2.02 – kabinet a sklad pomůcek: "_s)) << lines[1].toStdString();
+    EXPECT_EQ(u"Spočteno úseků: 2, nevyhovuje nebo s chybou: %1. Uloženo do „%2“."_s
+                  .arg(lines[0].contains(u": NEVYHOVUJE: "_s) + lines[1].contains(u": NEVYHOVUJE: "_s))
+                  .arg(QDir::toNativeSeparators(out)),
+              lines[2]);
+    EXPECT_EQ(before, Bytes(in));
+
+    // The written document reads back with the same compartments and rooms.
+    auto saved = tDataFile::CreateFromFile(out);
+    auto original = tDataFile::CreateFromFile(in);
+    EXPECT_EQ(original->ReadString(u"\\Objekt\\"_s, u"Úseky"_s, QString()),
+              saved->ReadString(u"\\Objekt\\"_s, u"Úseky"_s, QString()));
+    EXPECT_EQ(original->ReadString(u"\\Objekt\\"_s, u"Místnosti"_s, QString()),
+              saved->ReadString(u"\\Objekt\\"_s, u"Místnosti"_s, QString()));
+
+    // Without -o the input itself takes the results, through a temporary file renamed over it.
+    const Run inPlace = Kxcalc({in});
+    ASSERT_EQ(0, inPlace.code) << inPlace.err.toStdString();
+    EXPECT_EQ(Bytes(out), Bytes(in));
+    EXPECT_EQ((QStringList{u"skola-vysledky.kxc"_s, u"skola.kxc"_s}),
+              QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+}
+
+} // namespace
+} // namespace kx

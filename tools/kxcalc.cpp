@@ -1,0 +1,113 @@
+// kxcalc: calculates every compartment and room of a calculation document without windows, through
+// the same model the program uses, and saves the document with its results.
+//
+//   kxcalc [-o out.kxc] in.kxc
+//
+// Exit codes: 0 the document was calculated and saved (compartments in error included), 1 wrong
+// arguments, 2 the document could not be read or saved.
+#include "model/Dokument.h"
+
+#include "core/Exceptions.h"
+#include "standards/StandardsTables.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx;
+
+namespace {
+
+enum ExitCode { exitOk = 0, exitUsage = 1, exitFile = 2 };
+
+const QString Usage = u"Použití: kxcalc [-o výstup.kxc] vstup.kxc\n"
+                      u"Spočte všechny požární úseky a místnosti výpočtového souboru a uloží ho "
+                      u"s výsledky (bez -o do vstupního souboru)."_s;
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+
+    QString input;
+    QString output;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"-h"_s || a == u"--help"_s) {
+            out << Usage << Qt::endl;
+            return exitOk;
+        }
+        if (a == u"-o"_s) {
+            if (i + 1 >= args.size() || !output.isEmpty()) {
+                err << u"Chybí nebo se opakuje jméno výstupního souboru za -o."_s << Qt::endl << Usage << Qt::endl;
+                return exitUsage;
+            }
+            output = args[++i];
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            err << u"Neznámý přepínač „%1“."_s.arg(a) << Qt::endl << Usage << Qt::endl;
+            return exitUsage;
+        } else if (input.isEmpty()) {
+            input = a;
+        } else {
+            err << u"Zadejte jen jeden vstupní soubor."_s << Qt::endl << Usage << Qt::endl;
+            return exitUsage;
+        }
+    }
+    if (input.isEmpty()) {
+        err << Usage << Qt::endl;
+        return exitUsage;
+    }
+    if (output.isEmpty())
+        output = input;
+
+    std::unique_ptr<tDokument> doc;
+    try {
+        (void)StandardsTables::instance();
+        doc = tDokument::Open(input);
+    } catch (const Exception& e) {
+        err << e.message() << Qt::endl;
+        return exitFile;
+    } catch (const EAbort&) {
+        err << u"Soubor „%1“ nelze načíst."_s.arg(QDir::toNativeSeparators(input)) << Qt::endl;
+        return exitFile;
+    }
+
+    int chyb = 0;
+    QList<tDokument::tVysledek> vysledky;
+    try {
+        vysledky = doc->Prepocitej();
+    } catch (const Exception& e) {
+        // Faults outside the objects' own error handling (a key that is no number, ...).
+        err << u"Výpočet selhal: %1"_s.arg(e.message()) << Qt::endl;
+        return exitFile;
+    }
+    for (const tDokument::tVysledek& v : vysledky) {
+        if (!v.ok)
+            ++chyb;
+        out << v.name << (v.ok ? u": "_s : u": NEVYHOVUJE: "_s) << QString(v.text).replace(u'\r', u' ') << Qt::endl;
+    }
+    for (const QString& z : doc->Zpravy)
+        err << z << Qt::endl;
+
+    try {
+        doc->SaveToFile(output);
+    } catch (const Exception& e) {
+        err << e.message() << Qt::endl;
+        return exitFile;
+    }
+    out << u"Spočteno úseků: %1, nevyhovuje nebo s chybou: %2. Uloženo do „%3“."_s.arg(vysledky.size())
+               .arg(chyb)
+               .arg(QDir::toNativeSeparators(output))
+        << Qt::endl;
+    return exitOk;
+}
