@@ -10,8 +10,6 @@ def room(name, S, pn, an, so=0.0, ho=0.0, osob=0, hs=2.6, ps=3.0):
     return _room(name, S, pn, an, so, ho, osob, hs=hs, ps=ps)
 
 
-
-
 byt = {'MaterialU': 0, 'Podzemi': 0, 'Hpu': 6.0, 'Hu': 6.0, 'NadPodlU': 5, 'PocPodl': 1, 'UzPodlU': 1,
        'CzTab': False, 'Cu': 1.0, 'CRiziko': False, 'zSMu': True}
 

@@ -15,18 +15,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx {
 namespace {
 
-struct Run
+struct Outcome
 {
     int code = -1;
     QString out;
     QString err;
 };
 
-Run Kxcalc(const QStringList& args)
+Outcome Kxcalc(const QStringList& args)
 {
     QProcess p;
     p.start(QString::fromUtf8(KX_KXCALC), args);
-    Run r;
+    Outcome r;
     if (!p.waitForFinished(120000))
         return r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
@@ -59,7 +59,7 @@ TEST_F(KxcalcTest, WrongArgumentsShowTheUsage)
     const QStringList cases[] = {{}, {u"-x"_s, u"a.kxc"_s}, {u"a.kxc"_s, u"b.kxc"_s}, {u"a.kxc"_s, u"-o"_s}};
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(u' ').toStdString());
-        const Run r = Kxcalc(args);
+        const Outcome r = Kxcalc(args);
         EXPECT_EQ(1, r.code);
         EXPECT_TRUE(r.err.contains(u"Použití: kxcalc [-o výstup.kxc] vstup.kxc"_s)) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
@@ -85,7 +85,7 @@ TEST_F(KxcalcTest, AFileThatCannotBeReadIsLeftAloneWithAMessage)
         if (!c.bytes.isNull())
             Write(file, c.bytes);
         const QString out = dir.filePath(u"vystup.kxc"_s);
-        const Run r = Kxcalc({u"-o"_s, out, file});
+        const Outcome r = Kxcalc({u"-o"_s, out, file});
         EXPECT_EQ(2, r.code);
         EXPECT_TRUE(r.err.contains(QString::fromUtf16(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QDir::toNativeSeparators(file))) << r.err.toStdString();
@@ -102,7 +102,7 @@ TEST_F(KxcalcTest, AnOutputThatCannotBeWrittenKeepsTheOldFile)
     const QString in = dir.filePath(u"kancelare.kxc"_s);
     ASSERT_TRUE(QFile::copy(test::ExampleDocument(u"kancelare"_s), in));
     const QByteArray before = Bytes(in);
-    const Run r = Kxcalc({u"-o"_s, dir.filePath(u"neni/vystup.kxc"_s), in});
+    const Outcome r = Kxcalc({u"-o"_s, dir.filePath(u"neni/vystup.kxc"_s), in});
     EXPECT_EQ(2, r.code);
     EXPECT_TRUE(r.err.contains(u"nelze uložit"_s)) << r.err.toStdString();
     EXPECT_EQ(before, Bytes(in));
@@ -116,7 +116,7 @@ TEST_F(KxcalcTest, CalculatesEveryCompartmentAndSavesTheResults)
     const QByteArray before = Bytes(in);
     const QString out = dir.filePath(u"skola-vysledky.kxc"_s);
 
-    const Run r = Kxcalc({u"-o"_s, out, in});
+    const Outcome r = Kxcalc({u"-o"_s, out, in});
     ASSERT_EQ(0, r.code) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(3, lines.size()) << r.out.toStdString();
@@ -137,7 +137,7 @@ TEST_F(KxcalcTest, CalculatesEveryCompartmentAndSavesTheResults)
               saved->ReadString(u"\\Objekt\\"_s, u"Místnosti"_s, QString()));
 
     // Without -o the input itself takes the results, through a temporary file renamed over it.
-    const Run inPlace = Kxcalc({in});
+    const Outcome inPlace = Kxcalc({in});
     ASSERT_EQ(0, inPlace.code) << inPlace.err.toStdString();
     EXPECT_EQ(Bytes(out), Bytes(in));
     EXPECT_EQ((QStringList{u"skola-vysledky.kxc"_s, u"skola.kxc"_s}),
