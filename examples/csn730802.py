@@ -205,7 +205,31 @@ class TabK:
         return lookup1(A, self.a, self.nech[line][:len(self.a)])
 
 
+class TabDplus:
+    """Distance d+ by the height hu (rows) and the length li (columns), bilinear."""
+
+    def __init__(self):
+        ls = _lines('Tab_Dplus.txt')
+        self.li = [_num(c) for c in ls[2].split('=', 1)[1].split('\t')]
+        self.hu = []
+        self.v = []
+        for l in ls[3:]:
+            if not l.strip():
+                continue
+            c = [_num(x) for x in l.split('\t')]
+            self.hu.append(c[0])
+            self.v.append(c[1:1 + len(self.li)])
+
+    def Dplus(self, hu, li):
+        assert self.hu[0] <= hu <= self.hu[-1] and self.li[0] <= li <= self.li[-1]
+        r1, r2 = val2idx(hu, self.hu)
+        c1, c2 = val2idx(li, self.li)
+        v = [interpoluj(self.v[r][c1], self.v[r][c2], self.li[c1], self.li[c2], li) for r in (r1, r2)]
+        return interpoluj(v[0], v[1], self.hu[r1], self.hu[r2], hu), (self.hu[r1], self.hu[r2], self.li[c1], self.li[c2])
+
+
 TAB_E, TAB_C, TAB_ROZM, TAB_SPB, TAB_MEZ, TAB_K = TabE(), TabC(), TabMaxRozm(), TabSPB(), TabMezCesta(), TabK()
+TAB_DPLUS = TabDplus()
 
 # --- shared functions ---------------------------------------------------------------------------
 
@@ -561,6 +585,25 @@ def cesta_calc(var, cesta, state, w):
     return res, seg_res
 
 
+def odstup_calc(var, o, w):
+    """A separation distance of the kinds the tables answer in full: falling parts (2) and d+ (3)."""
+    kind = var['OdstupPro']
+    w('#### Odstup „%s“ (%s)' % (o['Name'], var['Name']))
+    w()
+    if kind == 2:
+        d = 0.36 * o['Pad']
+        w('- pád hořících částí: d = 0,36·%s = %s m' % (show(o['Pad'], 2), show(d, 4)))
+    elif kind == 3:
+        d, (h1, h2, l1, l2) = TAB_DPLUS.Dplus(o['VyskaHu'], o['DelkaHu'])
+        w('- vzdálenost d+ z tabulky (hu = %s mezi %s a %s, li = %s mezi %s a %s, dvojí lineární interpolace): '
+          'd+ = %s m' % (show(o['VyskaHu'], 2), show(h1, 1), show(h2, 1), show(o['DelkaHu'], 2), show(l1, 1),
+                         show(l2, 1), show(d, 4)))
+    else:
+        raise AssertionError('kind %d is not worked here' % kind)
+    w()
+    return {'Vysledek': d, 'VysledekDs': -1.0}
+
+
 def build(folder, title, intro, budova, useky, extra_useky=()):
     """useky: list of dict(Name, inputs, rooms, varianty); writes the three files of the example."""
     doc = Doc()
@@ -644,6 +687,30 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
             doc.put(vsec, 'Cesta', 0)
         doc.put(usec, 'Cesty', tuple(var_guids))
         doc.put(usec, 'Cesta', 0)
+        odstupy = []
+        for var in u.get('odstupy', []):
+            vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
+            odstupy.append(vg)
+            vsec = '\\Varinata odstupu\\%s\\%s\\' % (ug, vg)
+            doc.put(vsec, 'Name', var['Name'])
+            doc.put(vsec, 'GUID', vg)
+            doc.put(vsec, 'OdstupPro', var['OdstupPro'])
+            item_guids = []
+            for o in var['polozky']:
+                og = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + o['Name'])
+                item_guids.append(og)
+                osec = '\\Odstup\\%s\\%s\\%s\\' % (ug, vg, og)
+                doc.put(osec, 'Name', o['Name'])
+                doc.put(osec, 'GUID', og)
+                for k, v in o.items():
+                    if k != 'Name':
+                        doc.put(osec, k, v)
+                expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w)))
+            doc.put(vsec, 'Odstupy', tuple(item_guids))
+            doc.put(vsec, 'Odstup', 0)
+        if odstupy:
+            doc.put(usec, 'Odstupy', tuple(odstupy))
+            doc.put(usec, 'Odstup', 0)
     for u in extra_useky:
         ug = guid(folder + '/' + u['Name'])
         usek_guids.append(ug)

@@ -25,6 +25,11 @@ byt31 = {
         room('koupelna', 4.6, 5.0, 0.8, ps=0.0),
         room('WC', 1.4, 5.0, 0.8, ps=0.0),
     ],
+    'odstupy': [{
+        'Name': 'Odpadávání hořících částí',
+        'OdstupPro': 2,
+        'polozky': [{'Name': 'římsa nad lodžií', 'Pad': 15.0}],
+    }],
 }
 
 byt1kk = {
@@ -62,5 +67,5 @@ build('bytovy-dum', 'Bytový dům o pěti nadzemních podlažích',
       'Bytový dům, nehořlavý konstrukční systém, pět nadzemních podlaží a jedno podzemní. Byty ve 3.NP '
       '(h = hp = 6,0 m) tvoří samostatné požární úseky se zadaným součinitelem b; sklepní kóje v 1.PP '
       'mají malá okna a jejich b se počítá z tabulky součinitele k. Ze sklepů vede jedna nechráněná '
-      'úniková cesta po schodech nahoru.',
+      'úniková cesta po schodech nahoru. U bytu ve 3.NP se určuje odstup pro odpadávání hořících částí.',
       'Bytový dům Na Výsluní', [byt31, byt1kk, sklepy])

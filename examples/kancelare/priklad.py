@@ -39,6 +39,11 @@ kancelare = {
                         'SklonSchodu': 32.0}]},
         ],
     }],
+    'odstupy': [{
+        'Name': 'Vzdálenost d+ u oken',
+        'OdstupPro': 3,
+        'polozky': [{'Name': 'okno 403 nad střechou 3.NP', 'VyskaHu': 2.2, 'DelkaHu': 1.8}],
+    }],
 }
 
 archiv = {
@@ -54,5 +59,6 @@ build('kancelare', 'Patro administrativní budovy (4.NP)',
       'Administrativní budova o čtyřech nadzemních podlažích, nehořlavý konstrukční systém. Ve 4.NP '
       '(h = hp = 9,6 m) je úsek kanceláří s EPS (součinitel c1) a s ručně zadaným součinitelem b, '
       'a úsek archivu s malým oknem, jehož b se počítá z tabulky součinitele k. Z kanceláří vedou dvě '
-      'nechráněné únikové cesty ke dvěma schodištím.',
+      'nechráněné únikové cesty ke dvěma schodištím; u okna kanceláře nad nižší střechou se určuje '
+      'vzdálenost d+.',
       'Administrativní budova Lipová', [kancelare, archiv])
