@@ -500,6 +500,14 @@ def usek_calc(u, rooms, w):
     PocetHJx = 6 * nahoru(PocetHP)
     w('- hasicí přístroje: nr = 0,15·√(S·a·c3) = %s → %d přístrojů, %d hasicích jednotek' % (
         show(PocetHP, 4), nahoru(PocetHP), PocetHJx))
+    assert inp.get('Nevyrobni') and not (inp.get('Vyrobni') or inp.get('Technologie') or inp.get('RodDum')
+                                         or inp.get('CerpStanice'))
+    px = min(p, 150)
+    if px > 120 and S > 2500:
+        vv = 5
+    else:
+        vv = 1 if S <= 120 else 2 if S <= 1000 else 3 if S <= 2000 else 4
+    w('- vnější odběrní místa: nevýrobní objekt, S = %s m², p = %s → třída %d' % (show(S, 2), show(px, 2), vv))
     Tn = 345 * math.log10(8 * pvyp + 1) + 20
     w('- TN = 345·log(8·pvyp + 1) + 20 = %s °C' % show(Tn, 4))
     w()
@@ -643,7 +651,7 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
         doc.put(usec, 'GUID', ug)
         doc.put(usec, 'Norma', 2)
         doc.put(usec, 'Budova', budova)
-        doc.put(usec, 'Místnosti', tuple(guids))
+        doc.put(usec, 'Místnosti', guids)  # the compartment writes its rooms as a comma list
         doc.put(usec, 'PocetMistnosti', len(guids))
         # Sm is taken from the rooms; the entered value says the same, whichever the program reads
         u['inputs']['SMu'] = max(r['PlochaM'] for r in u['rooms'])

@@ -94,7 +94,12 @@ int main(int argc, char* argv[])
     for (const tDokument::tVysledek& v : vysledky) {
         if (!v.ok)
             ++chyb;
-        out << v.name << (v.ok ? u": "_s : u": NEVYHOVUJE: "_s) << QString(v.text).replace(u'\r', u' ') << Qt::endl;
+        // One line a compartment: the lines of its result text joined.
+        QStringList parts;
+        for (const QString& line : QString(v.text).replace(u'\r', u'\n').split(u'\n'))
+            if (!line.trimmed().isEmpty())
+                parts.append(line.trimmed());
+        out << v.name << (v.ok ? u": "_s : u": NEVYHOVUJE: "_s) << parts.join(u"; "_s) << Qt::endl;
     }
     for (const QString& z : doc->Zpravy)
         err << z << Qt::endl;

@@ -10,7 +10,7 @@ def room(name, S, pn, an, so=0.0, ho=0.0, osob=0, hs=2.6, ps=3.0):
     return _room(name, S, pn, an, so, ho, osob, hs=hs, ps=ps)
 
 
-byt = {'MaterialU': 0, 'Podzemi': 0, 'Hpu': 6.0, 'Hu': 6.0, 'NadPodlU': 5, 'PocPodl': 1, 'UzPodlU': 1,
+byt = {'MaterialU': 0, 'Podzemi': 0, 'Hpu': 6.0, 'Hu': 6.0, 'NadPodlU': 5, 'PocPodl': 1, 'UzPodlU': 1, 'Nevyrobni': True,
        'CzTab': False, 'Cu': 1.0, 'CRiziko': False, 'zSMu': True}
 
 byt31 = {
@@ -44,7 +44,7 @@ byt1kk = {
 
 sklepy = {
     'Name': 'P1.01 – sklepní kóje',
-    'inputs': {'MaterialU': 0, 'Podzemi': 1, 'Hpu': 2.8, 'Hu': 2.8, 'NadPodlU': 5, 'PocPodl': 1, 'UzPodlU': 1,
+    'inputs': {'MaterialU': 0, 'Podzemi': 1, 'Hpu': 2.8, 'Hu': 2.8, 'NadPodlU': 5, 'PocPodl': 1, 'UzPodlU': 1, 'Nevyrobni': True,
                'CzTab': False, 'Cu': 1.0, 'CRiziko': False, 'zBu': False, 'zSMu': True, 'SMu': 24.0},
     'rooms': [
         room('sklepní kóje 1–6', 24.0, 60.0, 0.9, 0.4, 0.5, 0, 2.6, 0.0),

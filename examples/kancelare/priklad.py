@@ -10,7 +10,7 @@ def room(name, S, pn, an, so=0.0, ho=0.0, osob=0, hs=3.0):
     return _room(name, S, pn, an, so, ho, osob, hs=hs)
 
 
-spolecne = {'MaterialU': 0, 'Podzemi': 0, 'Hpu': 9.6, 'Hu': 9.6, 'NadPodlU': 4, 'PocPodl': 1, 'UzPodlU': 1}
+spolecne = {'MaterialU': 0, 'Podzemi': 0, 'Hpu': 9.6, 'Hu': 9.6, 'NadPodlU': 4, 'PocPodl': 1, 'UzPodlU': 1, 'Nevyrobni': True}
 
 kancelare = {
     'Name': 'N4.01 – kanceláře',

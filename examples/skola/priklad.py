@@ -10,7 +10,7 @@ def room(name, S, pn, an, so=0.0, ho=0.0, osob=0, hs=3.3):
     return _room(name, S, pn, an, so, ho, osob, hs=hs)
 
 
-spolecne = {'MaterialU': 0, 'Podzemi': 0, 'Hpu': 3.6, 'Hu': 3.6, 'NadPodlU': 2, 'PocPodl': 1, 'UzPodlU': 1,
+spolecne = {'MaterialU': 0, 'Podzemi': 0, 'Hpu': 3.6, 'Hu': 3.6, 'NadPodlU': 2, 'PocPodl': 1, 'UzPodlU': 1, 'Nevyrobni': True,
             'zSMu': True}
 
 ucebny = {

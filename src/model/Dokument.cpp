@@ -70,7 +70,25 @@ tDokument::tDokument(std::unique_ptr<tDataFile> data)
         this, this, fMistnosti.get(), objekt, u"Úseky"_s, u"Úsek"_s, fData.get(),
         [this](const QString& n) { return NewObject(n, QString::fromUtf16(idUsek), true); }, nullptr);
     fUseky->Read();
+    // The window's lists select their current items and the objects read themselves as the
+    // window's click handlers make them; a save writes those, as the window's does.
+    fMistnosti->ChangePol();
+    fUseky->ChangePol();
+    if (auto* usek = dynamic_cast<tUsek*>(fUseky->AktUsek())) {
+        VyberAktualni(usek->VCesty());
+        VyberAktualni(usek->VOdstupu());
+        VyberAktualni(usek->VVetrani());
+    }
     UpdateBudovy();
+}
+
+void tDokument::VyberAktualni(tSeznam& list)
+{
+    // The variant pages click their lists down to the items; so do we, or the lists would save
+    // no selection.
+    list.ChangePol();
+    if (auto* v = dynamic_cast<tVarianta*>(list.AktPol()); v && v->Polozky())
+        VyberAktualni(*v->Polozky());
 }
 
 tDokument::~tDokument()
@@ -179,14 +197,10 @@ QList<tDokument::tVysledek> tDokument::Prepocitej()
 
 void tDokument::Zapis()
 {
-    // Buildings are not written: without their page they hold nothing to save, and a building
-    // named in "Budovy" gets a new GUID at every opening, so each save would leave another section.
-    for (const tPolItem& item : fMistnosti->Items())
-        if (item.object)
-            item.object->Write();
-    for (const tPolItem& item : fUseky->Items())
-        if (item.object)
-            item.object->Write();
+    // As the window writes the model: the lists with their current objects. The other objects
+    // have no editor that could have changed their inputs, and their results are in the document.
+    // Buildings are not written: a building named in "Budovy" gets a new GUID at every opening, so
+    // each save would leave another section behind.
     fMistnosti->Write();
     fUseky->Write();
 }

@@ -64,7 +64,7 @@ public:
     // outside compartments; calculation errors stay with their objects and their result keys.
     // Returns the compartments' outcomes.
     QList<tVysledek> Prepocitej();
-    // Writes every object and list into the document.
+    // Writes the model into the document: the lists and their current objects.
     void Zapis();
     // Writes the model and saves the document atomically (a temporary file renamed over the target).
     void SaveToFile(const QString& fileName);
@@ -90,6 +90,7 @@ public:
 
 private:
     class tEditor;
+    static void VyberAktualni(tSeznam& list);
     std::unique_ptr<tPol> NewObject(const QString& name, const QString& id, bool usek);
 
     std::unique_ptr<tDataFile> fData;

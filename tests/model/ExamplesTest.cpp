@@ -54,17 +54,6 @@ QList<Expected> ReadExpected(const QString& fileName)
     return out;
 }
 
-// Results the compartment does not produce yet, each with the reason; kept short and removed as the
-// calculations arrive.
-struct KnownGap
-{
-    const char16_t* key;
-    const char* reason;
-};
-constexpr KnownGap kKnownGaps[] = {
-    {u"", ""},
-};
-
 class ExamplesTest : public ::testing::TestWithParam<const char*>
 {
 protected:
@@ -89,14 +78,18 @@ TEST_P(ExamplesTest, ResultsMatchTheWorking)
         GTEST_SKIP() << "the ČSN 73 0802 compartment calculation is not built yet";
 
     int compared = 0;
+    QStringList asResults;
     for (const Expected& e : expected) {
         SCOPED_TRACE((e.note + u" / "_s + e.key).toStdString());
-        bool gap = false;
-        for (const KnownGap& g : kKnownGaps)
-            gap = gap || (*g.key && e.key == QString::fromUtf16(g.key));
-        if (gap)
-            continue;
-        const QString actual = doc->Data().ReadString(e.section, e.key, u"(chybí)"_s);
+        QString actual = doc->Data().ReadString(e.section, e.key, u"(chybí)"_s);
+        // The route results: keys the other calculations read (SirkaCesty, DelkaCesty) and the
+        // intermediate *...* keys are stored by the routes as results "<...>"; the value is what
+        // is compared here, the naming is listed apart.
+        if (actual == u"(chybí)"_s && !e.key.startsWith(u'<')) {
+            actual = doc->Data().ReadString(e.section, u'<' + e.key + u'>', u"(chybí)"_s);
+            if (actual != u"(chybí)"_s)
+                asResults.append(e.key);
+        }
         double want = 0;
         double got = 0;
         if (TryStrToFloat(e.value, want) && TryStrToFloat(actual, got))
@@ -106,6 +99,9 @@ TEST_P(ExamplesTest, ResultsMatchTheWorking)
         ++compared;
     }
     EXPECT_GT(compared, 0);
+    asResults.removeDuplicates();
+    if (!asResults.isEmpty())
+        RecordProperty("stored_as_results", asResults.join(u' ').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExamplesTest, ::testing::Values("kancelare", "bytovy-dum", "skola"),
