@@ -316,6 +316,16 @@ class Doc:
         else:
             keys.append((key, value, 3))
 
+    def obj(self, kind, guids, name, inputs=()):
+        """The section of an object: the kind, the owners' GUIDs and its own; Name, GUID, inputs."""
+        sec = kind + '\\' + ''.join(g + '\\' for g in guids)
+        self.put(sec, 'Name', name)
+        self.put(sec, 'GUID', guids[-1])
+        for k, v in inputs:
+            if k != 'Name':
+                self.put(sec, k, v)
+        return sec
+
     def text(self):
         out = []
         for name, keys in self.sections:
@@ -663,31 +673,21 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
         for var in u.get('varianty', []):
             vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
             var_guids.append(vg)
-            vsec = '\\Varianta cesty\\%s\\%s\\' % (ug, vg)
-            doc.put(vsec, 'Name', var['Name'])
-            doc.put(vsec, 'GUID', vg)
-            doc.put(vsec, 'TypCesty', var['TypCesty'])
+            vsec = doc.obj('\\Varianta cesty', (ug, vg), var['Name'], [('TypCesty', var['TypCesty'])])
             cesta_guids = []
             for cesta in var['cesty']:
                 cg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'])
                 cesta_guids.append(cg)
-                csec = '\\Cesta\\%s\\%s\\%s\\' % (ug, vg, cg)
-                doc.put(csec, 'Name', cesta['Name'])
-                doc.put(csec, 'GUID', cg)
-                for k in ('PocOsobSamPoh', 'PocOsobOmPoh', 'PocOsobNepoh', 'ZpusobUniku', 'TypPavlace'):
-                    doc.put(csec, k, cesta.get(k, 0))
+                csec = doc.obj('\\Cesta', (ug, vg, cg), cesta['Name'], [
+                    (k, cesta.get(k, 0)) for k in ('PocOsobSamPoh', 'PocOsobOmPoh', 'PocOsobNepoh', 'ZpusobUniku',
+                                                   'TypPavlace')])
                 seg_guids = []
                 cres, sres = cesta_calc(var, cesta, state, w)
                 expected.append((csec, '%s / %s / %s' % (u['Name'], var['Name'], cesta['Name']), cres))
                 for s, r in sres:
                     sg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'] + '/' + s['Name'])
                     seg_guids.append(sg)
-                    ssec = '\\Úsek cesty\\%s\\%s\\%s\\%s\\' % (ug, vg, cg, sg)
-                    doc.put(ssec, 'Name', s['Name'])
-                    doc.put(ssec, 'GUID', sg)
-                    for k, v in s.items():
-                        if k != 'Name':
-                            doc.put(ssec, k, v)
+                    ssec = doc.obj('\\Úsek cesty', (ug, vg, cg, sg), s['Name'], s.items())
                     expected.append((ssec, '%s / %s / %s / %s' % (u['Name'], var['Name'], cesta['Name'], s['Name']), r))
                 doc.put(csec, 'Cesty', tuple(seg_guids))
                 doc.put(csec, 'Cesta', 0)
@@ -699,20 +699,12 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
         for var in u.get('odstupy', []):
             vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
             odstupy.append(vg)
-            vsec = '\\Varinata odstupu\\%s\\%s\\' % (ug, vg)
-            doc.put(vsec, 'Name', var['Name'])
-            doc.put(vsec, 'GUID', vg)
-            doc.put(vsec, 'OdstupPro', var['OdstupPro'])
+            vsec = doc.obj('\\Varinata odstupu', (ug, vg), var['Name'], [('OdstupPro', var['OdstupPro'])])
             item_guids = []
             for o in var['polozky']:
                 og = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + o['Name'])
                 item_guids.append(og)
-                osec = '\\Odstup\\%s\\%s\\%s\\' % (ug, vg, og)
-                doc.put(osec, 'Name', o['Name'])
-                doc.put(osec, 'GUID', og)
-                for k, v in o.items():
-                    if k != 'Name':
-                        doc.put(osec, k, v)
+                osec = doc.obj('\\Odstup', (ug, vg, og), o['Name'], o.items())
                 expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w)))
             doc.put(vsec, 'Odstupy', tuple(item_guids))
             doc.put(vsec, 'Odstup', 0)
