@@ -24,7 +24,11 @@ NO_VALUE = -9.917737485e-37  # the no-value sentinel of an empty table cell
 
 def _lines(name):
     with open(os.path.join(TABLES, name), 'rb') as f:
-        text = f.read().decode('cp1250', errors='replace')
+        raw = f.read()
+    try:
+        text = raw.decode('utf-8-sig')
+    except UnicodeDecodeError:
+        text = raw.decode('cp1250')
     return [l for l in text.replace('\r', '').split('\n')]
 
 
