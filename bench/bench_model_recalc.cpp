@@ -66,6 +66,7 @@ void Usek(tDataFile& d, int u, const QStringList& rooms)
     d.WriteBool(s, u"cEps"_s, true);
     d.WriteBool(s, u"CRiziko"_s, true);
     d.WriteBool(s, u"zSMu"_s, true);
+    d.WriteBool(s, u"Nevyrobni"_s, true);
     d.WriteFloat(s, u"SMu"_s, 21.0);
 
     // One variant with two routes of two segments.
