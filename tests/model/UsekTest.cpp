@@ -62,7 +62,8 @@ public:
     void ShowError(const QString& text, const QString& caption) override { errors.append(caption + u": "_s + text); }
     QStringList Text0834() override { return {u"Závěr."_s}; }
 
-    bool CopyMistnosti() const override { return false; }
+    bool CopyMistnosti() const override { return copyRooms; }
+    bool CopyMistnosti() override { return copyRooms; }
     void StartCopy() override {}
     void StopCopy() override {}
     void CopyMaterial(const QString&, const QString&) override {}
@@ -94,6 +95,7 @@ public:
     std::unique_ptr<tUseky> useky;
     QList<tPol*> budovy;
     bool vic = false;
+    bool copyRooms = false;
     int modified = 0;
     QStringList errors;
 };
@@ -673,6 +675,77 @@ TEST_F(UsekTest, DeleteUnlinksTheRooms)
     EXPECT_EQ(u.PocMistnosti(), 0);
     EXPECT_EQ(room->Usek(), nullptr);
     EXPECT_FALSE(doc.SectionExists(sec) && !doc.FindSection(sec).IsEmpty());
+}
+
+TEST_F(UsekTest, InputPrintListsRoomsAndPersons)
+{
+    const QString a = AddRoom(u"Kancelář"_s, {});
+    doc.WriteInteger(RoomSection(a), u"PocetOsob"_s, 4);
+    AddUsek(u"U"_s, 2, {a});
+    AddUsek(u"Prázdný"_s, 2, {});
+    Otevri();
+    const QString text = PrintText(Usek(0));
+    EXPECT_TRUE(text.contains(u"Místnosti požárního úseku:"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Tabulka osob v místnostech:"_s));
+    EXPECT_TRUE(text.contains(u"Nejsou zadány žádné únikové cesty!"_s));
+    EXPECT_TRUE(text.contains(u"Nejsou zadány žádné odstupy!"_s));
+    EXPECT_TRUE(doc.ReadBool(Usek(0).Section(), u"<MISTNOSTI>"_s, false));
+    EXPECT_TRUE(doc.ReadBool(Usek(0).Section(), u"<OSOBYMISTNOSTI>"_s, false));
+    EXPECT_FALSE(doc.ReadBool(Usek(0).Section(), u"<OBSAHMISTNOSTI>"_s, true));
+    EXPECT_FALSE(doc.ReadBool(Usek(0).Section(), u"<CESTY>"_s, true));
+
+    const QString empty = PrintText(Usek(1));
+    EXPECT_TRUE(empty.contains(u"Požární úsek neobsahuje žádné místnosti!"_s)) << empty.toStdString();
+    EXPECT_FALSE(empty.contains(u"Místnosti požárního úseku:"_s));
+    EXPECT_FALSE(doc.ReadBool(Usek(1).Section(), u"<MISTNOSTI>"_s, true));
+}
+
+TEST_F(UsekTest, GroupOneChangePrintsTheComparisonOfLoads)
+{
+    const QString ra = AddRoom(u"A"_s, {});
+    const QString rb = AddRoom(u"B"_s, {});
+    AddUsek(u"Nový"_s, 344, {ra});
+    const QString before = AddUsek(u"Původní"_s, 344, {rb});
+    Otevri();
+    TestUsek& u = Usek(0);
+    doc.WriteInteger(u.Section(), u"Skupina34"_s, 1);
+    doc.WriteString(u.Section(), u"PredchoziStav.GUID"_s, wsString, before);
+    doc.WriteFloat(u.Section(), u"Z34"_s, 45);
+    doc.WriteFloat(Usek(1).Section(), u"Z34"_s, 30);
+    u.UrciSkupinu34();
+    ASSERT_EQ(u.Skupina34(), 1);
+    const QString text = PrintText(u);
+    EXPECT_TRUE(text.startsWith(u"Požární úsek dle ČSN 73 0834+04 : Nový"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(
+        u"Změna stavby skupiny I - s omezeným uplatněním požadavků ČSN 73 0804 a navazujících norem."_s));
+    EXPECT_TRUE(text.contains(u"(původní zatížení 30,00kg.m-2, nové zatížení 45,00kg.m-2, rozdíl 15,00kg.m-2)"_s));
+    EXPECT_TRUE(text.contains(u"Závěr."_s));
+    EXPECT_DOUBLE_EQ(doc.ReadFloat(u.Section(), u"<rozdilP>"_s, 0), 15);
+    EXPECT_EQ(doc.ReadInteger(u.Section(), u"<Skupina34>"_s, 0), 1);
+    // The previous state itself stays out of the protocol.
+    EXPECT_TRUE(PrintText(Usek(1)).trimmed().isEmpty());
+}
+
+TEST_F(UsekTest, CopyTakesTheRoomsWhenTheWindowSaysSo)
+{
+    const QString a = AddRoom(u"A"_s, {});
+    const QString guid = AddUsek(u"U"_s, 2, {a});
+    Otevri();
+    QStringList plain;
+    Usek(0).CopyTo(plain);
+    EXPECT_EQ(plain.first(), u"["_s + UsekSection(guid) + u']');
+    EXPECT_FALSE(plain.join(u'\n').contains(u"[\\Místnost"_s));
+    okno->copyRooms = true;
+    QStringList withRooms;
+    Usek(0).CopyTo(withRooms);
+    EXPECT_TRUE(withRooms.join(u'\n').contains(u"[\\Místnost"_s));
+    // The copied room has a new GUID, named by the compartment's room list too.
+    EXPECT_FALSE(withRooms.join(u'\n').contains(a));
+
+    // A later assignment clears the representative flags that construction kept.
+    Usek(0).MistnostI(0)->wZastupce(true);
+    Usek(0).AssignMistnosti();
+    EXPECT_FALSE(Usek(0).MistnostI(0)->JeZastupce());
 }
 
 } // namespace
