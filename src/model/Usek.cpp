@@ -683,7 +683,6 @@ bool tUsek::PorovnejCesty34(tUsek& puvodni)
 {
     if (VCesty().Count() != puvodni.VCesty().Count())
         Error(u"Pro výpočet ČSN 73 0834 musí být počet varinat únikových cest shodný."_s);
-    bool ok = true;
     for (int v = 0; v < VCesty().Count(); ++v) {
         tVarCesty* var = VarCesty(v);
         tVarCesty* puVar = puvodni.VarCesty(v);
@@ -725,7 +724,7 @@ bool tUsek::PorovnejCesty34(tUsek& puvodni)
             }
         }
     }
-    return ok;
+    return true;
 }
 
 // --- Readers ---

@@ -5,11 +5,14 @@
 #include "core/ProtocolFixture.h"
 #include "core/StringList.h"
 #include "model/CheckedMath.h"
+#include "model/Dokument.h"
 #include "model/Usek.h"
 #include "model/Useky.h"
 #include "model/Vypocet.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
 
 #include <functional>
 
@@ -746,6 +749,85 @@ TEST_F(UsekTest, CopyTakesTheRoomsWhenTheWindowSaysSo)
     Usek(0).MistnostI(0)->wZastupce(true);
     Usek(0).AssignMistnosti();
     EXPECT_FALSE(Usek(0).MistnostI(0)->JeZastupce());
+}
+
+// The result keys of every object section: "section|key=value", in document order.
+QStringList ResultKeys(const tDataFile& d)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < d.Count(); ++i)
+        for (const QString& line : d.Section(i).Lines())
+            if (line.startsWith(u'<'))
+                out.append(d.SectionName(i) + u'|' + line);
+    return out;
+}
+
+TEST(UsekDokument, ACompartmentWithVariantsSurvivesWritingAndReading)
+{
+    auto data = std::make_unique<tDataFile>();
+    const QString objekt = QString::fromUtf16(cObjektSection);
+    const QString usek = CountedGUID(100);
+    const QString usekSec = u"\\Úsek\\"_s + usek + u'\\';
+    QStringList rooms;
+    for (int i = 1; i <= 2; ++i) {
+        const QString g = CountedGUID(i);
+        const QString sec = u"\\Místnost\\"_s + g + u'\\';
+        data->WriteString(sec, u"Name"_s, wsString, Format(u"Místnost %d", {i}));
+        data->WriteString(sec, u"GUID"_s, wsString, g);
+        data->WriteInteger(sec, u"Norma"_s, 2);
+        data->WriteFloat(sec, u"PlochaM"_s, 10.0 * i);
+        data->WriteFloat(sec, u"VyskaM"_s, 3);
+        data->WriteFloat(sec, u"PNM"_s, 25);
+        data->WriteInteger(sec, u"PocetOsob"_s, 3 * i);
+        data->WriteInteger(sec, u"PocetOsobO"_s, i);
+        rooms.append(g);
+    }
+    data->WriteString(objekt, u"Místnosti"_s, wsString, rooms.join(u','));
+    data->WriteString(objekt, u"Úseky"_s, wsString, usek);
+    data->WriteString(usekSec, u"Name"_s, wsString, u"Sklady"_s);
+    data->WriteString(usekSec, u"GUID"_s, wsString, usek);
+    data->WriteInteger(usekSec, u"Norma"_s, 2);
+    data->WriteString(usekSec, u"Místnosti"_s, wsCommaSep, rooms.join(u','));
+    const QStringList cesty = {CountedGUID(201), CountedGUID(202)};
+    const QString odstup = CountedGUID(301);
+    data->WriteString(usekSec, u"Cesty"_s, wsString, cesty.join(u','));
+    data->WriteString(usekSec, u"Odstupy"_s, wsString, odstup);
+    auto variant = [&](const QString& id, const QString& g, const QString& name) {
+        const QString sec = id + u'\\' + usek + u'\\' + g + u'\\';
+        data->WriteString(sec, u"Name"_s, wsString, name);
+        data->WriteString(sec, u"GUID"_s, wsString, g);
+    };
+    variant(QString::fromUtf16(idVarCesty), cesty[0], u"Varianta A"_s);
+    variant(QString::fromUtf16(idVarCesty), cesty[1], u"Varianta B"_s);
+    variant(QString::fromUtf16(idVarOdstupu), odstup, u"Odstupy"_s);
+
+    tDokument first(std::move(data));
+    auto* u1 = dynamic_cast<tUsek*>(first.Useky().rPol(0));
+    ASSERT_NE(u1, nullptr);
+    ASSERT_EQ(u1->PocMistnosti(), 2);
+    ASSERT_EQ(u1->VCesty().Count(), 2);
+    ASSERT_EQ(u1->VOdstupu().Count(), 1);
+    first.Prepocitej();
+    first.Zapis();
+    const QStringList before = ResultKeys(first.Data());
+    EXPECT_TRUE(before.contains(usekSec + u"|<PocetOsobPU>=9"_s)) << before.join(u'\n').toStdString();
+
+    QByteArray bytes = first.Data().SaveToBytes();
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    tDokument second(tDataFile::CreateFromStream(buffer));
+    EXPECT_TRUE(ResultKeys(second.Data()).isEmpty()); // results exist only after a calculation
+    auto* u2 = dynamic_cast<tUsek*>(second.Useky().rPol(0));
+    ASSERT_NE(u2, nullptr);
+    EXPECT_EQ(u2->Name, u"Sklady"_s);
+    EXPECT_EQ(u2->PocMistnosti(), 2);
+    EXPECT_EQ(u2->VCesty().Count(), 2);
+    EXPECT_EQ(u2->VarCesty(1)->Name, u"Varianta B"_s);
+    EXPECT_EQ(u2->VOdstupu().Count(), 1);
+    EXPECT_TRUE(second.Zpravy.isEmpty()) << second.Zpravy.join(u'\n').toStdString();
+    second.Prepocitej();
+    second.Zapis();
+    EXPECT_EQ(ResultKeys(second.Data()), before);
 }
 
 } // namespace
