@@ -666,6 +666,43 @@ TEST_F(UsekTest, BuildingAndVisibleName)
     EXPECT_EQ(u.Budova(), b1.get());
 }
 
+TEST_F(UsekTest, AnOlderDocumentIsConvertedToGUIDSections)
+{
+    doc.WriteInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, 1);
+    const QString roomSec = u"\\Místnost\\Sklad\\"_s;
+    doc.WriteString(roomSec, u"Name"_s, wsString, u"Sklad"_s);
+    doc.WriteFloat(roomSec, u"PlochaM"_s, 20);
+    const QString usekSec = u"\\Úsek\\U1\\"_s;
+    doc.WriteString(usekSec, u"Name"_s, wsString, u"U1"_s);
+    doc.WriteString(usekSec, u"Místnosti"_s, wsCommaSep, u"Sklad"_s);
+    doc.WriteString(usekSec, u"Cesty"_s, wsString, u"Varianta A"_s);
+    doc.WriteString(usekSec, u"Popis"_s, wsString, u"vstup"_s);
+    const QString varSec = QString::fromUtf16(idVarCesty) + u"\\U1\\Varianta A\\"_s;
+    doc.WriteString(varSec, u"Name"_s, wsString, u"Varianta A"_s);
+    doc.WriteString(varSec, u"Popis"_s, wsString, u"cesta"_s);
+    roomGuids = {u"Sklad"_s};
+    usekGuids = {u"U1"_s};
+    PrevodVerze = true;
+    Otevri();
+    okno->rooms->PrevedVerzi(1, 2, QString());
+    okno->useky->PrevedVerzi(1, 2, QString());
+    PrevodVerze = false;
+
+    TestUsek& u = Usek(0);
+    tMistnost* room = u.MistnostI(0);
+    EXPECT_EQ(u.Section(), UsekSection(u.ReadGUID()));
+    EXPECT_EQ(doc.ReadString(u.Section(), u"Popis"_s, QString()), u"vstup"_s);
+    EXPECT_EQ(FromCommaText(doc.ReadCommaString(u.Section(), u"Místnosti"_s, QString())),
+              QStringList{room->ReadGUID()});
+    ASSERT_EQ(u.VCesty().Count(), 1);
+    tVarCesty* v = u.VarCesty(0);
+    EXPECT_EQ(v->Section(), QString::fromUtf16(idVarCesty) + u'\\' + u.ReadGUID() + u'\\' + v->ReadGUID() + u'\\');
+    EXPECT_EQ(doc.ReadString(v->Section(), u"Popis"_s, QString()), u"cesta"_s);
+    EXPECT_EQ(doc.ReadString(u.Section(), u"Cesty"_s, QString()), v->ReadGUID());
+    EXPECT_FALSE(doc.SectionExists(usekSec) && !doc.FindSection(usekSec).IsEmpty());
+    EXPECT_FALSE(doc.SectionExists(varSec) && !doc.FindSection(varSec).IsEmpty());
+}
+
 TEST_F(UsekTest, DeleteUnlinksTheRooms)
 {
     const QString r = AddRoom(u"A"_s, {});
