@@ -496,15 +496,24 @@ TEST_F(UsekTest, Group0834FromTheLoadAndThePreviousState)
         }
     }
 
-    // Different numbers of route variants stop the comparison.
-    doc.WriteString(u.Section(), u"PredchoziStav"_s, wsString, u"Původní"_s);
-    doc.WriteString(u.Section(), u"PredchoziStav.GUID"_s, wsString, before);
-    u.VCesty().ChangePol();
-    doc.WriteString(u.Section(), u"Cesty"_s, wsString, CountedGUID(5000));
-    u.VCesty().Read();
-    ASSERT_EQ(u.VCesty().Count(), 1);
+}
+
+TEST_F(UsekTest, Group0834NeedsAsManyRouteVariantsAsThePreviousState)
+{
+    const QString ra = AddRoom(u"A"_s, {});
+    const QString now = AddUsek(u"Nový"_s, 342, {ra});
+    const QString before = AddUsek(u"Původní"_s, 342, {ra});
+    const QString var = CountedGUID(5000);
+    doc.WriteString(UsekSection(now), u"Cesty"_s, wsString, var);
+    const QString varSec = QString::fromUtf16(idVarCesty) + u'\\' + now + u'\\' + var + u'\\';
+    doc.WriteString(varSec, u"Name"_s, wsString, u"Varianta"_s);
+    doc.WriteString(varSec, u"GUID"_s, wsString, var);
+    doc.WriteInteger(UsekSection(now), u"Skupina34"_s, 1);
+    doc.WriteString(UsekSection(now), u"PredchoziStav.GUID"_s, wsString, before);
+    Otevri();
+    ASSERT_EQ(Usek(0).VCesty().Count(), 1);
     try {
-        group(30, 30);
+        Usek(0).UrciSkupinu34();
         FAIL();
     } catch (const ECalcError& x) {
         EXPECT_EQ(x.message(), u"Pro výpočet ČSN 73 0834 musí být počet varinat únikových cest shodný."_s);
