@@ -139,7 +139,14 @@ void tUsek::AssignMistnosti()
     bool changed = false;
     for (int i = 0; i < fMistnosti.size();) {
         const QString entry = fMistnosti[i].text.trimmed();
-        tPol* found = fMistnosti[i].object;
+        // A room bound before is kept only while the room list still holds it: the list may
+        // have made its rooms anew.
+        tPol* found = nullptr;
+        for (const tPolItem& item : all)
+            if (item.object && item.object == fMistnosti[i].object) {
+                found = item.object;
+                break;
+            }
         if (!found) {
             for (const tPolItem& item : all)
                 if (item.object && SameGUID(item.object->ReadGUID(), entry)) {
