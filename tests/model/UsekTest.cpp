@@ -48,6 +48,12 @@ public:
     using tUsek::tUsek;
     QString GetLongResult() override { return LongResult; }
     double Zatizeni34() override { return ReadFloat(u"Z34"_s); }
+    // As the per-standard summing does: a staircase room marks the whole compartment.
+    void AplusB(rRiziko& A, const rRiziko& B) override
+    {
+        tUsek::AplusB(A, B);
+        A.JeSchodiste = A.JeSchodiste || B.JeSchodiste;
+    }
     QString LongResult;
 };
 
@@ -111,6 +117,7 @@ struct Room
     double p = 10;
     bool kandidat = false;
     double pn = 20;
+    bool stair = false;
 };
 
 class UsekTest : public ::testing::Test
@@ -140,6 +147,7 @@ protected:
         doc.WriteFloat(sec, u"p"_s, r.p);
         doc.WriteInteger(sec, u"PodlUsekM"_s, r.floor);
         doc.WriteBool(sec, u"Kandidat"_s, r.kandidat);
+        doc.WriteBool(sec, u"Schodiste"_s, r.stair);
         roomGuids.append(guid);
         return guid;
     }
@@ -363,6 +371,10 @@ TEST_F(UsekTest, FloorsCountAsOneAreaByTheFloorRule)
         {"too much above", {{.S = 100, .floor = 1}, {.S = 100, .floor = 2, .Sop = 25}}, true, false, 100},
         {"opening over 10 %", {{.S = 100, .floor = 1, .Sop = 11}, {.S = 100, .floor = 2}}, true, false, 100},
         {"floor 0 below", {{.S = 60, .floor = 0}, {.S = 40, .floor = 1}}, true, true, 100},
+        {"staircase at the limit", {{.S = 150, .floor = 1}, {.S = 50, .floor = 2, .Sop = 100, .stair = true}}, true,
+         true, 100},
+        {"staircase over the limit", {{.S = 150, .floor = 1}, {.S = 50, .floor = 2, .Sop = 101, .stair = true}},
+         true, false, 150},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
