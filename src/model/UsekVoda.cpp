@@ -215,7 +215,8 @@ void tUsek::VypocetPHP()
                            {ZadanHJ, PocetHJ, PocetHJ - ZadanHJ}));
         break;
     case 3:
-        if (pocet == 0)
+        // A row with a negative count must not pass for an extinguisher.
+        if (pocet <= 0)
             ErrorEx(u"Musí být zadán alespoň jeden hasící přístroj!"_s);
         break;
     case 5: {

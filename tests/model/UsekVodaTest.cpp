@@ -303,6 +303,8 @@ TEST(UsekVodaTest, EnteredExtinguishers)
         {"family house", 4, hj(6), {u"1,PG6,6,21A"_s}, {}, false, 6},
         {"sales stand", 3, {}, {u"0,PG6,6,21A"_s}, u"Musí být zadán alespoň jeden hasící přístroj!"_s, false},
         {"sales stand with one", 3, {}, {u"1,PG6,6,21A"_s}, {}, false},
+        {"sales stand, negative count", 3, {}, {u"-1,PG6,6,21A"_s}, u"Musí být zadán alespoň jeden hasící přístroj!"_s,
+         false},
         // the single 21A goes to the switch room and leaves the floor area uncovered
         {"apartments, switch room, one 21A", 5, set({{u"RozvodnaPHP", 1}, {u"PlochaBezBytuPHP", 150}}),
          {u"1,PG6,6,21A"_s},
