@@ -595,6 +595,24 @@ TEST_F(UsekTest, Group0834ComparesTheRoutesWithThePreviousState)
     for (const auto& k : keys)
         EXPECT_EQ(seg->ReadInteger(k.key), k.value) << k.key.toStdString();
 
+    // The group I print compares the segment's persons with the previous state.
+    test::ProtocolWindowStub window;
+    tTisk tisk{window};
+    tisk.BeginDoc();
+    u.Print(tisk);
+    tisk.EndDoc();
+    const QString text = test::plainText(window.doc.document());
+    EXPECT_TRUE(text.contains(u"Porovnání únikových cest:"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"PŮVODNÍ STAV:"_s));
+    QStringList row;
+    for (QTextTable* t : test::tablesOf(window.doc.document()))
+        for (int r = 0; r < t->rows() && row.isEmpty(); ++r)
+            if (t->columns() == 10 && test::cellParagraphs(t, r, 2).value(0) == u"Chodba"_s)
+                for (int c = 0; c < 10; ++c)
+                    row.append(test::cellParagraphs(t, r, c).join(u' '));
+    EXPECT_EQ(row, (QStringList{u"Varianta"_s, u"Hlavní"_s, u"Chodba"_s, u"rovina"_s, u"42"_s, u"55"_s, u"ne"_s,
+                                u"3"_s, u"55"_s, u"ano"_s}));
+
     doc.WriteString(u.Section(), u"PredchoziStav.GUID"_s, wsString, renamed);
     try {
         u.UrciSkupinu34();
