@@ -151,5 +151,24 @@ TEST_F(DokumentTest, BuildingsCollectTheirCompartmentsAndRooms)
     EXPECT_EQ(QStringList({u"N4.01 – kanceláře"_s, u"N4.02 – archiv"_s}), budova->fUseky);
 }
 
+TEST_F(DokumentTest, ARoomThatIsNotFoundIsReportedAndDroppedFromTheSavedCompartment)
+{
+    auto data = tDataFile::CreateFromFile(test::ExampleDocument(u"kancelare"_s));
+    const QString usek = u"\\Úsek\\{3C37BB8A-DD9A-5BBD-B6FD-FAFC638456A5}\\"_s;
+    const QString lost = u"{0BADF00D-0000-4000-8000-000000000001}"_s;
+    const QString rooms = data->ReadString(usek, u"Místnosti"_s, QString());
+    ASSERT_FALSE(rooms.isEmpty());
+    data->WriteString(usek, u"Místnosti"_s, wsCommaSep, rooms + u',' + lost);
+
+    tDokument doc(std::move(data));
+    ASSERT_EQ(1, doc.Zpravy.size());
+    EXPECT_EQ(u"Pozor: Úsek: N4.01 – kanceláře\r\rMístnost \"%1\" nenalezena!"_s.arg(lost), doc.Zpravy[0]);
+    EXPECT_TRUE(doc.Modified());
+
+    const QString saved = dir.filePath(u"opraveny.kxc"_s);
+    doc.SaveToFile(saved);
+    EXPECT_EQ(rooms, tDataFile::CreateFromFile(saved)->ReadString(usek, u"Místnosti"_s, QString()));
+}
+
 } // namespace
 } // namespace kx
