@@ -65,7 +65,7 @@ double tOdstup04::StavebniObjekt()
         }
     }
     ProcPo = Sp == 0 ? 0 : Checked(Spo / Sp * 100);
-    const auto* u = dynamic_cast<tUsek*>(usek);
+    auto* u = dynamic_cast<tUsek*>(usek);
     const double d = u && u->JeBezRizika(taue) ? 0 : T.TabH().Odstup(H, L, ProcPo, taue);
     Spo = Checked(ProcPo * Sp / 100);
     Pv = taue;

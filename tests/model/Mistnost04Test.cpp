@@ -56,6 +56,22 @@ protected:
     std::unique_ptr<tMistnost04> room;
 };
 
+ObsahFields Obsah(const QString& nazev, int typ, const QString& hmotnost, const QString& K, const QString& plocha,
+                  const QString& m, int latka)
+{
+    ObsahFields f;
+    f.Nazev = nazev;
+    f.Typ = typ;
+    f.Hmotnost = hmotnost;
+    f.K = K;
+    f.Plocha = plocha;
+    f.M = m;
+    f.Kp1 = latka == hlPevna ? u"0,9"_s : u"1"_s;
+    f.Kp2 = u"1"_s;
+    f.HorLatky = latka;
+    return f;
+}
+
 struct CoefCase
 {
     bool pevne, kapalne, kp1Default;
@@ -83,7 +99,7 @@ TEST_F(Mistnost04Test, CoefficientsOfTheSubstances)
         room->WriteFloat(u"Kp1M"_s, c.kp1M);
         room->WriteFloat(u"Kp2M"_s, c.kp2M);
         room->WriteFloat(u"K_"_s, 1.3);
-        room->WriteStr(u"PnAn"_s, c.obsah ? ObsahValue(ObsahFields{.Nazev = u"papír"_s, .Hmotnost = u"100"_s}) : QString());
+        room->WriteStr(u"PnAn"_s, c.obsah ? ObsahValue(Obsah(u"papír"_s, obVProstoru, u"100"_s, u"1"_s, {}, {}, hlPevna)) : QString());
         ASSERT_EQ(Calculate(), QString());
         const rRiziko& R = room->Riziko;
         EXPECT_DOUBLE_EQ(R.n04.K1S, c.K1S);
@@ -181,13 +197,8 @@ TEST_F(Mistnost04Test, HigherRiskAndCandidates)
 
 TEST_F(Mistnost04Test, ContentsTable)
 {
-    ObsahFields a{.Nazev = u"regály"_s, .Hmotnost = u"200"_s, .K = u"1,1"_s};
-    a.Kp1 = u"0,9"_s;
-    a.Kp2 = u"1"_s;
-    ObsahFields b{.Nazev = u"benzín"_s, .Typ = obPoPovrchu, .K = u"1,2"_s, .Plocha = u"2"_s, .M = u"0,5"_s};
-    b.Kp1 = u"1"_s;
-    b.Kp2 = u"1"_s;
-    b.HorLatky = hlKapalna;
+    const ObsahFields a = Obsah(u"regály"_s, obVProstoru, u"200"_s, u"1,1"_s, {}, {}, hlPevna);
+    const ObsahFields b = Obsah(u"benzín"_s, obPoPovrchu, {}, u"1,2"_s, u"2"_s, u"0,5"_s, hlKapalna);
     room->WriteStr(u"PnAn"_s, ToCommaText({ObsahValue(a), ObsahValue(b)}), true);
 
     test::ProtocolWindowStub window;
