@@ -1,6 +1,9 @@
 #include "ModelFixture.h"
 
 #include "model/Cesta04.h"
+#include "model/Usek.h"
+
+#include "core/DataFile.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,234 @@ TEST(Cesta04Tables, LanesRoundedByTheirDecimalText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZaokrouhliUmin(c[0]), c[1]) << c[0];
+}
+
+// A route variant as far as its routes see it: the compartment path, then its own GUID.
+class VarCestyStub : public tPol
+{
+public:
+    VarCestyStub(const QString& name, tPol* usek, tDataFile* data)
+        : tPol(name, QString::fromUtf16(idVarCesty), data, nullptr, {}), fUsek(usek)
+    {
+    }
+    void SetVerze(int V) override
+    {
+        fVerze = V;
+        SetSection({fUsek->GUID(), ReadGUID()});
+    }
+
+private:
+    tPol* fUsek;
+};
+
+class Cesta04Test : public ::testing::Test
+{
+protected:
+    Cesta04Test()
+    {
+        usek->Norma = nCSN730804;
+        usek->WriteFloat(u"*Te*"_s, 5);
+        var->WriteInteger(u"TypCesty"_s, 0);
+    }
+    std::unique_ptr<tCesta04> Route(int osob = 100)
+    {
+        auto r = tPol::Make<tCesta04>(u"C%1"_s.arg(cesty.size() + 1), var.get(), usek.get(), &cesty, &doc, nullptr,
+                                      std::initializer_list<IEditorPanel*>{});
+        cesty.append(r.get());
+        r->WriteInteger(u"PocOsobSamPoh"_s, osob);
+        r->WriteInteger(u"PlochaNaOs"_s, 1);
+        return r;
+    }
+    static tUsekCesty04& Segment(tCesta04& r, double delka, double sirka, int unikPo = 0, double sklon = 0)
+    {
+        auto& u = dynamic_cast<tUsekCesty04&>(r.PridejUsek(u"úsek"_s));
+        u.WriteFloat(u"DelkaCesty"_s, delka);
+        u.WriteFloat(u"SirkaCesty"_s, sirka);
+        u.WriteInteger(u"UnikPo"_s, unikPo);
+        u.WriteFloat(u"SklonSchodu"_s, sklon);
+        return u;
+    }
+
+    tDataFile doc;
+    std::unique_ptr<tPol> usek = tPol::Make<test::RoomStub>(u"Ú1"_s, &doc);
+    std::unique_ptr<VarCestyStub> var = tPol::Make<VarCestyStub>(u"V1"_s, usek.get(), &doc);
+    QList<tCesta*> cesty;
+};
+
+// 100 persons on one unprotected level route of 30 m and 1.65 m (3 lanes), type 1 operation.
+TEST_F(Cesta04Test, WorkedUnprotectedRoute)
+{
+    auto route = Route();
+    tUsekCesty04& u = Segment(*route, 30, 1.65);
+    route->Vypocet();
+    ASSERT_EQ(route->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(route->Es(), 100);
+    EXPECT_EQ(u.vu, 30);
+    EXPECT_EQ(u.Ku, 40);
+    EXPECT_DOUBLE_EQ(u.tu1, 0.75);
+    EXPECT_DOUBLE_EQ(u.tu2, 100.0 / 120);
+    EXPECT_DOUBLE_EQ(u.Tu, 0.75 + 100.0 / 120);
+    EXPECT_EQ(u.u, 2.5);
+    EXPECT_EQ(route->tumax, 3.0);
+    EXPECT_DOUBLE_EQ(route->lumax, 40 * (3 - 100.0 / 120));
+    // 100 / (2.25 · 40) = 1.11: a half more because 0.11 > 0.1
+    EXPECT_EQ(route->umin, 1.5);
+    EXPECT_EQ(route->MinSirkaCesty, 0.8);
+    EXPECT_TRUE(route->OkVypocet());
+    EXPECT_EQ(route->ReadStr(u"*Vyhovuje*"_s), u"ano"_s);
+    EXPECT_EQ(u.ReadStr(u"*Vyhovuje*"_s), u"ano"_s);
+    EXPECT_DOUBLE_EQ(route->ReadFloat(u"*Tumax*"_s), 3.0);
+    EXPECT_DOUBLE_EQ(route->ReadFloat(u"DelkaCesty"_s), 30);
+    EXPECT_DOUBLE_EQ(route->ReadFloat(u"SirkaCesty"_s), 1.65);
+    EXPECT_EQ(u.GetResult(), u"Vyp.čas úniku tu = 1,58.  Max.čas úniku tumax= 3,00. Min.šířka UC = 0,80m. te=5,00. "
+                             u"Maximální délka = 86,67m. Délka cesty = 30,00m."_s);
+
+    // A second route makes the longer tumax apply.
+    auto second = Route();
+    Segment(*second, 30, 1.65);
+    route->Vypocet();
+    EXPECT_EQ(route->tumax, 5.0);
+}
+
+struct SegmentCase
+{
+    int typCesty, unikPo, plochaNaOs;
+    bool zrychleni;
+    double sklon;
+    double vu, Ku;
+};
+
+TEST_F(Cesta04Test, SegmentSpeedAndCapacity)
+{
+    const SegmentCase cases[] = {
+        {0, 0, 1, false, 0, 30, 40},
+        {0, 0, 0, false, 0, 25, 35},        // crowded unprotected route
+        {3, 0, 0, false, 0, 30, 40},        // a protected route is never crowded
+        {0, 1, 2, false, 0, 25 * 1.25, 30}, // 10 m² per person
+        {0, 0, 1, true, 0, 30 * 1.25, 40},  // speed raised
+        {1, 0, 1, true, 0, 30, 40},         // not on a divided route
+        {3, 1, 1, false, 40, 20, 22.5},     // 40°: ten half degrees
+        {3, 2, 1, false, 35.9, 19.5, 24.25},
+        {3, 0, 1, false, 40, 30, 40},       // level: no stairs
+    };
+    for (const SegmentCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typCesty << '/' << c.unikPo << '/' << c.plochaNaOs << '/' << c.sklon);
+        cesty.clear();
+        var->WriteInteger(u"TypCesty"_s, c.typCesty);
+        auto route = Route();
+        route->WriteInteger(u"PlochaNaOs"_s, c.plochaNaOs);
+        route->WriteBool(u"Zrychleni"_s, c.zrychleni);
+        tUsekCesty04& u = Segment(*route, 10, 1.65, c.unikPo, c.sklon);
+        route->Vypocet();
+        EXPECT_DOUBLE_EQ(u.vu, c.vu);
+        EXPECT_DOUBLE_EQ(u.Ku, c.Ku);
+    }
+}
+
+TEST_F(Cesta04Test, PhasedEscapeCountsTenPersons)
+{
+    auto route = Route(500);
+    route->WriteInteger(u"ZpusobUniku"_s, 1);
+    Segment(*route, 10, 1.65);
+    route->Vypocet();
+    EXPECT_EQ(route->S1, 0);
+    EXPECT_EQ(route->Es(), 10);
+}
+
+TEST_F(Cesta04Test, Errors)
+{
+    struct Case
+    {
+        double delka, sirka, te;
+        bool dC3x;
+        QString error;
+    };
+    const Case cases[] = {
+        {30, 1.65, 1, false, u"Nutno řešit odvětrání únikových cest (1,58>1,00)! Viz. čl. 10.1.2 !"_s},
+        {30, 1.65, 1, true, QString()},
+        {150, 1.65, 5, false, u"Jste mimo rozsah platnosti vzorce 9.13.1 ČSN 73 0804 !"_s},
+        {10, 0.2, 5, false, u"Nulový počet únikových pruhů! !"_s},
+        {0, 1.65, 5, false, u"Není zadaná délka úseku únikové cesty (úsek) !"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        cesty.clear();
+        usek->WriteFloat(u"*Te*"_s, c.te);
+        usek->WriteBool(u"dC3x"_s, c.dC3x);
+        auto route = Route();
+        tUsekCesty04& u = Segment(*route, c.delka, c.sirka);
+        route->Vypocet();
+        EXPECT_EQ(route->ErrorStr(), c.error);
+        EXPECT_EQ(route->OkVypocet(), c.error.isEmpty());
+        EXPECT_EQ(route->ReadStr(u"*Vyhovuje*"_s), c.error.isEmpty() ? u"ano"_s : u"ne!"_s);
+        EXPECT_EQ(route->ReadStr(u"*Error*"_s), c.error);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(u.GetResult(), c.error);
+        }
+    }
+}
+
+TEST_F(Cesta04Test, GarageNeedsOneAndAHalfLanes)
+{
+    usek->WriteBool(u"Garaze"_s, true);
+    usek->WriteInteger(u"SkupinaPV"_s, 6); // a garage counts as type 4 whatever is entered
+    auto route = Route(10);
+    Segment(*route, 10, 1.65);
+    route->Vypocet();
+    ASSERT_EQ(route->ErrorStr(), QString());
+    EXPECT_EQ(route->TypProvozu(), 4);
+    EXPECT_EQ(route->tumax, 2.5);
+    EXPECT_EQ(route->umin, 1.5);
+}
+
+TEST_F(Cesta04Test, PartlyProtectedRouteOf0834)
+{
+    usek->Norma = nCSN730834_02;
+    var->WriteInteger(u"TypCesty"_s, 2);
+    auto route = Route(150);
+    tUsekCesty04& u = Segment(*route, 10, 1.65);
+    // b1 allows 120 persons above ground with one route
+    route->WriteInteger(u"Typ34"_s, 0);
+    route->Vypocet();
+    EXPECT_EQ(route->ErrorStr(), u"Počet osob přesahuje podmínku z ČSN 73 0834 čl. 5.6.11 tab.2! Maximum je 120 !"_s);
+    route->WriteInteger(u"PocOsobSamPoh"_s, 100);
+    route->Vypocet();
+    ASSERT_EQ(route->ErrorStr(), QString());
+    EXPECT_EQ(route->tumax, 3.0);
+    EXPECT_EQ(route->maxosob, 120);
+    EXPECT_EQ(route->umin, 1.5);
+    usek->WriteInteger(u"Podzemi"_s, 1);
+    route->Vypocet();
+    EXPECT_EQ(route->maxosob, 30);
+    usek->WriteInteger(u"Podzemi"_s, 0);
+    // b5 needs more routes
+    route->WriteInteger(u"Typ34"_s, 4);
+    route->Vypocet();
+    EXPECT_EQ(route->ErrorStr(), u"Podle 5.6.1 5b musí být zadáno více únikových cest. !"_s);
+    // An 0802 compartment with Cx 2 extends tumax by half.
+    route->WriteInteger(u"Typ34"_s, 1);
+    usek->WriteInteger(u"Cx"_s, 2);
+    route->Vypocet();
+    ASSERT_EQ(route->ErrorStr(), QString());
+    EXPECT_TRUE(route->Rozsirena34);
+    EXPECT_EQ(route->tumax, 4.5 * 1.5);
+    EXPECT_TRUE(u.GetResult().contains(u"tumax= 6,75 (koef. 1.5x)."_s));
+}
+
+TEST_F(Cesta04Test, Tu0834AboveTumax)
+{
+    usek->Norma = nCSN730834_04;
+    var->WriteInteger(u"TypCesty"_s, 3);
+    usek->WriteFloat(u"*Te*"_s, 100);
+    auto route = Route(100);
+    Segment(*route, 200, 1.65);
+    route->Vypocet();
+    // tu = 0.75·200/30 + 100/120 = 5.83 lies within tumax 6 of a protected route A
+    EXPECT_EQ(route->ErrorStr(), QString());
+    Segment(*route, 30, 1.65);
+    route->Vypocet();
+    EXPECT_TRUE(route->ErrorStr().startsWith(u"Tu (6,"_s)) << route->ErrorStr().toStdString();
+    EXPECT_TRUE(route->ErrorStr().endsWith(u"je větší než povoluje ČSN 73 0834 čl. 5.6.1 tab.1! Maximum je 6,00 !"_s));
 }
 
 } // namespace
