@@ -1,8 +1,15 @@
 #include "model/Usek04Garaze.h"
 
+#include "core/DataFile.h"
+#include "model/Dokument.h"
+#include "model/Usek04.h"
+#include "standards/StandardsTables.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 namespace {
@@ -135,6 +142,318 @@ TEST(SkladyTables, LimitStorageHeight)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.typ << " group " << c.skupina << " c=" << c.c);
         EXPECT_EQ(MezniVyska45(c.typ, c.skupina, c.c), c.hsc);
+    }
+}
+
+class GarazeTest : public ::testing::Test
+{
+protected:
+    GarazeTest()
+    {
+        u = tPol::Make<tUsek04>(u"Garáže"_s, &dok.Editor(4), &dok.Data());
+        u->Norma = nCSN730804;
+        u->Garaze = true;
+        u->K7 = 1;
+        u->K8 = 1.5;
+        u->VnitrniVoda = true;
+    }
+    // Sets the garage keys and the chosen equipment as the calculation reads them.
+    void Garaz(int typ, bool volne, int skupina, int material, double F0, int stani)
+    {
+        u->WriteInteger(u"TypGarazi"_s, typ);
+        u->WriteBool(u"VolneStojici"_s, volne);
+        u->WriteInteger(u"SkupinaGarazi"_s, skupina);
+        u->WriteInteger(u"PocetStani"_s, stani);
+        u->MaterialU = material;
+        u->F0 = F0;
+    }
+    void SHZ(int druh, int c2t = 0)
+    {
+        u->dC2x = true;
+        u->DC2xx = druh;
+        u->c2t = c2t;
+        u->ZvolenoPHZ = druh == 2;
+        u->ZvolenoSHZ = druh == 0 || druh == 1;
+    }
+    void Spocti()
+    {
+        u->ErrorStrEx.clear();
+        u->PripravGaraze();
+        u->ZvyseniGarazi();
+    }
+
+    tDokument dok{std::make_unique<tDataFile>()};
+    std::unique_ptr<tUsek04> u;
+};
+
+TEST_F(GarazeTest, OpenCollectiveGarageWithSprinklers)
+{
+    Garaz(gHromadna, false, 0, 0, 0.1, 100);
+    SHZ(0);
+    u->PripravGaraze();
+    EXPECT_EQ(u->MaxPocetStani, 135);
+    EXPECT_EQ(u->MaxPocetStaniOdd, 0);
+    EXPECT_TRUE(u->NePHM);
+    EXPECT_FALSE(u->NutnoOsvetleni());
+    EXPECT_EQ(u->K7, 2.0); // built-in collective garage
+    u->ZvyseniGarazi();
+    EXPECT_DOUBLE_EQ(u->X * u->Y * u->Z, 3.25);
+    EXPECT_EQ(u->MaxPocetStani0, 135);
+    EXPECT_EQ(u->MaxPocetStani, 439);
+    EXPECT_EQ(u->xStani, 135);
+    EXPECT_FALSE(u->VnitrniVoda);
+    EXPECT_EQ(u->VysvetliProcNeniVoda, u" (viz. I.7.4 ČSN 730804)"_s);
+    // 100 stands are more than a fifth of 135 and neither EPS nor venting is chosen
+    EXPECT_EQ(u->ErrorStrEx, u"V hromadných garážích musí být použito EPS"_s);
+}
+
+TEST_F(GarazeTest, StandsOfTheTypes)
+{
+    struct Case
+    {
+        int typ;
+        bool volne;
+        int skupina, material;
+        int shz; // -1 none
+        bool plyn, oddeleni;
+        int max, maxOdd;
+    };
+    const Case cases[] = {
+        {gRadova, true, 0, 1, 0, false, false, 48, 0},   // 24 × 2
+        {gRadova, false, 0, 1, 1, false, false, 24, 0},  // 16 × 1.5
+        {gRadova, true, 0, 0, 2, false, false, 54, 0},   // PHZ: 36 × 1.5
+        {gRadova, false, 1, 0, 2, false, false, 23, 0},  // PHZ built-in: 18 × 1.25 up
+        {gRadova, true, 0, 0, -1, true, false, 24, 0},   // gas makes it built-in
+        {gSamostatna, true, 0, 0, -1, true, false, 1, 0}, // 3 div 2
+        {gSamostatna, true, 0, 0, -1, false, false, 3, 0},
+        // partly open (0.9), DHZ (2.0), sections (1.5) of 50
+        {gHromadna, true, 1, 0, 1, false, true, 135, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.typ << " free " << c.volne << " material " << c.material);
+        Garaz(c.typ, c.volne, c.skupina, c.material, c.typ == gHromadna ? 0.05 : 0.1, 1);
+        u->dC2x = false;
+        u->ZvolenoSHZ = u->ZvolenoPHZ = false;
+        if (c.shz >= 0)
+            SHZ(c.shz);
+        u->WriteBool(u"Plyn"_s, c.plyn);
+        u->WriteBool(u"Oddeleni"_s, c.oddeleni);
+        Spocti();
+        EXPECT_EQ(u->MaxPocetStani, c.max);
+        EXPECT_EQ(u->MaxPocetStaniOdd, c.maxOdd);
+    }
+}
+
+TEST_F(GarazeTest, Findings)
+{
+    struct Case
+    {
+        int typ, skupina, stani, poloha;
+        double F0;
+        bool plyn, shz;
+        QString warning;
+    };
+    const Case cases[] = {
+        {gRadova, 1, 20, 0, 0.1, false, false, u"V garážích skupiny 2 musí být SHZ nebo DHZ!"_s},
+        {gRadova, 1, 20, 0, 0.1, false, true, QString()},
+        {gRadova, 0, 5, 1, 0.1, true, false, u"V podzemním podlaží nelze použít řadová garáž s plynovým palivem!"_s},
+        {gRadova, 0, 13, 0, 0.1, true, false, u"S požadovaným počtem stání nelze použít plynové palivo! Viz. I.2.3.1b"_s},
+        {gRadova, 0, 12, 0, 0.1, true, false, QString()},
+        {gHromadna, 0, 5, 0, 0.01, true, false, u"V hromadných garážích s plynovými palivy musí být EPS!"_s},
+        {gHromadna, 0, 5, 2, 0.01, false, false, u"Ve druhém a dalším podzemním podlaží nelze použít bez SHZ!"_s},
+        {gHromadna, 0, 5, 2, 0.01, false, true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning.toStdString());
+        Garaz(c.typ, false, c.skupina, 0, c.F0, c.stani);
+        u->dC2x = false;
+        u->ZvolenoSHZ = u->ZvolenoPHZ = false;
+        if (c.shz)
+            SHZ(0);
+        u->PolohaUseku = c.poloha;
+        u->WriteBool(u"Plyn"_s, c.plyn);
+        Spocti();
+        EXPECT_EQ(u->ErrorStrEx, c.warning);
+    }
+    // A closed collective garage needs emergency lighting.
+    EXPECT_TRUE(u->NutnoOsvetleni());
+}
+
+TEST_F(GarazeTest, CollectiveParkingDevice)
+{
+    Garaz(gHromadna, false, 0, 1, 0.1, 10);
+    SHZ(0);
+    u->WriteBool(u"Zakladac"_s, true);
+    u->WriteInteger(u"TypZakladace"_s, 1);
+    u->WriteBool(u"ZaklSamocinny"_s, true);
+    u->PocetHP = 3;
+    Spocti();
+    EXPECT_TRUE(u->VolneStojici); // an automatic device counts as free-standing
+    EXPECT_EQ(u->MaxPocetStani0, 95);
+    EXPECT_EQ(u->K7, 2.5);
+    EXPECT_EQ(u->K8, 1.25);
+    EXPECT_EQ(u->PocetHP, 0);
+    EXPECT_EQ(u->ErrorStrEx, u"Musí být nehořlavý konstrukční systém!"_s);
+    // PHZ with a short intervention makes it built-in; a partly open compartment needs SHZ or DHZ
+    SHZ(2, 1);
+    u->MaterialU = 0;
+    u->F0 = 0.05;
+    u->ErrorStrEx.clear();
+    u->PripravGaraze();
+    EXPECT_FALSE(u->VolneStojici);
+    u->ZvyseniGarazi();
+    EXPECT_EQ(u->Y, 1.3);
+    EXPECT_EQ(u->ErrorStrEx, u"Nelze použít uzavřený požární úsek garáží (viz. I.3.7)!"_s);
+}
+
+class SkladTest : public GarazeTest
+{
+protected:
+    SkladTest()
+    {
+        u->Norma = nCSN730845;
+        u->Garaze = false;
+        u->Norma45 = true;
+    }
+};
+
+TEST_F(SkladTest, GivenTaue)
+{
+    u->TauE45 = true;
+    u->Hsc = 5;
+    u->Skupina45 = 1;
+    u->WriteFloat(u"Q45"_s, 0.15);
+    u->WriteFloat(u"PlochaPU45"_s, 1000);
+    u->WriteBool(u"Tuhe"_s, true);
+    u->VypocetTauE45();
+    EXPECT_EQ(u->iSPS, 3);
+    EXPECT_EQ(u->ReadStr(u"SPS"_s), u"III"_s);
+    EXPECT_EQ(u->Taue, 120);
+    EXPECT_DOUBLE_EQ(u->K8, std::sqrt(2.0) / 2.4);
+    // 120·0.589 = 70.7 is level III, raised to IV
+    EXPECT_EQ(u->iSPB, 3);
+    EXPECT_EQ(u->SPBold, StandardsTables::instance().TabSPB->SPBi(2));
+    EXPECT_EQ(u->StupenPozBezpecnosti, 4);
+
+    struct Case
+    {
+        double Hsc, plocha;
+        int material;
+        bool k3;
+        QString text;
+    };
+    const Case cases[] = {
+        {9.5, 1000, 0, false, u" celk.skl.výška je větší než 9m!"_s},
+        {5, 1000, 0, true, u"VII. sk.provozů skladů!"_s},
+        {5, 1000, 1, false, u"nejsou nehořlavé konstukce!"_s},
+        {5, 1501, 0, false, u"plocha PU je vyšší než povoluje 5.3b"_s},
+    };
+    for (const Case& c : cases) {
+        u->Hsc = c.Hsc;
+        u->MaterialU = c.material;
+        u->WriteFloat(u"PlochaPU45"_s, c.plocha);
+        u->WriteBool(u"K3"_s, c.k3);
+        try {
+            u->VypocetTauE45();
+            ADD_FAILURE() << c.text.toStdString();
+        } catch (const ECalcError& e) {
+            EXPECT_TRUE(e.message().contains(c.text + u"\rNelze počítat podle 5.1a!\rMusíte počítat podle 5.1b"_s))
+                << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(SkladTest, StorageGroupNeedsAHeatOutput)
+{
+    u->CelyUsek.S = 100;
+    try {
+        u->SkupinaSkladu45();
+        ADD_FAILURE();
+    } catch (const ECalcError& e) {
+        EXPECT_TRUE(e.message().contains(u"Nelze stanovit skupinu provozu skladů!\rV místnostech:\r"_s))
+            << e.message().toStdString();
+    }
+}
+
+TEST_F(SkladTest, Requirements)
+{
+    struct Case
+    {
+        int typ, skupina;
+        double S, taue, F0;
+        bool eps, shz, soz, shzsoz;
+    };
+    const Case cases[] = {
+        {0, 1, 601, 151, 0.1, true, true, false, false},
+        {0, 1, 601, 150, 0.1, true, false, false, false},
+        {2, 1, 3001, 60, 0.03, false, false, true, false},
+        {2, 3, 2401, 60, 0.1, true, true, false, false},
+        {3, 5, 1999, 60, 0.03, true, false, false, false},
+        {3, 6, 2001, 60, 0.03, true, true, true, true},
+        {3, 7, 1001, 60, 0.1, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.typ << " group " << c.skupina << " S=" << c.S);
+        u->Skupina45 = c.typ;
+        u->iSPS = c.skupina;
+        u->CelyUsek.S = c.S;
+        u->Taue = c.taue;
+        u->F0 = c.F0;
+        u->c = 1;
+        u->Hsc = 4;
+        u->PozadavkySkladu45();
+        EXPECT_EQ(u->NutnoEPS(), c.eps);
+        EXPECT_EQ(u->NutnoSHZ, c.shz);
+        EXPECT_EQ(u->NutnoSOZ, c.soz);
+        EXPECT_EQ(u->NutnoSHZSOZ, c.shzsoz);
+    }
+    u->Hsc = 8;
+    u->Skupina45 = 2;
+    u->iSPS = 6;
+    u->c = 0.9;
+    u->PozadavkySkladu45();
+    EXPECT_EQ(u->WarningStr, u"POZOR Hsc>=8! Nucené ZOKT!"_s);
+    EXPECT_EQ(u->HscMax(), -1);
+}
+
+TEST_F(SkladTest, RequirementWarnings)
+{
+    struct Case
+    {
+        bool eps, shz, shzsoz, soz;
+        bool dC1x, dC2x;
+        int dc2xx;
+        int skupina;
+        QString warning;
+    };
+    const Case cases[] = {
+        {true, false, false, false, false, false, 0, 3, u"Dle normy ČSN 730845 bodu 6.6 musí být použita EPS!"_s},
+        {true, false, false, false, true, false, 0, 3, QString()},
+        {false, true, false, false, false, false, 0, 3, u"Dle normy ČSN 730845 bodu 6.7 musí být použita SHZ!"_s},
+        {false, true, false, false, false, true, 1, 5,
+         u"Dle normy ČSN 730845 bodu 6.7 nesmí být mimo sklady skupiny 1 až 4 použito \"DHZ\"!"_s},
+        {false, true, false, false, false, true, 1, 4, QString()},
+        {false, true, false, false, false, true, 2, 1, u"Dle normy ČSN 730845 bodu 6.7 nesmí být použita PHZ!"_s},
+        {false, true, false, false, false, true, 4, 6,
+         u"Dle normy ČSN 730845 bodu 6.7 nesmí být mimo sklady skupiny 1 až 4 použito \"ostatní\"!"_s},
+        {false, false, true, false, false, true, 1, 3, u"Dle normy ČSN 730845 bodu 6.8 musí být použita SHZ!"_s},
+        {false, false, true, false, false, true, 3, 3, QString()},
+        {false, false, false, true, false, false, 0, 3, u"Dle normy ČSN 730845 bodu 6.8 musí být použito ZOKT!"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning.toStdString());
+        u->ErrorStrEx.clear();
+        u->SetNutnoEPS(c.eps);
+        u->NutnoSHZ = c.shz;
+        u->NutnoSHZSOZ = c.shzsoz;
+        u->NutnoSOZ = c.soz;
+        u->dC1x = c.dC1x;
+        u->dC2x = c.dC2x;
+        u->DC2xx = c.dc2xx;
+        u->dC3x = false;
+        u->iSPS = c.skupina;
+        u->CheckOmezeni45();
+        EXPECT_EQ(u->ErrorStrEx, c.warning);
     }
 }
 
