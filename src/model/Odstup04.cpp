@@ -1,6 +1,6 @@
 #include "model/Odstup04.h"
 #include "model/CheckedMath.h"
-#include "model/Usek.h"
+#include "model/Usek04.h"
 
 #include "core/Common.h"
 #include "core/Exceptions.h"
@@ -32,10 +32,9 @@ double tOdstup04::GetPvyp()
 
 int tOdstup04::SkupinaSkladu()
 {
-    tPol* usek = Usek();
-    if (!usek || usek->Norma != nCSN730845)
-        return 0;
-    return 0;
+    // The group of the compartment's last calculation.
+    auto* usek = dynamic_cast<tUsek04*>(Usek());
+    return usek && usek->Norma == nCSN730845 ? usek->iSPS : 0;
 }
 
 double tOdstup04::StavebniObjekt()

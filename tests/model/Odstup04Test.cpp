@@ -3,7 +3,8 @@
 #include "core/Common.h"
 #include "core/DataFile.h"
 #include "model/Odstup04.h"
-#include "model/Usek.h"
+#include "model/Dokument.h"
+#include "model/Usek04.h"
 #include "standards/StandardsTables.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,34 @@ TEST_F(Odstup04Test, FireLoadForTheHeatFluxMethod)
     o->WriteBool(u"_TauC"_s, true);
     usek->WriteFloat(u"_TauEproOdstup"_s, 75);
     EXPECT_EQ(o->GetPvyp(), 75);
+}
+
+TEST(Odstup04Sklad, OpenAirStoreOfAWarehouse)
+{
+    tDokument dok{std::make_unique<tDataFile>()};
+    auto usek = tPol::Make<tUsek04>(u"Sklad"_s, &dok.Editor(4), &dok.Data());
+    usek->Norma = nCSN730845;
+    usek->iSPS = 6;
+    auto var = tPol::Make<OwnerPol>(u"V1"_s, idVarOdstupu, &dok.Data());
+    var->WriteInteger(u"OdstupPro"_s, opVolnySklad);
+    auto o = tPol::Make<tOdstup04>(u"Volný sklad"_s, var.get(), usek.get(), &dok.Data(), nullptr, nullptr,
+                                   std::initializer_list<IEditorPanel*>{});
+    o->WriteFloat(u"TauES"_s, 20);
+    o->WriteFloat(u"L1"_s, 4.5);
+    o->WriteFloat(u"HU1"_s, 0);
+    o->WriteInteger(u"PodilPo"_s, 2);
+    o->Vypocet();
+    ASSERT_EQ(o->ErrorStr(), QString());
+    const double d = StandardsTables::instance().TabH().Odstup(3, 4.5, 60, 20);
+    ASSERT_EQ(d, 2.3);
+    EXPECT_DOUBLE_EQ(o->Vysledek2, d);
+    EXPECT_EQ(o->Vysledek, 10);
+    EXPECT_EQ(o->ReadFloat(u"*Vysledek*"_s), 10);
+    EXPECT_EQ(o->GetResult(), Format(u"Vypočtený odstup d = %s [m]  (%n m)", {OdstupText(10), d}));
+    // a building distance is not raised in the text
+    usek->iSPS = 0;
+    o->Vypocet();
+    EXPECT_EQ(o->GetResult(), Format(u"Vypočtený odstup d = %s [m]", {OdstupText(d)}));
 }
 
 TEST(Odstup04Sklad, WarehouseMinimum)
