@@ -1,6 +1,7 @@
 #include "model/Cesta04.h"
 #include "model/CheckedMath.h"
 #include "model/Usek.h"
+#include "model/Vypocet.h"
 
 #include "core/Common.h"
 
@@ -179,9 +180,20 @@ QString tUsekCesty04::GetResult()
 
 // --- tCesta04 ---
 
-std::unique_ptr<tUsekCesty> tCesta04::CreatePol(const QString& name)
+// The print lists of the 0804 editor: the editor of the other family for a 0834 compartment of
+// the 0802 family, whose partly protected routes are of this class.
+static const tPrintObjects* PrintList04(const tVarianta& v, const QString& name)
 {
-    return tPol::Make<tUsekCesty04>(name, this, Data, PrintObjects, std::initializer_list<IEditorPanel*>{});
+    IVypocet* editor = v.Editor();
+    if (v.Usek() && v.Usek()->Norma == nCSN730834_02 && editor && editor->Soused())
+        editor = editor->Soused();
+    return editor ? editor->PrintList(name) : nullptr;
+}
+
+std::unique_ptr<tPol> tCesta04::CreatePol(const QString& name)
+{
+    return tPol::Make<tUsekCesty04>(name, this, PrintList04(*this, u"PrintUsekCesty"_s), Data,
+                                    std::initializer_list<IEditorPanel*>{EditorPanel(u"pnCesta"_s)});
 }
 
 double tCesta04::Es()
@@ -229,7 +241,7 @@ bool tCesta04::OkPocetOsob()
         return false;
     if (PocetCest() > 1)
         return true;
-    auto* usek = dynamic_cast<tUsek*>(Usek());
+    tUsek* usek = Usek();
     return usek && usek->PocetChranenychCest() > 0;
 }
 
@@ -347,8 +359,9 @@ void tCesta04::ZapisUseky()
 
 std::unique_ptr<tPol> tVarCesty04::CreatePol(const QString& name)
 {
-    (void)name;
-    return nullptr;
+    return tPol::Make<tCesta04>(
+        name, this, PrintList04(*this, u"PrintCesta"_s), Data,
+        std::initializer_list<IEditorPanel*>{EditorPanel(u"pnUnikCesta"_s), EditorPanel(u"pcCestyExt"_s)});
 }
 
 } // namespace kx

@@ -88,9 +88,11 @@ public:
     int maxosob = 65535;
     bool Rozsirena34 = false;
 
+    // Segments of a 0834 compartment of the 0802 family print with the 0804 editor's lists.
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
+
 protected:
     void Spocti() override;
-    std::unique_ptr<tUsekCesty> CreatePol(const QString& name) override;
 
 private:
     double Tumax();

@@ -39,7 +39,7 @@ int tOdstup04::SkupinaSkladu()
 
 double tOdstup04::StavebniObjekt()
 {
-    tPol* usek = Usek();
+    tUsek* usek = Usek();
     const StandardsTables& T = Tabulky();
     double taue = ReadBool(u"TauC"_s) ? (usek ? usek->ReadFloat(u"*Taue*"_s) : 0) : ReadFloat(u"TauE"_s);
     taue = KorekcePvyp(taue);
@@ -64,8 +64,7 @@ double tOdstup04::StavebniObjekt()
         }
     }
     ProcPo = Sp == 0 ? 0 : Checked(Spo / Sp * 100);
-    auto* u = dynamic_cast<tUsek*>(usek);
-    const double d = u && u->JeBezRizika(taue) ? 0 : T.TabH().Odstup(H, L, ProcPo, taue);
+    const double d = usek && usek->JeBezRizika(taue) ? 0 : T.TabH().Odstup(H, L, ProcPo, taue);
     Spo = Checked(ProcPo * Sp / 100);
     Pv = taue;
     return d;
@@ -73,7 +72,7 @@ double tOdstup04::StavebniObjekt()
 
 double tOdstup04::VolnySklad()
 {
-    tPol* usek = Usek();
+    tUsek* usek = Usek();
     const double tau =
         ReadBool(u"TauCS"_s) ? (usek ? usek->ReadFloat(u"TauESproOdstup"_s) : 0) : ReadFloat(u"TauES"_s);
     const double l = ReadFloat(u"L1"_s);
@@ -166,8 +165,8 @@ bool tOdstup04::OkVypocet()
 
 std::unique_ptr<tPol> tVarOdstupu04::CreatePol(const QString& name)
 {
-    (void)name;
-    return nullptr;
+    return tPol::Make<tOdstup04>(name, this, EditorPrintList(u"PrintOdstup"_s), Data, EditorPage(u"pcOdstupy"_s),
+                                 std::initializer_list<IEditorPanel*>{EditorPanel(u"pcOdstupy"_s)});
 }
 
 } // namespace kx

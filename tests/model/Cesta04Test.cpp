@@ -1,7 +1,10 @@
-#include "ModelFixture.h"
+#include "VariantaFixture.h"
 
 #include "model/Cesta04.h"
-#include "model/Usek.h"
+#include "model/Dokument.h"
+#include "model/Mistnost04.h"
+#include "model/Odstup04.h"
+#include "model/Usek04.h"
 
 #include "core/DataFile.h"
 
@@ -105,24 +108,6 @@ TEST(Cesta04Tables, LanesRoundedByTheirDecimalText)
         EXPECT_EQ(ZaokrouhliUmin(c[0]), c[1]) << c[0];
 }
 
-// A route variant as far as its routes see it: the compartment path, then its own GUID.
-class VarCestyStub : public tPol
-{
-public:
-    VarCestyStub(const QString& name, tPol* usek, tDataFile* data)
-        : tPol(name, QString::fromUtf16(idVarCesty), data, nullptr, {}), fUsek(usek)
-    {
-    }
-    void SetVerze(int V) override
-    {
-        fVerze = V;
-        SetSection({fUsek->GUID(), ReadGUID()});
-    }
-
-private:
-    tPol* fUsek;
-};
-
 class Cesta04Test : public ::testing::Test
 {
 protected:
@@ -130,13 +115,19 @@ protected:
     {
         usek->Norma = nCSN730804;
         usek->WriteFloat(u"*Te*"_s, 5);
-        var->WriteInteger(u"TypCesty"_s, 0);
+        Reset(0);
     }
-    std::unique_ptr<tCesta04> Route(int osob = 100)
+    // A new empty route variant of the type.
+    void Reset(int typCesty)
     {
-        auto r = tPol::Make<tCesta04>(u"C%1"_s.arg(cesty.size() + 1), var.get(), usek.get(), &cesty, &doc, nullptr,
-                                      std::initializer_list<IEditorPanel*>{});
-        cesty.append(r.get());
+        var = tPol::Make<tVarCesty04>(u"V1"_s, usek, nullptr, &doc, std::initializer_list<IEditorPanel*>{});
+        var->WriteInteger(u"TypCesty"_s, typCesty);
+    }
+    // A new route listed in the variant, which owns it.
+    tCesta04* Route(int osob = 100)
+    {
+        auto* r = static_cast<tCesta04*>(
+            &var->Polozky()->Append(var->CreatePol(u"C%1"_s.arg(var->PocetPolozek() + 1))));
         r->WriteInteger(u"PocOsobSamPoh"_s, osob);
         r->WriteInteger(u"PlochaNaOs"_s, 1);
         return r;
@@ -152,9 +143,9 @@ protected:
     }
 
     tDataFile doc;
-    std::unique_ptr<tPol> usek = tPol::Make<test::RoomStub>(u"Ú1"_s, &doc);
-    std::unique_ptr<VarCestyStub> var = tPol::Make<VarCestyStub>(u"V1"_s, usek.get(), &doc);
-    QList<tCesta*> cesty;
+    test::UsekFixture u1{doc};
+    tUsek* usek = u1.usek.get();
+    std::unique_ptr<tVarCesty04> var;
 };
 
 // 100 persons on one unprotected level route of 30 m and 1.65 m (3 lanes), type 1 operation.
@@ -215,8 +206,7 @@ TEST_F(Cesta04Test, SegmentSpeedAndCapacity)
     };
     for (const SegmentCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.typCesty << '/' << c.unikPo << '/' << c.plochaNaOs << '/' << c.sklon);
-        cesty.clear();
-        var->WriteInteger(u"TypCesty"_s, c.typCesty);
+        Reset(c.typCesty);
         auto route = Route();
         route->WriteInteger(u"PlochaNaOs"_s, c.plochaNaOs);
         route->WriteBool(u"Zrychleni"_s, c.zrychleni);
@@ -254,7 +244,7 @@ TEST_F(Cesta04Test, Errors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error.toStdString());
-        cesty.clear();
+        Reset(0);
         usek->WriteFloat(u"*Te*"_s, c.te);
         usek->WriteBool(u"dC3x"_s, c.dC3x);
         auto route = Route();
@@ -286,7 +276,7 @@ TEST_F(Cesta04Test, GarageNeedsOneAndAHalfLanes)
 TEST_F(Cesta04Test, PartlyProtectedRouteOf0834)
 {
     usek->Norma = nCSN730834_02;
-    var->WriteInteger(u"TypCesty"_s, 2);
+    Reset(2);
     auto route = Route(150);
     tUsekCesty04& u = Segment(*route, 10, 1.65);
     // b1 allows 120 persons above ground with one route
@@ -320,7 +310,7 @@ TEST_F(Cesta04Test, PartlyProtectedRouteOf0834)
 TEST_F(Cesta04Test, Tu0834AboveTumax)
 {
     usek->Norma = nCSN730834_04;
-    var->WriteInteger(u"TypCesty"_s, 3);
+    Reset(3);
     usek->WriteFloat(u"*Te*"_s, 100);
     auto route = Route(100);
     Segment(*route, 200, 1.65);
@@ -331,6 +321,40 @@ TEST_F(Cesta04Test, Tu0834AboveTumax)
     route->Vypocet();
     EXPECT_TRUE(route->ErrorStr().startsWith(u"Tu (6,"_s)) << route->ErrorStr().toStdString();
     EXPECT_TRUE(route->ErrorStr().endsWith(u"je větší než povoluje ČSN 73 0834 čl. 5.6.1 tab.1! Maximum je 6,00 !"_s));
+}
+
+TEST_F(Cesta04Test, RoutesOf0834InThe0802FamilyPrintWithThe0804Lists)
+{
+    tDataFile other;
+    test::EditorStub editor04(other);
+    u1.editor.soused = &editor04;
+    usek->Norma = nCSN730834_02;
+    Reset(2);
+    tCesta04* route = Route();
+    tUsekCesty& segment = Segment(*route, 10, 1.65);
+    EXPECT_EQ(route->PrintObjects, &editor04.printLists[u"PrintCesta"_s]);
+    EXPECT_EQ(segment.PrintObjects, &editor04.printLists[u"PrintUsekCesty"_s]);
+    usek->Norma = nCSN730804;
+    Reset(2);
+    EXPECT_EQ(Route()->PrintObjects, &u1.editor.printLists[u"PrintCesta"_s]);
+}
+
+TEST(Rodina04, CompartmentAndDocumentMakeTheFamilyClasses)
+{
+    tDokument dok{std::make_unique<tDataFile>()};
+    auto usek = tPol::Make<tUsek04>(u"Ú1"_s, &dok.Editor(4), &dok.Data());
+    auto vc = usek->CreateVarCesty(u"V1"_s);
+    auto* var = dynamic_cast<tVarCesty04*>(vc.get());
+    ASSERT_NE(var, nullptr);
+    auto* route = dynamic_cast<tCesta04*>(&var->Polozky()->Append(var->CreatePol(u"C1"_s)));
+    ASSERT_NE(route, nullptr);
+    EXPECT_NE(dynamic_cast<tUsekCesty04*>(&route->PridejUsek(u"U1"_s)), nullptr);
+    auto vo = usek->CreateVarOdstupu(u"O1"_s);
+    auto* varO = dynamic_cast<tVarOdstupu04*>(vo.get());
+    ASSERT_NE(varO, nullptr);
+    EXPECT_NE(dynamic_cast<tOdstup04*>(varO->CreatePol(u"S1"_s).get()), nullptr);
+    EXPECT_NE(dynamic_cast<tMistnost04*>(tDokument::Rodina(4).NewMistnost(u"M1"_s, &dok.Editor(4), &dok.Data()).get()),
+              nullptr);
 }
 
 } // namespace

@@ -214,12 +214,7 @@ TEST_F(Mistnost04Test, ContentsTable)
     QTextTable* t = tables[0];
     ASSERT_EQ(t->columns(), 9);
     ASSERT_EQ(t->rows(), 3);
-    const auto row = [t](int r) {
-        QStringList cells;
-        for (int c = 0; c < t->columns(); ++c)
-            cells.append(test::cellParagraphs(t, r, c).join(u' '));
-        return cells;
-    };
+    const auto row = [t](int r) { return test::rowCells(t, r); };
     EXPECT_EQ(row(1), (QStringList{u"Sklad"_s, u"regály"_s, u"200,00"_s, u"1,10"_s, QString(), QString(), u"0,90"_s,
                                    u"1,00"_s, u"pevná"_s}));
     // On the fuel surface the mass is m·S·150 and the area and m are shown; the name stands once.

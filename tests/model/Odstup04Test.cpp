@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "VariantaFixture.h"
 
 #include "core/Common.h"
 #include "core/DataFile.h"
@@ -13,15 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 namespace {
-
-class OwnerPol : public tPol
-{
-public:
-    OwnerPol(const QString& name, const char16_t* id, tDataFile* data)
-        : tPol(name, QString::fromUtf16(id), data, nullptr, {})
-    {
-    }
-};
 
 class Odstup04Test : public ::testing::Test
 {
@@ -38,11 +29,11 @@ protected:
     static const tTabulkaF& TabH() { return StandardsTables::instance().TabH(); }
 
     tDataFile doc;
-    std::unique_ptr<tPol> usek = tPol::Make<OwnerPol>(u"Ú1"_s, idUsek, &doc);
-    std::unique_ptr<tPol> var = tPol::Make<OwnerPol>(u"V1"_s, idVarOdstupu, &doc);
-    std::unique_ptr<tOdstup04> o =
-        tPol::Make<tOdstup04>(u"Stěna"_s, var.get(), usek.get(), &doc, nullptr, nullptr,
-                              std::initializer_list<IEditorPanel*>{});
+    test::UsekFixture u1{doc};
+    tUsek* usek = u1.usek.get();
+    std::unique_ptr<tVarOdstupu04> var =
+        tPol::Make<tVarOdstupu04>(u"V1"_s, usek, nullptr, &doc, std::initializer_list<IEditorPanel*>{});
+    tOdstup04* o = static_cast<tOdstup04*>(&var->Polozky()->Append(var->CreatePol(u"Stěna"_s)));
 };
 
 TEST_F(Odstup04Test, BuildingByPercentOfOpenArea)
@@ -186,10 +177,10 @@ TEST(Odstup04Sklad, OpenAirStoreOfAWarehouse)
     auto usek = tPol::Make<tUsek04>(u"Sklad"_s, &dok.Editor(4), &dok.Data());
     usek->Norma = nCSN730845;
     usek->iSPS = 6;
-    auto var = tPol::Make<OwnerPol>(u"V1"_s, idVarOdstupu, &dok.Data());
+    auto var = tPol::Make<tVarOdstupu04>(u"V1"_s, usek.get(), nullptr, &dok.Data(),
+                                         std::initializer_list<IEditorPanel*>{});
     var->WriteInteger(u"OdstupPro"_s, opVolnySklad);
-    auto o = tPol::Make<tOdstup04>(u"Volný sklad"_s, var.get(), usek.get(), &dok.Data(), nullptr, nullptr,
-                                   std::initializer_list<IEditorPanel*>{});
+    auto* o = static_cast<tOdstup04*>(&var->Polozky()->Append(var->CreatePol(u"Volný sklad"_s)));
     o->WriteFloat(u"TauES"_s, 20);
     o->WriteFloat(u"L1"_s, 4.5);
     o->WriteFloat(u"HU1"_s, 0);
