@@ -6,6 +6,7 @@
 #include "model/Odstup04.h"
 #include "model/Usek04.h"
 
+#include "core/Common.h"
 #include "core/DataFile.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,21 @@ TEST_F(Cesta04Test, Errors)
             EXPECT_EQ(u.GetResult(), c.error);
         }
     }
+}
+
+TEST_F(Cesta04Test, TooNarrowRouteDoesNotComply)
+{
+    auto route = Route(300);
+    tUsekCesty04& u = Segment(*route, 30, 1.1);
+    route->Vypocet();
+    ASSERT_EQ(route->ErrorStr(), QString());
+    // 300 / (2.25 · 40) = 3.33 lanes needed, 2 offered; tu = 0.75 + 300/80 = 4.5 > 3
+    EXPECT_EQ(route->umin, 3.5);
+    EXPECT_DOUBLE_EQ(route->Tu, 4.5);
+    EXPECT_FALSE(route->OkVypocet());
+    EXPECT_EQ(route->ReadStr(u"*Vyhovuje*"_s), u"ne!"_s);
+    EXPECT_EQ(u.ReadStr(u"*Vyhovuje*"_s), u"ne!"_s);
+    EXPECT_DOUBLE_EQ(route->ReadFloat(u"*MinSirka*"_s), SirkaUnikoveCesty(3.5));
 }
 
 TEST_F(Cesta04Test, GarageNeedsOneAndAHalfLanes)
