@@ -328,9 +328,6 @@ void tUsek04::Vypocet()
         CtiVstupy();
         Garaze = ReadBool(u"Garaze"_s) && Norma == nCSN730804;
         Norma45 = Norma == nCSN730845;
-        WriteResult(u"Norma45"_s, Norma45);
-        WriteResult(u"Norma04"_s, !Norma45);
-        WriteResult(u"Norma02"_s, false);
         TauE45 = ReadBool(u"TauE45"_s) && Norma45;
         Skupina45 = ReadInteger(u"Skupina45"_s);
         Hsc = ReadFloat(u"Hsc"_s);
@@ -542,6 +539,10 @@ void tUsek04::MistniZatizeniMistnosti(tMistnost& room)
 
 void tUsek04::KonecVypoctu()
 {
+    // Written here: the base compartment calculation clears every result written before it.
+    WriteResult(u"Norma45"_s, Norma45);
+    WriteResult(u"Norma04"_s, !Norma45);
+    WriteResult(u"Norma02"_s, false);
     VnitrniVodaOK = ReadBool(u"Dc2x"_s) && ReadInteger(u"Dc2xx"_s) == 0;
     NutnoSHZSOZ = false;
     if (Norma45)
@@ -583,50 +584,65 @@ void tUsek04::KonecVypoctu()
     WriteVypocet();
 }
 
+rPozadavky tUsek04::VypoctiPozadavky(const rVstupPozadavku& in)
+{
+    rPozadavky r;
+    const int T = in.SkupinaPV;
+    const double S = in.S;
+    const double Smax = in.Smax;
+    const bool shz = (S > 0.5 * Smax && in.P_ >= 75 && mezi(T, 2, 3)) ||
+                     (S > 0.3 * Smax && in.P_ >= 50 && mezi(T, 4, 6) && !in.VznikVybuchu);
+    r.NutnoSHZ2 = shz && (in.PolohaUseku >= 1 || (in.NadPodlU <= 1 && mezi(T, 4, 6)) ||
+                          (in.NadPodlU > 1 && mezi(T, 3, 6)));
+    const double a = in.PlochaNaOsobu;
+    r.NutnoODV = S > 0.5 * Smax && in.F0 < 0.03 &&
+                 ((a < 5 && mezi(T, 2, 3)) || (a < 10 && mezi(T, 4, 5)) || (a < 20 && T == 6));
+    if (S > 0.5 * Smax && mezi(T, 4, 6) && in.pn > 50)
+        r.EPSinfo = u"a"_s;
+    else if (r.NutnoSHZ2)
+        r.EPSinfo = u"b"_s;
+    else if (in.Osob > 50 && in.Hpu > 30 && S > 0.3 * Smax && in.pn > 15)
+        r.EPSinfo = u"c"_s;
+    else if (in.Osob > 50 && S > 0.3 * Smax && in.PolohaUseku == 3 && in.F0 < 0.035)
+        r.EPSinfo = u"d"_s;
+    else if (S > 0.3 * Smax && in.pn > 100 && T >= 4)
+        r.EPSinfo = u"e"_s;
+    return r;
+}
+
 void tUsek04::TestPozadavku()
 {
-    const double S = CelyUsek.S;
-    const double pn = CelyUsek.pn;
-    const int T = SkupinaPV;
-    const bool vybuch = ReadBool(u"VznikVybuchu"_s);
-
-    int osob = 0;
-    double plochaNaOsobu = 0;
+    rVstupPozadavku in;
+    in.S = CelyUsek.S;
+    in.Smax = Smax;
+    in.P_ = P_;
+    in.pn = CelyUsek.pn;
+    in.F0 = F0;
+    in.SkupinaPV = SkupinaPV;
+    in.VznikVybuchu = ReadBool(u"VznikVybuchu"_s);
+    in.PolohaUseku = PolohaUseku;
+    in.NadPodlU = NadPodlU;
+    in.Hpu = ReadFloat(u"Hpu"_s);
     for (const tPolItem& item : MojeMistnosti()) {
         if (!item.object)
             continue;
         const int n = item.object->ReadInteger(u"PocetOsob"_s);
-        osob += n;
+        in.Osob += n;
         if (n > 0)
-            plochaNaOsobu = std::max(plochaNaOsobu, item.object->ReadFloat(u"PlochaM"_s) / n);
+            in.PlochaNaOsobu = std::max(in.PlochaNaOsobu, item.object->ReadFloat(u"PlochaM"_s) / n);
     }
+    const rPozadavky r = VypoctiPozadavky(in);
 
-    const bool shz = (S > 0.5 * Smax && P_ >= 75 && mezi(T, 2, 3)) ||
-                     (S > 0.3 * Smax && P_ >= 50 && mezi(T, 4, 6) && !vybuch);
-    NutnoSHZ2 = shz && (PolohaUseku >= 1 || (NadPodlU <= 1 && mezi(T, 4, 6)) || (NadPodlU > 1 && mezi(T, 3, 6)));
+    NutnoSHZ2 = r.NutnoSHZ2;
     if (NutnoSHZ2 && !dC2x && CzTab)
         ErrorEx(u"PU musí být vybaven SHZ dle čl. 7.2.7 ČSN 730804! Zadejte SHZ v koeficinetu c!"_s);
-
-    NutnoODV = S > 0.5 * Smax && F0 < 0.03 &&
-               ((plochaNaOsobu < 5 && mezi(T, 2, 3)) || (plochaNaOsobu < 10 && mezi(T, 4, 5)) ||
-                (plochaNaOsobu < 20 && T == 6));
+    NutnoODV = r.NutnoODV;
     if (NutnoODV && !dC3x && CzTab)
         ErrorEx(u"PU musí být vybaven odvětráváním dle čl. 7.2.8 ČSN 730804! Zadejte odvětrávání v koeficinetu c!"_s);
     WriteResult(u"NutnoSHZ2"_s, NutnoSHZ2);
     WriteResult(u"NutnoODV"_s, NutnoODV);
 
-    const double Hpu = ReadFloat(u"Hpu"_s);
-    QString pismeno;
-    if (S > 0.5 * Smax && mezi(T, 4, 6) && pn > 50)
-        pismeno = u"a"_s;
-    else if (NutnoSHZ2)
-        pismeno = u"b"_s;
-    else if (osob > 50 && Hpu > 30 && S > 0.3 * Smax && pn > 15)
-        pismeno = u"c"_s;
-    else if (osob > 50 && S > 0.3 * Smax && PolohaUseku == 3 && F0 < 0.035)
-        pismeno = u"d"_s;
-    else if (S > 0.3 * Smax && pn > 100 && T >= 4)
-        pismeno = u"e"_s;
+    QString pismeno = r.EPSinfo;
     bool eps = !pismeno.isEmpty();
     if (Norma == nCSN730834_04 && Skupina34() == 1) {
         eps = false;
@@ -640,7 +656,7 @@ void tUsek04::TestPozadavku()
 
     const int mezPodlazi = Norma == nCSN730834_04 && Skupina34() > 2 ? 9 : 5;
     const bool zdp = eps && c2t == 2 &&
-                     (Hpu > 45 || (ReadBool(u"ZdravotnickaZarizeni"_s) && NadPodlU >= mezPodlazi) ||
+                     (in.Hpu > 45 || (ReadBool(u"ZdravotnickaZarizeni"_s) && NadPodlU >= mezPodlazi) ||
                       ReadBool(u"ShromazdovaciProstor"_s) || Smax > 10000);
     if (eps && !JeEPS())
         ErrorEPS();

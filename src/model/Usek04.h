@@ -53,6 +53,28 @@ struct rPravdepodobnost
     bool P1prekroceno = false, P2prekroceno = false;
 };
 
+// Inputs of the equipment requirements (SHZ 7.2.7, venting 7.2.8, EPS by ČSN 73 0875 4.2.2).
+struct rVstupPozadavku
+{
+    double S = 0, Smax = 0, P_ = 0, pn = 0, F0 = 0;
+    int SkupinaPV = 0;
+    bool VznikVybuchu = false;
+    int PolohaUseku = 0;
+    int NadPodlU = 0;
+    int Osob = 0;
+    // The largest room area per person over the rooms with persons.
+    double PlochaNaOsobu = 0;
+    double Hpu = 0;
+};
+
+struct rPozadavky
+{
+    bool NutnoSHZ2 = false;
+    bool NutnoODV = false;
+    // The case of ČSN 73 0875 4.2.2 that requires EPS; empty when none.
+    QString EPSinfo;
+};
+
 // The fire compartment of the ČSN 73 0804 family (codes 4, 42, 45, 344).
 class tUsek04 : public tUsek
 {
@@ -62,6 +84,10 @@ class tUsek04 : public tUsek
     Q_PROPERTY(double HscMax READ HscMax WRITE SetHscMax)
     Q_PROPERTY(double TGM READ TGM WRITE SetTGM)
     Q_PROPERTY(double TG READ TG WRITE SetTG)
+    Q_PROPERTY(bool Podle41a READ Podle41a)
+    Q_PROPERTY(bool Podle41b READ Podle41b)
+    Q_PROPERTY(bool Podle41c READ Podle41c)
+    Q_PROPERTY(bool Podle41d READ Podle41d)
 
 public:
     tUsek04(const QString& iName, IVypocet* iEditor, tDataFile* iData);
@@ -79,6 +105,10 @@ public:
     void SetTGM(double v) { FTGM = v; }
     // Warehouse of storage type 0..3 (Podle41a..d).
     bool Podle41(int i);
+    bool Podle41a() { return Podle41(0); }
+    bool Podle41b() { return Podle41(1); }
+    bool Podle41c() { return Podle41(2); }
+    bool Podle41d() { return Podle41(3); }
     double PlatneTaue() const { return Taue > Tauem ? Taue : Tauem; }
     double PlatneTau() const { return Tau > Taum ? Tau : Taum; }
 
@@ -110,6 +140,7 @@ public:
     static double MezK8(int MaterialU);
     static bool NemusiSmaxPodle(const rVstupSmax& in);
     static rPravdepodobnost VypoctiP(double P1v, double P2v, double c, double S, double K5, double K6, double K7);
+    static rPozadavky VypoctiPozadavky(const rVstupPozadavku& in);
     // Temperature of the burning space for a fire duration t [°C].
     static double TeplotaProstoru(double F0, double t);
 

@@ -230,5 +230,67 @@ TEST(Usek04Koeficienty, TauETableRowsTheCalculationMeets)
     EXPECT_EQ(t.TauE(600, 0.02), cNeniHodnota);
 }
 
+TEST(Usek04Pozadavky, ExtinguishingVentingAndEPSCase)
+{
+    struct Case
+    {
+        const char* what;
+        rVstupPozadavku in;
+        bool shz, odv;
+        const char* eps;
+    };
+    auto in = [](double S, double p, int T, int nadPodl, double pn = 0) {
+        rVstupPozadavku v;
+        v.S = S;
+        v.Smax = 1000;
+        v.P_ = p;
+        v.pn = pn;
+        v.F0 = 0.05;
+        v.SkupinaPV = T;
+        v.NadPodlU = nadPodl;
+        v.PlochaNaOsobu = 50;
+        return v;
+    };
+    rVstupPozadavku vybuch = in(400, 60, 6, 2);
+    vybuch.VznikVybuchu = true;
+    rVstupPozadavku podzemi = in(600, 80, 2, 1);
+    podzemi.PolohaUseku = 1;
+    rVstupPozadavku odv = in(600, 10, 4, 1);
+    odv.F0 = 0.029;
+    odv.PlochaNaOsobu = 9.9;
+    rVstupPozadavku odvMnoho = odv;
+    odvMnoho.PlochaNaOsobu = 10;
+    rVstupPozadavku osoby = in(400, 10, 0, 1, 20);
+    osoby.Osob = 51;
+    osoby.Hpu = 31;
+    rVstupPozadavku hluboko = in(400, 10, 0, 1, 0);
+    hluboko.Osob = 51;
+    hluboko.PolohaUseku = 3;
+    hluboko.F0 = 0.034;
+    const Case cases[] = {
+        {"type 5, 0.4 Smax, p 60, two floors", in(400, 60, 4, 2), true, false, "b"},
+        {"type 5, one floor", in(400, 60, 4, 1), true, false, "b"},
+        {"exactly 0.3 Smax", in(300, 60, 4, 2), false, false, ""},
+        {"type 7 with explosion", vybuch, false, false, ""},
+        {"type 3 above ground, one floor", in(600, 80, 2, 1), false, false, ""},
+        {"type 3 underground", podzemi, true, false, "b"},
+        {"type 4, more floors", in(600, 80, 3, 2), true, false, "b"},
+        {"case a before b", in(600, 60, 4, 2, 51), true, false, "a"},
+        {"venting below 10 m2 per person", odv, false, true, ""},
+        {"venting not at 10 m2 per person", odvMnoho, false, false, ""},
+        {"case c", osoby, false, false, "c"},
+        {"case d", hluboko, false, false, "d"},
+        {"case e", in(400, 10, 3, 1, 101), false, false, ""},
+        {"case e, type 5", in(400, 10, 4, 1, 101), false, false, "e"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        const rPozadavky r = tUsek04::VypoctiPozadavky(t.in);
+        EXPECT_EQ(r.NutnoSHZ2, t.shz);
+        EXPECT_EQ(r.NutnoODV, t.odv);
+        EXPECT_EQ(r.EPSinfo, QString::fromUtf8(t.eps));
+    }
+}
+
 } // namespace
 } // namespace kx
