@@ -320,6 +320,7 @@ protected:
 TEST_F(SkladTest, GivenTaue)
 {
     u->TauE45 = true;
+    u->KontrolaMistnosti = false; // as the calculation sets it for a given τe
     u->Hsc = 5;
     u->Skupina45 = 1;
     u->WriteFloat(u"Q45"_s, 0.15);
