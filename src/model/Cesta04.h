@@ -58,6 +58,9 @@ public:
     using tUsekCesty::tUsekCesty;
 
     void Vypocet() override;
+    // The route calculates its segments: alone a segment has neither the route's Es nor its
+    // length, and its errors belong to the route.
+    void Recalc() override {}
     QString GetResult() override;
     tCesta04* Cesta04() const;
 

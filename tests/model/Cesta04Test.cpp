@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -371,6 +373,75 @@ TEST(Rodina04, CompartmentAndDocumentMakeTheFamilyClasses)
     EXPECT_NE(dynamic_cast<tOdstup04*>(varO->CreatePol(u"S1"_s).get()), nullptr);
     EXPECT_NE(dynamic_cast<tMistnost04*>(tDokument::Rodina(4).NewMistnost(u"M1"_s, &dok.Editor(4), &dok.Data()).get()),
               nullptr);
+}
+
+// A whole ČSN 73 0804 document: the compartment's calculation gives te, its route variant then
+// checks the route against it.
+TEST(Dokument04, CompartmentRoomAndRoute)
+{
+    auto data = std::make_unique<tDataFile>();
+    const QString objekt = QString::fromUtf16(cObjektSection);
+    const QString usek = test::CountedGUID(100);
+    const QString room = test::CountedGUID(1);
+    const QString usekSec = u"\\Úsek\\"_s + usek + u'\\';
+    const QString roomSec = u"\\Místnost\\"_s + room + u'\\';
+    auto name = [&](const QString& sec, const QString& n, const QString& g) {
+        data->WriteString(sec, u"Name"_s, wsString, n);
+        data->WriteString(sec, u"GUID"_s, wsString, g);
+        data->WriteInteger(sec, u"Norma"_s, nCSN730804);
+    };
+    name(roomSec, u"Dílna"_s, room);
+    // A small load in a well-ventilated room keeps τ within the rows the τe table carries.
+    for (const auto& [key, value] :
+         {std::pair{u"PlochaM"_s, 100.0}, {u"VyskaM"_s, 3.0}, {u"PNM"_s, 5.0}, {u"Obvod"_s, 40.0}, {u"Kp2M"_s, 1.0},
+          {u"P1M"_s, 0.002}, {u"P2M"_s, 0.05}, {u"So"_s, 30.0}, {u"Ho"_s, 4.0}})
+        data->WriteFloat(roomSec, key, value);
+    data->WriteBool(roomSec, u"SOtvory"_s, true);
+    data->WriteBool(roomSec, u"Kp1Default"_s, true);
+    data->WriteBool(roomSec, u"Pevne"_s, true);
+    name(usekSec, u"Výroba"_s, usek);
+    data->WriteString(usekSec, u"Místnosti"_s, wsCommaSep, room);
+    for (const auto& [key, value] : {std::pair{u"UzPodlU"_s, 1}, {u"NadPodlU"_s, 1}})
+        data->WriteInteger(usekSec, key, value);
+    data->WriteBool(usekSec, u"Vyrobni"_s, true);
+    for (const auto& [key, value] : {std::pair{u"K4"_s, 1.0}, {u"K7"_s, 1.0}, {u"C"_s, 1.0}})
+        data->WriteFloat(usekSec, key, value);
+    data->WriteString(objekt, u"Místnosti"_s, wsString, room);
+    data->WriteString(objekt, u"Úseky"_s, wsString, usek);
+    const QString var = test::CountedGUID(200), cesta = test::CountedGUID(201), seg = test::CountedGUID(202);
+    data->WriteString(usekSec, u"Cesty"_s, wsString, var);
+    const QString varSec = QString::fromUtf16(idVarCesty) + u'\\' + usek + u'\\' + var + u'\\';
+    name(varSec, u"Varianta"_s, var);
+    data->WriteInteger(varSec, u"TypCesty"_s, 0);
+    data->WriteString(varSec, u"Cesty"_s, wsString, cesta);
+    const QString cestaSec = QString::fromUtf16(idCesta) + u'\\' + usek + u'\\' + var + u'\\' + cesta + u'\\';
+    name(cestaSec, u"Cesta"_s, cesta);
+    data->WriteInteger(cestaSec, u"PocOsobSamPoh"_s, 20);
+    data->WriteInteger(cestaSec, u"PlochaNaOs"_s, 1);
+    data->WriteString(cestaSec, u"Cesty"_s, wsString, seg);
+    const QString segSec =
+        QString::fromUtf16(idUsekCesty) + u'\\' + usek + u'\\' + var + u'\\' + cesta + u'\\' + seg + u'\\';
+    name(segSec, u"Chodba"_s, seg);
+    data->WriteFloat(segSec, u"DelkaCesty"_s, 15);
+    data->WriteFloat(segSec, u"SirkaCesty"_s, 1.1);
+
+    tDokument dok(std::move(data));
+    auto* u = dynamic_cast<tUsek04*>(dok.Useky().rPol(0));
+    ASSERT_NE(u, nullptr);
+    ASSERT_NE(dynamic_cast<tMistnost04*>(u->MistnostI(0)), nullptr);
+    dok.Prepocitej();
+    ASSERT_EQ(u->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(u->MistnostI(0)->Fo, 2 * 30.0 / 290);
+    EXPECT_GT(u->Te, 0);
+    auto* v = dynamic_cast<tVarCesty04*>(u->VarCesty(0));
+    ASSERT_NE(v, nullptr);
+    auto* r = dynamic_cast<tCesta04*>(v->Cesta(0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(r->Te, u->Te);
+    // 20 persons, Es 20: tu = 0.75·15/30 + 20/(40·2)
+    EXPECT_DOUBLE_EQ(r->Tu, 0.375 + 0.25);
+    EXPECT_EQ(r->OkVypocet(), r->Tu <= u->Te);
 }
 
 } // namespace
