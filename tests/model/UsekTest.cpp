@@ -5,6 +5,7 @@
 #include "core/ProtocolFixture.h"
 #include "core/StringList.h"
 #include "model/CheckedMath.h"
+#include "model/Cesta.h"
 #include "model/Dokument.h"
 #include "model/Usek.h"
 #include "model/Useky.h"
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -532,6 +534,94 @@ TEST_F(UsekTest, Group0834NeedsAsManyRouteVariantsAsThePreviousState)
     }
 }
 
+// A route of one segment in a route variant of the compartment; gives the route's section.
+QString AddCesta(tDataFile& doc, const QString& usek, const QString& var, int n, const QString& route, int samPoh,
+                 int omPoh, int unikPo)
+{
+    const QString cesta = CountedGUID(7000 + n);
+    const QString seg = CountedGUID(8000 + n);
+    const QString varSec = QString::fromUtf16(idVarCesty) + u'\\' + usek + u'\\' + var + u'\\';
+    const QString cestaSec = QString::fromUtf16(idCesta) + u'\\' + usek + u'\\' + var + u'\\' + cesta + u'\\';
+    const QString segSec =
+        QString::fromUtf16(idUsekCesty) + u'\\' + usek + u'\\' + var + u'\\' + cesta + u'\\' + seg + u'\\';
+    doc.WriteString(varSec, u"Cesty"_s, wsString, cesta);
+    doc.WriteString(cestaSec, u"Name"_s, wsString, route);
+    doc.WriteString(cestaSec, u"GUID"_s, wsString, cesta);
+    doc.WriteString(cestaSec, u"Cesty"_s, wsString, seg);
+    doc.WriteInteger(cestaSec, u"PocOsobSamPoh"_s, samPoh);
+    doc.WriteInteger(cestaSec, u"PocOsobOmPoh"_s, omPoh);
+    doc.WriteString(segSec, u"Name"_s, wsString, u"Chodba"_s);
+    doc.WriteString(segSec, u"GUID"_s, wsString, seg);
+    doc.WriteFloat(segSec, u"DelkaCesty"_s, 20);
+    doc.WriteFloat(segSec, u"SirkaCesty"_s, 1.5);
+    doc.WriteInteger(segSec, u"UnikPo"_s, unikPo);
+    return cestaSec;
+}
+
+// The compartment's only route variant, with one route of one segment.
+void AddRoute(tDataFile& doc, const QString& usek, int n, const QString& route, int samPoh, int omPoh, int unikPo)
+{
+    const QString var = CountedGUID(6000 + n);
+    const QString varSec = QString::fromUtf16(idVarCesty) + u'\\' + usek + u'\\' + var + u'\\';
+    doc.WriteString(u"\\Úsek\\"_s + usek + u'\\', u"Cesty"_s, wsString, var);
+    doc.WriteString(varSec, u"Name"_s, wsString, u"Varianta"_s);
+    doc.WriteString(varSec, u"GUID"_s, wsString, var);
+    AddCesta(doc, usek, var, n, route, samPoh, omPoh, unikPo);
+}
+
+TEST_F(UsekTest, Group0834ComparesTheRoutesWithThePreviousState)
+{
+    const QString ra = AddRoom(u"A"_s, {});
+    const QString now = AddUsek(u"Nový"_s, 342, {ra});
+    const QString before = AddUsek(u"Původní"_s, 342, {ra});
+    const QString renamed = AddUsek(u"Přejmenovaný"_s, 342, {ra});
+    AddRoute(doc, now, 1, u"Hlavní"_s, 50, 5, 0);
+    AddRoute(doc, before, 2, u"Hlavní"_s, 40, 2, 1);
+    AddRoute(doc, renamed, 3, u"Boční"_s, 40, 2, 0);
+    doc.WriteInteger(UsekSection(now), u"Skupina34"_s, 1);
+    doc.WriteInteger(UsekSection(now), u"Podzemi"_s, 2);
+    doc.WriteString(UsekSection(now), u"PredchoziStav.GUID"_s, wsString, before);
+    Otevri();
+    TestUsek& u = Usek(0);
+    u.UrciSkupinu34();
+    EXPECT_EQ(u.Skupina34(), 1);
+    tUsekCesty* seg = u.VarCesty(0)->Cesta(0)->UsekCesty(0);
+    ASSERT_NE(seg, nullptr);
+    const struct
+    {
+        QString key;
+        int value;
+    } keys[] = {{u"*34 Osob"_s, 55}, {u"*34 puOsob"_s, 42}, {u"*34 ZmOmOsob"_s, 3}, {u"*34 K1"_s, 6}, {u"*34 K2"_s, 100}};
+    for (const auto& k : keys)
+        EXPECT_EQ(seg->ReadInteger(k.key), k.value) << k.key.toStdString();
+
+    // The group I print compares the segment's persons with the previous state.
+    test::ProtocolWindowStub window;
+    tTisk tisk{window};
+    tisk.BeginDoc();
+    u.Print(tisk);
+    tisk.EndDoc();
+    const QString text = test::plainText(window.doc.document());
+    EXPECT_TRUE(text.contains(u"Porovnání únikových cest:"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"PŮVODNÍ STAV:"_s));
+    QStringList row;
+    for (QTextTable* t : test::tablesOf(window.doc.document()))
+        for (int r = 0; r < t->rows() && row.isEmpty(); ++r)
+            if (t->columns() == 10 && test::cellParagraphs(t, r, 2).value(0) == u"Chodba"_s)
+                for (int c = 0; c < 10; ++c)
+                    row.append(test::cellParagraphs(t, r, c).join(u' '));
+    EXPECT_EQ(row, (QStringList{u"Varianta"_s, u"Hlavní"_s, u"Chodba"_s, u"rovina"_s, u"42"_s, u"55"_s, u"ne"_s,
+                                u"3"_s, u"55"_s, u"ano"_s}));
+
+    doc.WriteString(u.Section(), u"PredchoziStav.GUID"_s, wsString, renamed);
+    try {
+        u.UrciSkupinu34();
+        FAIL();
+    } catch (const ECalcError& x) {
+        EXPECT_EQ(x.message(), u"Pro výpočet ČSN 73 0834 musí být shodná struktura únikových cest (Boční<>Hlavní) !"_s);
+    }
+}
+
 TEST_F(UsekTest, Limits0834ByDirectionAndUndergroundFloors)
 {
     const QString r = AddRoom(u"A"_s, {});
@@ -858,6 +948,15 @@ TEST(UsekDokument, ACompartmentWithVariantsSurvivesWritingAndReading)
     variant(QString::fromUtf16(idVarCesty), cesty[0], u"Varianta A"_s);
     variant(QString::fromUtf16(idVarCesty), cesty[1], u"Varianta B"_s);
     variant(QString::fromUtf16(idVarOdstupu), odstup, u"Odstupy"_s);
+    // Variant A has a route of one segment, the distance variant one distance.
+    const QString cestaSec = AddCesta(*data, usek, cesty[0], 1, u"Hlavní"_s, 30, 0, 0);
+    const QString distance = CountedGUID(501);
+    const QString varO = QString::fromUtf16(idVarOdstupu) + u'\\' + usek + u'\\' + odstup + u'\\';
+    const QString distSec =
+        QString::fromUtf16(idOdstup) + u'\\' + usek + u'\\' + odstup + u'\\' + distance + u'\\';
+    data->WriteString(varO, u"Odstupy"_s, wsString, distance);
+    data->WriteString(distSec, u"Name"_s, wsString, u"Fasáda"_s);
+    data->WriteString(distSec, u"GUID"_s, wsString, distance);
 
     tDokument first(std::move(data));
     auto* u1 = dynamic_cast<tUsek*>(first.Useky().rPol(0));
@@ -869,6 +968,14 @@ TEST(UsekDokument, ACompartmentWithVariantsSurvivesWritingAndReading)
     first.Zapis();
     const QStringList before = ResultKeys(first.Data());
     EXPECT_TRUE(before.contains(usekSec + u"|<PocetOsobPU>=9"_s)) << before.join(u'\n').toStdString();
+    ASSERT_EQ(u1->VarCesty(0)->Cesty().size(), 1);
+    ASSERT_EQ(u1->VarOdstupu(0)->PocetPolozek(), 1);
+    // The route and the distance were recalculated with the compartment.
+    auto inSection = [&](const QString& sec) {
+        return std::any_of(before.begin(), before.end(), [&](const QString& k) { return k.startsWith(sec + u'|'); });
+    };
+    EXPECT_TRUE(inSection(cestaSec)) << before.join(u'\n').toStdString();
+    EXPECT_TRUE(inSection(distSec));
 
     QByteArray bytes = first.Data().SaveToBytes();
     QBuffer buffer(&bytes);
@@ -882,6 +989,9 @@ TEST(UsekDokument, ACompartmentWithVariantsSurvivesWritingAndReading)
     EXPECT_EQ(u2->VCesty().Count(), 2);
     EXPECT_EQ(u2->VarCesty(1)->Name, u"Varianta B"_s);
     EXPECT_EQ(u2->VOdstupu().Count(), 1);
+    ASSERT_EQ(u2->VarCesty(0)->Cesty().size(), 1);
+    EXPECT_EQ(u2->VarCesty(0)->Cesta(0)->UsekCesty(0)->Name, u"Chodba"_s);
+    EXPECT_EQ(u2->VarOdstupu(0)->PocetPolozek(), 1);
     EXPECT_TRUE(second.Zpravy.isEmpty()) << second.Zpravy.join(u'\n').toStdString();
     second.Prepocitej();
     second.Zapis();
