@@ -49,6 +49,14 @@ public:
     virtual QStringList Text0834() { return {}; }
     // Pending window messages are processed (only when calculating on the main thread).
     virtual void ProcessMessages() {}
+
+    // --- Print options of the main window ---
+    // Intermediate results in the short result text.
+    virtual bool Mezivysledky() { return false; }
+    // Extended outputs in the protocol.
+    virtual bool TiskEx() { return true; }
+    // pn (and an) in the protocol.
+    virtual bool TiskPnAn() { return true; }
 };
 
 } // namespace kx
