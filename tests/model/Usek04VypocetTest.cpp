@@ -390,6 +390,39 @@ TEST(Usek04Zmena34, GroupTwoLowersTheLevel)
     }
 }
 
+TEST(Usek04Sklad, TauEGivenPrintsOnlyTheWarehouseLines)
+{
+    Doc04 f;
+    f.data.WriteInteger(f.sekce, u"Norma"_s, nCSN730845);
+    f.usekBool(u"TauE45"_s, true);
+    f.usekFloat(u"Hsc"_s, 5);
+    f.usekBool(u"Tuhe"_s, true);
+    f.usekFloat(u"Q45"_s, 0.15);
+    f.usekFloat(u"PlochaPU45"_s, 500);
+    f.usekInt(u"Skupina45"_s, 1);
+    // EPS as ČSN 73 0845 asks for storage type 1, so that no warning heads the text.
+    f.usekBool(u"dC1x"_s, true);
+    tUsek04& u = f.vypocti();
+    ASSERT_EQ(u.ErrorStr(), QString());
+    const QStringList lines = u.GetResult().split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 3) << u.GetResult().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(u"Skupina provozu skladů="_s));
+    EXPECT_TRUE(lines[1].startsWith(u"Hsc max="_s) || lines[1] == u"Nesmí být použito!"_s);
+    EXPECT_TRUE(lines[2].startsWith(u"Taue="_s));
+
+    f.editor.mezivysledky = true;
+    const QStringList mezi = u.GetResult().split(u"\r\n"_s);
+    ASSERT_EQ(mezi.size(), 5);
+    EXPECT_TRUE(mezi[2].startsWith(u"  Q="_s));
+    EXPECT_TRUE(mezi[3].startsWith(u"  S="_s));
+
+    const QString dlouhy = u.GetLongResult();
+    EXPECT_TRUE(dlouhy.contains(u"TauE|Ekvivalentní doba požáru Tau e="_s));
+    EXPECT_TRUE(dlouhy.contains(u"SPB|Stupeň požární bezpečnosti pož.úseku (SPB)="_s));
+    EXPECT_FALSE(dlouhy.contains(u"Tau|Pravděpodobná"_s));
+    EXPECT_FALSE(dlouhy.contains(u"Smax|"_s));
+}
+
 TEST_F(Usek04Vypocet, OpenAirStoreIsLeftOutOfTheCompartmentPrint)
 {
     usekBool(u"VolnySklad"_s, true);
