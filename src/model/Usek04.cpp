@@ -1,5 +1,7 @@
 #include "model/Usek04.h"
+#include "model/Cesta04.h"
 #include "model/CheckedMath.h"
+#include "model/Odstup04.h"
 #include "model/Vypocet.h"
 
 #include "core/Common.h"
@@ -200,8 +202,18 @@ bool tUsek04::JeEPS()
     return ReadBool(u"CzTab"_s) && (ReadBool(u"dC1x"_s) || ReadBool(u"dC3x"_s));
 }
 
-std::unique_ptr<tPol> tUsek04::CreateVarOdstupu(const QString& name) { return tUsek::CreateVarOdstupu(name); }
-std::unique_ptr<tPol> tUsek04::CreateVarCesty(const QString& name) { return tUsek::CreateVarCesty(name); }
+std::unique_ptr<tPol> tUsek04::CreateVarOdstupu(const QString& name)
+{
+    return tPol::Make<tVarOdstupu04>(name, this, Editor().PrintList(u"PrintVarOdstupu"_s), Data,
+                                     std::initializer_list<IEditorPanel*>{Editor().Panel(u"pnVarOdstupu"_s)});
+}
+
+std::unique_ptr<tPol> tUsek04::CreateVarCesty(const QString& name)
+{
+    return tPol::Make<tVarCesty04>(
+        name, this, Editor().PrintList(u"PrintVarCesty"_s), Data,
+        std::initializer_list<IEditorPanel*>{Editor().Panel(u"pnVarCesty"_s), Editor().Panel(u"pnVarCesty2"_s)});
+}
 
 void tUsek04::AplusB(rRiziko& A, const rRiziko& B)
 {
