@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "core/DataFile.h"
+#include "model/Dokument.h"
 #include "model/Mistnost.h"
 #include "model/Usek04.h"
 #include "model/Useky.h"
@@ -430,6 +431,26 @@ TEST_F(Usek04Vypocet, OpenAirStoreIsLeftOutOfTheCompartmentPrint)
     EXPECT_FALSE(u.Printed(poRiziko));
     EXPECT_FALSE(u.Printed(poCesty));
     EXPECT_TRUE(u.Printed(poOdstupy));
+}
+
+// The document makes the family's compartment and rooms for standard 4 and calculates them.
+TEST(Usek04Dokument, DocumentCalculatesTheFamily)
+{
+    Doc04 f;
+    // The document's own rooms of the family, coefficients kp1 and kp2 entered as 1.
+    const QString a = f.roomSection(1);
+    f.data.WriteFloat(a, u"Kp1M"_s, 1);
+    f.data.WriteFloat(a, u"Kp2M"_s, 1);
+    f.data.WriteInteger(a, u"Norma"_s, 4);
+    QStringList lines;
+    f.data.SaveTo(lines);
+    auto doc = std::make_unique<tDokument>(std::make_unique<tDataFile>(lines));
+    EXPECT_EQ(doc->Prepocitej(), 0) << doc->Zpravy.join(u'\n').toStdString();
+    auto* u = dynamic_cast<tUsek04*>(doc->Useky().GetUsek(0));
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(u->Taue, 5);
+    EXPECT_EQ(u->SPB, u"I"_s);
 }
 
 } // namespace
