@@ -329,6 +329,24 @@ TEST_F(Cesta02Test, BalconyRoutes)
     EXPECT_EQ(r.PocetCest(), 1);
 }
 
+TEST_F(Cesta02Test, LimitLengthFromTheCompartment)
+{
+    tCesta02& r = Route(5);
+    r.WriteBool(u"ProdlouzeniB"_s, true);
+    // a 1.0, one route above ground: 25 m, half as much again
+    EXPECT_DOUBLE_EQ(r.MezDelka(), 37.5);
+    // a high compartment reads the underground column and caps at 45 m
+    usek->WriteFloat(u"Hpu"_s, 46);
+    EXPECT_DOUBLE_EQ(r.MezDelka(), T().TabMezCesta->MezDelka(1.0, false, true) * 1.5);
+    r.WriteBool(u"ProdlouzeniD"_s, true);
+    EXPECT_DOUBLE_EQ(r.MezDelka(), 45);
+    // the entered a of the compartment wins over the calculated one
+    usek->WriteBool(u"zAu"_s, true);
+    usek->WriteFloat(u"Au"_s, 1.2);
+    EXPECT_DOUBLE_EQ(r.A(), 1.2);
+    EXPECT_DOUBLE_EQ(r.MezDelka(), T().TabMezCesta->MezDelka(1.2, false, true));
+}
+
 TEST_F(Cesta02Test, StairsAndTheQuarterChange)
 {
     struct Case
