@@ -1,4 +1,9 @@
 #include "model/Usek02.h"
+#include "model/Cesta02.h"
+#include "model/Odstup02.h"
+#include "model/Vypocet.h"
+
+#include "core/DataFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,8 +22,28 @@ double tUsek02::Zatizeni34() { return 0; }
 bool tUsek02::JeBezRizika(double) { return false; }
 
 // --- Variant factories of the family ---
-std::unique_ptr<tPol> tUsek02::CreateVarOdstupu(const QString& name) { return tUsek::CreateVarOdstupu(name); }
-std::unique_ptr<tPol> tUsek02::CreateVarCesty(const QString& name) { return tUsek::CreateVarCesty(name); }
+std::unique_ptr<tPol> tUsek02::CreateVarOdstupu(const QString& name)
+{
+    return tPol::Make<tVarOdstupu02>(name, this, Editor().PrintList(u"PrintVarOdstupu"_s), Data,
+                                     std::initializer_list<IEditorPanel*>{Editor().Panel(u"pnVarOdstupu"_s)});
+}
+
+std::unique_ptr<tPol> tUsek02::CreateVarCesty(const QString& name)
+{
+    // The variant's own type, else the document's default for new variants. The section is the
+    // one the variant will have: GUIDs from document version 2 on.
+    const QString sekce = QString::fromUtf16(idVarCesty) + u'\\' + (GetVerze() >= 2 ? GUID() : Name) + u'\\' + name +
+                          u'\\';
+    int typ = Data->ReadInteger(sekce, u"TypCesty"_s, -1);
+    if (typ == -1)
+        typ = Data->ReadInteger(QString::fromUtf16(cObjektSection), u"TypCesty"_s, -1);
+    // Partly protected routes of a ČSN 73 0834 change are assessed by ČSN 73 0804: that family's
+    // variant class takes them once it exists.
+    (void)typ;
+    return tPol::Make<tVarCesty02>(
+        name, this, Editor().PrintList(u"PrintVarCesty"_s), Data,
+        std::initializer_list<IEditorPanel*>{Editor().Panel(u"pnVarCesty"_s), Editor().Panel(u"pnVarCesty2"_s)});
+}
 // --- end of the variant factories ---
 
 void tUsek02::AplusB(rRiziko& A, const rRiziko& B) { tUsek::AplusB(A, B); }

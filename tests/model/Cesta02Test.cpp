@@ -4,7 +4,9 @@
 #include "core/DataFile.h"
 #include "model/Cesta02.h"
 #include "model/Dokument.h"
+#include "model/Odstup02.h"
 #include "model/Usek.h"
+#include "model/Usek02.h"
 #include "standards/StandardsTables.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +441,20 @@ TEST_F(Cesta02Test, PartlyProtectedIsNotInThisStandard)
     EXPECT_FALSE(var->Tisknout());
     var->WriteInteger(u"TypCesty"_s, 0);
     EXPECT_TRUE(var->Tisknout());
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(Usek02Factories, VariantsOfTheFamily)
+{
+    tDokument dok{std::make_unique<tDataFile>()};
+    auto usek = tPol::Make<tUsek02>(u"Ú1"_s, &dok.Editor(2), &dok.Data());
+    EXPECT_NE(dynamic_cast<tVarCesty02*>(usek->CreateVarCesty(u"V1"_s).get()), nullptr);
+    EXPECT_NE(dynamic_cast<tVarOdstupu02*>(usek->CreateVarOdstupu(u"V1"_s).get()), nullptr);
 }
 
 } // namespace
