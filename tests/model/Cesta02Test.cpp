@@ -411,6 +411,25 @@ TEST_F(Cesta02Test, AssemblySpace)
     EXPECT_TRUE(u.GetResult().endsWith(u" Není shromažďovací prostor dle ČSN 730831."_s));
 }
 
+TEST_F(Cesta02Test, AssemblyPersonsOfADividedRoute)
+{
+    var->WriteInteger(u"TypCesty"_s, 1);
+    tCesta02& a = Route(100);
+    tCesta02& b = Route(50);
+    a.WriteInteger(u"ProvedeniUseku"_s, 0);
+    b.WriteInteger(u"ProvedeniUseku"_s, 0);
+    // no part is executed as divided: no persons for the assembly space
+    EXPECT_EQ(a.PocetShrOsobVarianty(), 0);
+    EXPECT_EQ(a.PocetShrCest(), 2);
+    b.WriteInteger(u"ProvedeniUseku"_s, 1);
+    EXPECT_EQ(a.PocetShrOsob(), 100);
+    EXPECT_EQ(a.PocetShrOsobVarianty(), 150);
+    EXPECT_EQ(a.PocetShrCest(), 1);
+    var->WriteInteger(u"TypCesty"_s, 0);
+    b.WriteInteger(u"ProvedeniUseku"_s, 0);
+    EXPECT_EQ(b.PocetShrOsobVarianty(), 150);
+}
+
 TEST_F(Cesta02Test, EvacuationTimeAgainstSmokeFilling)
 {
     usek->WriteBool(u"PocitatTu"_s, true);
