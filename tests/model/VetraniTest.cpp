@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "VariantaFixture.h"
 
 #include "core/Common.h"
 #include "core/DataFile.h"
@@ -299,22 +299,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, VetraniLimitTest, ::testing::Values(
 // clang-format on
 
 // The objects on a document: results written, errors stored, the areas delegating.
-class VarStub : public IVarVetrani
-{
-public:
-    int TypVetrani() override { return typ; }
-    int PocetVetrani() override { return 1; }
-    bool OkVypocet() override { return ok; }
-    int typ = vtDIN;
-    bool ok = true;
-};
-
 class VetraniObjectTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        v = tPol::Make<tVetrani>(u"KÚ 1"_s, &doc, nullptr, &var);
+        v = tPol::Make<tVetrani>(u"KÚ 1"_s, var.get(), nullptr, &doc);
         v->Tabulky = TestTables();
         const rVetraniVstup in = Din();
         v->WriteFloat(u"Hcku"_s, in.Hcku);
@@ -333,7 +323,9 @@ protected:
         p.WriteFloat(u"Lcku"_s, 40);
     }
     tDataFile doc;
-    VarStub var;
+    test::UsekFixture u1{doc};
+    std::unique_ptr<tVarVetrani> var =
+        tPol::Make<tVarVetrani>(u"VV1"_s, u1.usek.get(), nullptr, &doc, std::initializer_list<IEditorPanel*>{});
     std::unique_ptr<tVetrani> v;
 };
 
@@ -347,13 +339,13 @@ TEST_F(VetraniObjectTest, ResultText)
     EXPECT_EQ(v->ReadInteger(NameResult(u"PocKlapek"_s)), 20);
     // no percentage under DIN: stored as the missing value
     EXPECT_EQ(v->ReadStr(NameResult(u"Alfa"_s)), FloatToStr(NoneDouble));
-    var.ok = false;
+    var->SetErrorStr(u"chyba varianty"_s);
     EXPECT_FALSE(v->OkVypocet());
 }
 
 TEST_F(VetraniObjectTest, NfsTextAndErrorStored)
 {
-    var.typ = vtNFS;
+    var->WriteInteger(u"TypVetrani"_s, vtNFS);
     v->WriteFloat(u"Hcku"_s, 10);
     v->WriteFloat(u"Dcku"_s, 3);
     v->WriteFloat(u"Ct"_s, 0.5);
