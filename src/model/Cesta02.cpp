@@ -1,7 +1,6 @@
 #include "model/Cesta02.h"
 #include "model/CheckedMath.h"
 #include "model/Usek.h"
-#include "model/Vypocet.h"
 
 #include "core/Common.h"
 #include "standards/StandardsTables.h"
@@ -138,12 +137,6 @@ bool UsekBool(const tPol* usek, const QString& key)
     return usek ? const_cast<tPol*>(usek)->ReadBool(key) : false;
 }
 
-IVypocet* EditorUseku(const tPol* usek)
-{
-    const auto* u = dynamic_cast<const tUsek*>(usek);
-    return u ? &u->Editor() : nullptr;
-}
-
 // A compartment calculated for a route may calculate routes itself (the ČSN 73 0834
 // comparison): it is calculated once, not again from inside.
 thread_local bool gPocitaSeUsek = false;
@@ -162,16 +155,17 @@ bool tVarCesty02::Tisknout()
 
 std::unique_ptr<tPol> tVarCesty02::CreatePol(const QString& name)
 {
-    return tVarCesty::CreatePol(name);
+    return tPol::Make<tCesta02>(
+        name, this, EditorPrintList(u"PrintCesta"_s), Data,
+        std::initializer_list<IEditorPanel*>{EditorPanel(u"pnUnikCesta"_s), EditorPanel(u"pcCestyExt"_s)});
 }
 
 int tVarCesty02::PocetShrOsob()
 {
     int sum = 0;
-    if (Polozky())
-        for (int i = 0; i < Polozky()->Count(); ++i)
-            if (auto* c = Polozky()->PolozkaAs<tCesta02>(i))
-                sum += c->PocetShrOsob();
+    for (tCesta* c : Cesty())
+        if (auto* c02 = dynamic_cast<tCesta02*>(c))
+            sum += c02->PocetShrOsob();
     return sum;
 }
 
@@ -185,7 +179,7 @@ tCesta02* tUsekCesty02::Cesta02() const
 void tUsekCesty02::Vypocet()
 {
     tCesta02* c = Cesta02();
-    if (!c || c->CastChranena())
+    if (!c || !c->Varianta() || !c->Varianta()->Polozky() || c->CastChranena())
         return;
     tUsekCesty::Vypocet();
     const double Es = c->Es();
@@ -319,11 +313,8 @@ int tCesta02::PocetShrOsob()
 
 int tCesta02::PocetShrOsobVarianty()
 {
-    int sum = 0;
-    for (tCesta* c : Cesty())
-        if (auto* c02 = dynamic_cast<tCesta02*>(c))
-            sum += c02->PocetShrOsob();
-    return sum;
+    auto* var = dynamic_cast<tVarCesty02*>(Varianta());
+    return var ? var->PocetShrOsob() : PocetShrOsob();
 }
 
 double tCesta02::MezDelka()
@@ -458,12 +449,10 @@ bool tCesta02::OkVypocet()
     return !KontrolovatMezniDelku() || MezDelkaCesty >= Uprav(SkDelkaCesty);
 }
 
-std::unique_ptr<tUsekCesty> tCesta02::CreatePol(const QString& name)
+std::unique_ptr<tPol> tCesta02::CreatePol(const QString& name)
 {
-    IVypocet* editor = EditorUseku(Usek());
-    return tPol::Make<tUsekCesty02>(name, this, Data, editor ? editor->PrintList(u"PrintUsekCesty"_s) : nullptr,
-                                    std::initializer_list<IEditorPanel*>{editor ? editor->Panel(u"pnCesta"_s)
-                                                                                : nullptr});
+    return tPol::Make<tUsekCesty02>(name, this, EditorPrintList(u"PrintUsekCesty"_s), Data,
+                                    std::initializer_list<IEditorPanel*>{EditorPanel(u"pnCesta"_s)});
 }
 
 } // namespace kx

@@ -108,6 +108,7 @@ public:
     void Vypocet() override;
     QString GetResult() override;
     bool OkVypocet() override;
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
     int PocetCest() override;
     double MezDelka() override;
     void InitS1S2S3() override;
@@ -133,7 +134,6 @@ public:
 
 protected:
     void Spocti() override;
-    std::unique_ptr<tUsekCesty> CreatePol(const QString& name) override;
 
 private:
     // The assembly-space rules of ČSN 73 0831; raises the calculation error.

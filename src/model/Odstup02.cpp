@@ -45,7 +45,8 @@ bool tVarOdstupu02::Tisknout()
 
 std::unique_ptr<tPol> tVarOdstupu02::CreatePol(const QString& name)
 {
-    return tVarOdstupu::CreatePol(name);
+    return tPol::Make<tOdstup02>(name, this, EditorPrintList(u"PrintOdstup"_s), Data, EditorPage(u"pcOdstupy"_s),
+                                 std::initializer_list<IEditorPanel*>{EditorPanel(u"pcOdstupy"_s)});
 }
 
 // --- tOdstup02 ---

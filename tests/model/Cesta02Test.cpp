@@ -163,22 +163,24 @@ protected:
         usek->WriteFloat(u"c"_s, 1);
         var->WriteInteger(u"TypCesty"_s, 0);
     }
-    // A compartment variant without routes.
+    // A new variant without routes.
     void Fresh()
     {
-        cesty.clear();
-        routes.clear();
+        var = NewVar();
         SetUp();
     }
+    std::unique_ptr<tVarCesty02> NewVar()
+    {
+        return tPol::Make<tVarCesty02>(u"V1"_s, usek.get(), nullptr, &dok.Data(),
+                                       std::initializer_list<IEditorPanel*>{});
+    }
+    // A route made by the variant's factory.
     tCesta02& Route(int osob = 50)
     {
-        auto r = tPol::Make<tCesta02>(Format(u"Cesta %d", {static_cast<int>(routes.size()) + 1}), var.get(),
-                                      usek.get(), &cesty, &dok.Data(), nullptr,
-                                      std::initializer_list<IEditorPanel*>{});
-        r->WriteInteger(u"PocOsobSamPoh"_s, osob);
-        cesty.append(r.get());
-        routes.push_back(std::move(r));
-        return *routes.back();
+        auto& r = dynamic_cast<tCesta02&>(var->Polozky()->Append(
+            var->CreatePol(Format(u"Cesta %d", {static_cast<int>(var->Cesty().size()) + 1}))));
+        r.WriteInteger(u"PocOsobSamPoh"_s, osob);
+        return r;
     }
     static tUsekCesty02& Segment(tCesta02& r, double delka, double sirka, int unikPo = 0, double sklon = 0)
     {
@@ -193,10 +195,7 @@ protected:
 
     tDokument dok{std::make_unique<tDataFile>()};
     std::unique_ptr<tUsek> usek = tPol::Make<tUsek>(u"Ú1"_s, &dok.Editor(2), &dok.Data());
-    std::unique_ptr<tVarCesty02> var =
-        tPol::Make<tVarCesty02>(u"V1"_s, usek.get(), nullptr, &dok.Data(), std::initializer_list<IEditorPanel*>{});
-    QList<tCesta*> cesty;
-    std::vector<std::unique_ptr<tCesta02>> routes;
+    std::unique_ptr<tVarCesty02> var = NewVar();
 };
 
 TEST_F(Cesta02Test, UnprotectedRouteWithinItsLimit)

@@ -61,8 +61,8 @@ protected:
     std::unique_ptr<UsekRiziko> usek = tPol::Make<UsekRiziko>(u"Ú1"_s, &dok.Editor(2), &dok.Data());
     std::unique_ptr<tVarOdstupu02> var = tPol::Make<tVarOdstupu02>(u"V1"_s, usek.get(), nullptr, &dok.Data(),
                                                                    std::initializer_list<IEditorPanel*>{});
-    std::unique_ptr<tOdstup02> o = tPol::Make<tOdstup02>(u"Stěna"_s, var.get(), usek.get(), &dok.Data(), nullptr,
-                                                         nullptr, std::initializer_list<IEditorPanel*>{});
+    // Made by the variant's factory.
+    tOdstup02* o = dynamic_cast<tOdstup02*>(&var->Polozky()->Append(var->CreatePol(u"Stěna"_s)));
 };
 
 TEST_F(Odstup02Test, BuildingByTheTable)
