@@ -1,6 +1,7 @@
 #include "model/Dokument.h"
 #include "model/Budova.h"
 #include "model/Mistnost.h"
+#include "model/Mistnost02.h"
 #include "model/Usek.h"
 
 #include "core/DataFile.h"
@@ -38,7 +39,11 @@ tDokument::tRodina tDokument::Rodina(int mainNorma)
     r.NewUsek = [](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
         return tPol::Make<tUsek>(name, editor, data);
     };
-    r.NewMistnost = [](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+    r.NewMistnost = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+        if (mainNorma == 2)
+            return tPol::Make<tMistnost02>(name, data, editor->PrintList(u"PrintMistnost"_s),
+                                           editor->Page(u"sxMistnost"_s), nullptr,
+                                           std::initializer_list<IEditorPanel*>{editor->Panel(u"sxMistnost"_s)});
         return tPol::Make<tMistnost>(name, data, editor->PrintList(u"PrintMistnost"_s),
                                      editor->Page(u"sxMistnost"_s), nullptr,
                                      std::initializer_list<IEditorPanel*>{editor->Panel(u"sxMistnost"_s)});

@@ -154,6 +154,12 @@ TEST_F(Mistnost02Test, HigherRiskAndCandidates)
     EXPECT_FALSE(alone->JeKandidat());
 }
 
+TEST_F(Mistnost02Test, RoomsOfTheFamilyAreMadeByTheDocument)
+{
+    auto room = tDokument::Rodina(2).NewMistnost(u"Sál"_s, &dok.Editor(2), &dok.Data());
+    EXPECT_NE(dynamic_cast<tMistnost02*>(room.get()), nullptr);
+}
+
 TEST_F(Mistnost02Test, ContentsTablePrint)
 {
     auto room = Room(u"Sklad"_s);
