@@ -467,6 +467,51 @@ TEST_F(Cesta02Test, PartlyProtectedIsNotInThisStandard)
 namespace kx {
 namespace {
 
+// A compartment whose calculation gives te, and may calculate a route on its way (as the
+// ČSN 73 0834 comparison does).
+class UsekTe : public tUsek
+{
+public:
+    using tUsek::tUsek;
+    void Vypocet() override
+    {
+        tUsek::Vypocet();
+        ++vypocty;
+        if (route)
+            route->Vypocet();
+        if (te > 0)
+            WriteFloat(u"*TeUsek*"_s, te);
+    }
+    int vypocty = 0;
+    double te = 0;
+    tCesta* route = nullptr;
+};
+
+TEST(Cesta02Compartment, CalculatedFirstWhenItHasNoTe)
+{
+    tDokument dok{std::make_unique<tDataFile>()};
+    auto usek = tPol::Make<UsekTe>(u"Ú1"_s, &dok.Editor(2), &dok.Data());
+    usek->WriteFloat(u"a"_s, 1.0);
+    auto var =
+        tPol::Make<tVarCesty02>(u"V1"_s, usek.get(), nullptr, &dok.Data(), std::initializer_list<IEditorPanel*>{});
+    auto& r = dynamic_cast<tCesta02&>(var->Polozky()->Append(var->CreatePol(u"C1"_s)));
+    r.WriteInteger(u"PocOsobSamPoh"_s, 10);
+    usek->te = 3;
+    r.Vypocet();
+    EXPECT_EQ(usek->vypocty, 1);
+    EXPECT_DOUBLE_EQ(r.Te, 3);
+    r.Vypocet();
+    EXPECT_EQ(usek->vypocty, 1);
+    // A compartment that calculates the route without ever giving te is calculated once.
+    usek->WriteFloat(u"*TeUsek*"_s, 0);
+    usek->te = 0;
+    usek->route = &r;
+    r.Vypocet();
+    EXPECT_EQ(usek->vypocty, 2);
+    EXPECT_EQ(r.ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(r.Te, 0);
+}
+
 TEST(Usek02Factories, VariantsOfTheFamily)
 {
     tDokument dok{std::make_unique<tDataFile>()};
