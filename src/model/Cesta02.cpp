@@ -412,10 +412,13 @@ void tCesta02::Spocti()
     if (TypCesty() == 3 && Tu > 4)
         Error(u"Nevyhovuje čas úniku na CHÚC A!"_s);
     MezDelkaCesty = Uprav(MezDelka());
-    WriteResult(u"SirkaCesty"_s, skSirkaCesty);
+    // Without segments the widths keep their cleared 0, not the search's starting value.
+    if (PocetUseku() > 0) {
+        WriteResult(u"SirkaCesty"_s, skSirkaCesty);
+        WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
+    }
     WriteResult(u"DelkaCesty"_s, SkDelkaCesty);
     WriteResult(u"*MaxDelka*"_s, KontrolovatMezniDelku() ? MezDelkaCesty : cNeniHodnota);
-    WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
     WriteResult(u"*Vyhovuje*"_s, OkVypocet() ? u"ano"_s : u"ne!"_s);
     // Now with the route's limit length and time.
     for (int i = 0; i < PocetUseku(); ++i)

@@ -221,6 +221,17 @@ TEST_F(Cesta02Test, UnprotectedRouteWithinItsLimit)
     EXPECT_EQ(u.GetResult(), u"Max.délka = 25,00 m. Min.šířka = 0,55 m. Délka cesty = 20,00m."_s);
 }
 
+TEST_F(Cesta02Test, RouteWithoutSegments)
+{
+    tCesta02& r = Route(5);
+    r.Vypocet();
+    ASSERT_EQ(r.ErrorStr(), QString());
+    EXPECT_TRUE(r.OkVypocet());
+    EXPECT_DOUBLE_EQ(r.ReadFloat(u"SirkaCesty"_s), 0);
+    EXPECT_DOUBLE_EQ(r.ReadFloat(u"*MinSirka*"_s), 0);
+    EXPECT_DOUBLE_EQ(r.ReadFloat(u"DelkaCesty"_s), 0);
+}
+
 TEST_F(Cesta02Test, LongerThanTheLimitFails)
 {
     tCesta02& r = Route(50);
