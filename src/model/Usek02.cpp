@@ -418,10 +418,10 @@ void tUsek02::VypocetPlny()
         UrciSkupinu34();
 
     Sk = VypoctiSk(*tab.TabK3, static_cast<float>(CelyUsek.S), static_cast<float>(CelyUsek.Hs));
-    if (Sk == cNeniHodnota)
-        Error(u"Hodnota Sk není v tabulce ČSN 73 0804 k dispozici!"_s);
     OverRozsah(Sk, 0, 0, u"Sk - plocha konstrukcí"_s);
-    F0 = Div(CelyUsek.sumaSoHo2, Sk);
+    // Without a tabulated k3 the opening factor has no value; the tests that need it then take
+    // it as small, the side on which the equipment is asked for.
+    F0 = Sk == cNeniHodnota ? cNeniHodnota : Div(CelyUsek.sumaSoHo2, Sk);
 
     N = 0;
     k = 0;

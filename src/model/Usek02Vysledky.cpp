@@ -1,4 +1,5 @@
 #include "model/Usek02.h"
+#include "model/PrintObj.h"
 #include "model/Vypocet.h"
 
 #include "core/Common.h"
@@ -330,7 +331,37 @@ QString tUsek02::GetResult()
 
 void tUsek02::PrintInput(tTisk& Prn)
 {
-    tUsek::PrintInput(Prn);
+    if (!PrintObjects) {
+        tUsek::PrintInput(Prn);
+        return;
+    }
+    // The simplified calculation lists fewer inputs for ČSN 73 0833. The editor's list is shared
+    // by every compartment of the family, so the adjusted sets go to a copy of it.
+    static const QStringList jenPlny{u"KoeficientC"_s, u"SM"_s, u"PolohaUseku"_s};
+    const bool zjednodusene = ZjednodusenyVypocet();
+    tPrintObjects upravene;
+    for (qsizetype i = 0; i < PrintObjects->Count(); ++i) {
+        auto po = std::make_unique<tPrintObj>((*PrintObjects)[i]);
+        if (!zjednodusene) {
+            po->ProNormy.Include(nCSN730833);
+        } else if (jenPlny.contains(po->Name, Qt::CaseInsensitive)) {
+            tProNormy bez33;
+            for (int code = 0; code <= 47; ++code)
+                if (code != nCSN730833 && po->ProNormy.Contains(code))
+                    bez33.Include(code);
+            po->ProNormy = bez33;
+        }
+        upravene.Add(std::move(po));
+    }
+    const tPrintObjects* vlastni = PrintObjects;
+    PrintObjects = &upravene;
+    try {
+        tUsek::PrintInput(Prn);
+    } catch (...) {
+        PrintObjects = vlastni;
+        throw;
+    }
+    PrintObjects = vlastni;
 }
 
 } // namespace kx
