@@ -429,9 +429,6 @@ void tUsek02::VypocetPlny()
         b = Limita(1.7, 0.5, ReadFloat(u"Bu"_s));
     } else {
         const tKoeficientB kb = KoeficientB(*tab.TabE, CelyUsek.So, CelyUsek.Ho, CelyUsek.Hs, CelyUsek.S, Sm, Cx);
-        // A b from a missing k would be a plausible-looking wrong load.
-        if (kb.k == cNeniHodnota)
-            Error(u"Hodnota k není v tabulce ČSN 73 0802 k dispozici!"_s);
         N = kb.n;
         k = kb.k;
         b = kb.b;

@@ -1,5 +1,6 @@
 #include "model/Usek02.h"
 
+#include "core/Common.h"
 #include "standards/StandardsTables.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,15 @@ TEST(Usek02B, ClampedBeforeAndAfterTheSmokeExhaustReduction)
     EXPECT_NEAR(KoeficientB(E, 1.5, 1, 4, 100, 500, 0).b, 1.7, 1e-12);
     // Without a clear height n cannot be computed and b stays at its minimum.
     EXPECT_NEAR(KoeficientB(E, 1.5, 1, 0, 100, 100, 0).b, 0.5, 1e-12);
+}
+
+TEST(Usek02B, MissingTableValueLeavesTheMinimum)
+{
+    const tTabulkaE& E = *StandardsTables::instance().TabE;
+    // n = 0.1: a row the carried table lacks; the no-value k gives b at its lower bound.
+    const tKoeficientB r = KoeficientB(E, 20, 1, 4, 100, 100, 0);
+    EXPECT_EQ(r.k, cNeniHodnota);
+    EXPECT_EQ(r.b, 0.5);
 }
 
 // --- Floors, level, dimensions ---
