@@ -3,6 +3,7 @@
 #include "model/Mistnost.h"
 #include "model/Mistnost02.h"
 #include "model/Usek.h"
+#include "model/Usek02.h"
 
 #include "core/DataFile.h"
 #include "core/StringList.h"
@@ -36,7 +37,9 @@ tDokument::tRodina tDokument::Rodina(int mainNorma)
     // Families not built yet calculate with the common classes.
     (void)mainNorma;
     tRodina r;
-    r.NewUsek = [](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+    r.NewUsek = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+        if (mainNorma == 2)
+            return tPol::Make<tUsek02>(name, editor, data);
         return tPol::Make<tUsek>(name, editor, data);
     };
     r.NewMistnost = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {

@@ -31,6 +31,9 @@ public:
     virtual IVypocet* Soused() { return nullptr; }
     // The window that owns the lists, for the name dialog and questions; may be null.
     virtual class IListOwner* ListOwner() { return nullptr; }
+    // Shows a calculated coefficient c in the editor's c field without running its change
+    // handler; a calculation on the worker thread hands it to the main thread.
+    virtual void SetC(double) {}
 
     // --- The calculation window ---
     virtual tMistnosti* Mistnosti() = 0;
@@ -49,6 +52,14 @@ public:
     virtual QStringList Text0834() { return {}; }
     // Pending window messages are processed (only when calculating on the main thread).
     virtual void ProcessMessages() {}
+
+    // --- Print options of the main window ---
+    // Intermediate results in the short result text.
+    virtual bool Mezivysledky() { return false; }
+    // Extended outputs in the protocol.
+    virtual bool TiskEx() { return true; }
+    // pn (and an) in the protocol.
+    virtual bool TiskPnAn() { return true; }
 };
 
 } // namespace kx

@@ -529,6 +529,14 @@ TEST(Usek02Factories, VariantsOfTheFamily)
     auto usek = tPol::Make<tUsek02>(u"Ú1"_s, &dok.Editor(2), &dok.Data());
     EXPECT_NE(dynamic_cast<tVarCesty02*>(usek->CreateVarCesty(u"V1"_s).get()), nullptr);
     EXPECT_NE(dynamic_cast<tVarOdstupu02*>(usek->CreateVarOdstupu(u"V1"_s).get()), nullptr);
+    // A stored variant's type is found under the section it has, by GUIDs.
+    auto var = usek->CreateVarCesty(u"V2"_s);
+    var->WriteInteger(u"TypCesty"_s, 2);
+    EXPECT_EQ(usek->TypCestyVarianty(var->GUID()), 2);
+    // a new one takes the document's default
+    EXPECT_EQ(usek->TypCestyVarianty(u"V3"_s), -1);
+    dok.Data().WriteInteger(QString::fromUtf16(cObjektSection), u"TypCesty"_s, 4);
+    EXPECT_EQ(usek->TypCestyVarianty(u"V3"_s), 4);
 }
 
 } // namespace
