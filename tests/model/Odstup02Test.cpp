@@ -5,6 +5,7 @@
 #include "model/Dokument.h"
 #include "model/Odstup02.h"
 #include "model/Usek.h"
+#include "model/Usek02.h"
 #include "standards/StandardsTables.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,28 @@ TEST_F(Odstup02Test, BuildingWithoutRiskOrTooLarge)
     EXPECT_EQ(o->ErrorStr(), u"Plocha Sp (13,50) > plocha PU (13,50)! Viz. ČSN 730802 čl. 10.4.8 !"_s);
     EXPECT_EQ(o->GetResult(), o->ErrorStr());
     EXPECT_FALSE(o->OkVypocet());
+}
+
+TEST(Odstup02Compartment, NoRiskByTheFamilysCompartment)
+{
+    tDokument dok{std::make_unique<tDataFile>()};
+    auto usek = tPol::Make<tUsek02>(u"Ú1"_s, &dok.Editor(2), &dok.Data());
+    usek->CelyUsek.S = 100;
+    usek->CelyUsek.n02.a = 1.2;
+    auto& var = dynamic_cast<tVarOdstupu02&>(usek->VOdstupu().Append(usek->CreateVarOdstupu(u"V1"_s)));
+    auto& o = dynamic_cast<tOdstup02&>(var.Polozky()->Append(var.CreatePol(u"Stěna"_s)));
+    o.WriteFloat(u"DelkaOSteny"_s, 4.5);
+    o.WriteFloat(u"VyskaOSteny"_s, 3);
+    o.WriteBool(u"zProcentaPo"_s, true);
+    o.WriteFloat(u"ProcentaPo"_s, 100);
+    // with a above 1.1 a compartment is without risk only up to 3.5
+    o.WriteFloat(u"Pvyp"_s, 3.5);
+    o.Vypocet();
+    EXPECT_EQ(o.GetResult(), u"Požární úsek bez rizika"_s);
+    o.WriteFloat(u"Pvyp"_s, 3.6);
+    o.Vypocet();
+    EXPECT_EQ(o.ErrorStr(), QString());
+    EXPECT_NE(o.Vysledek, -1);
 }
 
 TEST_F(Odstup02Test, OtherKinds)
