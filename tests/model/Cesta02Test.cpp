@@ -298,7 +298,11 @@ TEST_F(Cesta02Test, RouteErrors)
         const char16_t* error;
     };
     const Case cases[] = {
-        {"balcony, one direction", [](tCesta02& r) { r.WriteInteger(u"TypPavlace"_s, 1); r.WriteBool(u"Unik1"_s, true); },
+        {"balcony, one direction",
+         [](tCesta02& r) {
+             r.WriteInteger(u"TypPavlace"_s, 1);
+             r.WriteBool(u"Unik1"_s, true);
+         },
          u"Pro jeden směr úniku z pavlače musí být ve všech okolních PU SHZ (viz. 9.4.13 a2) !"},
         {"one route, a 1.31", [this](tCesta02&) { usek->WriteFloat(u"a"_s, 1.31); },
          u"Nelze použít jedna nechráněna UC (viz. pozn.1 v tabulce 19) !"},
