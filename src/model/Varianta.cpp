@@ -180,9 +180,14 @@ void tSeznam2::AssignItems()
 
 void tSeznam2::DeletePol()
 {
-    if (AktPol())
-        Write();
+    if (!AktPol())
+        return;
+    Write();
     tSeznam::DeletePol();
+    // The stored list no longer names the deleted member, even when the owner is not written
+    // again before the document is saved.
+    Data->WriteString(Section(), N1, wsString, ItemsAsCommaText(Items()));
+    Data->WriteInteger(Section(), N2, rIndex());
 }
 
 void tSeznam2::CopyTo(QStringList& S)

@@ -26,6 +26,8 @@ class tVarianta : public tPol
 {
     Q_OBJECT
 public:
+    // iUsek: the compartment (not owned; may be null, the editor pieces are then null too). The
+    // item list is made once the section is known (Created), through CreateSeznam.
     tVarianta(const QString& iName, const QString& iID, tUsek* iUsek, const tPrintObjects* iPrintObjects,
               tDataFile* iData, std::initializer_list<IEditorPanel*> iCtrl);
     ~tVarianta() override;
@@ -140,7 +142,9 @@ public:
     QString GetNamePastePol(const QString& name) override { return EditName(name); }
 };
 
-// Escape-route variant: its items are routes.
+// Escape-route variant: its items are routes. The kinds of variant are made by the compartment's
+// factories (CreateVarCesty, CreateVarOdstupu, CreateVarVetrani) with the editor's variant print
+// list and panels; per-standard variants override CreatePol to make their own items.
 class tCesta;
 
 class tVarCesty : public tVarianta

@@ -43,8 +43,8 @@ protected:
     template <typename T = tCesta>
     T* Route(const QString& name)
     {
-        return static_cast<T*>(
-            &var->Polozky()->Append(tPol::Make<T>(name, var.get(), nullptr, &doc, std::initializer_list<IEditorPanel*>{})));
+        auto route = tPol::Make<T>(name, var.get(), nullptr, &doc, std::initializer_list<IEditorPanel*>{});
+        return static_cast<T*>(&var->Polozky()->Append(std::move(route)));
     }
     static void Segment(tUsekCesty& u, double delka, double sirka)
     {
@@ -295,8 +295,9 @@ TEST_F(CestaTest, RouteThroughAFileRecalculatesTheSame)
 
     auto d = tDataFile::CreateFromFile(file);
     test::UsekFixture u2{*d, usek->GUID()};
-    auto var2 = tPol::Make<tVarCesty>(var->GUID(), u2.usek.get(), nullptr, d.get(), std::initializer_list<IEditorPanel*>{});
-    auto again = tPol::Make<CestaPruhy>(route->GUID(), var2.get(), nullptr, d.get(), std::initializer_list<IEditorPanel*>{});
+    const std::initializer_list<IEditorPanel*> none;
+    auto var2 = tPol::Make<tVarCesty>(var->GUID(), u2.usek.get(), nullptr, d.get(), none);
+    auto again = tPol::Make<CestaPruhy>(route->GUID(), var2.get(), nullptr, d.get(), none);
     EXPECT_EQ(again->Name, u"Cesta A"_s);
     ASSERT_EQ(again->PocetUseku(), 3);
     again->Read();

@@ -213,11 +213,11 @@ TEST_F(VariantaTest, DeletingTheOnlyDistanceLeavesAnEmptyList)
     EXPECT_EQ(vo.Odstup(0), nullptr);
     EXPECT_EQ(vo.Polozky()->rIndex(), -1);
     EXPECT_FALSE(doc.SectionExists(section));
+    EXPECT_EQ(doc.ReadString(vo.Section(), u"Odstupy"_s, QString()), QString());
     vo.Write();
     EXPECT_EQ(doc.ReadString(vo.Section(), u"Odstupy"_s, QString()), QString());
     EXPECT_EQ(doc.ReadInteger(vo.Section(), u"Odstup"_s, 5), -1);
 
-    test::UsekFixture again{doc, usek->GUID()};
     usek->VOdstupu().Write();
     test::UsekFixture reread{doc, usek->GUID()};
     ASSERT_NE(reread.usek->VarOdstupu(0), nullptr);
