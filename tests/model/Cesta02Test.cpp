@@ -488,9 +488,9 @@ class UsekTe : public tUsek
 {
 public:
     using tUsek::tUsek;
+    // In place of the compartment calculation.
     void Vypocet() override
     {
-        tUsek::Vypocet();
         ++vypocty;
         if (route)
             route->Vypocet();
@@ -513,6 +513,7 @@ TEST(Cesta02Compartment, CalculatedFirstWhenItHasNoTe)
     r.WriteInteger(u"PocOsobSamPoh"_s, 10);
     usek->te = 3;
     r.Vypocet();
+    ASSERT_EQ(r.ErrorStr(), QString());
     EXPECT_EQ(usek->vypocty, 1);
     EXPECT_DOUBLE_EQ(r.Te, 3);
     r.Vypocet();
