@@ -1,5 +1,6 @@
 #include "model/Usek02.h"
 #include "model/Cesta02.h"
+#include "model/Cesta04.h"
 #include "model/CheckedMath.h"
 #include "model/Odstup02.h"
 #include "model/Vypocet.h"
@@ -222,11 +223,16 @@ std::unique_ptr<tPol> tUsek02::CreateVarOdstupu(const QString& name)
 
 std::unique_ptr<tPol> tUsek02::CreateVarCesty(const QString& name)
 {
-    // Partly protected routes of a ČSN 73 0834 change (TypCestyVarianty 2, code 342) are assessed
-    // by ČSN 73 0804: that family's variant class takes them once it exists.
-    return tPol::Make<tVarCesty02>(
-        name, this, Editor().PrintList(u"PrintVarCesty"_s), Data,
-        std::initializer_list<IEditorPanel*>{Editor().Panel(u"pnVarCesty"_s), Editor().Panel(u"pnVarCesty2"_s)});
+    const std::initializer_list<IEditorPanel*> panely{Editor().Panel(u"pnVarCesty"_s),
+                                                      Editor().Panel(u"pnVarCesty2"_s)};
+    // Partly protected routes of a ČSN 73 0834 change are assessed by ČSN 73 0804 and printed
+    // with that family's columns.
+    if (Norma == nCSN730834_02 && TypCestyVarianty(name) == 2) {
+        IVypocet* soused = Editor().Soused();
+        return tPol::Make<tVarCesty04>(name, this, soused ? soused->PrintList(u"PrintVarCesty"_s) : nullptr, Data,
+                                       panely);
+    }
+    return tPol::Make<tVarCesty02>(name, this, Editor().PrintList(u"PrintVarCesty"_s), Data, panely);
 }
 // --- End of the variant factories. ---
 

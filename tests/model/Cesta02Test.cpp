@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/DataFile.h"
 #include "model/Cesta02.h"
+#include "model/Cesta04.h"
 #include "model/Dokument.h"
 #include "model/Odstup02.h"
 #include "model/Usek.h"
@@ -542,6 +543,11 @@ TEST(Usek02Factories, VariantsOfTheFamily)
     EXPECT_EQ(usek->TypCestyVarianty(u"V3"_s), -1);
     dok.Data().WriteInteger(QString::fromUtf16(cObjektSection), u"TypCesty"_s, 4);
     EXPECT_EQ(usek->TypCestyVarianty(u"V3"_s), 4);
+    // Partly protected routes of a ČSN 73 0834 change belong to ČSN 73 0804.
+    EXPECT_NE(dynamic_cast<tVarCesty02*>(usek->CreateVarCesty(var->GUID()).get()), nullptr);
+    usek->Norma = nCSN730834_02;
+    EXPECT_NE(dynamic_cast<tVarCesty04*>(usek->CreateVarCesty(var->GUID()).get()), nullptr);
+    EXPECT_NE(dynamic_cast<tVarCesty02*>(usek->CreateVarCesty(u"V3"_s).get()), nullptr);
 }
 
 } // namespace
