@@ -1,8 +1,10 @@
 #include "model/Dokument.h"
 #include "model/Budova.h"
 #include "model/Mistnost.h"
+#include "model/Mistnost02.h"
 #include "model/Mistnost04.h"
 #include "model/Usek.h"
+#include "model/Usek02.h"
 #include "model/Usek04.h"
 
 #include "core/DataFile.h"
@@ -39,24 +41,36 @@ private:
     int fNorma;
 };
 
+namespace {
+
+// A room of a family, bound to the family's editor.
+template <typename T>
+std::unique_ptr<tPol> NovaMistnost(const QString& name, IVypocet* editor, tDataFile* data)
+{
+    return tPol::Make<T>(name, data, editor->PrintList(u"PrintMistnost"_s), editor->Page(u"sxMistnost"_s), nullptr,
+                         std::initializer_list<IEditorPanel*>{editor->Panel(u"sxMistnost"_s)});
+}
+
+} // namespace
+
 tDokument::tRodina tDokument::Rodina(int mainNorma)
 {
     // Families not built yet calculate with the common classes.
     (void)mainNorma;
     tRodina r;
     r.NewUsek = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+        if (mainNorma == 2)
+            return tPol::Make<tUsek02>(name, editor, data);
         if (mainNorma == 4)
             return tPol::Make<tUsek04>(name, editor, data);
         return tPol::Make<tUsek>(name, editor, data);
     };
     r.NewMistnost = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+        if (mainNorma == 2)
+            return NovaMistnost<tMistnost02>(name, editor, data);
         if (mainNorma == 4)
-            return tPol::Make<tMistnost04>(name, data, editor->PrintList(u"PrintMistnost"_s),
-                                           editor->Page(u"sxMistnost"_s), nullptr,
-                                           std::initializer_list<IEditorPanel*>{editor->Panel(u"sxMistnost"_s)});
-        return tPol::Make<tMistnost>(name, data, editor->PrintList(u"PrintMistnost"_s),
-                                     editor->Page(u"sxMistnost"_s), nullptr,
-                                     std::initializer_list<IEditorPanel*>{editor->Panel(u"sxMistnost"_s)});
+            return NovaMistnost<tMistnost04>(name, editor, data);
+        return NovaMistnost<tMistnost>(name, editor, data);
     };
     return r;
 }

@@ -31,6 +31,9 @@ public:
     virtual IVypocet* Soused() { return nullptr; }
     // The window that owns the lists, for the name dialog and questions; may be null.
     virtual class IListOwner* ListOwner() { return nullptr; }
+    // Shows a calculated coefficient c in the editor's c field without running its change
+    // handler; a calculation on the worker thread hands it to the main thread.
+    virtual void SetC(double) {}
 
     // --- The calculation window ---
     virtual tMistnosti* Mistnosti() = 0;
