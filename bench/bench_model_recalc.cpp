@@ -152,11 +152,8 @@ void BM_RecalcDocument(benchmark::State& state)
     (void)StandardsTables::instance();
     auto doc = tDokument::Open(DocumentFile());
     int failed = 0;
-    for (auto _ : state) {
-        failed = 0;
-        for (const tDokument::tVysledek& v : doc->Prepocitej())
-            failed += v.ok ? 0 : 1;
-    }
+    for (auto _ : state)
+        failed = doc->Prepocitej();
     state.counters["compartments"] = UsekCount;
     state.counters["failed"] = failed;
 }

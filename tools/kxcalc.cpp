@@ -83,14 +83,14 @@ int main(int argc, char* argv[])
     }
 
     int chyb = 0;
-    QList<tDokument::tVysledek> vysledky;
     try {
-        vysledky = doc->Prepocitej();
+        doc->Prepocitej();
     } catch (const Exception& e) {
         // Faults outside the objects' own error handling (a key that is no number, ...).
         err << u"Výpočet selhal: %1"_s.arg(e.message()) << Qt::endl;
         return exitFile;
     }
+    const QList<tDokument::tVysledek>& vysledky = doc->Vysledky();
     for (const tDokument::tVysledek& v : vysledky) {
         if (!v.ok)
             ++chyb;

@@ -55,8 +55,7 @@ std::unique_ptr<tPol> NovaMistnost(const QString& name, IVypocet* editor, tDataF
 
 tDokument::tRodina tDokument::Rodina(int mainNorma)
 {
-    // Families not built yet calculate with the common classes.
-    (void)mainNorma;
+    // Codes of other families (none yet) calculate with the common classes.
     tRodina r;
     r.NewUsek = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
         if (mainNorma == 2)
@@ -185,9 +184,10 @@ void tDokument::UpdateBudovy()
     }
 }
 
-QList<tDokument::tVysledek> tDokument::Prepocitej()
+int tDokument::Prepocitej()
 {
-    QList<tVysledek> out;
+    fVysledky.clear();
+    int errors = 0;
     for (const tPolItem& item : fUseky->Items()) {
         tPol* usek = item.object;
         if (!usek)
@@ -201,7 +201,9 @@ QList<tDokument::tVysledek> tDokument::Prepocitej()
         v.name = usek->VisibleName();
         v.ok = usek->OkVypocet();
         v.text = usek->ErrorStr().isEmpty() ? usek->GetResult() : usek->ErrorStr();
-        out.append(v);
+        fVysledky.append(v);
+        if (!v.ok)
+            ++errors;
     }
     // Rooms of compartments were calculated with them; the others get their own error result.
     for (const tPolItem& item : fMistnosti->Items()) {
@@ -213,8 +215,10 @@ QList<tDokument::tVysledek> tDokument::Prepocitej()
         } catch (const ECalcError& e) {
             room->SetErrorStr(e.message());
         }
+        if (!room->OkVypocet())
+            ++errors;
     }
-    return out;
+    return errors;
 }
 
 void tDokument::Zapis()

@@ -62,8 +62,10 @@ public:
     };
     // Calculates every compartment (its rooms, route and distance variants with it) and every room
     // outside compartments; calculation errors stay with their objects and their result keys.
-    // Returns the compartments' outcomes.
-    QList<tVysledek> Prepocitej();
+    // Returns the number of objects in error or not complying.
+    int Prepocitej();
+    // The compartments' outcomes of the last Prepocitej.
+    const QList<tVysledek>& Vysledky() const { return fVysledky; }
     // Writes the model into the document: the lists and their current objects.
     void Zapis();
     // Writes the model and saves the document atomically (a temporary file renamed over the target).
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<tMistnosti> fMistnosti;
     std::unique_ptr<tUseky> fUseky;
     bool fModified = false;
+    QList<tVysledek> fVysledky;
 };
 
 } // namespace kx

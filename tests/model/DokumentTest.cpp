@@ -100,7 +100,8 @@ TEST_F(DokumentTest, SavedResultsAreDroppedOnReadAndRecalculatedAlike)
     ASSERT_EQ(2, doc->Useky().Count());
     ASSERT_EQ(9, doc->Mistnosti().Count());
 
-    const QList<tDokument::tVysledek> first = doc->Prepocitej();
+    doc->Prepocitej();
+    const QList<tDokument::tVysledek> first = doc->Vysledky();
     ASSERT_EQ(2, first.size());
     EXPECT_EQ(u"N4.01 – kanceláře"_s, first[0].name);
     EXPECT_EQ(u"N4.02 – archiv"_s, first[1].name);
@@ -130,7 +131,8 @@ TEST_F(DokumentTest, SavedResultsAreDroppedOnReadAndRecalculatedAlike)
     EXPECT_EQ("", Missing(inputs, reread));
 
     // The saved document calculates to the same state again.
-    const QList<tDokument::tVysledek> second = again->Prepocitej();
+    again->Prepocitej();
+    const QList<tDokument::tVysledek> second = again->Vysledky();
     ASSERT_EQ(first.size(), second.size());
     for (qsizetype i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].ok, second[i].ok);

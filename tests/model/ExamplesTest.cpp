@@ -68,8 +68,8 @@ TEST_P(ExamplesTest, ResultsMatchTheWorking)
     ASSERT_FALSE(expected.isEmpty()) << dir.toStdString();
 
     auto doc = tDokument::Open(dir + u'/' + folder + u".kxc"_s);
-    const QList<tDokument::tVysledek> results = doc->Prepocitej();
-    ASSERT_EQ(doc->Useky().Count(), results.size());
+    doc->Prepocitej();
+    ASSERT_EQ(doc->Useky().Count(), doc->Vysledky().size());
 
     // Until the ČSN 73 0802 compartment is built, the document calculates with the common classes,
     // which write no results: nothing to compare.
