@@ -4,7 +4,8 @@
 //   kxcalc [-o out.kxc] in.kxc
 //
 // Exit codes: 0 the document was calculated and saved (compartments in error included), 1 wrong
-// arguments, 2 the document could not be read or saved.
+// arguments, 2 the document could not be read or saved, 3 the calculation failed outside the
+// objects' own error handling (nothing is saved).
 #include "model/Dokument.h"
 
 #include "core/Exceptions.h"
@@ -22,7 +23,7 @@ using namespace kx;
 
 namespace {
 
-enum ExitCode { exitOk = 0, exitUsage = 1, exitFile = 2 };
+enum ExitCode { exitOk = 0, exitUsage = 1, exitFile = 2, exitCalc = 3 };
 
 const QString Usage = u"Použití: kxcalc [-o výstup.kxc] vstup.kxc\n"
                       u"Spočte všechny požární úseky a místnosti výpočtového souboru a uloží ho "
@@ -88,7 +89,7 @@ int main(int argc, char* argv[])
     } catch (const Exception& e) {
         // Faults outside the objects' own error handling (a key that is no number, ...).
         err << u"Výpočet selhal: %1"_s.arg(e.message()) << Qt::endl;
-        return exitFile;
+        return exitCalc;
     }
     const QList<tDokument::tVysledek>& vysledky = doc->Vysledky();
     for (const tDokument::tVysledek& v : vysledky) {
@@ -102,7 +103,7 @@ int main(int argc, char* argv[])
         out << v.name << (v.ok ? u": "_s : u": NEVYHOVUJE: "_s) << parts.join(u"; "_s) << Qt::endl;
     }
     for (const QString& z : doc->Zpravy)
-        err << z << Qt::endl;
+        err << QString(z).replace(u"\r\r"_s, u" "_s).replace(u'\r', u' ') << Qt::endl;
 
     try {
         doc->SaveToFile(output);
