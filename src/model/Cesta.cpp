@@ -1,5 +1,6 @@
 #include "model/Cesta.h"
 #include "model/CheckedMath.h"
+#include "model/Usek.h"
 
 #include "core/Common.h"
 #include "core/DataFile.h"
@@ -34,16 +35,17 @@ double PruhyZeSirky(double sirka)
 
 // --- tUsekCesty ---
 
-tUsekCesty::tUsekCesty(const QString& iName, tCesta* iCesta, tDataFile* iData, const tPrintObjects* iPrintObjects,
+tUsekCesty::tUsekCesty(const QString& iName, tCesta* iCesta, const tPrintObjects* iPrintObjects, tDataFile* iData,
                        std::initializer_list<IEditorPanel*> iCtrl)
-    : tPol(iName, QString::fromUtf16(idUsekCesty), iData, iPrintObjects, iCtrl), fCesta(iCesta)
+    : tPolozka(iName, QString::fromUtf16(idUsekCesty), iCesta, iPrintObjects, iData, iCtrl), fCesta(iCesta)
 {
 }
 
-void tUsekCesty::SetVerze(int V)
+void tUsekCesty::Show()
 {
-    fVerze = V;
-    SetSection({fCesta ? fCesta->Path() : QString(), V >= 2 ? ReadGUID() : Name});
+    tPolozka::Show();
+    if (fCesta)
+        SetPageVisible(fCesta->EditorPage(u"pnCesta"_s), true);
 }
 
 void tUsekCesty::Vypocet()
@@ -67,10 +69,11 @@ void tUsekCesty::Vypocet()
 
 // --- tCesta ---
 
-tCesta::tCesta(const QString& iName, tPol* iVarianta, tPol* iUsek, const QList<tCesta*>* iCesty, tDataFile* iData,
-               const tPrintObjects* iPrintObjects, std::initializer_list<IEditorPanel*> iCtrl)
-    : tPol(iName, QString::fromUtf16(idCesta), iData, iPrintObjects, iCtrl), fVarianta(iVarianta), fUsek(iUsek),
-      fCesty(iCesty)
+tCesta::tCesta(const QString& iName, tVarCesty* iVarianta, const tPrintObjects* iPrintObjects, tDataFile* iData,
+               std::initializer_list<IEditorPanel*> iCtrl)
+    : tVarianta(iName, QString::fromUtf16(idCesta), iVarianta ? iVarianta->Usek() : nullptr, iPrintObjects, iData,
+                iCtrl),
+      fVarianta(iVarianta)
 {
     if (!iData || TypCesty() != 1)
         return;
@@ -92,87 +95,48 @@ tCesta::tCesta(const QString& iName, tPol* iVarianta, tPol* iUsek, const QList<t
 
 tCesta::~tCesta() = default;
 
-QString tCesta::Path()
-{
-    const QString s = Section();
-    return s.startsWith(ID) ? s.mid(ID.size()) : s;
-}
-
 void tCesta::SetVerze(int V)
 {
     fVerze = V;
-    QString path;
-    if (fVarianta) {
-        const QString s = fVarianta->Section();
-        path = s.startsWith(fVarianta->ID) ? s.mid(fVarianta->ID.size()) : s;
-    }
-    SetSection({path, V >= 2 ? ReadGUID() : Name});
+    SetSection({fVarianta ? fVarianta->Path() : QString(), V >= 2 ? ReadGUID() : Name});
 }
 
-void tCesta::WorkEx(bool Save)
+std::unique_ptr<tSeznam2> tCesta::CreateSeznam()
 {
-    tPol::WorkEx(Save);
-    if (!Save && !fUsekyNacteny)
-        NactiUseky();
+    return NovySeznam(u"lbUsekyCesty"_s, u"Cesta"_s, u"Cesty"_s);
 }
 
-void tCesta::NactiUseky()
+std::unique_ptr<tPol> tCesta::CreatePol(const QString& name)
 {
-    fUsekyNacteny = true;
-    fUseky.clear();
-    for (const QString& guid : FromCommaText(Doc().ReadCommaString(Section(), u"Cesty"_s, QString())))
-        if (!guid.isEmpty())
-            fUseky.push_back(CreatePol(guid));
-}
-
-std::unique_ptr<tUsekCesty> tCesta::CreatePol(const QString& name)
-{
-    return tPol::Make<tUsekCesty>(name, this, Data, PrintObjects, std::initializer_list<IEditorPanel*>{});
+    return tPol::Make<tUsekCesty>(name, this, EditorPrintList(u"PrintUsekCesty"_s), Data,
+                                  std::initializer_list<IEditorPanel*>{EditorPanel(u"pnCesta"_s)});
 }
 
 tUsekCesty& tCesta::PridejUsek(const QString& name)
 {
-    fUseky.push_back(CreatePol(name));
-    return *fUseky.back();
+    return static_cast<tUsekCesty&>(Polozky()->Append(CreatePol(name)));
 }
 
 tUsekCesty* tCesta::UsekCesty(int i) const
 {
-    return i >= 0 && i < PocetUseku() ? fUseky[static_cast<std::size_t>(i)].get() : nullptr;
+    return Polozky()->PolozkaAs<tUsekCesty>(i);
+}
+
+QList<tUsekCesty*> tCesta::UsekyCesty() const
+{
+    return Polozky()->Members<tUsekCesty>();
 }
 
 void tCesta::Read()
 {
-    tPol::Read();
-    for (auto& u : fUseky)
-        u->Read();
+    tVarianta::Read();
+    SetPageVisible(EditorPage(u"pnCesta"_s), PocetUseku() > 0);
 }
 
-void tCesta::Write()
+QList<tCesta*> tCesta::Cesty() const
 {
-    tPol::Write();
-    QStringList guids;
-    for (auto& u : fUseky) {
-        u->Write();
-        guids.append(u->GUID());
-    }
-    WriteStr(u"Cesty"_s, ToCommaText(guids), true);
+    return fVarianta ? fVarianta->Cesty() : QList<tCesta*>();
 }
-
-void tCesta::Delete()
-{
-    for (auto& u : fUseky)
-        u->Delete();
-    fUseky.clear();
-    tPol::Delete();
-}
-
-const QList<tCesta*>& tCesta::Cesty() const
-{
-    static const QList<tCesta*> none;
-    return fCesty ? *fCesty : none;
-}
-
 int tCesta::TypCesty()
 {
     return fVarianta ? fVarianta->ReadInteger(u"TypCesty"_s) : 0;
@@ -208,7 +172,7 @@ int tCesta::ProvedeniUseku()
 double tCesta::DelkaCesty()
 {
     double sum = 0;
-    for (auto& u : fUseky)
+    for (tUsekCesty* u : UsekyCesty())
         sum = Checked(sum + u->ReadFloat(u"DelkaCesty"_s));
     return sum;
 }
@@ -227,7 +191,7 @@ void tCesta::ZrusRozdelenou()
 
 bool tCesta::Je0834() const
 {
-    return fUsek && (fUsek->Norma == 342 || fUsek->Norma == 344);
+    return fUsek && (fUsek->Norma == nCSN730834_02 || fUsek->Norma == nCSN730834_04);
 }
 
 int tCesta::PocetCest()
@@ -264,7 +228,7 @@ void tCesta::Spocti()
     MinSirkaCesty = skSirkaCesty = MinPocetPruhu = skPocetPruhu = 1E100;
     SkDelkaCesty = MezDelkaCesty = Tu = 0;
     SkDelkaCesty = DelkaCesty();
-    for (auto& u : fUseky) {
+    for (tUsekCesty* u : UsekyCesty()) {
         u->Vypocet();
         skSirkaCesty = std::min(skSirkaCesty, u->SirkaCesty);
         skPocetPruhu = std::min(skPocetPruhu, u->Usk);

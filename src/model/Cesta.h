@@ -1,28 +1,31 @@
 #pragma once
 
 #include "model/Objekty.h"
+#include "model/Varianta.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 namespace kx {
 
 class tCesta;
 
 // A segment of an escape route: a corridor, a staircase, a part of a protected route. Its section
-// is the route's path followed by its own GUID.
-class tUsekCesty : public tPol
+// is the route's path followed by its own GUID (four GUIDs: compartment, variant, route, segment).
+class tUsekCesty : public tPolozka
 {
     Q_OBJECT
 public:
-    tUsekCesty(const QString& iName, tCesta* iCesta, tDataFile* iData, const tPrintObjects* iPrintObjects,
+    // iCesta: the owning route (not owned); iPrintObjects: the editor's segment print list
+    // ("PrintUsekCesty"); iCtrl: the segment panel ("pnCesta").
+    tUsekCesty(const QString& iName, tCesta* iCesta, const tPrintObjects* iPrintObjects, tDataFile* iData,
                std::initializer_list<IEditorPanel*> iCtrl);
 
     tCesta* Cesta() const { return fCesta; }
-    void SetVerze(int V) override;
+    // Makes the segment page visible.
+    void Show() override;
     // The base segment calculation. It keeps the segment's error state and raises the calculation
     // error instead: the route stores segment errors as its own.
     void Vypocet() override;
@@ -39,39 +42,36 @@ private:
     tCesta* fCesta = nullptr;
 };
 
-// An escape route of a route variant, made of segments. The per-standard routes override
-// Spocti, InitS1S2S3, PocetCest, MezDelka and CreatePol, calling the base calculation first.
-class tCesta : public tPol
+// An escape route of a route variant; its items are the segments (list keys "Cesty"/"Cesta" of
+// its section). The per-standard routes override Spocti, InitS1S2S3, PocetCest, MezDelka and the
+// segment factory CreatePol, calling the base calculation first.
+class tCesta : public tVarianta
 {
     Q_OBJECT
 public:
-    // iVarianta: the route variant (its section holds "TypCesty"); iUsek: the compartment;
-    // iCesty: the variant's routes, this one included once it is listed. None of them is owned.
-    tCesta(const QString& iName, tPol* iVarianta, tPol* iUsek, const QList<tCesta*>* iCesty, tDataFile* iData,
-           const tPrintObjects* iPrintObjects, std::initializer_list<IEditorPanel*> iCtrl);
+    // iVarianta: the route variant (its section holds "TypCesty"; not owned, not null); the
+    // compartment is the variant's. iPrintObjects: the route print list of the editor;
+    // iCtrl: the route panels ("pnUnikCesta", "pcCestyExt").
+    tCesta(const QString& iName, tVarCesty* iVarianta, const tPrintObjects* iPrintObjects, tDataFile* iData,
+           std::initializer_list<IEditorPanel*> iCtrl);
     ~tCesta() override;
 
     void SetVerze(int V) override;
-    void WorkEx(bool Save) override;
+    // Reads, then shows the segment page only when the route has segments.
     void Read() override;
-    void Write() override;
-    void Delete() override;
     void Vypocet() override;
     QString GetResult() override;
 
-    // The section without its ID, from the backslash that follows the ID.
-    QString Path();
-
-    tPol* Varianta() const { return fVarianta; }
-    tPol* Usek() const { return fUsek; }
-    const QList<tCesta*>& Cesty() const;
+    tVarCesty* Varianta() const { return fVarianta; }
+    // The variant's routes, this one included once it is listed.
+    QList<tCesta*> Cesty() const;
     int TypCesty();
     bool Nechranena();
     bool CastChranena();
     bool Chranena();
     bool Soucasny();
     int ProvedeniUseku();
-    int PocetUseku() const { return static_cast<int>(fUseky.size()); }
+    int PocetUseku() const { return PocetPolozek(); }
     double DelkaCesty();
     int PocetOsob();
     // Every other route of the variant that is executed as divided gets 0.
@@ -80,8 +80,13 @@ public:
     bool Je0834() const;
 
     tUsekCesty* UsekCesty(int i) const;
+    QList<tUsekCesty*> UsekyCesty() const;
     // A new segment appended to the route.
     tUsekCesty& PridejUsek(const QString& name);
+
+    std::unique_ptr<tSeznam2> CreateSeznam() override;
+    // The factory of one segment.
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
 
     virtual int PocetCest();
     virtual double MezDelka() { return 0; }
@@ -101,17 +106,9 @@ public:
 protected:
     // The route calculation; raises ECalcError.
     virtual void Spocti();
-    // The factory of one segment.
-    virtual std::unique_ptr<tUsekCesty> CreatePol(const QString& name);
 
 private:
-    void NactiUseky();
-
-    tPol* fVarianta = nullptr;
-    tPol* fUsek = nullptr;
-    const QList<tCesta*>* fCesty = nullptr;
-    std::vector<std::unique_ptr<tUsekCesty>> fUseky;
-    bool fUsekyNacteny = false;
+    tVarCesty* fVarianta = nullptr;
 };
 
 } // namespace kx

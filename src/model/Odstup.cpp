@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/NumberFormat.h"
 #include "model/CheckedMath.h"
+#include "model/Usek.h"
 #include "standards/StandardsTables.h"
 
 #include <cmath>
@@ -32,31 +33,28 @@ QString OdstupText(double value)
     return Format(FormatOdstupu(), {value});
 }
 
-tOdstup::tOdstup(const QString& iName, tPol* iVarianta, tPol* iUsek, tDataFile* iData,
-                 const tPrintObjects* iPrintObjects, IEditorPage* iShow, std::initializer_list<IEditorPanel*> iCtrl)
-    : tPol(iName, QString::fromUtf16(idOdstup), iData, iPrintObjects, iCtrl),
+tOdstup::tOdstup(const QString& iName, tVarOdstupu* iVarianta, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                 IEditorPage* iShow, std::initializer_list<IEditorPanel*> iCtrl)
+    : tPolozka(iName, QString::fromUtf16(idOdstup), iVarianta, iPrintObjects, iData, iCtrl),
       fShow(iShow),
-      fVarianta(iVarianta),
-      fUsek(iUsek)
+      fVarOdstupu(iVarianta)
 {
 }
 
-void tOdstup::SetVerze(int V)
+tUsek* tOdstup::Usek() const
 {
-    fVerze = V;
-    SetSection({fVarianta ? fVarianta->GUID() : QString(), V >= 2 ? ReadGUID() : Name});
+    return fVarOdstupu ? fVarOdstupu->Usek() : nullptr;
 }
 
 void tOdstup::Show()
 {
-    tPol::Show();
-    if (fShow && !fShow->IsDocked())
-        fShow->Dock();
+    tPolozka::Show();
+    SetPageVisible(fShow, true);
 }
 
 int tOdstup::OdstupPro()
 {
-    return fVarianta ? fVarianta->ReadInteger(u"OdstupPro"_s) : opStavebniObjekt;
+    return fVarOdstupu ? fVarOdstupu->ReadInteger(u"OdstupPro"_s) : opStavebniObjekt;
 }
 
 double tOdstup::DelkaOSteny()
@@ -126,7 +124,7 @@ void tOdstup::Spocti()
 
 double tOdstup::KorekcePvyp(double pv)
 {
-    const int material = fUsek ? fUsek->ReadInteger(u"materialU"_s) : 0;
+    const int material = Usek() ? Usek()->ReadInteger(u"materialU"_s) : 0;
     if (material >= 1 && material <= 3)
         pv = Checked(pv + 5.0 * material);
     WriteFloat(u"*Pvyp*"_s, pv);

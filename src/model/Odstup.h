@@ -2,6 +2,7 @@
 
 #include "model/Mistnost.h"
 #include "model/Objekty.h"
+#include "model/Varianta.h"
 
 #include <QString>
 
@@ -23,26 +24,27 @@ enum : int {
 };
 
 // One separation distance of a distance variant: the distance at which one radiating surface of a
-// burning compartment endangers its surroundings. Section "\Odstup\<variant GUID>\<GUID>\".
-// The per-standard distances override Spocti (calling this one first), GetResult and GetPvyp.
-class tOdstup : public tPol
+// burning compartment endangers its surroundings. Section "\Odstup\<compartment GUID>\<variant
+// GUID>\<GUID>\". The per-standard distances override Spocti (calling this one first), GetResult
+// and GetPvyp.
+class tOdstup : public tPolozka
 {
     Q_OBJECT
 public:
-    // iVarianta: the owning variant (its "OdstupPro" is the kind); iUsek: the compartment. Neither
-    // is owned. iShow: the distance page of the editor (may be null).
-    tOdstup(const QString& iName, tPol* iVarianta, tPol* iUsek, tDataFile* iData, const tPrintObjects* iPrintObjects,
+    // iVarianta: the owning variant (its "OdstupPro" is the kind; not owned); the compartment is
+    // the variant's. iPrintObjects: the editor's distance print list ("PrintOdstup"); iShow: the
+    // distance page ("pcOdstupy", may be null); iCtrl: its panels.
+    tOdstup(const QString& iName, tVarOdstupu* iVarianta, const tPrintObjects* iPrintObjects, tDataFile* iData,
             IEditorPage* iShow, std::initializer_list<IEditorPanel*> iCtrl);
 
-    void SetVerze(int V) override;
     void Show() override;
     // Base checks; an error is stored as the distance's error.
     void Vypocet() override;
     QString GetResult() override;
 
     int OdstupPro();
-    tPol* Usek() const { return fUsek; }
-    tPol* Varianta() const { return fVarianta; }
+    tUsek* Usek() const;
+    tVarOdstupu* VarOdstupu() const { return fVarOdstupu; }
 
     double DelkaOSteny();
     double VyskaOSteny();
@@ -82,8 +84,7 @@ protected:
     IEditorPage* fShow = nullptr;
 
 private:
-    tPol* fVarianta = nullptr;
-    tPol* fUsek = nullptr;
+    tVarOdstupu* fVarOdstupu = nullptr;
 };
 
 // The distance display text of a value; a missing value shows as "-".

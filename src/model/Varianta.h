@@ -10,9 +10,14 @@
 
 namespace kx {
 
-class tUsek;
-class tSeznam2;
+class IEditorPage;
 class IVypocet;
+class tPrintObjects;
+class tSeznam2;
+class tUsek;
+
+// Shows a page of the editor when visible is set, hides it otherwise; a null page is ignored.
+void SetPageVisible(IEditorPage* page, bool visible);
 
 // A variant of a compartment (escape routes, distances, ventilation), and every object that owns
 // an item list of its own (a route owns its segments, a ventilation its areas). Section: the ID,
@@ -21,6 +26,8 @@ class tVarianta : public tPol
 {
     Q_OBJECT
 public:
+    // iUsek: the compartment (not owned; may be null, the editor pieces are then null too). The
+    // item list is made once the section is known (Created), through CreateSeznam.
     tVarianta(const QString& iName, const QString& iID, tUsek* iUsek, const tPrintObjects* iPrintObjects,
               tDataFile* iData, std::initializer_list<IEditorPanel*> iCtrl);
     ~tVarianta() override;
@@ -41,6 +48,13 @@ public:
     tSeznam2* Polozky() const { return fPolozky.get(); }
     int PocetPolozek() const;
 
+    // The compartment's editor and its pieces by name; null without a compartment.
+    IVypocet* Editor() const;
+    IEditorPage* EditorPage(const QString& name) const;
+    IEditorPanel* EditorPanel(const QString& name) const;
+    IListBoxView* EditorListBox(const QString& name) const;
+    const tPrintObjects* EditorPrintList(const QString& name) const;
+
     // The item list of the kind (null in the base); made once the section is known.
     virtual std::unique_ptr<tSeznam2> CreateSeznam() { return nullptr; }
     // The factory of one item from its name or GUID (null in the base).
@@ -48,13 +62,16 @@ public:
 
 protected:
     void Created() override;
+    // An item list over this object's section, loaded through CreatePol.
+    std::unique_ptr<tSeznam2> NovySeznam(const QString& listBox, const QString& iName2, const QString& iName1);
 
     tUsek* fUsek = nullptr;
     std::unique_ptr<tSeznam2> fPolozky;
 };
 
 // An item of a variant (a distance), of a route (a segment) or of a ventilation (an area).
-// Section: the owner's path, the own GUID (names before document version 2).
+// Section: the owner's path, the own GUID (names before document version 2). The owner is not
+// owned and may be null (the section then lies under the ID alone).
 class tPolozka : public tPol
 {
     Q_OBJECT
@@ -89,12 +106,31 @@ public:
     }
 
     QString Section() const override;
+    // The members are loaded from the document once, when the list is made; later calls keep the
+    // list's own members (and their unsaved state) and only refresh the list box.
+    void AssignItems() override;
+    // The list is written first, so that the stored list and the current member are up to date.
+    void DeletePol() override;
     void CopyTo(QStringList& S) override;
+
+    // Appends a member made outside the list (a new object of a program or a test).
+    tPol& Append(std::unique_ptr<tPol> member);
+    // The members of one kind, in order.
+    template <typename T>
+    QList<T*> Members() const
+    {
+        QList<T*> list;
+        for (const tPolItem& item : Items())
+            if (auto* p = dynamic_cast<T*>(item.object))
+                list.append(p);
+        return list;
+    }
 
     tPol& OwnerPol() const { return fOwnerPol; }
 
 private:
     tPol& fOwnerPol;
+    bool fLoaded = false;
 };
 
 // The variant lists of a compartment.
@@ -106,7 +142,11 @@ public:
     QString GetNamePastePol(const QString& name) override { return EditName(name); }
 };
 
-// Escape-route variant: its items are routes.
+// Escape-route variant: its items are routes. The kinds of variant are made by the compartment's
+// factories (CreateVarCesty, CreateVarOdstupu, CreateVarVetrani) with the editor's variant print
+// list and panels; per-standard variants override CreatePol to make their own items.
+class tCesta;
+
 class tVarCesty : public tVarianta
 {
     Q_OBJECT
@@ -121,9 +161,16 @@ public:
     void BeginShortPrint(tTisk& Prn) override;
     void ShortPrint(tTisk& Prn) override;
 
+    // The routes, in order; route by index, null past the end.
+    QList<tCesta*> Cesty() const;
+    tCesta* Cesta(int i) const;
+    // Persons of all its routes.
     int PocetOsob();
+    // Routes of a protected type.
     int PocetChranenychCest();
 };
+
+class tOdstup;
 
 // Separation-distance variant: its items are distances.
 class tVarOdstupu : public tVarianta
@@ -139,7 +186,11 @@ public:
     bool Tisknout() override { return true; }
     void BeginShortPrint(tTisk& Prn) override;
     void ShortPrint(tTisk& Prn) override;
+
+    tOdstup* Odstup(int i) const;
 };
+
+class tVetrani;
 
 // Smoke-ventilation variant: its items are ventilations.
 class tVarVetrani : public tVarianta
@@ -157,6 +208,10 @@ public:
     bool Tisknout() override { return true; }
     void BeginShortPrint(tTisk& Prn) override;
     void ShortPrint(tTisk& Prn) override;
+
+    // Method of the ventilations: vtDIN or vtNFS (key "TypVetrani").
+    int TypVetrani();
+    tVetrani* Vetrani(int i) const;
 };
 
 } // namespace kx

@@ -221,24 +221,52 @@ rVetraniVysledek VypocetVetrani(const rVetraniVstup& in, const rTabulkyVetrani& 
 
 // --- tVetrani ---
 
-tVetrani::tVetrani(const QString& iName, tDataFile* iData, const tPrintObjects* iPrintObjects, IVarVetrani* iVarianta,
-                   std::initializer_list<IEditorPanel*> iCtrl)
-    : tPol(iName, QString::fromUtf16(idVetrani), iData, iPrintObjects, iCtrl), Varianta(iVarianta),
-      Tabulky(rTabulkyVetrani::Standard())
+tVetrani::tVetrani(const QString& iName, tVarVetrani* iVarianta, const tPrintObjects* iPrintObjects,
+                   tDataFile* iData, std::initializer_list<IEditorPanel*> iCtrl)
+    : tVarianta(iName, QString::fromUtf16(idVetrani), iVarianta ? iVarianta->Usek() : nullptr, iPrintObjects, iData,
+                iCtrl),
+      Varianta(iVarianta), Tabulky(rTabulkyVetrani::Standard())
 {
 }
 
 tVetrani::~tVetrani() = default;
+
+void tVetrani::SetVerze(int V)
+{
+    fVerze = V;
+    SetSection({Varianta ? Varianta->Path() : QString(), V >= 2 ? ReadGUID() : Name});
+}
+
+void tVetrani::Show()
+{
+    tVarianta::Show();
+    SetPageVisible(EditorPage(u"pcVetrani"_s), true);
+}
 
 int tVetrani::TypVetrani()
 {
     return Varianta != nullptr ? Varianta->TypVetrani() : vtDIN;
 }
 
+std::unique_ptr<tSeznam2> tVetrani::CreateSeznam()
+{
+    return NovySeznam(u"lbPlochyKU"_s, u"PlochaKU"_s, u"PlochyKu"_s);
+}
+
+std::unique_ptr<tPol> tVetrani::CreatePol(const QString& name)
+{
+    return tPol::Make<tPlochaKU>(name, this, EditorPrintList(u"PrintPlochaKu"_s), Data,
+                                 std::initializer_list<IEditorPanel*>{EditorPanel(u"pnDataPlochyKU"_s)});
+}
+
 tPlochaKU& tVetrani::AddPlocha(const QString& iName)
 {
-    fPlochy.push_back(tPol::Make<tPlochaKU>(iName, Data, this));
-    return *fPlochy.back();
+    return static_cast<tPlochaKU&>(Polozky()->Append(CreatePol(iName)));
+}
+
+QList<tPlochaKU*> tVetrani::Plochy() const
+{
+    return Polozky()->Members<tPlochaKU>();
 }
 
 rVetraniVstup tVetrani::ReadVstup()
@@ -262,8 +290,8 @@ rVetraniVstup tVetrani::ReadVstup()
     in.SkupinaUzivani = ReadInteger(u"SkupinaUzivani"_s);
     in.SkupinaRizika = ReadInteger(u"SkupinaRizika"_s);
     in.MaxVyskaSkl = ReadFloat(u"MaxVyskaSkl"_s);
-    in.PocetVetrani = Varianta != nullptr ? Varianta->PocetVetrani() : 1;
-    for (const auto& p : fPlochy)
+    in.PocetVetrani = Varianta != nullptr ? Varianta->PocetPolozek() : 1;
+    for (tPlochaKU* p : Plochy())
         in.Plochy.append({p->ReadFloat(u"Scku"_s), p->ReadFloat(u"Lcku"_s)});
     return in;
 }
@@ -330,15 +358,16 @@ QString tVetrani::GetResult()
 
 // --- tPlochaKU ---
 
-tPlochaKU::tPlochaKU(const QString& iName, tDataFile* iData, tVetrani* iVetrani)
-    : tPol(iName, QString::fromUtf16(idPlochaKU), iData, nullptr, {}), Vetrani(iVetrani)
+tPlochaKU::tPlochaKU(const QString& iName, tVetrani* iVetrani, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                     std::initializer_list<IEditorPanel*> iCtrl)
+    : tPolozka(iName, QString::fromUtf16(idPlochaKU), iVetrani, iPrintObjects, iData, iCtrl), Vetrani(iVetrani)
 {
 }
 
-void tPlochaKU::SetVerze(int V)
+void tPlochaKU::Show()
 {
-    fVerze = V;
-    SetSection({Vetrani->GUID(), ReadGUID()});
+    tPolozka::Show();
+    SetPageVisible(Vetrani->EditorPage(u"pnVetrani"_s), true);
 }
 
 void tPlochaKU::Vypocet()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Objekty.h"
+#include "model/Varianta.h"
 
 #include <QList>
 #include <QString>
@@ -88,18 +89,9 @@ rVetraniVysledek VypocetVetrani(const rVetraniVstup& in, const rTabulkyVetrani& 
 
 class tPlochaKU;
 
-// What a ventilation asks of its variant.
-class IVarVetrani
-{
-public:
-    virtual ~IVarVetrani() = default;
-    virtual int TypVetrani() = 0;
-    virtual int PocetVetrani() = 0;
-    virtual bool OkVypocet() = 0;
-};
-
-// The smoke and heat exhaust calculation of one smoke-section group; its items are the areas.
-class tVetrani : public tPol
+// The smoke and heat exhaust calculation of one smoke-section group; its items are the areas
+// (list keys "PlochyKu"/"PlochaKU" of its section).
+class tVetrani : public tVarianta
 {
     Q_OBJECT
     Q_PROPERTY(double dkor MEMBER dkor)
@@ -116,19 +108,28 @@ class tVetrani : public tPol
     Q_PROPERTY(int Sk MEMBER Sk)
 
 public:
-    tVetrani(const QString& iName, tDataFile* iData, const tPrintObjects* iPrintObjects, IVarVetrani* iVarianta,
+    // iVarianta: the owning ventilation variant (its "TypVetrani" is the method; not owned, not
+    // null); the compartment is the variant's. iPrintObjects: the editor's ventilation print list
+    // ("PrintVetrani"); iCtrl: the ventilation panels ("pnDataCelehoKU", "pcVetrani").
+    tVetrani(const QString& iName, tVarVetrani* iVarianta, const tPrintObjects* iPrintObjects, tDataFile* iData,
              std::initializer_list<IEditorPanel*> iCtrl = {});
     ~tVetrani() override;
 
+    void SetVerze(int V) override;
+    // Makes the ventilation page visible.
+    void Show() override;
     int TypVetrani();
     void Vypocet() override;
     QString GetResult() override;
     bool OkVypocet() override;
 
+    std::unique_ptr<tSeznam2> CreateSeznam() override;
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
+    // A new area appended to the ventilation.
     tPlochaKU& AddPlocha(const QString& iName);
-    const std::vector<std::unique_ptr<tPlochaKU>>& Plochy() const { return fPlochy; }
+    QList<tPlochaKU*> Plochy() const;
 
-    IVarVetrani* Varianta = nullptr;
+    tVarVetrani* Varianta = nullptr;
     // Replaceable for tests; the carried tables by default.
     rTabulkyVetrani Tabulky;
 
@@ -148,17 +149,20 @@ public:
 private:
     rVetraniVstup ReadVstup();
     void Prevzit(const rVetraniVysledek& r);
-    std::vector<std::unique_ptr<tPlochaKU>> fPlochy;
 };
 
 // One smoke section of a ventilation: inputs "Scku" and "Lcku".
-class tPlochaKU : public tPol
+class tPlochaKU : public tPolozka
 {
     Q_OBJECT
 public:
-    tPlochaKU(const QString& iName, tDataFile* iData, tVetrani* iVetrani);
+    // iVetrani: the owning ventilation (not owned, not null); iPrintObjects: the editor's area
+    // print list ("PrintPlochaKu"); iCtrl: the area panel ("pnDataPlochyKU").
+    tPlochaKU(const QString& iName, tVetrani* iVetrani, const tPrintObjects* iPrintObjects, tDataFile* iData,
+              std::initializer_list<IEditorPanel*> iCtrl = {});
 
-    void SetVerze(int V) override;
+    // Makes the ventilation page visible.
+    void Show() override;
     void Vypocet() override;
     QString GetResult() override;
 

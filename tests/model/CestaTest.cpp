@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "VariantaFixture.h"
 
 #include "core/DataFile.h"
 #include "model/Cesta.h"
@@ -12,24 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 namespace {
-
-// A route variant as far as its routes see it: the compartment path, then its own GUID.
-class VarCestyStub : public tPol
-{
-public:
-    VarCestyStub(const QString& name, tPol* usek, tDataFile* data)
-        : tPol(name, QString::fromUtf16(idVarCesty), data, nullptr, {}), fUsek(usek)
-    {
-    }
-    void SetVerze(int V) override
-    {
-        fVerze = V;
-        SetSection({fUsek->GUID(), ReadGUID()});
-    }
-
-private:
-    tPol* fUsek;
-};
 
 // A segment whose per-standard part requires a number of lanes and takes a time.
 class UsekCestyPruhy : public tUsekCesty
@@ -48,24 +30,21 @@ class CestaPruhy : public tCesta
 {
 public:
     using tCesta::tCesta;
-
-protected:
-    std::unique_ptr<tUsekCesty> CreatePol(const QString& name) override
+    std::unique_ptr<tPol> CreatePol(const QString& name) override
     {
-        return tPol::Make<UsekCestyPruhy>(name, this, Data, nullptr, std::initializer_list<IEditorPanel*>{});
+        return tPol::Make<UsekCestyPruhy>(name, this, nullptr, Data, std::initializer_list<IEditorPanel*>{});
     }
 };
 
 class CestaTest : public ::testing::Test
 {
 protected:
+    // A new route listed in the variant, which owns it.
     template <typename T = tCesta>
-    std::unique_ptr<T> Route(const QString& name, tDataFile* d = nullptr)
+    T* Route(const QString& name)
     {
-        auto r = tPol::Make<T>(name, var.get(), usek.get(), &cesty, d ? d : &doc, nullptr,
-                               std::initializer_list<IEditorPanel*>{});
-        cesty.append(r.get());
-        return r;
+        auto route = tPol::Make<T>(name, var.get(), nullptr, &doc, std::initializer_list<IEditorPanel*>{});
+        return static_cast<T*>(&var->Polozky()->Append(std::move(route)));
     }
     static void Segment(tUsekCesty& u, double delka, double sirka)
     {
@@ -74,9 +53,10 @@ protected:
     }
 
     tDataFile doc;
-    std::unique_ptr<tPol> usek = tPol::Make<test::RoomStub>(u"Ú1"_s, &doc);
-    std::unique_ptr<VarCestyStub> var = tPol::Make<VarCestyStub>(u"V1"_s, usek.get(), &doc);
-    QList<tCesta*> cesty;
+    test::UsekFixture u1{doc};
+    tUsek* usek = u1.usek.get();
+    std::unique_ptr<tVarCesty> var =
+        tPol::Make<tVarCesty>(u"V1"_s, usek, nullptr, &doc, std::initializer_list<IEditorPanel*>{});
 };
 
 struct LaneCase
@@ -278,7 +258,7 @@ TEST_F(CestaTest, PersonsAndSections)
     route->WriteInteger(u"PocOsobNepoh"_s, 1);
     EXPECT_EQ(route->PocetOsob(), 10);
     tUsekCesty& u = route->PridejUsek(u"a"_s);
-    EXPECT_EQ(u.Cesta(), route.get());
+    EXPECT_EQ(u.Cesta(), route);
     const QString expected = u"\\Úsek cesty\\"_s + usek->GUID() + u'\\' + var->GUID() + u'\\' + route->GUID() +
                              u'\\' + u.GUID() + u'\\';
     EXPECT_EQ(u.Section(), expected);
@@ -305,17 +285,19 @@ TEST_F(CestaTest, RouteThroughAFileRecalculatesTheSame)
         u.WriteFloat(u"Upoz"_s, 1.5 + i);
         u.WriteFloat(u"Tu"_s, 0.1 * (i + 1));
     }
+    // The editor writes each segment it has shown; the route writes its list.
+    for (tUsekCesty* u : route->UsekyCesty())
+        u->Write();
     route->Write();
     route->Vypocet();
     ASSERT_TRUE(route->OkVypocet());
     doc.SaveToFile(file);
 
     auto d = tDataFile::CreateFromFile(file);
-    auto usek2 = tPol::Make<test::RoomStub>(usek->GUID(), d.get());
-    auto var2 = tPol::Make<VarCestyStub>(var->GUID(), usek2.get(), d.get());
-    QList<tCesta*> cesty2;
-    auto again = tPol::Make<CestaPruhy>(route->GUID(), var2.get(), usek2.get(), &cesty2, d.get(), nullptr,
-                                        std::initializer_list<IEditorPanel*>{});
+    test::UsekFixture u2{*d, usek->GUID()};
+    const std::initializer_list<IEditorPanel*> none;
+    auto var2 = tPol::Make<tVarCesty>(var->GUID(), u2.usek.get(), nullptr, d.get(), none);
+    auto again = tPol::Make<CestaPruhy>(route->GUID(), var2.get(), nullptr, d.get(), none);
     EXPECT_EQ(again->Name, u"Cesta A"_s);
     ASSERT_EQ(again->PocetUseku(), 3);
     again->Read();

@@ -1,4 +1,4 @@
-#include "ModelFixture.h"
+#include "VariantaFixture.h"
 
 #include "core/Common.h"
 #include "core/DataFile.h"
@@ -14,15 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 namespace {
-
-class OwnerPol : public tPol
-{
-public:
-    OwnerPol(const QString& name, const char16_t* id, tDataFile* data)
-        : tPol(name, QString::fromUtf16(id), data, nullptr, {})
-    {
-    }
-};
 
 // A per-standard distance as far as the base needs one: its own fire load, and the
 // heat-flux-density method for that kind.
@@ -45,9 +36,9 @@ protected:
 class OdstupTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<OdstupStub> Odstup(tDataFile& d, tPol* var, tPol* usek, const QString& name = u"Stěna 1"_s)
+    std::unique_ptr<OdstupStub> Odstup(tDataFile& d, tVarOdstupu* var, const QString& name = u"Stěna 1"_s)
     {
-        return tPol::Make<OdstupStub>(name, var, usek, &d, nullptr, nullptr,
+        return tPol::Make<OdstupStub>(name, var, nullptr, &d, nullptr,
                                       std::initializer_list<IEditorPanel*>{});
     }
     void SetUp() override { SetKind(opHustotaToku); }
@@ -63,16 +54,22 @@ protected:
         o.WriteFloat(u"PoklesTepHustoty"_s, limit);
     }
 
+    static std::unique_ptr<tVarOdstupu> Variant(const QString& name, tUsek* usek, tDataFile& d)
+    {
+        return tPol::Make<tVarOdstupu>(name, usek, nullptr, &d, std::initializer_list<IEditorPanel*>{});
+    }
+
     tDataFile doc;
-    std::unique_ptr<OwnerPol> usek = tPol::Make<OwnerPol>(u"Ú1"_s, idUsek, &doc);
-    std::unique_ptr<OwnerPol> var = tPol::Make<OwnerPol>(u"V1"_s, idVarOdstupu, &doc);
-    std::unique_ptr<OdstupStub> o = Odstup(doc, var.get(), usek.get());
+    test::UsekFixture u1{doc};
+    tUsek* usek = u1.usek.get();
+    std::unique_ptr<tVarOdstupu> var = Variant(u"V1"_s, usek, doc);
+    std::unique_ptr<OdstupStub> o = Odstup(doc, var.get());
 };
 
 TEST_F(OdstupTest, SectionLiesUnderTheVariant)
 {
     EXPECT_TRUE(o->Section().startsWith(u"\\Odstup\\"_s));
-    EXPECT_TRUE(o->Section().contains(var->GUID()));
+    EXPECT_EQ(o->Section(), u"\\Odstup\\"_s + usek->GUID() + u'\\' + var->GUID() + u'\\' + o->GUID() + u'\\');
 }
 
 class PageStub : public IEditorPage
@@ -92,7 +89,7 @@ public:
 TEST_F(OdstupTest, ShowMakesTheDistancePageVisibleOnce)
 {
     PageStub page;
-    auto shown = tPol::Make<OdstupStub>(u"Okno"_s, var.get(), usek.get(), &doc, nullptr, &page,
+    auto shown = tPol::Make<OdstupStub>(u"Okno"_s, var.get(), nullptr, &doc, &page,
                                         std::initializer_list<IEditorPanel*>{});
     shown->Show();
     shown->Show();
@@ -391,9 +388,9 @@ TEST_F(OdstupTest, DocumentRoundTripRecalculatesTheSameResults)
     doc.SaveToFile(file);
     auto loaded = tDataFile::CreateFromFile(file);
     // Objects of a read document are found by their GUIDs.
-    auto usek2 = tPol::Make<OwnerPol>(usek->GUID(), idUsek, loaded.get());
-    auto var2 = tPol::Make<OwnerPol>(var->GUID(), idVarOdstupu, loaded.get());
-    auto o2 = Odstup(*loaded, var2.get(), usek2.get(), o->GUID());
+    test::UsekFixture u2{*loaded, usek->GUID()};
+    auto var2 = Variant(var->GUID(), u2.usek.get(), *loaded);
+    auto o2 = Odstup(*loaded, var2.get(), o->GUID());
     o2->Read();
     o2->Vypocet();
     ASSERT_TRUE(o2->OkVypocet()) << o2->ErrorStr().toStdString();

@@ -1,6 +1,7 @@
-#include "ModelFixture.h"
+#include "VariantaFixture.h"
 
 #include "core/Common.h"
+#include "core/ProtocolFixture.h"
 #include "core/DataFile.h"
 #include "model/CheckedMath.h"
 #include "model/Vetrani.h"
@@ -299,22 +300,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, VetraniLimitTest, ::testing::Values(
 // clang-format on
 
 // The objects on a document: results written, errors stored, the areas delegating.
-class VarStub : public IVarVetrani
-{
-public:
-    int TypVetrani() override { return typ; }
-    int PocetVetrani() override { return 1; }
-    bool OkVypocet() override { return ok; }
-    int typ = vtDIN;
-    bool ok = true;
-};
-
 class VetraniObjectTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        v = tPol::Make<tVetrani>(u"KÚ 1"_s, &doc, nullptr, &var);
+        v = tPol::Make<tVetrani>(u"KÚ 1"_s, var.get(), nullptr, &doc);
         v->Tabulky = TestTables();
         const rVetraniVstup in = Din();
         v->WriteFloat(u"Hcku"_s, in.Hcku);
@@ -333,7 +324,9 @@ protected:
         p.WriteFloat(u"Lcku"_s, 40);
     }
     tDataFile doc;
-    VarStub var;
+    test::UsekFixture u1{doc};
+    std::unique_ptr<tVarVetrani> var =
+        tPol::Make<tVarVetrani>(u"VV1"_s, u1.usek.get(), nullptr, &doc, std::initializer_list<IEditorPanel*>{});
     std::unique_ptr<tVetrani> v;
 };
 
@@ -347,13 +340,13 @@ TEST_F(VetraniObjectTest, ResultText)
     EXPECT_EQ(v->ReadInteger(NameResult(u"PocKlapek"_s)), 20);
     // no percentage under DIN: stored as the missing value
     EXPECT_EQ(v->ReadStr(NameResult(u"Alfa"_s)), FloatToStr(NoneDouble));
-    var.ok = false;
+    var->SetErrorStr(u"chyba varianty"_s);
     EXPECT_FALSE(v->OkVypocet());
 }
 
 TEST_F(VetraniObjectTest, NfsTextAndErrorStored)
 {
-    var.typ = vtNFS;
+    var->WriteInteger(u"TypVetrani"_s, vtNFS);
     v->WriteFloat(u"Hcku"_s, 10);
     v->WriteFloat(u"Dcku"_s, 3);
     v->WriteFloat(u"Ct"_s, 0.5);
@@ -368,6 +361,51 @@ TEST_F(VetraniObjectTest, NfsTextAndErrorStored)
     EXPECT_EQ(v->GetResult(), u"Délka kouřového úseku nesmí překročit 60 m !"_s);
     EXPECT_EQ(v->ReadStr(u"Error"_s), v->GetResult());
     EXPECT_DOUBLE_EQ(v->Sodvod, 0); // no stale result
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// The ventilation variant prints its inputs that the method uses, the areas and the results.
+TEST_F(VetraniObjectTest, VariantPrintListsUsedInputsAreasAndResults)
+{
+    test::EditorStub& e = u1.editor;
+    e.Column(u"PrintVarVetrani"_s, u"Name"_s, QString(), u"Varianta"_s);
+    e.Column(u"PrintVetrani"_s, u"Name"_s, QString(), u"Název"_s);
+    e.Column(u"PrintVetrani"_s, u"Hcku"_s, QString(), u"Výška prostoru"_s);
+    e.Column(u"PrintVetrani"_s, u"Dcku"_s, QString(), u"Výška bez kouře"_s);
+    e.Column(u"PrintVetrani"_s, u"-"_s, QString(), u"-"_s);
+    e.Column(u"PrintVetrani"_s, u"<Sodvod>"_s, QString(), u"Plocha odvodu"_s);
+    e.Column(u"PrintPlochaKu"_s, u"Name"_s, u"Úsek"_s);
+    e.Column(u"PrintPlochaKu"_s, u"Scku"_s, u"S"_s);
+    e.Column(u"PrintPlochaKu"_s, u"Lcku"_s, u"L"_s);
+    var->PrintObjects = e.PrintList(u"PrintVarVetrani"_s);
+    var->WriteStr(u"Name"_s, u"VV1"_s);
+    auto& w = static_cast<tVetrani&>(var->Polozky()->Append(std::move(v)));
+    w.PrintObjects = e.PrintList(u"PrintVetrani"_s);
+    w.WriteStr(u"Name"_s, u"KÚ 1"_s);
+    tPlochaKU& p = *w.Plochy().front();
+    p.PrintObjects = e.PrintList(u"PrintPlochaKu"_s);
+    p.WriteStr(u"Name"_s, p.Name);
+
+    test::ProtocolWindowStub window;
+    tTisk tisk{window};
+    var->BeginShortPrint(tisk);
+    var->ShortPrint(tisk);
+    const QString text = test::plainText(window.doc.document());
+    for (const QString& part : {u"Varianta\tVV1"_s, u"Název kouřového úseku\tKÚ 1"_s, u"Výška prostoru"_s,
+                                u"S úsek 1\t1000"_s, u"Výsledky výpočtu"_s, u"Plocha odvodu\t40"_s})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    // Quantities the method does not use are left out, also in the areas.
+    EXPECT_FALSE(text.contains(u"Výška bez kouře"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"L úsek 1"_s)) << text.toStdString();
+
+    w.WriteFloat(u"Hcku"_s, 2);
+    var->ShortPrint(tisk);
+    EXPECT_TRUE(test::plainText(window.doc.document()).contains(u"Výška musí být větší než 2.5m !"_s));
 }
 
 } // namespace
