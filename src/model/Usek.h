@@ -136,6 +136,12 @@ public:
     // --- Printing pieces ---
     void PrintCesty(tTisk& Prn);
     void PrintCestyEx(tTisk& Prn);
+    // One line of the long result as printed: "name|label=value [unit]" gives the label, a tab,
+    // the bold value, a tab and the unit; name and value are given back ("==" prints one "=" and
+    // carries no value).
+    static QString RadekVysledku(const QString& line, QString& name, QString& value);
+    // The ČSN 73 0834 limits K1, K2 of persons for a direction of escape of a segment.
+    void Limity34(int unikPo, int& K1, int& K2);
 
     // --- Common calculation steps ---
     static void Nuluj(rRiziko& R) { R.Clear(); }
@@ -189,12 +195,22 @@ protected:
     int FSkupina34 = 0;
 
 private:
+    // Own room by index, null out of range or for an entry without a room.
+    tMistnost* MistnostAt(int i) const;
+    // The editor's room list of the shown compartment is told that the own rooms changed.
+    void UkazMistnosti();
+    // The floor rule: the floors of a compartment count as one area.
+    bool PravidloPodlazi() const;
+    // A whole number of "\Objekt\"; a text that is no number stops the calculation.
+    int ObjektCislo(const QString& key);
+
     // The ČSN 73 0834 comparison of escape routes with the previous state; false when it fails.
     bool PorovnejCesty34(tUsek& puvodni);
 
     IVypocet* fEditor = nullptr;
     QList<tPolItem> fMistnosti;
     QStringList fMimo;
+    bool fMimoReady = false;
     std::unique_ptr<tSeznamVar> fVOdstupu;
     std::unique_ptr<tSeznamVar> fVCesty;
     std::unique_ptr<tSeznamVar> fVVetrani;
