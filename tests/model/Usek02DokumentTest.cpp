@@ -160,6 +160,29 @@ TEST_F(Usek02Dokument, AreaAboveThePermittedOneWarns)
     }
 }
 
+TEST_F(Usek02Dokument, Change0834Group2LowersTheLevel)
+{
+    // pvyp = 125·1·1·0,8 = 100 at h = 10 m: level V of the table.
+    data->WriteInteger(kUsekSection, u"Norma"_s, nCSN730834_02);
+    SetI(u"Skupina34"_s, 2);
+    SetF(u"Pu"_s, 125);
+    SetF(u"Au"_s, 1.0);
+    for (const auto& [an, stupen] : {std::pair{0.9, u"III"_s}, std::pair{1.2, u"IV"_s}}) {
+        data->WriteFloat(kRoomSection, u"ANM"_s, an);
+        auto ulozeno = std::make_unique<tDataFile>();
+        QStringList lines;
+        data->SaveTo(lines);
+        ulozeno->AppendFrom(lines);
+        tUsek02& u = Spocti();
+        ASSERT_TRUE(u.ErrorStr().isEmpty()) << qPrintable(u.ErrorStr());
+        EXPECT_EQ(u.SPBold, u"V"_s);
+        EXPECT_EQ(u.SPB, stupen);
+        EXPECT_TRUE(u.GetResult().contains(u"SPB="_s + stupen + u" (V)"_s)) << qPrintable(u.GetResult());
+        EXPECT_TRUE(u.GetLongResult().contains(u"Skupina34|Změna staveb skupiny =II"_s));
+        data = std::move(ulozeno);
+    }
+}
+
 TEST_F(Usek02Dokument, FamilyHouseExtinguisherUnits)
 {
     data->WriteFloat(kRoomSection, u"PlochaM"_s, 250);
