@@ -1,8 +1,11 @@
 #include "model/Dokument.h"
 #include "model/Budova.h"
 #include "model/Mistnost.h"
+#include "model/Mistnost02.h"
+#include "model/Mistnost04.h"
 #include "model/Usek.h"
 #include "model/Usek02.h"
+#include "model/Usek04.h"
 
 #include "core/DataFile.h"
 #include "core/StringList.h"
@@ -31,6 +34,18 @@ private:
     int fNorma;
 };
 
+namespace {
+
+// A room of a family, bound to the family's editor.
+template <typename T>
+std::unique_ptr<tPol> NovaMistnost(const QString& name, IVypocet* editor, tDataFile* data)
+{
+    return tPol::Make<T>(name, data, editor->PrintList(u"PrintMistnost"_s), editor->Page(u"sxMistnost"_s), nullptr,
+                         std::initializer_list<IEditorPanel*>{editor->Panel(u"sxMistnost"_s)});
+}
+
+} // namespace
+
 tDokument::tRodina tDokument::Rodina(int mainNorma)
 {
     // Families not built yet calculate with the common classes.
@@ -39,12 +54,16 @@ tDokument::tRodina tDokument::Rodina(int mainNorma)
     r.NewUsek = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
         if (mainNorma == 2)
             return tPol::Make<tUsek02>(name, editor, data);
+        if (mainNorma == 4)
+            return tPol::Make<tUsek04>(name, editor, data);
         return tPol::Make<tUsek>(name, editor, data);
     };
-    r.NewMistnost = [](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
-        return tPol::Make<tMistnost>(name, data, editor->PrintList(u"PrintMistnost"_s),
-                                     editor->Page(u"sxMistnost"_s), nullptr,
-                                     std::initializer_list<IEditorPanel*>{editor->Panel(u"sxMistnost"_s)});
+    r.NewMistnost = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+        if (mainNorma == 2)
+            return NovaMistnost<tMistnost02>(name, editor, data);
+        if (mainNorma == 4)
+            return NovaMistnost<tMistnost04>(name, editor, data);
+        return NovaMistnost<tMistnost>(name, editor, data);
     };
     return r;
 }

@@ -126,6 +126,7 @@ public:
     {
         bool bold = false;
         bool strikeOut = false;
+        bool italic = false;
     };
     virtual tStyl StylZastupce() { return {true, !fZastupce}; }
     virtual bool JeZastupce() { return fZastupce; }

@@ -1,5 +1,8 @@
 #include "model/Usek02.h"
+#include "model/Cesta02.h"
+#include "model/Cesta04.h"
 #include "model/CheckedMath.h"
+#include "model/Odstup02.h"
 #include "model/Vypocet.h"
 
 #include "core/Common.h"
@@ -214,18 +217,30 @@ void tUsek02::SetNutnoSHZ(bool on)
 // --- Variant factories of the family: the family's own variant classes are made here. ---
 std::unique_ptr<tPol> tUsek02::CreateVarOdstupu(const QString& name)
 {
-    return tUsek::CreateVarOdstupu(name);
+    return tPol::Make<tVarOdstupu02>(name, this, Editor().PrintList(u"PrintVarOdstupu"_s), Data,
+                                     std::initializer_list<IEditorPanel*>{Editor().Panel(u"pnVarOdstupu"_s)});
 }
 
 std::unique_ptr<tPol> tUsek02::CreateVarCesty(const QString& name)
 {
-    return tUsek::CreateVarCesty(name);
+    const std::initializer_list<IEditorPanel*> panely{Editor().Panel(u"pnVarCesty"_s),
+                                                      Editor().Panel(u"pnVarCesty2"_s)};
+    // Partly protected routes of a ČSN 73 0834 change are assessed by ČSN 73 0804 and printed
+    // with that family's columns.
+    if (Norma == nCSN730834_02 && TypCestyVarianty(name) == 2) {
+        IVypocet* soused = Editor().Soused();
+        return tPol::Make<tVarCesty04>(name, this, soused ? soused->PrintList(u"PrintVarCesty"_s) : nullptr, Data,
+                                       panely);
+    }
+    return tPol::Make<tVarCesty02>(name, this, Editor().PrintList(u"PrintVarCesty"_s), Data, panely);
 }
 // --- End of the variant factories. ---
 
 int tUsek02::TypCestyVarianty(const QString& name)
 {
-    const QString own = QString::fromUtf16(idVarCesty) + u'\\' + Name + u'\\' + name + u'\\';
+    // The section the variant has: the compartment's GUID from document version 2 on.
+    const QString own =
+        QString::fromUtf16(idVarCesty) + u'\\' + (GetVerze() >= 2 ? GUID() : Name) + u'\\' + name + u'\\';
     const int typ = Doc().ReadInteger(own, u"TypCesty"_s, -1);
     return typ != -1 ? typ : Doc().ReadInteger(QString::fromUtf16(cObjektSection), u"TypCesty"_s, -1);
 }

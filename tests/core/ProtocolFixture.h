@@ -80,6 +80,15 @@ inline QStringList cellParagraphs(QTextTable* t, int row, int column)
     return out;
 }
 
+// The cells of a table row, each cell's paragraphs joined by a blank.
+inline QStringList rowCells(QTextTable* t, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < t->columns(); ++c)
+        cells.append(cellParagraphs(t, row, c).join(u' '));
+    return cells;
+}
+
 // Plain text of the top-level paragraphs, one per line; labels as their shown text.
 inline QString plainText(const QTextDocument* doc)
 {
