@@ -728,6 +728,12 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
         w(u['working'])
         w()
         expected.append((usec, u['Name'], u['expected']))
+    save(folder, doc, room_guids, usek_guids, expected, w)
+
+
+def save(folder, doc, room_guids, usek_guids, expected, w):
+    """Closes the object lists and writes the document, expected.ini and working.md of an example."""
+    objekt = '\\Objekt\\'
     doc.put(objekt, 'Místnosti', tuple(room_guids))
     doc.put(objekt, 'Místnost', 0)
     doc.put(objekt, 'Úseky', tuple(usek_guids))

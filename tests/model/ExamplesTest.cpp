@@ -71,11 +71,11 @@ TEST_P(ExamplesTest, ResultsMatchTheWorking)
     doc->Prepocitej();
     ASSERT_EQ(doc->Useky().Count(), doc->Vysledky().size());
 
-    // Until the ČSN 73 0802 compartment is built, the document calculates with the common classes,
-    // which write no results: nothing to compare.
+    // A compartment of the common classes writes no results: nothing to compare. Both families'
+    // compartments write OkVypocet, also when the calculation stops with an error.
     if (!doc->Data().SectionExists(expected.first().section) ||
-        doc->Data().ReadString(expected.first().section, u"<pvyp>"_s, QString()).isEmpty())
-        GTEST_SKIP() << "the ČSN 73 0802 compartment calculation is not built yet";
+        doc->Data().ReadString(expected.first().section, u"<OkVypocet>"_s, QString()).isEmpty())
+        GTEST_SKIP() << "the compartment calculation of this family is not built yet";
 
     int compared = 0;
     QStringList asResults;
@@ -104,7 +104,7 @@ TEST_P(ExamplesTest, ResultsMatchTheWorking)
         RecordProperty("stored_as_results", asResults.join(u' ').toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExamplesTest, ::testing::Values("kancelare", "bytovy-dum", "skola"),
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplesTest, ::testing::Values("kancelare", "bytovy-dum", "skola", "dilna", "sklad", "garaze"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase(name, '-');
