@@ -1,6 +1,8 @@
 // A whole document recalculated headless: 200 ČSN 73 0802 compartments of 10 rooms each (2 000
-// rooms), each compartment with one escape-route variant of two routes, beside the time to load
-// the same document (reading the file and making its objects).
+// rooms), each compartment with one escape-route variant of two routes, and 50 production
+// compartments of ČSN 73 0804 of 4 rooms each (halls opened by large gates, so that τ stays within
+// the carried τe rows, and ČSN 73 0845 warehouses with τe given), beside the time to load the same
+// document (reading the file and making its objects).
 #include "core/DataFile.h"
 #include "model/Dokument.h"
 #include "model/Objekty.h"
@@ -18,49 +20,66 @@ namespace {
 
 constexpr int UsekCount = 200;
 constexpr int RoomsPerUsek = 10;
+constexpr int Usek04Count = 50;
+constexpr int RoomsPerUsek04 = 4;
 
 QString Guid(int kind, int n)
 {
     return u"{%1-0000-4000-8000-%2}"_s.arg(kind, 8, 16, QChar(u'0')).arg(n, 12, 10, QChar(u'0')).toUpper();
 }
 
-void Room(tDataFile& d, const QString& guid, int i)
+// The room keys of both families: area, height, fire load and one opening.
+void RoomBase(tDataFile& d, const QString& s, const QString& name, const QString& guid, int norma, double S,
+              double pn, double an, double so, double ho, double hs)
 {
-    const QString s = u"\\Místnost\\"_s + guid + u'\\';
-    d.WriteString(s, u"Name"_s, wsString, u"%1 kancelář"_s.arg(100 + i % RoomsPerUsek));
+    d.WriteString(s, u"Name"_s, wsString, name);
     d.WriteString(s, u"GUID"_s, wsString, guid);
-    d.WriteInteger(s, u"Norma"_s, 2);
-    d.WriteFloat(s, u"PlochaM"_s, 12.0 + i % 7 * 1.5);
-    d.WriteFloat(s, u"VyskaM"_s, 3.0);
-    d.WriteFloat(s, u"PNM"_s, 20.0 + i % 5 * 5.0);
-    d.WriteFloat(s, u"ANM"_s, 0.8 + i % 4 * 0.1);
+    d.WriteInteger(s, u"Norma"_s, norma);
+    d.WriteFloat(s, u"PlochaM"_s, S);
+    d.WriteFloat(s, u"VyskaM"_s, hs);
+    d.WriteFloat(s, u"PNM"_s, pn);
+    d.WriteFloat(s, u"ANM"_s, an);
     d.WriteFloat(s, u"StalePsM"_s, 2.0);
     d.WriteFloat(s, u"DodatkovePsM"_s, 0.0);
     d.WriteFloat(s, u"DodatkoveAsM"_s, 0.9);
     d.WriteFloat(s, u"OtvorM"_s, 0.0);
     d.WriteInteger(s, u"PodlUsekM"_s, 1);
-    d.WriteInteger(s, u"PocetOsob"_s, 2);
     d.WriteBool(s, u"SOtvory"_s, true);
-    d.WriteFloat(s, u"So"_s, 0.05 + i % 3 * 0.02);
-    d.WriteFloat(s, u"Ho"_s, 0.6);
+    d.WriteFloat(s, u"So"_s, so);
+    d.WriteFloat(s, u"Ho"_s, ho);
+}
+
+void Room(tDataFile& d, const QString& guid, int i)
+{
+    const QString s = u"\\Místnost\\"_s + guid + u'\\';
+    RoomBase(d, s, u"%1 kancelář"_s.arg(100 + i % RoomsPerUsek), guid, 2, 12.0 + i % 7 * 1.5, 20.0 + i % 5 * 5.0,
+             0.8 + i % 4 * 0.1, 0.05 + i % 3 * 0.02, 0.6, 3.0);
+    d.WriteInteger(s, u"PocetOsob"_s, 2);
+}
+
+// The compartment keys of both families: its rooms and the floors.
+void UsekBase(tDataFile& d, const QString& s, const QString& name, const QString& guid, int norma,
+              const QStringList& rooms, int nadPodl)
+{
+    d.WriteString(s, u"Name"_s, wsString, name);
+    d.WriteString(s, u"GUID"_s, wsString, guid);
+    d.WriteInteger(s, u"Norma"_s, norma);
+    d.WriteString(s, u"Místnosti"_s, wsCommaSep, rooms.join(u','));
+    d.WriteInteger(s, u"PocetMistnosti"_s, static_cast<int>(rooms.size()));
+    d.WriteInteger(s, u"MaterialU"_s, 0);
+    d.WriteInteger(s, u"NadPodlU"_s, nadPodl);
+    d.WriteInteger(s, u"UzPodlU"_s, 1);
 }
 
 void Usek(tDataFile& d, int u, const QStringList& rooms)
 {
     const QString g = Guid(1, u);
     const QString s = u"\\Úsek\\"_s + g + u'\\';
-    d.WriteString(s, u"Name"_s, wsString, u"N%1.%2 – kanceláře"_s.arg(u / 50 + 1).arg(u % 50 + 1, 2, 10, QChar(u'0')));
-    d.WriteString(s, u"GUID"_s, wsString, g);
-    d.WriteInteger(s, u"Norma"_s, 2);
-    d.WriteString(s, u"Místnosti"_s, wsCommaSep, rooms.join(u','));
-    d.WriteInteger(s, u"PocetMistnosti"_s, static_cast<int>(rooms.size()));
-    d.WriteInteger(s, u"MaterialU"_s, 0);
+    UsekBase(d, s, u"N%1.%2 – kanceláře"_s.arg(u / 50 + 1).arg(u % 50 + 1, 2, 10, QChar(u'0')), g, 2, rooms, 4);
     d.WriteInteger(s, u"Podzemi"_s, 0);
     d.WriteFloat(s, u"Hpu"_s, 9.6);
     d.WriteFloat(s, u"Hu"_s, 9.6);
-    d.WriteInteger(s, u"NadPodlU"_s, 4);
     d.WriteInteger(s, u"PocPodl"_s, 1);
-    d.WriteInteger(s, u"UzPodlU"_s, 1);
     d.WriteBool(s, u"CzTab"_s, true);
     d.WriteInteger(s, u"Cx"_s, 0);
     d.WriteBool(s, u"cEps"_s, true);
@@ -104,6 +123,46 @@ void Usek(tDataFile& d, int u, const QStringList& rooms)
     d.WriteInteger(s, u"Cesta"_s, 0);
 }
 
+// A hall room with gates: F0 reaches its upper limit and p̄ ≤ 10.8, so τ = c·p̄/vv stays below 5 min.
+void Room04(tDataFile& d, const QString& guid, int i, int norma)
+{
+    const QString s = u"\\Místnost\\"_s + guid + u'\\';
+    RoomBase(d, s, u"%1 hala"_s.arg(200 + i % RoomsPerUsek04), guid, norma, 60.0 + i % 3 * 10.0, 6.0 + i % 5, 1.0,
+             30.0, 2.0, 4.0);
+    d.WriteBool(s, u"Kp1Default"_s, false);
+    d.WriteFloat(s, u"Kp1M"_s, 0.9);
+    d.WriteFloat(s, u"Kp2M"_s, 1.0);
+    d.WriteFloat(s, u"P1M"_s, 1.0);
+    d.WriteFloat(s, u"P2M"_s, 0.05);
+    d.WriteFloat(s, u"Obvod"_s, 32.0 + i % 3 * 2.0);
+}
+
+// Even: a workshop hall with c entered; odd: a warehouse of storage type 1 with τe given.
+void Usek04(tDataFile& d, int u, const QStringList& rooms)
+{
+    const bool sklad = u % 2 == 1;
+    const QString g = Guid(6, u);
+    const QString s = u"\\Úsek\\"_s + g + u'\\';
+    UsekBase(d, s, (sklad ? u"S1.%1 – sklad"_s : u"P1.%1 – dílna"_s).arg(u + 1, 2, 10, QChar(u'0')), g,
+             sklad ? 45 : 4, rooms, 1);
+    d.WriteInteger(s, u"PolohaUseku"_s, 0);
+    d.WriteFloat(s, u"K4"_s, 1.0);
+    d.WriteFloat(s, u"K7"_s, 1.0);
+    d.WriteBool(s, u"CzTab"_s, false);
+    d.WriteFloat(s, u"Cu"_s, 1.0);
+    d.WriteInteger(s, u"SkupinaPV"_s, 2);
+    d.WriteBool(s, u"Vyrobni"_s, true);
+    if (sklad) {
+        d.WriteBool(s, u"TauE45"_s, true);
+        d.WriteInteger(s, u"Skupina45"_s, 1);
+        d.WriteFloat(s, u"Hsc"_s, 3.0);
+        d.WriteFloat(s, u"Q45"_s, 0.15);
+        d.WriteFloat(s, u"PlochaPU45"_s, 1200.0);
+        d.WriteBool(s, u"Tuhe"_s, true);
+        d.WriteBool(s, u"dC1x"_s, true);
+    }
+}
+
 const QString& DocumentFile()
 {
     static QTemporaryDir dir;
@@ -122,6 +181,17 @@ const QString& DocumentFile()
             Usek(d, u, rooms);
             allRooms.append(rooms);
             useky.append(Guid(1, u));
+        }
+        for (int u = 0; u < Usek04Count; ++u) {
+            QStringList rooms;
+            for (int r = 0; r < RoomsPerUsek04; ++r) {
+                const int i = u * RoomsPerUsek04 + r;
+                rooms.append(Guid(7, i));
+                Room04(d, rooms.last(), i, u % 2 ? 45 : 4);
+            }
+            Usek04(d, u, rooms);
+            allRooms.append(rooms);
+            useky.append(Guid(6, u));
         }
         const QString objekt = QString::fromUtf16(cObjektSection);
         d.WriteString(objekt, u"Budovy"_s, wsCommaSep, u"Administrativní budova"_s);
@@ -142,8 +212,8 @@ void BM_LoadDocument(benchmark::State& state)
         auto doc = tDokument::Open(file);
         benchmark::DoNotOptimize(doc.get());
     }
-    state.counters["compartments"] = UsekCount;
-    state.counters["rooms"] = UsekCount * RoomsPerUsek;
+    state.counters["compartments"] = UsekCount + Usek04Count;
+    state.counters["rooms"] = UsekCount * RoomsPerUsek + Usek04Count * RoomsPerUsek04;
 }
 BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
 
@@ -154,7 +224,8 @@ void BM_RecalcDocument(benchmark::State& state)
     int failed = 0;
     for (auto _ : state)
         failed = doc->Prepocitej();
-    state.counters["compartments"] = UsekCount;
+    state.counters["compartments"] = UsekCount + Usek04Count;
+    state.counters["production"] = Usek04Count;
     state.counters["failed"] = failed;
 }
 BENCHMARK(BM_RecalcDocument)->Unit(benchmark::kMillisecond);

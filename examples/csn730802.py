@@ -39,6 +39,20 @@ def _num(cell):
     return float(cell.replace(',', '.'))
 
 
+def grid(name):
+    """A table of a header line "name=keys" (third line) and rows of a key and values: (columns, rows, values)."""
+    ls = _lines(name)
+    cols = [_num(c) for c in ls[2].split('=', 1)[1].split('\t')]
+    keys, values = [], []
+    for l in ls[3:]:
+        if not l.strip():
+            continue
+        cells = l.split('\t')
+        keys.append(_num(cells[0]))
+        values.append([_num(c) for c in cells[1:1 + len(cols)]])
+    return cols, keys, values
+
+
 def interpoluj(x1, x2, y1, y2, yn):
     if NO_VALUE in (x1, x2, y1, y2):
         return NO_VALUE
@@ -70,16 +84,7 @@ class TabE:
     """Coefficient k by the largest room area Sm and the opening coefficient n (Sm up to 500)."""
 
     def __init__(self):
-        ls = _lines('Tab_E1.txt')
-        self.sm = [_num(c) for c in ls[2].split('=', 1)[1].split('\t')]
-        self.n = []
-        self.k = []
-        for l in ls[3:]:
-            if not l.strip():
-                continue
-            cells = l.split('\t')
-            self.n.append(_num(cells[0]))
-            self.k.append([_num(c) for c in cells[1:1 + len(self.sm)]])
+        self.sm, self.n, self.k = grid('Tab_E1.txt')
 
     def K(self, Sm, n):
         assert Sm <= 500, 'the examples keep Sm within the first table'
@@ -213,16 +218,7 @@ class TabDplus:
     """Distance d+ by the height hu (rows) and the length li (columns), bilinear."""
 
     def __init__(self):
-        ls = _lines('Tab_Dplus.txt')
-        self.li = [_num(c) for c in ls[2].split('=', 1)[1].split('\t')]
-        self.hu = []
-        self.v = []
-        for l in ls[3:]:
-            if not l.strip():
-                continue
-            c = [_num(x) for x in l.split('\t')]
-            self.hu.append(c[0])
-            self.v.append(c[1:1 + len(self.li)])
+        self.li, self.hu, self.v = grid('Tab_Dplus.txt')
 
     def Dplus(self, hu, li):
         assert self.hu[0] <= hu <= self.hu[-1] and self.li[0] <= li <= self.li[-1]
@@ -626,6 +622,32 @@ def odstup_calc(var, o, w):
     return {'Vysledek': d, 'VysledekDs': -1.0}
 
 
+def put_usek(doc, folder, budova, u, norma, room_guids, usek_guids):
+    """Writes the rooms of a compartment and the compartment's own keys (not its inputs)."""
+    ug = guid(folder + '/' + u['Name'])
+    usek_guids.append(ug)
+    usec = '\\Úsek\\%s\\' % ug
+    guids = []
+    for r in u['rooms']:
+        rg = guid(folder + '/' + u['Name'] + '/' + r['Name'])
+        guids.append(rg)
+        room_guids.append(rg)
+        rsec = '\\Místnost\\%s\\' % rg
+        doc.put(rsec, 'Name', r['Name'])
+        doc.put(rsec, 'GUID', rg)
+        doc.put(rsec, 'Norma', r.get('Norma', norma))
+        for k, v in r.items():
+            if k not in ('Name', 'Norma'):
+                doc.put(rsec, k, v)
+    doc.put(usec, 'Name', u['Name'])
+    doc.put(usec, 'GUID', ug)
+    doc.put(usec, 'Norma', norma)
+    doc.put(usec, 'Budova', budova)
+    doc.put(usec, 'Místnosti', guids)  # the compartment writes its rooms as a comma list
+    doc.put(usec, 'PocetMistnosti', len(guids))
+    return ug, usec
+
+
 def build(folder, title, intro, budova, useky, extra_useky=()):
     """useky: list of dict(Name, inputs, rooms, varianty); writes the three files of the example."""
     doc = Doc()
@@ -646,27 +668,7 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
       '(modul `examples/csn730802.py`), nezávislý na programu.')
     w()
     for u in useky:
-        ug = guid(folder + '/' + u['Name'])
-        usek_guids.append(ug)
-        usec = '\\Úsek\\%s\\' % ug
-        guids = []
-        for r in u['rooms']:
-            rg = guid(folder + '/' + u['Name'] + '/' + r['Name'])
-            guids.append(rg)
-            room_guids.append(rg)
-            rsec = '\\Místnost\\%s\\' % rg
-            doc.put(rsec, 'Name', r['Name'])
-            doc.put(rsec, 'GUID', rg)
-            doc.put(rsec, 'Norma', 2)
-            for k, v in r.items():
-                if k != 'Name':
-                    doc.put(rsec, k, v)
-        doc.put(usec, 'Name', u['Name'])
-        doc.put(usec, 'GUID', ug)
-        doc.put(usec, 'Norma', 2)
-        doc.put(usec, 'Budova', budova)
-        doc.put(usec, 'Místnosti', guids)  # the compartment writes its rooms as a comma list
-        doc.put(usec, 'PocetMistnosti', len(guids))
+        ug, usec = put_usek(doc, folder, budova, u, 2, room_guids, usek_guids)
         # Sm is taken from the rooms; the entered value says the same, whichever the program reads
         u['inputs']['SMu'] = max(r['PlochaM'] for r in u['rooms'])
         for k, v in u['inputs'].items():

@@ -9,23 +9,14 @@ resources/standards/Tab_tauE.txt as plain data; nothing of the program is run.
 
 import math
 
-from csn730802 import Doc, Working, NO_VALUE, _lines, _num, guid, show, val2idx, interpoluj, save
+from csn730802 import Doc, Working, NO_VALUE, grid, guid, show, val2idx, interpoluj, put_usek, save
 
 # --- τe table (rows τ, columns F2), bilinear and clamped at the edges ------------------------------
 
 
 class TabTauE:
     def __init__(self):
-        ls = _lines('Tab_tauE.txt')
-        self.f = [_num(c) for c in ls[2].split('=', 1)[1].split('\t')]
-        self.tau = []
-        self.v = []
-        for l in ls[3:]:
-            if not l.strip():
-                continue
-            c = l.split('\t')
-            self.tau.append(_num(c[0]))
-            self.v.append([_num(x) for x in c[1:1 + len(self.f)]])
+        self.f, self.tau, self.v = grid('Tab_tauE.txt')
 
     def TauE(self, tau, f2):
         r1, r2 = val2idx(tau, self.tau)
@@ -171,26 +162,7 @@ def write(folder, title, intro, useky):
     w()
     room_guids, usek_guids, expected = [], [], []
     for u in useky:
-        ug = guid(folder + '/' + u['Name'])
-        usek_guids.append(ug)
-        usec = '\\Úsek\\%s\\' % ug
-        guids = []
-        for r in u['rooms']:
-            rg = guid(folder + '/' + u['Name'] + '/' + r['Name'])
-            guids.append(rg)
-            room_guids.append(rg)
-            rsec = '\\Místnost\\%s\\' % rg
-            doc.put(rsec, 'Name', r['Name'])
-            doc.put(rsec, 'GUID', rg)
-            for k, v in r.items():
-                if k != 'Name':
-                    doc.put(rsec, k, v)
-        doc.put(usec, 'Name', u['Name'])
-        doc.put(usec, 'GUID', ug)
-        doc.put(usec, 'Norma', u['Norma'])
-        doc.put(usec, 'Budova', budova)
-        doc.put(usec, 'Místnosti', guids)
-        doc.put(usec, 'PocetMistnosti', len(guids))
+        ug, usec = put_usek(doc, folder, budova, u, u['Norma'], room_guids, usek_guids)
         for k, v in u['inputs'].items():
             doc.put(usec, k, v)
         expected.append((usec, u['Name'], u['calc'](u, w)))
