@@ -10,6 +10,8 @@
 #include "core/Tisk.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include <cmath>
@@ -135,32 +137,35 @@ void tUsek::AssignMistnosti()
     // Without the document's room list (a bare compartment) the entries stay as they are.
     if (!mMistnosti)
         return;
-    const QList<tPolItem>& all = mMistnosti->Items();
+    // One look-up table per pass: a document binds thousands of rooms, each against every room.
+    QSet<const tPol*> held;
+    QHash<QString, tPol*> byGUID;
+    QHash<QString, tPol*> byName;
+    if (!fMistnosti.isEmpty()) {
+        for (const tPolItem& item : mMistnosti->Items()) {
+            if (!item.object)
+                continue;
+            held.insert(item.object);
+            // The first room of a GUID or name wins, as a scan in list order would find it.
+            const QString guid = item.object->ReadGUID().toCaseFolded();
+            const QString name = item.object->Name.toCaseFolded();
+            if (!byGUID.contains(guid))
+                byGUID.insert(guid, item.object);
+            if (!byName.contains(name))
+                byName.insert(name, item.object);
+        }
+    }
     bool changed = false;
     for (int i = 0; i < fMistnosti.size();) {
         const QString entry = fMistnosti[i].text.trimmed();
+        const QString folded = entry.toCaseFolded();
         // A room bound before is kept only while the room list still holds it: the list may
         // have made its rooms anew.
-        tPol* found = nullptr;
-        for (const tPolItem& item : all)
-            if (item.object && item.object == fMistnosti[i].object) {
-                found = item.object;
-                break;
-            }
-        if (!found) {
-            for (const tPolItem& item : all)
-                if (item.object && SameGUID(item.object->ReadGUID(), entry)) {
-                    found = item.object;
-                    break;
-                }
-        }
-        if (!found) {
-            for (const tPolItem& item : all)
-                if (item.object && item.object->Name.compare(entry, Qt::CaseInsensitive) == 0) {
-                    found = item.object;
-                    break;
-                }
-        }
+        tPol* found = held.contains(fMistnosti[i].object) ? fMistnosti[i].object : nullptr;
+        if (!found)
+            found = byGUID.value(folded, nullptr);
+        if (!found)
+            found = byName.value(folded, nullptr);
         if (!found) {
             fEditor->ShowError(Format(u"Úsek: %s\r\rMístnost ", {Name}) + u'"' + entry + u'"' + u" nenalezena!"_s,
                                u"Pozor"_s);
