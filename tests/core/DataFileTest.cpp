@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -713,9 +714,12 @@ TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
     };
     unsigned seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
-    const QString names[] = {u"a"_s, u"A"_s, u"b"_s, u"c"_s, u"C"_s, u"d"_s};
+    // Czech letters and a pair outside the basic plane (U+10400/U+10428) fold like ASCII ones.
+    const QString names[] = {u"a"_s,     u"A"_s,     u"b"_s,          u"c"_s,          u"C"_s,
+                             u"d"_s,     u"Šířka"_s, u"ŠÍŘKA"_s,      u"\U00010400"_s, u"\U00010428"_s};
+    constexpr unsigned count = std::size(names);
     for (int step = 0; step < 3000; ++step) {
-        const QString line = names[next() % 6] + (next() % 5 ? u"=x"_s : u""_s);
+        const QString line = names[next() % count] + (next() % 5 ? u"=x"_s : u""_s);
         switch (next() % 4) {
         case 0:
         case 1:
@@ -737,7 +741,7 @@ TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
             }
             break;
         }
-        const QString& probe = names[next() % 6];
+        const QString& probe = names[next() % count];
         ASSERT_EQ(s.IndexOfName(probe), linear(probe)) << "step " << step;
     }
     EXPECT_EQ(s.Lines(), model);
