@@ -8,19 +8,12 @@
 #include "standards/TabulkaPHP.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
 namespace {
-
-// Whole numbers stay, fractions go up: the number of extinguishers to have.
-int RoundUp(double x)
-{
-    return static_cast<int>(std::ceil(x));
-}
 
 // The result line with the prefix put before every one of its result names.
 QString Prefixed(const QString& line, const QString& prefix)
@@ -70,7 +63,7 @@ QStringList RowTexts(tUsek& u)
 int SkladNeed(tUsek& u)
 {
     const double sklad = u.ReadFloat(u"PlochaSkladuPHP"_s);
-    return sklad > 20 ? RoundUp(sklad / 100) : 0;
+    return sklad > 20 ? tUsek::Nahoru(sklad / 100) : 0;
 }
 
 const QString cHaSchop55B = u"Musí být zadán minimálně jeden PHP s hasící schpností 55B!"_s;
@@ -123,7 +116,7 @@ void tUsek::DodejVodu(double p, double S, double aPocetHP, bool aVnitrniVoda, bo
     if (!jenVnejsi) {
         const bool pocitatPHP = ReadBool(u"PocitatPHP"_s);
         if (FPisPHJ) {
-            vys(cPocetHP, {RoundUp(aPocetHP), aPocetHP});
+            vys(cPocetHP, {tUsek::Nahoru(aPocetHP), aPocetHP});
             vys(u"PocetHJ|Počet hasicích jednotek=%d"_s, {PocetHJ});
             if (pocitatPHP)
                 vys(u"ZadanHJ|Zadáno hasicích jednotek=%d"_s, {ZadanHJ});
@@ -131,7 +124,7 @@ void tUsek::DodejVodu(double p, double S, double aPocetHP, bool aVnitrniVoda, bo
             double f = S > 200 ? 2 : 1;
             if (ReadBool(u"GarazRD"_s))
                 f += 1;
-            vys(cPocetHP, {RoundUp(f), f});
+            vys(cPocetHP, {tUsek::Nahoru(f), f});
         }
         if (pocitatPHP) {
             vys(ReadInteger(u"TypPozaruPHP"_s) > 2 ? u"TypPozaruPHPtxt|Typ stavby=%s"_s
@@ -221,7 +214,7 @@ void tUsek::VypocetPHP()
         break;
     case 5: {
         tPHPtab stock(rows);
-        const int need = SkladNeed(*this) + RoundUp(ReadFloat(u"PlochaBezBytuPHP"_s) / 200);
+        const int need = SkladNeed(*this) + tUsek::Nahoru(ReadFloat(u"PlochaBezBytuPHP"_s) / 200);
         if (ReadBool(u"RozvodnaPHP"_s) && !stock.VemPHP(u"21A"_s, 1))
             ErrorEx(u"Pro rozvodnu musí být zadán minimálně jeden PHP s hasící schpností 21A!"_s);
         if (ReadBool(u"StrojovnaVytahuPHP"_s) && !stock.VemPHP(u"55B"_s, 1))
@@ -235,7 +228,7 @@ void tUsek::VypocetPHP()
     case 6: {
         tPHPtab stock(rows);
         const double osoby = ReadFloat(u"OsobyPHP"_s);
-        const int need21 = (ReadBool(u"RozvodnaPHP"_s) ? 1 : 0) + (osoby > 0 ? RoundUp(osoby / 12) : 0);
+        const int need21 = (ReadBool(u"RozvodnaPHP"_s) ? 1 : 0) + (osoby > 0 ? tUsek::Nahoru(osoby / 12) : 0);
         const int need13 = SkladNeed(*this);
         const int have21 = stock.PocetPHP(u"21A"_s);
         if (have21 < need21)
@@ -261,7 +254,7 @@ void tUsek::VypocetPHP()
             need = stani;
             break;
         case 2:
-            need = stani >= 10 ? (RoundUp((stani - 10) / 20.0) + 1) * ReadInteger(u"PocPodlPHP"_s) : 1;
+            need = stani >= 10 ? (tUsek::Nahoru((stani - 10) / 20.0) + 1) * ReadInteger(u"PocPodlPHP"_s) : 1;
             break;
         default:
             // No kind of garage chosen: nothing to require of it.
