@@ -134,10 +134,11 @@ std::unique_ptr<tDokument> tDokument::Open(const QString& fileName)
 std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& id, bool usek)
 {
     // The object's own section says which family makes it; a new object falls to ČSN 73 0802.
-    int norma = fData->ReadInteger(id + u'\\' + name + u'\\', u"Norma"_s, 2);
+    const int norma = fData->ReadInteger(id + u'\\' + name + u'\\', u"Norma"_s, nCSN730802);
     const int main = norma > 100 ? norma % 10 : norma;
-    tEditor& editor = main == 4 || main == 42 || main == 45 ? *fEditor04 : *fEditor02;
-    const tRodina r = Rodina(&editor == fEditor04.get() ? 4 : 2);
+    const int rodina = main == nCSN730804 || main == nCSN730842 || main == nCSN730845 ? 4 : 2;
+    tEditor& editor = rodina == 4 ? *fEditor04 : *fEditor02;
+    const tRodina r = Rodina(rodina);
     return usek ? r.NewUsek(name, &editor, fData.get()) : r.NewMistnost(name, &editor, fData.get());
 }
 
