@@ -5,6 +5,9 @@
 #include "core/Exceptions.h"
 #include "core/StringList.h"
 #include "model/PasteText.h"
+#include "model/Usek.h"
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -111,6 +114,16 @@ tPol* tUseky::UsekByName(const QString& text) const
         if (Items()[i].text.compare(text, Qt::CaseInsensitive) == 0)
             return rPol(i);
     return nullptr;
+}
+
+int tUseky::MaxSPB(const QString& GUID1, const QString& GUID2) const
+{
+    const auto level = [this](const QString& guid) {
+        const auto* usek = guid.isEmpty() ? nullptr : dynamic_cast<const tUsek*>(UsekByGUID(guid));
+        return usek ? usek->StupenPozBezpecnostiProKonstrukce() : 0;
+    };
+    const int first = level(GUID1);
+    return SameGUID(GUID1, GUID2) ? first : std::max(first, level(GUID2));
 }
 
 void tUseky::PastePol(const QStringList& S)

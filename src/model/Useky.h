@@ -66,6 +66,9 @@ public:
     tPol* UsekByGUID(const QString& guid) const;
     int IndexOfGUID(const QString& guid) const;
     tPol* UsekByName(const QString& text) const;
+    // The level for constructions of the higher of two compartments: an empty GUID, or a second
+    // GUID equal to the first, counts as missing; one found gives its level, none 0.
+    int MaxSPB(const QString& GUID1, const QString& GUID2) const;
     bool CopyMistnosti() const { return fWindow && fWindow->CopyMistnosti(); }
     tMistnosti* MistnostI() const { return fMistnosti; }
 
