@@ -35,13 +35,15 @@ enum : int {
 class tUsek : public tMain, public IUsekMistnosti
 {
     Q_OBJECT
-    Q_PROPERTY(bool Metoda2 READ Metoda2 WRITE SetMetoda2)
-    Q_PROPERTY(bool Metoda3 READ Metoda3 WRITE SetMetoda3)
+    // The published state flags, written into the section under their names after each
+    // calculation. Skupina34 is published but never written there: "Skupina34" is also the
+    // user's choice of group, which the calculation reads and must not overwrite with the group it
+    // determined. Metoda2 and Metoda3 are the user's choice kept among the results, not flags.
     Q_PROPERTY(bool NutnoEPS READ NutnoEPS WRITE SetNutnoEPS)
     Q_PROPERTY(bool NutnoZDP READ NutnoZDP WRITE SetNutnoZDP)
     Q_PROPERTY(bool Norma33 READ Norma33 WRITE SetNorma33)
     Q_PROPERTY(bool Norma34 READ Norma34 WRITE SetNorma34)
-    Q_PROPERTY(int Skupina34 READ Skupina34)
+    Q_PROPERTY(int Skupina34 READ Skupina34 STORED false)
     Q_PROPERTY(bool PisPHJ READ PisPHJ WRITE SetPisPHJ)
 
 public:

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QMetaProperty>
 
 #include <algorithm>
 #include <functional>
@@ -184,6 +185,22 @@ protected:
         usekGuids.clear();
     }
     TestUsek& Usek(int i) { return *dynamic_cast<TestUsek*>(okno->useky->rPol(i)); }
+    // A ČSN 73 0834+04 compartment of group I to be confirmed, of load zNow, against its previous
+    // state of load 30.
+    TestUsek& ChangeOfGroupOne(double zNow)
+    {
+        const QString ra = AddRoom(u"A"_s, {});
+        const QString rb = AddRoom(u"B"_s, {});
+        AddUsek(u"Nový"_s, 344, {ra});
+        const QString before = AddUsek(u"Původní"_s, 344, {rb});
+        Otevri();
+        TestUsek& u = Usek(0);
+        doc.WriteInteger(u.Section(), u"Skupina34"_s, 1);
+        doc.WriteString(u.Section(), u"PredchoziStav.GUID"_s, wsString, before);
+        doc.WriteFloat(u.Section(), u"Z34"_s, zNow);
+        doc.WriteFloat(Usek(1).Section(), u"Z34"_s, 30);
+        return u;
+    }
     TestRoom& RoomOf(TestUsek& u, int i) { return *dynamic_cast<TestRoom*>(u.MistnostI(i)); }
 
     // The common steps in the order of the per-standard calculations.
@@ -851,18 +868,58 @@ TEST_F(UsekTest, InputPrintListsRoomsAndPersons)
     EXPECT_FALSE(doc.ReadBool(Usek(1).Section(), u"<MISTNOSTI>"_s, true));
 }
 
+// The flags go into the section under their names; the chosen group and the method choice do not.
+TEST_F(UsekTest, WriteVypocetKeepsTheChosenGroupAndWritesNoMethodFlags)
+{
+    TestUsek& u = ChangeOfGroupOne(46);
+    u.SetMetoda2(true);
+    u.UrciSkupinu34();
+    ASSERT_EQ(u.Skupina34(), 2);
+    u.SetNutnoEPS(true);
+    u.WriteVypocet();
+
+    const QString sec = u.Section();
+    EXPECT_EQ(doc.ReadInteger(sec, u"Skupina34"_s, -1), 1) << "the user's choice stays to be confirmed again";
+    EXPECT_TRUE(doc.ReadBool(sec, u"NutnoEPS"_s, false));
+    EXPECT_NE(doc.ReadString(sec, u"Norma34"_s, u"<none>"_s), u"<none>"_s);
+    for (const QString& key : {u"Metoda2"_s, u"Metoda3"_s})
+        EXPECT_EQ(doc.ReadString(sec, key, u"<none>"_s), u"<none>"_s) << key.toStdString();
+    EXPECT_TRUE(u.Metoda2());
+    EXPECT_FALSE(u.Metoda3());
+
+    const QMetaObject* mo = u.metaObject();
+    const int skupina = mo->indexOfProperty("Skupina34");
+    ASSERT_GE(skupina, 0);
+    EXPECT_FALSE(mo->property(skupina).isStored());
+    EXPECT_EQ(mo->property(skupina).read(&u).toInt(), 2);
+    EXPECT_LT(mo->indexOfProperty("Metoda2"), 0);
+    EXPECT_LT(mo->indexOfProperty("Metoda3"), 0);
+}
+
+TEST_F(UsekTest, MaxSPBGivesTheHigherLevelOfTheCompartmentsFound)
+{
+    const QString a = AddUsek(u"A"_s, 2, {});
+    const QString b = AddUsek(u"B"_s, 4, {});
+    Otevri();
+    Usek(0).StupenPozBezpecnosti = 2;
+    Usek(1).StupenPozBezpecnosti = 4;
+    const QString gone = CountedGUID(999);
+    const struct
+    {
+        QString g1, g2;
+        int level;
+    } cases[] = {
+        {a, b, 4},          {b, a, 4},        {a.toLower(), b, 4}, {a, QString(), 2},   {QString(), b, 4},
+        {a, gone, 2},       {gone, b, 4},     {a, a.toLower(), 2}, {b, b, 4},           {gone, gone, 0},
+        {QString(), QString(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(okno->useky->MaxSPB(c.g1, c.g2), c.level) << c.g1.toStdString() << " / " << c.g2.toStdString();
+}
+
 TEST_F(UsekTest, GroupOneChangePrintsTheComparisonOfLoads)
 {
-    const QString ra = AddRoom(u"A"_s, {});
-    const QString rb = AddRoom(u"B"_s, {});
-    AddUsek(u"Nový"_s, 344, {ra});
-    const QString before = AddUsek(u"Původní"_s, 344, {rb});
-    Otevri();
-    TestUsek& u = Usek(0);
-    doc.WriteInteger(u.Section(), u"Skupina34"_s, 1);
-    doc.WriteString(u.Section(), u"PredchoziStav.GUID"_s, wsString, before);
-    doc.WriteFloat(u.Section(), u"Z34"_s, 45);
-    doc.WriteFloat(Usek(1).Section(), u"Z34"_s, 30);
+    TestUsek& u = ChangeOfGroupOne(45);
     u.UrciSkupinu34();
     ASSERT_EQ(u.Skupina34(), 1);
     const QString text = PrintText(u);
