@@ -2,6 +2,8 @@
 
 #include "core/Common.h"
 #include "core/Config.h"
+#include "core/DataFile.h"
+#include "core/IniFile.h"
 #include "core/MyIni.h"
 #include "core/NumberFormat.h"
 #include "platform/Registry.h"
@@ -81,6 +83,12 @@ void SettingsStartup()
     gVersionNumber = CtiVerzi(3);
     CopyOlderSettings(reg);
     Init(CurrentSettingsRoot());
+    ApplyLogWriteData();
+}
+
+void ApplyLogWriteData()
+{
+    tDataFile::SetLogWriteData(ini().ReadBool(u"Program"_s, u"LogWriteData"_s, false));
 }
 
 } // namespace kx

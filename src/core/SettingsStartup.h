@@ -15,8 +15,11 @@ bool CopyReg(const QString& FromKey, const QString& ToKey, Registry* registry = 
 
 // The settings step of the program's start: the decimal comma, the version number, the first-run
 // take-over of the newest older yearly settings (2024 down to 2014) and the typed settings on
-// the yearly root, all in the user's registry store.
+// the yearly root, all in the user's registry store; then ApplyLogWriteData.
 void SettingsStartup();
+// Program/"LogWriteData" (default off) decides whether the documents made from now on keep their
+// write log; the settings editor calls it again after a change.
+void ApplyLogWriteData();
 // The oldest and newest yearly versions whose settings are taken over, and this version's root.
 inline constexpr int OldestSettingsYear = 2014;
 inline constexpr int NewestOlderSettingsYear = 2024;

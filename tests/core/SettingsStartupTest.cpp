@@ -2,10 +2,13 @@
 
 #include "core/Common.h"
 #include "core/ConfigEx.h"
+#include "core/DataFile.h"
 #include "core/Functions.h"
 #include "core/IniFile.h"
 #include "core/NumberFormat.h"
 #include "core/SettingsStartup.h"
+
+#include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kx;
@@ -121,6 +124,24 @@ TEST_F(FirstRunCopy, StartupPutsTheTypedSettingsOnTheYearlyRoot)
 
     Init(u"Software\\Other"_s);  // a second call changes nothing
     EXPECT_EQ(RootConfigKey(), CurrentSettingsRoot());
+}
+
+// A document takes the write-log setting in force when it is made: off without the value.
+TEST_F(FirstRunCopy, TheWriteLogSettingDecidesForTheDocumentsMadeAfterwards)
+{
+    const auto reset = qScopeGuard([] { tDataFile::SetLogWriteData(false); });
+    auto logOf = [] {
+        tDataFile doc;
+        doc.WriteInteger(u"\\A\\"_s, u"i"_s, 2);
+        return doc.Log();
+    };
+    tDataFile::SetLogWriteData(true);
+    SettingsStartup();
+    EXPECT_TRUE(logOf().isEmpty());
+
+    UserRegistry().setValue(CurrentSettingsRoot() + u"\\Program"_s, u"LogWriteData", 1);
+    ApplyLogWriteData();
+    EXPECT_EQ(logOf(), QStringList{u"WI \\A\\: i=2"_s});
 }
 
 struct WorkRegCase
