@@ -52,6 +52,12 @@ void WorkControls(tDataFile& document, bool save, QWidget* control, const QStrin
 // cIMplicName); every call appends, and the first recorded line of a name counts.
 void AssignImplic(tDataFile& document, QWidget* control);
 
+// The flat look of Program/"Flat" (default off) for the tool buttons (the speed buttons) inside
+// component, at any depth. Nothing happens when component's tag is negative; a button with a
+// negative tag keeps its look; edit, spin and combo boxes keep the look of their inner buttons,
+// tool bars and tab bars that of theirs, and Qt's own inner widgets are left alone.
+void AssignFlat(QObject* component);
+
 // The "tag" of a widget, 0 when it has none.
 int ControlTag(const QObject* control);
 
