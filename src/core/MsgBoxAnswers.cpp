@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 
+#include <iterator>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -23,7 +25,13 @@ constexpr ButtonText cButtonTexts[] = {
     {u"Ignore",   u"Přeskoč&it"}, {u"All",     u"Všechny"}, {u"NoToAll",  u"Ne nic"},
     {u"YesToAll", u"Ano vše"},    {u"Help",    u"Nápověda"}, {u"Close",   u"Zavřít"},
 };
+// The buttons of the groups bgOK to bgRetryCancel.
+constexpr TMsgDlgButtons cGroupButtons[] = {
+    DefMsgButton, mbOKCancel, mbAbortRetryIgnore, mbYesNoCancel, mbYesNo,
+    MsgDlgButton(mbRetry) | MsgDlgButton(mbCancel),
+};
 // clang-format on
+constexpr int cGroupsWithButtons = int(std::size(cGroupButtons));
 
 } // namespace
 
@@ -92,6 +100,54 @@ TMsgDlgButtons EffectiveButtons(TMsgDlgButtons buttons, TLumoMsgDlgOptions optio
     if ((buttons & ~MsgDlgButton(mbHelp)) == 0)
         buttons |= MsgDlgButton(mbOK);
     return buttons;
+}
+
+TMsgDlgBtnGroup ButtonGroupOf(TMsgDlgButtons buttons, TLumoMsgDlgOptions options) noexcept
+{
+    if (HasDlgOption(options, mdoGroupIgnoresHelp))
+        buttons &= ~MsgDlgButton(mbHelp);
+    for (int g = 0; g < cGroupsWithButtons; ++g)
+        if (cGroupButtons[g] == buttons)
+            return TMsgDlgBtnGroup(g);
+    return bgUnknown;
+}
+
+TMsgDlgButtons GroupButtons(TMsgDlgBtnGroup group) noexcept
+{
+    const int g = group;
+    return g >= 0 && g < cGroupsWithButtons ? cGroupButtons[g] : 0;
+}
+
+TMsgDlgBtnGroup FlagsGroup(int flags) noexcept
+{
+    const int g = flags & 0xF;
+    return g <= bgCancelTryContinue ? TMsgDlgBtnGroup(g) : bgUnknown;
+}
+
+TMsgDlgKind FlagsKind(int flags) noexcept
+{
+    switch ((flags & 0xFF) >> 4) {
+    case 1: return mkError;
+    case 2: return mkQuery;
+    case 3: return mkWarning;
+    case 4: return mkInformation;
+    case 8: return mkUser;
+    default: return mkUnknown;
+    }
+}
+
+int DlgTypeFlags(TMsgDlgBtnGroup group, TMsgDlgKind kind, bool help) noexcept
+{
+    int flags = group == bgUnknown ? 0 : int(group);
+    switch (kind) {
+    case mkError: flags |= 0x10; break;
+    case mkQuery: flags |= 0x20; break;
+    case mkWarning: flags |= 0x30; break;
+    case mkInformation: flags |= 0x40; break;
+    case mkUser: flags |= 0x80; break;
+    default: break;
+    }
+    return help ? flags | mbfHelp : flags;
 }
 
 QString MsgBoxKey(const QString& Caption, const QString& Message, const QString& MsgName)

@@ -90,6 +90,25 @@ MsgDlgSetup DialogSetup(TMsgBoxOptions options) noexcept;
 // context when the help button is automatic, OK when nothing else is left.
 TMsgDlgButtons EffectiveButtons(TMsgDlgButtons buttons, TLumoMsgDlgOptions options, int helpContext) noexcept;
 
+// The button groups of the platform's message-box flag word (its low four bits, in this order).
+enum TMsgDlgBtnGroup { bgOK, bgOKCancel, bgAbortRetryIgnore, bgYesNoCancel, bgYesNo, bgRetryCancel,
+                       bgCancelTryContinue, bgUnknown };
+// The group a button set makes: the set matched exactly, or without Help when
+// mdoGroupIgnoresHelp is set; bgUnknown when it matches none.
+TMsgDlgBtnGroup ButtonGroupOf(TMsgDlgButtons buttons, TLumoMsgDlgOptions options) noexcept;
+// The buttons of a group; none for bgCancelTryContinue and bgUnknown, whose buttons the dialog
+// does not have (it then shows OK).
+TMsgDlgButtons GroupButtons(TMsgDlgBtnGroup group) noexcept;
+
+// The message-box flag word: the group in bits 0-3, the kind by the low byte (10-1F error,
+// 20-2F query, 30-3F warning, 40-4F information, 80-8F user, anything else unknown) and 4000
+// for a help button.
+constexpr int mbfHelp = 0x4000;
+TMsgDlgBtnGroup FlagsGroup(int flags) noexcept;
+TMsgDlgKind FlagsKind(int flags) noexcept;
+// The word of a group and a kind; bgUnknown and the kinds without a flag add nothing.
+int DlgTypeFlags(TMsgDlgBtnGroup group, TMsgDlgKind kind, bool help) noexcept;
+
 inline const QString cSection = QStringLiteral("Dialogs");
 inline const QString cForAllCaption = QStringLiteral("Platí pro všechny");
 inline const QString cNoAgainCaption = QStringLiteral("Tuto zprávu již příště nezobrazovat");

@@ -61,6 +61,59 @@ TEST(MsgBoxButtons, CancelInhibitedHelpFollowsTheContextOkWhenEmpty)
     EXPECT_EQ(EffectiveButtons(MsgDlgButton(mbCancel), DlgOption(mdoInhibitCancel), 0), DefMsgButton);
 }
 
+struct FlagsCase
+{
+    int flags;
+    TMsgDlgBtnGroup group;
+    TMsgDlgKind kind;
+    int readBack;  // the word of that group and kind, help left out
+};
+
+class DlgTypeFlagsTest : public ::testing::TestWithParam<FlagsCase>
+{
+};
+
+TEST_P(DlgTypeFlagsTest, GroupByTheLowBitsKindByTheLowByte)
+{
+    const FlagsCase& c = GetParam();
+    EXPECT_EQ(FlagsGroup(c.flags), c.group);
+    EXPECT_EQ(FlagsKind(c.flags), c.kind);
+    EXPECT_EQ(DlgTypeFlags(c.group, c.kind, false), c.readBack);
+    EXPECT_EQ(DlgTypeFlags(c.group, c.kind, true), c.readBack | mbfHelp);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Words, DlgTypeFlagsTest, ::testing::Values(
+    FlagsCase{0x00,   bgOK,                mkUnknown,     0x00},
+    FlagsCase{0x11,   bgOKCancel,          mkError,       0x11},
+    FlagsCase{0x1F,   bgUnknown,           mkError,       0x10},
+    FlagsCase{0x22,   bgAbortRetryIgnore,  mkQuery,       0x22},
+    FlagsCase{0x33,   bgYesNoCancel,       mkWarning,     0x33},
+    FlagsCase{0x44,   bgYesNo,             mkInformation, 0x44},
+    FlagsCase{0x4045, bgRetryCancel,       mkInformation, 0x45},
+    FlagsCase{0x86,   bgCancelTryContinue, mkUser,        0x86},
+    FlagsCase{0x57,   bgUnknown,           mkUnknown,     0x00},
+    FlagsCase{0x90,   bgOK,                mkUnknown,     0x00},
+    FlagsCase{0x134,  bgYesNo,             mkWarning,     0x34}));
+// clang-format on
+
+TEST(MsgBoxButtonGroups, ExactMatchOrIgnoringHelp)
+{
+    const TMsgDlgButtons help = MsgDlgButton(mbHelp);
+    const TLumoMsgDlgOptions ignores = DlgOption(mdoGroupIgnoresHelp);
+    for (int g = bgOK; g <= bgRetryCancel; ++g) {
+        const auto group = TMsgDlgBtnGroup(g);
+        EXPECT_EQ(ButtonGroupOf(GroupButtons(group), 0), group);
+        EXPECT_EQ(ButtonGroupOf(GroupButtons(group) | help, 0), bgUnknown);
+        EXPECT_EQ(ButtonGroupOf(GroupButtons(group) | help, ignores), group);
+    }
+    EXPECT_EQ(GroupButtons(bgYesNoCancel), mbYesNoCancel);
+    EXPECT_EQ(ButtonGroupOf(MsgDlgButton(mbYes) | MsgDlgButton(mbAll), ignores), bgUnknown);
+    EXPECT_EQ(ButtonGroupOf(0, 0), bgUnknown);
+    EXPECT_EQ(GroupButtons(bgCancelTryContinue), 0u);
+    EXPECT_EQ(GroupButtons(bgUnknown), 0u);
+}
+
 TEST(MsgBoxRequest, SplitsTheForAllCaptionAndKeysByNameOrMessage)
 {
     QTemporaryDir dir;
