@@ -98,6 +98,10 @@ TEST_F(Utils32Test, HandingOverEndsTheSecondStartWithCode255)
         {
             InstanceListener running([] {});
             const QString name = ClassName("halt");
+            // The process ends inside ShowApplication; its socket goes with it.
+            static QString socket;
+            socket = ApplicationSocketPath(name);
+            std::atexit([] { QLocalServer::removeServer(socket); });
             if (running.Listen(name) && ApplicationRun(name))
                 ShowApplication(true);
             std::exit(1);
