@@ -458,7 +458,8 @@ void tUsek02::VypocetPlny()
 
     const int Typ = std::min(getMaterial(), 2);
     Z = PocetPodlaziZ(Typ, pv);
-    const int pocPodl = PocPodl();
+    // Z limits the floors that the compartment itself spans, not the floors of the building.
+    const int pocPodl = ReadInteger(u"PocPodl"_s);
     const bool historicky = [this] {
         tPol* budova = Budova();
         return budova && budova->ReadBool(u"Historicky"_s);

@@ -24,11 +24,12 @@ tVybaveni VyhodnotVybaveni(const tVybaveniVstup& v)
     // Clause 6.6.10 a): by the position of the compartment.
     if (Uprav(v.pn * v.an) > 60) {
         if (v.Podzemi == 0) {
-            const bool nizko = v.Podlazi.test(1) || v.Podlazi.test(2);
+            // Floor 1 is always among the compartment's floors, so the larger limit is for a
+            // compartment that lies only on floors 1 and 2; one reaching floor 3 takes the smaller.
             bool vysoko = false;
             for (size_t j = 3; j < v.Podlazi.size() && !vysoko; ++j)
                 vysoko = v.Podlazi.test(j);
-            r.NutnoSHZ = (nizko && v.S > 4000) || (vysoko && v.S > 1000 && v.Hp <= 45);
+            r.NutnoSHZ = vysoko ? v.S > 1000 && v.Hp <= 45 : v.S > 4000;
         } else if (v.Podzemi == 1) {
             r.NutnoSHZ = v.S > 1000;
         } else {

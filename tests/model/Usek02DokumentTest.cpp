@@ -76,6 +76,12 @@ protected:
     void Set(const QString& key, bool v) { data->WriteBool(kUsekSection, key, v); }
     void SetF(const QString& key, double v) { data->WriteFloat(kUsekSection, key, v); }
     void SetI(const QString& key, int v) { data->WriteInteger(kUsekSection, key, v); }
+    // Floors of the compartment (z) and usable floors of the building.
+    void Podlazi(int useku, int budovy)
+    {
+        SetI(u"PocPodl"_s, useku);
+        SetI(u"UzPodlU"_s, budovy);
+    }
     double Key(const QString& key) { return data->ReadFloat(kUsekSection, key, cNeniHodnota); }
     QString Text(const QString& key) { return data->ReadString(kUsekSection, key, QString()); }
 
@@ -157,6 +163,90 @@ TEST_F(Usek02Dokument, AreaAboveThePermittedOneWarns)
         EXPECT_EQ(u.ErrorStrEx.startsWith(u"Plocha úseku je větší než vypočtená maximální plocha úseku"_s), varuje)
             << plocha;
         EXPECT_EQ(u.OkVypocet(), !varuje) << plocha;
+    }
+}
+
+// Z is compared with the floors of the compartment (PocPodl), never with the usable floors of
+// the building (UzPodlU): each pair of rows differs only in the one the other reading would take.
+TEST_F(Usek02Dokument, PermittedFloorsComparedWithTheCompartmentsFloors)
+{
+    struct Case
+    {
+        double p;  // pvyp = p with a = b = 1 and c left out: z = 180 / p
+        int pocPodl, uzPodl;
+        bool refused;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {60, 1, 5, false},  // z = 3: one-storey compartment in a five-storey building
+        {60, 3, 5, false},  // z = 3 allows three floors
+        {60, 4, 1, true},   // four floors of the compartment in what the building calls one
+        {60, 4, 4, true},
+        {72, 2, 3, false},  // z = 2,5 rounds to the even 2
+        {72, 3, 1, true},
+    };
+    // clang-format on
+    for (const Case& t : cases) {
+        Vytvor();
+        SetF(u"Pu"_s, t.p);
+        SetF(u"Au"_s, 1);
+        Set(u"CRiziko"_s, false);
+        Podlazi(t.pocPodl, t.uzPodl);
+        tUsek02& u = Spocti();
+        ASSERT_TRUE(u.ErrorStr().isEmpty()) << qPrintable(u.ErrorStr());
+        EXPECT_EQ(u.ErrorStrEx == u"Není možné použít vícepodlažní požární úsek!"_s, t.refused)
+            << t.p << " " << t.pocPodl << " " << t.uzPodl << " " << qPrintable(u.ErrorStrEx);
+        EXPECT_EQ(u.OkVypocet(), !t.refused) << t.p << " " << t.pocPodl;
+    }
+}
+
+// The enlargement by clause 7.3.4 is for a compartment on one floor, whatever the building has.
+TEST_F(Usek02Dokument, EnlargementForAOneFloorCompartment)
+{
+    struct Case
+    {
+        int pocPodl, uzPodl;
+        double factor;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1, 1, 1.5},
+        {1, 3, 1.5},  // one-storey compartment in a three-storey building
+        {2, 1, 1},
+        {2, 2, 1},
+    };
+    // clang-format on
+    for (const Case& t : cases) {
+        Vytvor();
+        SetF(u"Pu"_s, 12);  // pvyp = 12 · 0,9 = 10,8 with c = 1
+        SetF(u"Cu"_s, 1);
+        Set(u"CRozmery"_s, true);
+        Podlazi(t.pocPodl, t.uzPodl);
+        tUsek02& u = Spocti();
+        ASSERT_TRUE(u.ErrorStr().isEmpty()) << qPrintable(u.ErrorStr());
+        EXPECT_NEAR(u.MaxDelka, 100 * t.factor, 1e-9) << t.pocPodl << " " << t.uzPodl;
+        EXPECT_NEAR(u.MaxSirka, 70 * t.factor, 1e-9) << t.pocPodl << " " << t.uzPodl;
+    }
+}
+
+// The floors of clause 6.6.10 a) come from the rooms: a compartment of 5000 m² at hp = 50 m needs
+// sprinklers on floors 1 and 2, but not once it reaches floor 3 (hp > 45 m).
+TEST_F(Usek02Dokument, SprinklersByTheFloorsOfTheRooms)
+{
+    for (const auto& [podlazi, nutno] : {std::pair{1, true}, std::pair{2, true}, std::pair{3, false}}) {
+        Vytvor();
+        data->WriteFloat(kRoomSection, u"PlochaM"_s, 5000);
+        data->WriteFloat(kRoomSection, u"PNM"_s, 70);
+        data->WriteFloat(kRoomSection, u"ANM"_s, 1);
+        data->WriteInteger(kRoomSection, u"PodlUsekM"_s, podlazi);
+        SetF(u"Hpu"_s, 50);
+        tUsek02& u = Spocti();
+        EXPECT_EQ(u.NutnoSHZ(), nutno) << podlazi;
+        EXPECT_EQ(DocText(u"<NutnoSHZ>"_s), nutno ? u"1"_s : u"0"_s) << podlazi;
+        if (nutno) // clause 4.2.2 b) of ČSN 73 0875 then asks for fire alarms, which the compartment lacks
+            EXPECT_EQ(u.ErrorStr(), u"Dle normy ČSN 730875 bodu 4.2.2 b) musí být použita EPS!"_s) << podlazi;
+        else
+            EXPECT_TRUE(u.ErrorStr().isEmpty()) << podlazi << " " << qPrintable(u.ErrorStr());
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -236,16 +238,25 @@ TEST(Usek02Vybaveni, SprinklersByLoadAreaAndPosition)
     struct Case
     {
         double pnan, S, hp;
-        int podzemi, podlazi;
+        int podzemi;
+        std::vector<int> podlazi;  // floor 1 is always among them
         bool expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {61, 5000, 10, 0, 1, true},   {61, 3000, 10, 0, 1, false},   {61, 4001, 10, 0, 2, true},
-        {60.004, 5000, 10, 0, 1, false}, {60.006, 5000, 10, 0, 1, true},
-        {61, 1001, 45, 0, 3, true},   {61, 1001, 46, 0, 3, false},   {61, 1000, 10, 0, 3, false},
-        {61, 1001, 10, 1, 1, true},   {61, 1000, 10, 1, 1, false},   {61, 501, 10, 2, 1, true},
-        {61, 500, 10, 3, 1, false},
+        {61,     5000, 10, 0, {1},       true},  {61, 3000, 10, 0, {1},    false},
+        {61,     4001, 10, 0, {1, 2},    true},  {61, 4000, 10, 0, {1, 2}, false},
+        {60.004, 5000, 10, 0, {1},       false}, {60.006, 5000, 10, 0, {1}, true},
+        {61,     1001, 45, 0, {1, 3},    true},  {61, 1001, 10, 0, {1, 2, 3}, true},
+        {61,     1000, 10, 0, {1, 2, 3}, false},
+        // Reaching floor 3, the compartment is judged by the limit of the higher floors only,
+        // not also by that of floors 1 and 2.
+        {61,     5000, 46, 0, {1, 3},    false}, {61, 4500, 50, 0, {1, 2, 3}, false},
+        {61,     5000, 46, 0, {1, 2},    true},
+        {61,     1001, 10, 1, {1},       true},  {61, 1000, 10, 1, {1},    false},
+        {61,     501,  10, 2, {1},       true},  {61, 500,  10, 3, {1},    false},
     };
+    // clang-format on
     for (const Case& t : cases) {
         tVybaveniVstup v = Vstup();
         v.pn = t.pnan;
@@ -253,8 +264,10 @@ TEST(Usek02Vybaveni, SprinklersByLoadAreaAndPosition)
         v.Hp = t.hp;
         v.Podzemi = t.podzemi;
         v.Podlazi.reset();
-        v.Podlazi.set(static_cast<size_t>(t.podlazi));
-        EXPECT_EQ(VyhodnotVybaveni(v).NutnoSHZ, t.expected) << t.pnan << " " << t.S << " " << t.podlazi;
+        for (int j : t.podlazi)
+            v.Podlazi.set(static_cast<size_t>(j));
+        EXPECT_EQ(VyhodnotVybaveni(v).NutnoSHZ, t.expected)
+            << t.pnan << " " << t.S << " " << t.hp << " " << v.Podlazi.count();
     }
 }
 
