@@ -30,6 +30,17 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// A blank, or the degree sign of the calculator's degree key, ends the degrees.
+bool IsDegreeMark(QChar c)
+{
+    return c == u' ' || c == QChar(0x00B0);
+}
+
+bool IsAnglePart(QChar c)
+{
+    return isDigit(c) || IsDegreeMark(c) || c == u'\'' || c == u'"';
+}
+
 } // namespace
 
 void TMathParser::SetParseString(const QString& expression)
@@ -53,9 +64,13 @@ long double TMathParser::SMStoDec(const QString& V)
     bool hasMinutes = false;
     bool hasSeconds = false;
     for (QChar c : V) {
-        if (c == u' ') {
-            degrees = collected;
-            hasDegrees = true;
+        if (IsDegreeMark(c)) {
+            // A blank with nothing before it only separates the parts ("30 15' 20""); digits
+            // after the degrees that no minute or second mark follows are ignored ("2 3 ").
+            if (!collected.isEmpty() && !hasDegrees) {
+                degrees = collected;
+                hasDegrees = true;
+            }
             collected.clear();
         } else if (c == u'"') {
             seconds = collected;
@@ -96,26 +111,33 @@ void TMathParser::Prepare()
             ++j;
         s.insert(j, u')');
     }
-    // Degrees, minutes and seconds: a blank after digits that is followed by more digits or by
-    // a minute or second mark ("30 15'0\""). Any other blank only separates tokens, so that
-    // "7 MOD 3" and "2 + 3" read as written.
+    // Degrees, minutes and seconds: digits followed by the degree sign, or by a blank that more of
+    // the angle follows, are degrees, taken with the minutes, seconds and blanks after them
+    // ("sin(30°)", "30 15' 20\"", "2 3"). Any other blank only separates tokens, so that
+    // "2 + 3 " and "7 MOD 3" read as written instead of turning a number into degrees.
     qsizetype searchFrom = 0;
-    for (qsizetype sp = s.indexOf(u' '); sp >= 0; sp = s.indexOf(u' ', searchFrom)) {
+    auto nextMark = [&s](qsizetype from) {
+        for (qsizetype i = from; i < s.size(); ++i)
+            if (IsDegreeMark(s.at(i)))
+                return i;
+        return qsizetype(-1);
+    };
+    for (qsizetype sp = nextMark(0); sp >= 0; sp = nextMark(searchFrom)) {
         qsizetype from = sp;
         while (from > 0 && isDigit(s.at(from - 1)))
             --from;
-        qsizetype next = sp;
+        qsizetype next = sp + 1;
         while (next < s.size() && s.at(next) == u' ')
             ++next;
-        const bool marked = next < s.size() && (isDigit(s.at(next)) || s.at(next) == u'\'' || s.at(next) == u'"');
-        if (from == sp || !marked) {
-            searchFrom = next;
+        const bool degrees = s.at(sp) != u' ' || (next < s.size() && IsAnglePart(s.at(next)));
+        if (from == sp || !degrees) {
+            searchFrom = sp + 1;
             continue;
         }
-        qsizetype to = next;
-        while (to < s.size() && (s.at(to) == u'\'' || s.at(to) == u'"' || isDigit(s.at(to))))
+        qsizetype to = sp + 1;
+        while (to < s.size() && IsAnglePart(s.at(to)))
             ++to;
-        const long double value = SMStoDec(s.mid(from, sp - from) + u' ' + s.mid(next, to - next));
+        const long double value = SMStoDec(s.mid(from, to - from));
         const QString replacement = u"st("_s + FloatToStr(static_cast<double>(value)) + u')';
         s.replace(from, to - from, replacement);
         searchFrom = from + replacement.size();

@@ -25,7 +25,7 @@ enum : int {
 
 // Evaluates one arithmetic expression typed by the user: numbers with a decimal comma or point,
 // + - * / ^ (power), ~ (root), MOD, parentheses, unary minus, functions, degrees-minutes-seconds
-// ("30 15'0\"") and variables supplied by the caller. A table-driven shift-reduce parser that
+// ("30 15'0\"", "30°15'20\"", "sin(30°)" in any unit) and variables supplied by the caller. A table-driven shift-reduce parser that
 // evaluates while it reduces.
 class TMathParser
 {
@@ -60,8 +60,8 @@ public:
     int TokenError = 0;  // the error code
     bool MathError = false;
 
-    // Degrees, minutes and seconds ("30 15'0\"": a space ends the degrees, an apostrophe the
-    // minutes, a double quote the seconds) to decimal degrees.
+    // Degrees, minutes and seconds ("30 15'0\"": a space or the degree sign ends the degrees, an
+    // apostrophe the minutes, a double quote the seconds) to decimal degrees.
     static long double SMStoDec(const QString& V);
     // Decimal degrees to "%d %d'%d\"" (each part truncated).
     static QString DecToSMS(long double V);

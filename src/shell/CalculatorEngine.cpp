@@ -56,10 +56,7 @@ CalculatorEngine::Outcome CalculatorEngine::Calculate(const QString& input)
 {
     if (input.trimmed().isEmpty())
         return Outcome::Empty;
-    // The degree key gives the degree sign; the parser marks degrees with a space.
-    QString expression = input;
-    expression.replace(QChar(0x00B0), u' ');
-    fParser.SetParseString(expression);
+    fParser.SetParseString(input);
     try {
         fParser.Parse();
     } catch (const Exception&) {

@@ -80,6 +80,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, MathParserValueTest, ::testing::Values(
     ValueCase{u"30 15'0\" + 1",      stNumeric, 31.25},
     ValueCase{u"2 3",                stNumeric, 2},        // the 3 is ignored
     ValueCase{u"2 3",                stRadian,  2 * Pi / 180},
+    // The degree sign and a blank before more of the angle mark degrees in every unit.
+    ValueCase{u"sin(30°)",           stRadian,  0.5},
+    ValueCase{u"sin(30°)",           stGrad,    0.5},
+    ValueCase{u"sin(30°)",           stNumeric, 0.5},
+    ValueCase{u"30°",                stRadian,  Pi / 6},
+    ValueCase{u"30°+1",              stRadian,  Pi / 6 + 1},
+    ValueCase{u"2*30° + 1",          stNumeric, 61},
+    ValueCase{u"30°15'20\"",         stNumeric, 30 + 15 / 60.0 + 20 / 3600.0},
+    ValueCase{u"30 15' 20\"",        stNumeric, 30 + 15 / 60.0 + 20 / 3600.0},
+    ValueCase{u"30 15' 20\"",        stRadian,  (30 + 15 / 60.0 + 20 / 3600.0) * Pi / 180},
+    ValueCase{u"30 °15'",            stNumeric, 30.25},
+    ValueCase{u"2 3 + 1",            stNumeric, 3},        // the 3 is still ignored
+    ValueCase{u"cos(60 0')",         stRadian,  0.5},
+    // A blank that no part of an angle follows separates tokens.
+    ValueCase{u"12 * 3 ",            stRadian,  36},
+    ValueCase{u"(2 + 3 )",           stRadian,  5},
     ValueCase{u"st(180)",            stRadian,  Pi},
     ValueCase{u"gr(200)",            stNumeric, 180},
     ValueCase{u"rd(pi)",             stGrad,    200},
@@ -153,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MathParserErrorTest, ::testing::Values(
     ErrorCase{u"2#",            ErrOperator,     2},
     ErrorCase{u"2)",            ErrOperator,     2},
     ErrorCase{u"2(3)",          ErrOperator,     2},
+    ErrorCase{u"pi°",           ErrOperator,     3},  // degrees follow digits only
+    ErrorCase{u"30,5°",         ErrOperator,    -1},  // the parts of an angle are whole numbers
     ErrorCase{u"2!",            ErrOperator,     2},
     ErrorCase{u"sin 3",         ErrOpenParen,    5},
     ErrorCase{u"(1+2;3)",       ErrOpCloseParen, 5},
