@@ -9,10 +9,10 @@
 // Exit codes: 0 the document was calculated and saved (compartments in error included), 1 wrong
 // arguments, 2 the document could not be read or saved, 3 the calculation failed outside the
 // objects' own error handling (nothing is saved).
-#include "model/Dokument.h"
+#include "model/document/Dokument.h"
 
-#include "core/Exceptions.h"
-#include "core/FileHistory.h"
+#include "core/app/Exceptions.h"
+#include "core/datafile/FileHistory.h"
 #include "standards/StandardsTables.h"
 
 #include <QCoreApplication>

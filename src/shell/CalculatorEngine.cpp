@@ -1,8 +1,8 @@
 #include "shell/CalculatorEngine.h"
 
-#include "core/Exceptions.h"
-#include "core/IniMain.h"
-#include "core/NumberFormat.h"
+#include "core/app/Exceptions.h"
+#include "core/settings/IniMain.h"
+#include "core/text/NumberFormat.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "core/SettingsFixture.h"
 
-#include "support/QtPrint.h"
-#include "core/IniMain.h"
+#include "core/settings/IniMain.h"
 #include "shell/CalculatorEngine.h"
+#include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 

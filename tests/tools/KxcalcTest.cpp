@@ -1,7 +1,7 @@
 // The developer tool run as a process: its exit codes, messages and the files it leaves.
 #include "support/Examples.h"
 
-#include "core/DataFile.h"
+#include "core/datafile/DataFile.h"
 
 #include <QDateTime>
 #include <QDir>
