@@ -694,6 +694,63 @@ def put_usek(doc, folder, budova, u, norma, room_guids, usek_guids):
     return ug, usec
 
 
+ROUTE_KEYS = ('PocOsobSamPoh', 'PocOsobOmPoh', 'PocOsobNepoh', 'ZpusobUniku', 'TypPavlace')
+
+
+def put_cesty(doc, folder, u, ug, usec):
+    """Writes the route variants u['varianty'] of a compartment with their routes and segments; gives
+    (variant, route, route section, [(segment, segment section)]) for each route."""
+    out = []
+    var_guids = []
+    for var in u.get('varianty', []):
+        vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
+        var_guids.append(vg)
+        vsec = doc.obj('\\Varianta cesty', (ug, vg), var['Name'], [('TypCesty', var['TypCesty'])])
+        cesta_guids = []
+        for cesta in var['cesty']:
+            cg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'])
+            cesta_guids.append(cg)
+            keys = [(k, cesta.get(k, 0)) for k in ROUTE_KEYS]
+            keys += [(k, v) for k, v in cesta.items() if k not in ROUTE_KEYS and k not in ('Name', 'useky')]
+            csec = doc.obj('\\Cesta', (ug, vg, cg), cesta['Name'], keys)
+            segments = []
+            seg_guids = []
+            for s in cesta['useky']:
+                sg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'] + '/' + s['Name'])
+                seg_guids.append(sg)
+                segments.append((s, doc.obj('\\Úsek cesty', (ug, vg, cg, sg), s['Name'], s.items())))
+            doc.put(csec, 'Cesty', tuple(seg_guids))
+            doc.put(csec, 'Cesta', 0)
+            out.append((var, cesta, csec, segments))
+        doc.put(vsec, 'Cesty', tuple(cesta_guids))
+        doc.put(vsec, 'Cesta', 0)
+    doc.put(usec, 'Cesty', tuple(var_guids))
+    doc.put(usec, 'Cesta', 0)
+    return out
+
+
+def put_odstupy(doc, folder, u, ug, usec):
+    """Writes the distance variants u['odstupy'] of a compartment with their items; gives (variant, item,
+    item section) for each item."""
+    out = []
+    odstupy = []
+    for var in u.get('odstupy', []):
+        vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
+        odstupy.append(vg)
+        vsec = doc.obj('\\Varinata odstupu', (ug, vg), var['Name'], [('OdstupPro', var['OdstupPro'])])
+        item_guids = []
+        for o in var['polozky']:
+            og = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + o['Name'])
+            item_guids.append(og)
+            out.append((var, o, doc.obj('\\Odstup', (ug, vg, og), o['Name'], o.items())))
+        doc.put(vsec, 'Odstupy', tuple(item_guids))
+        doc.put(vsec, 'Odstup', 0)
+    if odstupy:
+        doc.put(usec, 'Odstupy', tuple(odstupy))
+        doc.put(usec, 'Odstup', 0)
+    return out
+
+
 def build(folder, title, intro, budova, useky, extra_useky=()):
     """useky: list of dict(Name, inputs, rooms, varianty); writes the three files of the example."""
     doc = Doc()
@@ -721,48 +778,13 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
             doc.put(usec, k, v)
         res, state = usek_calc(u, u['rooms'], w)
         expected.append((usec, u['Name'], res))
-        var_guids = []
-        for var in u.get('varianty', []):
-            vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
-            var_guids.append(vg)
-            vsec = doc.obj('\\Varianta cesty', (ug, vg), var['Name'], [('TypCesty', var['TypCesty'])])
-            cesta_guids = []
-            for cesta in var['cesty']:
-                cg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'])
-                cesta_guids.append(cg)
-                csec = doc.obj('\\Cesta', (ug, vg, cg), cesta['Name'], [
-                    (k, cesta.get(k, 0)) for k in ('PocOsobSamPoh', 'PocOsobOmPoh', 'PocOsobNepoh', 'ZpusobUniku',
-                                                   'TypPavlace')])
-                seg_guids = []
-                cres, sres = cesta_calc(var, cesta, state, w)
-                expected.append((csec, '%s / %s / %s' % (u['Name'], var['Name'], cesta['Name']), cres))
-                for s, r in sres:
-                    sg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'] + '/' + s['Name'])
-                    seg_guids.append(sg)
-                    ssec = doc.obj('\\Úsek cesty', (ug, vg, cg, sg), s['Name'], s.items())
-                    expected.append((ssec, '%s / %s / %s / %s' % (u['Name'], var['Name'], cesta['Name'], s['Name']), r))
-                doc.put(csec, 'Cesty', tuple(seg_guids))
-                doc.put(csec, 'Cesta', 0)
-            doc.put(vsec, 'Cesty', tuple(cesta_guids))
-            doc.put(vsec, 'Cesta', 0)
-        doc.put(usec, 'Cesty', tuple(var_guids))
-        doc.put(usec, 'Cesta', 0)
-        odstupy = []
-        for var in u.get('odstupy', []):
-            vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
-            odstupy.append(vg)
-            vsec = doc.obj('\\Varinata odstupu', (ug, vg), var['Name'], [('OdstupPro', var['OdstupPro'])])
-            item_guids = []
-            for o in var['polozky']:
-                og = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + o['Name'])
-                item_guids.append(og)
-                osec = doc.obj('\\Odstup', (ug, vg, og), o['Name'], o.items())
-                expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w)))
-            doc.put(vsec, 'Odstupy', tuple(item_guids))
-            doc.put(vsec, 'Odstup', 0)
-        if odstupy:
-            doc.put(usec, 'Odstupy', tuple(odstupy))
-            doc.put(usec, 'Odstup', 0)
+        for var, cesta, csec, segments in put_cesty(doc, folder, u, ug, usec):
+            cres, sres = cesta_calc(var, cesta, state, w)
+            expected.append((csec, '%s / %s / %s' % (u['Name'], var['Name'], cesta['Name']), cres))
+            for (s, ssec), (_, r) in zip(segments, sres):
+                expected.append((ssec, '%s / %s / %s / %s' % (u['Name'], var['Name'], cesta['Name'], s['Name']), r))
+        for var, o, osec in put_odstupy(doc, folder, u, ug, usec):
+            expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w)))
     for u in extra_useky:
         ug = guid(folder + '/' + u['Name'])
         usek_guids.append(ug)

@@ -259,6 +259,11 @@ TEST(VetraniTest, NfsShippedTable)
     EXPECT_DOUBLE_EQ(VypocetVetrani(in, rTabulkyVetrani::Standard()).Alfa, 0.33);
     in.Hcku = 4;
     EXPECT_EQ(ErrorOf(in, rTabulkyVetrani::Standard()), u"Hodnota alfa není v tabulce 1 metody NFS k dispozici!"_s);
+    // table 2 (by the risk group) beyond its first sub-table
+    in.TypObjektu = 1;
+    in.SkupinaRizika = 0;
+    in.Hcku = 5;
+    EXPECT_EQ(ErrorOf(in, rTabulkyVetrani::Standard()), u"Hodnota alfa není v tabulce 2 metody NFS k dispozici!"_s);
 }
 
 struct LimitCase
