@@ -68,7 +68,7 @@ tTabulkaF::tTabulkaF(const QStringList& S) : tTabulka(S)
     try {
         readAll();
         if (aLine < S.size())
-            NoteIrregular(u"přebytečné řádky"_s);
+            NoteIrregular(Format(u"řádek %d: přebytečné řádky", {aLine + 1}));
     } catch (const EConvertError&) {
         NoteIrregular(Format(u"řádek %d: buňka není číslo", {aLine}));
     }

@@ -74,7 +74,7 @@ tTabulkaSPB::SubTable tTabulkaSPB::ReadSubTable(int rows, int levels)
     for (int r = 0; r < rows; ++r) {
         SetRadek(AddLine());
         for (int c = 0; c <= levels; ++c)
-            table[c][r] = ParseCell(GetString());
+            table[c][r] = ParseCell(GetText());
         if (table[0][r].isNumber)
             keys.push_back(table[0][r].value);
     }
@@ -292,7 +292,7 @@ tTabulkaVody::tTabulkaVody(const QStringList& S) : tTabulka(S)
         SetRadek(AddLine());
         QStringList row;
         for (int c = 0; c < cells; ++c)
-            row.append(GetString());
+            row.append(GetText());
         fVoda.push_back(std::move(row));
     }
     FinishReading();

@@ -185,6 +185,14 @@ QString tTabulka::GetString()
     return cell;
 }
 
+QString tTabulka::GetText()
+{
+    QString cell = GetString();
+    if (cell.trimmed().isEmpty() && fMissingCells++ == 0)
+        fFirstMissingLine = fRadekLine + 1;
+    return cell;
+}
+
 double tTabulka::Get()
 {
     const QString cell = GetString();

@@ -92,6 +92,8 @@ public:
     // Cell operations on Radek.
     QString GetString();
     virtual double Get();
+    // A cell that holds a text (a mark or a requirement); an empty one counts as a missing cell.
+    QString GetText();
     // Takes a line whose cells are read next.
     void SetRadek(const QString& line);
 

@@ -102,6 +102,8 @@ TEST_F(InstalledTablesTest, AFileThatDoesNotFitNamesItsLine)
         {u"Tab_E1", replaced(u"Tab_E1", 7, u"0,012\t0,029\t0,036\t0,044\t0,049\t0,055\t0,062\t0,076\t0,085"_s),
          u"řádek 7: klíče n nejsou seřazeny"},
         {u"Tab_C",  replaced(u"Tab_C", 3, u"0,7\t0,75\t\t0,8\t0,75\t0,9"_s),   u"řádek 3: chybí hodnota v tabulce, která je úplná"},
+        {u"Tab_SPB", replaced(u"Tab_SPB", 6, u"30\t0\t12\t\tb.om.\tb.om.\tb.om.\tb.om."_s),
+         u"řádek 6: chybí hodnota v tabulce, která je úplná"},
         {u"Tab_1",  replaced(u"Tab_1", 17, u"[Tabulky]"_s),                      u"řádek 1: chybí oddíl Definice nebo Tabulka"},
         {u"Tab_1",  replaced(u"Tab_1", 19, u"1.1.1\tKanceláře\t5\t1,3\t7"_s),  u"řádek 19: přebytečné buňky"},
         {u"Tab_12", replaced(u"Tab_12", 1, u"Pol.\tStavební konstrukce"_s),     u"řádek 1: chybí záhlaví tabulky"},
