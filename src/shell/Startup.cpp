@@ -1,6 +1,6 @@
 #include "shell/Startup.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "standards/StandardsTables.h"
 
 namespace kx {
