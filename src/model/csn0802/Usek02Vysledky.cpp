@@ -310,7 +310,8 @@ QString tUsek02::GetResult()
     if (mezi)
         L << Format(u"  ho=%n", {CelyUsek.Ho}) << Format(u"  So=%6.5n", {CelyUsek.So})
           << Format(u"  hs=%6.5n", {CelyUsek.Hs}) << Format(u"  S=%n", {CelyUsek.S}) << Format(u"  n=%6.5n", {N})
-          << Format(u"  k=%6.5n", {k}) << (JeHodnota(F0) ? Format(u"  F0=%4.3n", {F0}) : u"  F0="_s + cNeniHodnotaStr);
+          << Format(u"  k=%6.5n", {k})
+          << (JeHodnota(F0) ? Format(u"  F0=%4.3n", {F0}) : u"  F0="_s + cNeniHodnotaStr);
     L << Format(u"c=%n", {c});
     L << Format(OkPodlazi ? u"Pvyp=%n" : u"Pvyp(na 1.podlaží)=%n", {pv});
     if (Norma == nCSN730834_02) {

@@ -91,7 +91,7 @@ void tMistnost04::Spocti()
     R.pvoda = Checked(R.ps + R.pn);
     if (Usek()->ReadBool(u"AproxSk"_s))
         R.n04.Sk = zTabulky(
-            VypoctiSk(*StandardsTables::instance().TabK3, static_cast<float>(R.S), static_cast<float>(R.Hs)), u"k3"_s,
+            VypoctiSk(*StandardsTables::instance().TabK3, static_cast<float>(R.S), static_cast<float>(R.Hs)), u"k3",
             cTabulky0804);
     else
         R.n04.Sk = Checked(Obvod() * R.Hs + 2 * R.S - R.So);

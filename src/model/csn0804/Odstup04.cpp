@@ -65,8 +65,9 @@ double tOdstup04::StavebniObjekt()
         }
     }
     ProcPo = Sp == 0 ? 0 : Checked(Spo / Sp * 100);
-    const double d =
-        usek && usek->JeBezRizika(taue) ? 0 : zTabulky(T.TabH().Odstup(H, L, ProcPo, taue), u"d", cTabulkaOdstupu0804);
+    const double d = usek && usek->JeBezRizika(taue)
+                         ? 0
+                         : zTabulky(T.TabH().Odstup(H, L, ProcPo, taue), u"d", cTabulkaOdstupu0804);
     Spo = Checked(ProcPo * Sp / 100);
     Pv = taue;
     return d;

@@ -373,7 +373,7 @@ void tUsek04::HlavniVypocet()
     const double S = CelyUsek.S;
     if (ReadBool(u"AproxSk"_s))
         CelyUsek.n04.Sk = zTabulky(VypoctiSk(*Tabulky().TabK3, static_cast<float>(S), static_cast<float>(CelyUsek.Hs)),
-                                   u"k3"_s, cTabulky0804);
+                                   u"k3", cTabulky0804);
     else
         KontrolaObvodu();
     Sk = CelyUsek.n04.Sk;
@@ -431,7 +431,7 @@ void tUsek04::HlavniVypocet()
     Vm = Vp > 0 && Vp < Vv ? Vp : Vv;
     F2 = Div(Vm * F1, Vv);
     Tau = std::min(Div(cc * P_, Vv), 600.0);
-    Taue = zTabulky(Tabulky().TabTauE->TauE(Tau, F2), u"Tau e"_s, cTabulky0804);
+    Taue = zTabulky(Tabulky().TabTauE->TauE(Tau, F2), u"Tau e", cTabulky0804);
 
     rVstupSmax sm;
     sm.MaterialU = MaterialU;
@@ -483,7 +483,7 @@ void tUsek04::HlavniVypocet()
 
     if (MistniZatizeni) {
         Taum = std::min(Div(cc * Pm, vmm), 600.0);
-        Tauem = zTabulky(Tabulky().TabTauE->TauE(Taum, F2m), u"Tau em"_s, cTabulky0804);
+        Tauem = zTabulky(Tabulky().TabTauE->TauE(Taum, F2m), u"Tau em", cTabulky0804);
         SetTGM(TeplotaProstoru(F0, Taum));
         iSPBm = VypoctiSPB(UzPodlU, Tauem * K8);
         SPBm = Tabulky().TabSPB->SPBi(iSPBm);
@@ -512,7 +512,7 @@ void tUsek04::MistniZatizeniMistnosti(tMistnost& room)
     MistniZatizeni = true;
     Pm = r.p;
     if (ReadBool(u"AproxSk"_s))
-        r.n04.Sk = zTabulky(VypoctiSk(*Tabulky().TabK3, static_cast<float>(r.S), static_cast<float>(r.Hs)), u"k3"_s,
+        r.n04.Sk = zTabulky(VypoctiSk(*Tabulky().TabK3, static_cast<float>(r.S), static_cast<float>(r.Hs)), u"k3",
                             cTabulky0804);
     else
         KontrolaObvodu();
