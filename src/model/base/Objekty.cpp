@@ -272,6 +272,12 @@ void tPol::WriteStr(const QString& key, const QString& value, bool CommaSeparate
 
 void tPol::WriteFloat(const QString& key, double value)
 {
+    // A quantity without a value ("no limit applies", "not determined") is stored in its printed
+    // form, never as the sentinel number that a reader would take for a tiny value.
+    if (value == cNeniHodnota) {
+        WriteStr(key, cNeniHodnotaStr);
+        return;
+    }
     Doc().WriteFloat(Section(), key, value);
 }
 

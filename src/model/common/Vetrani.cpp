@@ -4,6 +4,7 @@
 #include "core/app/Exceptions.h"
 #include "core/text/NumberFormat.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
 #include "standards/AlfaTables.h"
 #include "standards/StandardsTables.h"
 
@@ -35,7 +36,7 @@ int NahoruInt(double v)
 // A table value; a value the table does not give stops the calculation instead of becoming a
 // number.
 template <typename F>
-double Tabulka(const tTabAlfa* tab, F lookup)
+double Tabulka(const tTabAlfa* tab, const char16_t* nazev, F lookup)
 {
     if (tab == nullptr)
         Chyba(u"Tabulka součinitele alfa není k dispozici"_s);
@@ -47,9 +48,7 @@ double Tabulka(const tTabAlfa* tab, F lookup)
     } catch (const Exception& e) {
         Chyba(e.message());
     }
-    if (v == tab->NeniHodnota || v == cNeniHodnota || !std::isfinite(v))
-        Chyba(u"Hodnota součinitele alfa není v tabulce uvedena"_s);
-    return v;
+    return zTabulky(v, u"alfa", nazev);
 }
 
 void KontrolaPrivodu(double Sodvod, double Sprivod)
@@ -83,7 +82,7 @@ void VypocetDIN(const rVetraniVstup& in, const rTabulkyVetrani& tabs, rVetraniVy
     if (r.Sk == 0)
         Chyba(u"Není zvolena doba rozvoje nebo rychlost šíření požáru"_s);
     const tTabAlfaDin* tab = tabs.TabAlfaDin;
-    r.Aw = Tabulka(tab, [&] { return tab->Alfa(h, z, d, r.Sk); });
+    r.Aw = Tabulka(tab, cTabulkaAlfaDIN, [&] { return tab->Alfa(h, z, d, r.Sk); });
     r.Alfa = r.Aw;
     if (m > hsch) {
         if (Uprav(r.Sku) < 1600 && h > 9 && r.Sk > 4 && in.PocetVetrani > 1 && in.DIN_OPEN) {
@@ -125,14 +124,14 @@ void VypocetNFS(const rVetraniVstup& in, const rTabulkyVetrani& tabs, rVetraniVy
     if (in.TypObjektu != 0) {
         r.Sk = SkupinaRizikaNFS(in.SkupinaRizika, in.MaxVyskaSkl);
         const tTabAlfa2* tab = tabs.TabAlfa2;
-        r.Alfa = Tabulka(tab, [&] { return tab->Alfa(h, h - h2, r.Sk - 1); });
+        r.Alfa = Tabulka(tab, cTabulkaAlfaNFS2, [&] { return tab->Alfa(h, h - h2, r.Sk - 1); });
     } else {
         if (in.SkupinaUzivani < 0 || in.SkupinaUzivani > 2)
             Chyba(u"Není zvolena skupina užívání"_s);
         r.Sk = in.SkupinaUzivani + 1;
         h2 = std::max(h2, h / 2);
         const tTabAlfa1* tab = tabs.TabAlfa1;
-        r.Alfa = Tabulka(tab, [&] { return tab->Alfa(h, h2, in.SkupinaUzivani); });
+        r.Alfa = Tabulka(tab, cTabulkaAlfaNFS1, [&] { return tab->Alfa(h, h2, in.SkupinaUzivani); });
     }
     r.Sodvod = Div(Checked(r.Sku * r.Alfa), 100);
     r.Sprivod = Checked(in.Cprivod * r.Sodvod);

@@ -1,5 +1,6 @@
 #include "model/csn0802/Cesta02.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
 #include "model/common/Usek.h"
 
 #include "core/Common.h"
@@ -187,10 +188,11 @@ void tUsekCesty02::Vypocet()
     const int zmenit = nechranena ? c->ReadInteger(u"ZmenitO25"_s) : 0;
     const tRychlost02 r = RychlostUniku02(UnikPo);
     const double Ku = Zmenit25(r.Ku, zmenit);
+    K = zTabulky(nechranena ? Tabulky().TabK->Nechranena(c->A(), c->PocetCest() > 1, UnikPo)
+                            : Tabulky().TabK->Chranena(c->ReadInteger(u"SPB"_s), c->TypCesty() - 3, UnikPo),
+                 u"K", cTabulkaUnikovychCest);
     if (nechranena)
-        K = Zmenit25(Tabulky().TabK->Nechranena(c->A(), c->PocetCest() > 1, UnikPo), zmenit);
-    else
-        K = Tabulky().TabK->Chranena(c->ReadInteger(u"SPB"_s), c->TypCesty() - 3, UnikPo);
+        K = Zmenit25(K, zmenit);
     K = KapacitaNaSchodech02(K, UnikPo, SklonSchodu);
     Upoz = PotrebnePruhy02(Es, K);
     if (c->JeShrPr()) {

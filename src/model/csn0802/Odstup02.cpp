@@ -1,5 +1,6 @@
 #include "model/csn0802/Odstup02.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
 #include "model/common/Usek.h"
 
 #include "core/Common.h"
@@ -85,7 +86,7 @@ void tOdstup02::StavebniObjekt()
     Spo = OtevrenaPlocha02(Sp, ReadBool(u"zProcentaPo"_s), ReadFloat(u"ProcentaPo"_s), TepelnyTok(pv, 1),
                            ReadFloat(u"ZcelaOPlocha"_s), ReadFloat(u"CastOPlocha"_s), ReadFloat(u"POPStrPlaste"_s));
     Po = ProcentoOtevrenych02(Spo, Sp);
-    Vysledek = Tabulky().TabF->Odstup(H, L, Po, pv);
+    Vysledek = zTabulky(Tabulky().TabF->Odstup(H, L, Po, pv), u"d", cTabulkaOdstupu0802);
 }
 
 void tOdstup02::Spocti()
@@ -102,7 +103,8 @@ void tOdstup02::Spocti()
         const double h = VyskaPrStrechy();
         const double l = DelkaPrStrechy();
         const auto& t = Tabulky();
-        Vysledek = t.Tab15->Vyhovuje(h, l) ? t.Tab15->Odstup(h, l) : t.TabF->Odstup(h, l, 100, 30);
+        Vysledek = t.Tab15->Vyhovuje(h, l) ? t.Tab15->Odstup(h, l)
+                                           : zTabulky(t.TabF->Odstup(h, l, 100, 30), u"d", cTabulkaOdstupu0802);
         Sp = Spo = Checked(h * l);
         break;
     }

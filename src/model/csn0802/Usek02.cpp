@@ -1,5 +1,6 @@
 #include "model/csn0802/Usek02.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
 #include "model/base/Vypocet.h"
 #include "model/csn0802/Cesta02.h"
 #include "model/csn0802/Odstup02.h"
@@ -94,7 +95,7 @@ tKoeficientB KoeficientB(const tTabulkaE& TabE, double So, double Ho, double Hs,
         r.n = static_cast<float>(Sqrt(Div(Ho, Hs)) * So / S);
     if (r.n <= 0.003)
         r.n = 0.003f;
-    r.k = TabE.K(Sm, Hs, r.n);
+    r.k = zTabulky(TabE.K(Sm, Hs, r.n), u"k", Sm <= 500 ? cTabulkaE1 : cTabulkaE2);
     if (r.n <= 0.005)
         r.b = Hs == 0 ? 0 : r.k / (0.005 * Sqrt(Hs));
     else
@@ -433,10 +434,13 @@ void tUsek02::VypocetPlny()
         UrciSkupinu34();
 
     Sk = VypoctiSk(*tab.TabK3, static_cast<float>(CelyUsek.S), static_cast<float>(CelyUsek.Hs));
-    OverRozsah(Sk, 0, 0, u"Sk - plocha konstrukcí"_s);
-    // Without a tabulated k3 the opening factor has no value; the tests that need it then take
-    // it as small, the side on which the equipment is asked for.
-    F0 = Sk == cNeniHodnota ? cNeniHodnota : Div(CelyUsek.sumaSoHo2, Sk);
+    // Without a tabulated k3 the opening factor is not determined; only the equipment tests that
+    // need it stop (VyhodnotVybaveni), the other results do not rest on it.
+    F0 = cNeniHodnota;
+    if (JeHodnota(Sk)) {
+        OverRozsah(Sk, 0, 0, u"Sk - plocha konstrukcí"_s);
+        F0 = Div(CelyUsek.sumaSoHo2, Sk);
+    }
 
     N = 0;
     k = 0;

@@ -1,4 +1,5 @@
 #include "model/base/PrintObj.h"
+#include "model/base/TableValue.h"
 #include "model/base/Vypocet.h"
 #include "model/csn0802/Usek02.h"
 
@@ -14,6 +15,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx {
 
 namespace csn0802 {
+
+namespace {
+
+double F0ZTabulky(double F0)
+{
+    return zTabulky(F0, u"k3", cTabulky0804);
+}
+
+} // namespace
 
 tVybaveni VyhodnotVybaveni(const tVybaveniVstup& v)
 {
@@ -39,12 +49,15 @@ tVybaveni VyhodnotVybaveni(const tVybaveniVstup& v)
     const double anp = Uprav(v.an * v.p);
     r.NutnoSHZb = (v.Hp > 45 && v.S > 150 && anp > 40) || (v.Hp > 100 && v.S > 75 && anp > 25);
 
-    if (v.F0 < (v.JeSHZ ? 0.015 : 0.035) && !v.EvakuaceMenisNezZakoureni) {
+    // F0 rests on k3; it is needed only where a room holds that many persons, and a missing k3
+    // then stops the calculation rather than decide either way.
+    if (!v.EvakuaceMenisNezZakoureni) {
         const bool nad150 = v.Podzemi == 1 || (v.Podzemi == 0 && v.Hp <= 45);
         const bool nad100 = v.Podzemi > 1 || (v.Podzemi == 0 && v.Hp > 45);
-        for (int osob : v.OsobyMistnosti)
-            if ((osob > 150 && nad150) || (osob > 100 && nad100))
-                r.NutnoSOZ = true;
+        const bool osoby = std::any_of(v.OsobyMistnosti.begin(), v.OsobyMistnosti.end(), [&](int osob) {
+            return (osob > 150 && nad150) || (osob > 100 && nad100);
+        });
+        r.NutnoSOZ = osoby && F0ZTabulky(v.F0) < (v.JeSHZ ? 0.015 : 0.035);
     }
 
     if (r.NutnoSHZ && !v.JeSHZ)
@@ -62,7 +75,7 @@ tVybaveni VyhodnotVybaveni(const tVybaveniVstup& v)
         r.EPSinfo = u"b"_s;
     else if (v.PocetOsobUseku > 50 && v.Hp > 30 && velka && v.pn > 15)
         r.EPSinfo = u"c"_s;
-    else if (v.PocetOsobUseku > 50 && velka && v.Podzemi == 3 && v.F0 < 0.035)
+    else if (v.PocetOsobUseku > 50 && velka && v.Podzemi == 3 && F0ZTabulky(v.F0) < 0.035)
         r.EPSinfo = u"d"_s;
     else if (velka && obsah625)
         r.EPSinfo = u"e"_s;
@@ -202,7 +215,10 @@ QString tUsek02::GetLongResult()
     L << FormatVys(u"k|Koeficient k=%4.3n"_s, {k});
     L << FormatVys(u"So|Plocha otvorů pož.úseku So=%n [m2]"_s, {CelyUsek.So});
     L << FormatVys(u"Ho|Průměrná výška otvorů pož.úseku ho=%n [m]"_s, {CelyUsek.Ho});
-    L << FormatVys(u"F0|Parametr odvětrání Fo=%n"_s, {F0});
+    if (JeHodnota(F0))
+        L << FormatVys(u"F0|Parametr odvětrání Fo=%n"_s, {F0});
+    else
+        L << FormatVys(u"F0|Parametr odvětrání Fo=%s"_s, {cNeniHodnotaStr});
     L << FormatVys(u"Hs|Průměrná světlá výška pož.úseku hs=%n [m]"_s, {CelyUsek.Hs});
     L << FormatVys(u"p|Požární zatížení p=%n [kg/m2]"_s, {CelyUsek.p});
     WriteResult(u"pn"_s, Format(u"%n [kg/m2]", {CelyUsek.pn}));
@@ -294,7 +310,8 @@ QString tUsek02::GetResult()
     if (mezi)
         L << Format(u"  ho=%n", {CelyUsek.Ho}) << Format(u"  So=%6.5n", {CelyUsek.So})
           << Format(u"  hs=%6.5n", {CelyUsek.Hs}) << Format(u"  S=%n", {CelyUsek.S}) << Format(u"  n=%6.5n", {N})
-          << Format(u"  k=%6.5n", {k}) << Format(u"  F0=%4.3n", {F0});
+          << Format(u"  k=%6.5n", {k})
+          << (JeHodnota(F0) ? Format(u"  F0=%4.3n", {F0}) : u"  F0="_s + cNeniHodnotaStr);
     L << Format(u"c=%n", {c});
     L << Format(OkPodlazi ? u"Pvyp=%n" : u"Pvyp(na 1.podlaží)=%n", {pv});
     if (Norma == nCSN730834_02) {

@@ -1,5 +1,6 @@
 #include "model/csn0804/Mistnost04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
 #include "model/common/Obsah.h"
 #include "model/common/Usek.h"
 
@@ -89,7 +90,9 @@ void tMistnost04::Spocti()
     R.p = Checked(R.ps * R.n04.K1S + R.pn * R.n04.K1N);
     R.pvoda = Checked(R.ps + R.pn);
     if (Usek()->ReadBool(u"AproxSk"_s))
-        R.n04.Sk = VypoctiSk(*StandardsTables::instance().TabK3, static_cast<float>(R.S), static_cast<float>(R.Hs));
+        R.n04.Sk = zTabulky(
+            VypoctiSk(*StandardsTables::instance().TabK3, static_cast<float>(R.S), static_cast<float>(R.Hs)), u"k3",
+            cTabulky0804);
     else
         R.n04.Sk = Checked(Obvod() * R.Hs + 2 * R.S - R.So);
     Fo = Div(Checked(Sqrt(R.Ho) * R.So), R.n04.Sk);

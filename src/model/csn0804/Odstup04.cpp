@@ -1,5 +1,6 @@
 #include "model/csn0804/Odstup04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
 #include "model/csn0804/Usek04.h"
 
 #include "core/Common.h"
@@ -64,7 +65,9 @@ double tOdstup04::StavebniObjekt()
         }
     }
     ProcPo = Sp == 0 ? 0 : Checked(Spo / Sp * 100);
-    const double d = usek && usek->JeBezRizika(taue) ? 0 : T.TabH().Odstup(H, L, ProcPo, taue);
+    const double d = usek && usek->JeBezRizika(taue)
+                         ? 0
+                         : zTabulky(T.TabH().Odstup(H, L, ProcPo, taue), u"d", cTabulkaOdstupu0804);
     Spo = Checked(ProcPo * Sp / 100);
     Pv = taue;
     return d;
@@ -92,7 +95,7 @@ double tOdstup04::VolnySklad()
     OverRozsah(hu, 0, 0, u"Hu"_s);
     OverRozsah(tau, 0, 0, u"Tau"_s);
     OverRozsah(po, 0, 0, u"Po"_s);
-    const double d = Tabulky().TabH().Odstup(hu, l, po, tau);
+    const double d = zTabulky(Tabulky().TabH().Odstup(hu, l, po, tau), u"d", cTabulkaOdstupu0804);
     WriteResult(u"*Vysledek*"_s, d);
     WriteResult(u"*Vysledek2*"_s, d);
     Pv = tau;
@@ -112,7 +115,8 @@ void tOdstup04::Spocti()
         case opStresniPlast: {
             const double H = fceH();
             const double L = fceL();
-            d = T.Tab15->Vyhovuje(H, L) ? T.Tab15->Odstup(H, L) : T.TabH().Odstup(H, L, 100, 30);
+            d = T.Tab15->Vyhovuje(H, L) ? T.Tab15->Odstup(H, L)
+                                        : zTabulky(T.TabH().Odstup(H, L, 100, 30), u"d", cTabulkaOdstupu0804);
             break;
         }
         case opPad: d = Checked(0.36 * ReadFloat(u"Pad"_s)); break;

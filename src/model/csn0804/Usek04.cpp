@@ -1,5 +1,6 @@
 #include "model/csn0804/Usek04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
 #include "model/base/Vypocet.h"
 #include "model/csn0804/Cesta04.h"
 #include "model/csn0804/Odstup04.h"
@@ -306,15 +307,6 @@ void tUsek04::CtiVstupy()
     UzPodlU = ReadInteger(u"UzPodlU"_s);
 }
 
-// A table cell that the carried tables do not have yet stops the calculation: a level or an
-// area from the no-value sentinel would be a plausible-looking wrong result.
-static double zTabulky(tUsek04& u, double v, const QString& co)
-{
-    if (v == cNeniHodnota)
-        u.Error(Format(u"Hodnota %s není v tabulce ČSN 73 0804 k dispozici!", {co}));
-    return v;
-}
-
 void tUsek04::Vypocet()
 {
     try {
@@ -380,9 +372,8 @@ void tUsek04::HlavniVypocet()
 
     const double S = CelyUsek.S;
     if (ReadBool(u"AproxSk"_s))
-        CelyUsek.n04.Sk = zTabulky(*this, VypoctiSk(*Tabulky().TabK3, static_cast<float>(S),
-                                                    static_cast<float>(CelyUsek.Hs)),
-                                   u"k3"_s);
+        CelyUsek.n04.Sk = zTabulky(VypoctiSk(*Tabulky().TabK3, static_cast<float>(S), static_cast<float>(CelyUsek.Hs)),
+                                   u"k3", cTabulky0804);
     else
         KontrolaObvodu();
     Sk = CelyUsek.n04.Sk;
@@ -440,7 +431,7 @@ void tUsek04::HlavniVypocet()
     Vm = Vp > 0 && Vp < Vv ? Vp : Vv;
     F2 = Div(Vm * F1, Vv);
     Tau = std::min(Div(cc * P_, Vv), 600.0);
-    Taue = zTabulky(*this, Tabulky().TabTauE->TauE(Tau, F2), u"Tau e"_s);
+    Taue = zTabulky(Tabulky().TabTauE->TauE(Tau, F2), u"Tau e", cTabulky0804);
 
     rVstupSmax sm;
     sm.MaterialU = MaterialU;
@@ -492,7 +483,7 @@ void tUsek04::HlavniVypocet()
 
     if (MistniZatizeni) {
         Taum = std::min(Div(cc * Pm, vmm), 600.0);
-        Tauem = zTabulky(*this, Tabulky().TabTauE->TauE(Taum, F2m), u"Tau em"_s);
+        Tauem = zTabulky(Tabulky().TabTauE->TauE(Taum, F2m), u"Tau em", cTabulky0804);
         SetTGM(TeplotaProstoru(F0, Taum));
         iSPBm = VypoctiSPB(UzPodlU, Tauem * K8);
         SPBm = Tabulky().TabSPB->SPBi(iSPBm);
@@ -521,8 +512,8 @@ void tUsek04::MistniZatizeniMistnosti(tMistnost& room)
     MistniZatizeni = true;
     Pm = r.p;
     if (ReadBool(u"AproxSk"_s))
-        r.n04.Sk = zTabulky(*this, VypoctiSk(*Tabulky().TabK3, static_cast<float>(r.S), static_cast<float>(r.Hs)),
-                            u"k3"_s);
+        r.n04.Sk = zTabulky(VypoctiSk(*Tabulky().TabK3, static_cast<float>(r.S), static_cast<float>(r.Hs)), u"k3",
+                            cTabulky0804);
     else
         KontrolaObvodu();
     r.sumaSoHo2 = r.So * Sqrt(r.Ho);

@@ -106,7 +106,8 @@ TEST(VetraniTest, DinShippedTable)
     // the sub-table of 4 m ships without rows: no value, never a number
     in.Hcku = 4;
     in.Z = 1;
-    EXPECT_EQ(ErrorOf(in, rTabulkyVetrani::Standard()), u"Hodnota součinitele alfa není v tabulce uvedena !"_s);
+    EXPECT_EQ(ErrorOf(in, rTabulkyVetrani::Standard()),
+              u"Hodnota alfa není v tabulce metody DIN 18232-2 k dispozici!"_s);
 }
 
 TEST(VetraniTest, DinCommonTriggerLowersCurtain)
@@ -257,7 +258,12 @@ TEST(VetraniTest, NfsShippedTable)
     in.Dcku = 2.5;
     EXPECT_DOUBLE_EQ(VypocetVetrani(in, rTabulkyVetrani::Standard()).Alfa, 0.33);
     in.Hcku = 4;
-    EXPECT_EQ(ErrorOf(in, rTabulkyVetrani::Standard()), u"Hodnota součinitele alfa není v tabulce uvedena !"_s);
+    EXPECT_EQ(ErrorOf(in, rTabulkyVetrani::Standard()), u"Hodnota alfa není v tabulce 1 metody NFS k dispozici!"_s);
+    // table 2 (by the risk group) beyond its first sub-table
+    in.TypObjektu = 1;
+    in.SkupinaRizika = 0;
+    in.Hcku = 5;
+    EXPECT_EQ(ErrorOf(in, rTabulkyVetrani::Standard()), u"Hodnota alfa není v tabulce 2 metody NFS k dispozici!"_s);
 }
 
 struct LimitCase

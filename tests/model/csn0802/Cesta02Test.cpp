@@ -273,7 +273,8 @@ TEST_F(Cesta02Test, ProtectedRoutesByType)
         if (c.limit) {
             EXPECT_DOUBLE_EQ(r.ReadFloat(u"*MaxDelka*"_s), 120);
         } else {
-            EXPECT_EQ(r.ReadFloat(u"*MaxDelka*"_s), cNeniHodnota);
+            // no limit applies: stored in its printed form, not as the sentinel number
+            EXPECT_EQ(r.ReadStr(NameResult(u"*MaxDelka*"_s)), u"-"_s);
             EXPECT_TRUE(u.GetResult().startsWith(u"Min.šířka = "_s));
         }
     }

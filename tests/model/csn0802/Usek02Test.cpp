@@ -110,13 +110,22 @@ TEST(Usek02B, ClampedBeforeAndAfterTheSmokeExhaustReduction)
     EXPECT_NEAR(KoeficientB(E, 1.5, 1, 0, 100, 100, 0).b, 0.5, 1e-12);
 }
 
-TEST(Usek02B, MissingTableValueLeavesTheMinimum)
+TEST(Usek02B, FullTableE1AndMissingValuesOfE2)
 {
     const tTabulkaE& E = *StandardsTables::instance().TabE;
-    // n = 0.1: a row the carried table lacks; the no-value k gives b at its lower bound.
+    // n = √(1/4)·20/100 = 0,1 (held in single precision) at Sm 100: the published k 0,180,
+    // b = 100·0,18 / (20·1)
     const tKoeficientB r = KoeficientB(E, 20, 1, 4, 100, 100, 0);
-    EXPECT_EQ(r.k, cNeniHodnota);
-    EXPECT_EQ(r.b, 0.5);
+    EXPECT_NEAR(r.k, 0.18, 1e-8);
+    EXPECT_NEAR(r.b, 0.9, 1e-8);
+    // Sm above 500 reads table E.2, which carries only the lines n 0,005, 0,010 and 0,350: a
+    // missing k stops the calculation instead of leaving b at its lower bound.
+    try {
+        (void)KoeficientB(E, 20, 1, 4, 100, 600, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const ECalcError& e) {
+        EXPECT_EQ(e.message(), u"Hodnota k není v tabulce E.2 ČSN 73 0802 k dispozici!"_s);
+    }
 }
 
 // --- Floors, level, dimensions ---

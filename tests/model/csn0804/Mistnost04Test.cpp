@@ -128,9 +128,9 @@ TEST_F(Mistnost04Test, ProbabilitiesSkAndFo)
     EXPECT_DOUBLE_EQ(room->Vp, 0.8);
     EXPECT_EQ(room->GetResult(), Format(u"Sklad: p=%n, vp=%n, Fo=%n", {R.p, 0.8, room->Fo}));
 
+    // Approximated Sk needs k3 of 100 m², a row the carried table lacks: the room stops.
     usek->WriteBool(u"AproxSk"_s, true);
-    ASSERT_EQ(Calculate(), QString());
-    EXPECT_DOUBLE_EQ(room->Riziko.n04.Sk, VypoctiSk(*StandardsTables::instance().TabK3, 100.0f, 3.0f));
+    EXPECT_EQ(Calculate(), u"Hodnota k3 není v tabulce ČSN 73 0804 k dispozici!"_s);
 }
 
 TEST_F(Mistnost04Test, ZeroProbabilityCoefficientsFailExceptInWarehouses)

@@ -21,8 +21,9 @@ protected:
     {
         usek->Norma = nCSN730804;
         var->WriteInteger(u"OdstupPro"_s, opStavebniObjekt);
-        o->WriteFloat(u"VyskaOSteny"_s, 5);
-        o->WriteFloat(u"DelkaOSteny"_s, 10);
+        // A wall inside the carried rows of the distance table (hu 3, l 4,5).
+        o->WriteFloat(u"VyskaOSteny"_s, 3);
+        o->WriteFloat(u"DelkaOSteny"_s, 4.5);
         o->WriteFloat(u"TauE"_s, 60);
     }
     void Kind(int kind) { var->WriteInteger(u"OdstupPro"_s, kind); }
@@ -43,10 +44,11 @@ TEST_F(Odstup04Test, BuildingByPercentOfOpenArea)
     usek->WriteInteger(u"MaterialU"_s, 1); // +5 min for the construction
     o->Vypocet();
     ASSERT_EQ(o->ErrorStr(), QString());
-    EXPECT_EQ(o->Sp, 50);
-    EXPECT_EQ(o->Spo, 25);
+    EXPECT_EQ(o->Sp, 13.5);
+    EXPECT_EQ(o->Spo, 6.75);
     EXPECT_EQ(o->Pv, 65);
-    EXPECT_DOUBLE_EQ(o->Vysledek, TabH().Odstup(5, 10, 50, 65));
+    // po 50 halfway between the po 60 and 40 lines, pv 65 a quarter from 60 to 80
+    EXPECT_NEAR(o->Vysledek, (3.6 + 0.25 * 0.4 + 2.7 + 0.25 * 0.3) / 2, 1e-12);
     EXPECT_DOUBLE_EQ(o->ReadFloat(u"Vysledek"_s), o->Vysledek);
     EXPECT_DOUBLE_EQ(o->ReadFloat(u"pv"_s), 65);
     EXPECT_TRUE(o->OkVypocet());
@@ -57,31 +59,34 @@ TEST_F(Odstup04Test, BuildingByPercentOfOpenArea)
 TEST_F(Odstup04Test, BuildingByOpenAreas)
 {
     // τe 60: k10 0.49, k11 0.70
-    o->WriteFloat(u"ZcelaOPlocha"_s, 10);
-    o->WriteFloat(u"CastOPlocha"_s, 20);
-    o->WriteFloat(u"POPStrPlaste"_s, 10);
+    o->WriteFloat(u"ZcelaOPlocha"_s, 2);
+    o->WriteFloat(u"CastOPlocha"_s, 4);
+    o->WriteFloat(u"POPStrPlaste"_s, 2);
     o->Vypocet();
     ASSERT_EQ(o->ErrorStr(), QString());
     EXPECT_DOUBLE_EQ(o->k10, 0.49);
     EXPECT_DOUBLE_EQ(o->k11, 0.70);
-    EXPECT_DOUBLE_EQ(o->Spo, 0.49 * 20 + 10 + 0.7 * 10);
-    EXPECT_DOUBLE_EQ(o->ProcPo, o->Spo / 50 * 100);
+    EXPECT_DOUBLE_EQ(o->Spo, 0.49 * 4 + 2 + 0.7 * 2);
+    EXPECT_DOUBLE_EQ(o->ProcPo, o->Spo / 13.5 * 100);
     EXPECT_EQ(o->Pv, 60);
 
-    // τe 15 (k10 1.00, k11 1.45): 60 m² open of a 50 m² wall takes the second form and τe 30.
+    // τe 15 (k10 1.00, k11 1.45): 60 m² open of a 13,5 m² wall takes the second form and τe 30.
     o->WriteFloat(u"TauE"_s, 15);
     o->WriteFloat(u"ZcelaOPlocha"_s, 40);
+    o->WriteFloat(u"CastOPlocha"_s, 20);
     o->WriteFloat(u"POPStrPlaste"_s, 0);
     o->Vypocet();
     ASSERT_EQ(o->ErrorStr(), QString());
     EXPECT_DOUBLE_EQ(o->Spo, 20 / 1.45 + 40 / 1.45);
     EXPECT_EQ(o->Pv, 30);
-    EXPECT_DOUBLE_EQ(o->Vysledek, TabH().Odstup(5, 10, (20 / 1.45 + 40 / 1.45) / 50 * 100, 30));
+    // more than 100 % open takes the po 100 line: 4,00 m at pv 30
+    EXPECT_DOUBLE_EQ(o->Vysledek, 4.0);
 
     // The compartment's τe when asked for.
     o->WriteBool(u"TauC"_s, true);
     usek->WriteFloat(u"*Taue*"_s, 45);
     o->WriteFloat(u"ZcelaOPlocha"_s, 5);
+    o->WriteFloat(u"CastOPlocha"_s, 0);
     o->Vypocet();
     EXPECT_EQ(o->Pv, 45);
 }
@@ -135,14 +140,15 @@ TEST_F(Odstup04Test, OpenAirStore)
 {
     Kind(opVolnySklad);
     o->WriteFloat(u"TauES"_s, 60);
-    o->WriteFloat(u"L1"_s, 10);
-    o->WriteFloat(u"HU1"_s, 4);
-    o->WriteInteger(u"ZvyseniHU"_s, 1);
+    o->WriteFloat(u"L1"_s, 4);
+    o->WriteFloat(u"HU1"_s, 0);
+    o->WriteInteger(u"ZvyseniHU"_s, 0);
     o->WriteInteger(u"PodilPo"_s, 1);
     o->Vypocet();
     ASSERT_EQ(o->ErrorStr(), QString());
-    EXPECT_EQ(o->ReadStr(u"*HU*"_s), u"4,00+4,5"_s);
-    EXPECT_DOUBLE_EQ(o->Vysledek, TabH().Odstup(8.5, 10, 80, 60));
+    EXPECT_EQ(o->ReadStr(u"*HU*"_s), u"0,00+3,0"_s);
+    // hu 3, l at or below 4,5, po 80, pv 60
+    EXPECT_DOUBLE_EQ(o->Vysledek, 4.4);
     EXPECT_DOUBLE_EQ(o->Vysledek2, o->Vysledek);
     EXPECT_EQ(o->Pv, 60);
     EXPECT_DOUBLE_EQ(o->Spo, 0.8);
@@ -156,7 +162,7 @@ TEST_F(Odstup04Test, OpenAirStore)
     o->WriteFloat(u"L1"_s, 0);
     o->Vypocet();
     EXPECT_EQ(o->ErrorStr(), u"\"L\" je rovno 0,00 !"_s);
-    o->WriteFloat(u"L1"_s, 10);
+    o->WriteFloat(u"L1"_s, 4);
     o->WriteInteger(u"PodilPo"_s, 3);
     o->Vypocet();
     EXPECT_EQ(o->ErrorStr(), u"\"Po\" je rovno 0,00 !"_s);
