@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QScopeGuard>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -470,7 +472,7 @@ void TLiteQuery::Post()
         }
         // The engine's triggers may renumber the new row; the last row written to the table
         // during the statement is the new one.
-        qint64 written = -1;
+        std::optional<qint64> written;
         const QString bare = BareTable(UpdatingTable);
         auto previous = fConnection->OnRowWritten;
         fConnection->OnRowWritten = [&](const QString& table, qint64 rowid) {
@@ -493,8 +495,8 @@ void TLiteQuery::Post()
         }
         restore.dismiss();
         fConnection->OnRowWritten = previous;
-        if (written >= 0 && !KeyFields.isEmpty())
-            key = FindTableKey(written);
+        if (written && !KeyFields.isEmpty())
+            key = FindTableKey(*written);
     } else {
         const QVariantList& old = fRows[size_t(fVisible[size_t(fCurrent)])].values;
         const QVariantList oldKey = KeyValues(old);

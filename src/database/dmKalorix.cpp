@@ -75,7 +75,7 @@ bool BuildDatabase(const QString& fileName, const QString& schema)
         TLiteConnection c;
         c.Open(tmp);
         TLiteTransaction t(c);
-        c.ExecText(DecodeAnsiText(DatabaseResource(schema)));
+        c.ExecText(QString::fromUtf8(DatabaseResource(schema)));  // our scripts are UTF-8
         t.Commit();
     }
     if (!QFile::rename(tmp, fileName)) {
@@ -163,8 +163,14 @@ void Tdm::SetUpQueries()
             qrEditKonstrukce.Refresh();
     };
     LiteKonstrukce.AfterScroll = [this](TLiteQuery& q) {
-        if (!InRefresh() && qrEditKonstrukce.Active() && !q.IsEmpty())
-            qrEditKonstrukce.Locate({u"ID"_s}, {q.Value(u"ID"_s)}, false);
+        if (InRefresh() || !qrEditKonstrukce.Active() || q.IsEmpty())
+            return;
+        // A row posted through the browse set is not in the edit set yet.
+        const QVariant id = q.Value(u"ID"_s);
+        if (!qrEditKonstrukce.Locate({u"ID"_s}, {id}, false)) {
+            qrEditKonstrukce.Refresh();
+            qrEditKonstrukce.Locate({u"ID"_s}, {id}, false);
+        }
     };
     LiteZdroje.BeforeDelete = [](TLiteQuery&) {
         throw Exception(u"Autora nelze v programu odstranit!"_s, __FILE__, __LINE__);
@@ -300,6 +306,10 @@ void Tdm::OpenSequence(const QString& name)
     });
     if (!InitDatabase())
         throw EAbort();
+    // The user tables are reached through UserDB only once it is attached.
+    for (TLiteQuery* q : {&LiteTexty, &LiteConfig})
+        for (QString* text : {&q->SQL, &q->SQLInsert, &q->SQLUpdate, &q->SQLDelete, &q->SQLRefresh, &q->UpdatingTable})
+            text->replace(u"UserDB."_s, QString(), Qt::CaseInsensitive);
     for (TLiteQuery* q : Queries())
         q->Open();
     AttachUserDatabase(QFileInfo(fileName).absolutePath());
