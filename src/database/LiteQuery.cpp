@@ -70,11 +70,13 @@ void TLiteQuery::CheckActive() const
 
 void TLiteQuery::Bind(TLiteStatement& st) const
 {
+    int positional = 0;
     for (int i = 1; i <= st.ParamCount(); ++i) {
         const QString name = st.ParamName(i);
         if (name.isEmpty() || name.at(0).isDigit()) {
-            if (i - 1 < PositionalParams.size())
-                st.Bind(i, PositionalParams.at(i - 1));
+            if (positional < PositionalParams.size())
+                st.Bind(i, PositionalParams.at(positional));
+            ++positional;
             continue;
         }
         for (const auto& p : fParams)

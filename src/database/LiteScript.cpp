@@ -2,6 +2,8 @@
 
 #include "database/LiteAccess.h"
 
+#include <sqlite3.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -70,6 +72,17 @@ bool HasStatement(const QString& text)
     return false;
 }
 
+// The length of the first complete statement of the text (up to and with its ";"), or of the
+// whole text when none ends there.
+qsizetype FirstStatementLength(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    for (qsizetype i = utf8.indexOf(';'); i >= 0; i = utf8.indexOf(';', i + 1))
+        if (sqlite3_complete(utf8.left(i + 1).constData()))
+            return QString::fromUtf8(utf8.left(i + 1)).size();
+    return text.size();
+}
+
 } // namespace
 
 int TLiteScript::Execute(const QString& script, const QString& delimiter)
@@ -93,9 +106,13 @@ int TLiteScript::Execute(const QString& script, const QString& delimiter)
                     }
             } catch (const EDatabaseError& e) {
                 ++errors;
-                const bool last = p == lastPiece && !HasStatement(rest == statement ? QString() : rest);
-                if (rest == statement)
-                    rest.clear();  // not even prepared: the rest of the piece cannot be cut apart
+                if (rest == statement) {
+                    // Not even prepared: the statement ends where the engine sees it complete.
+                    const qsizetype n = FirstStatementLength(rest);
+                    statement = rest.left(n);
+                    rest = rest.mid(n);
+                }
+                const bool last = p == lastPiece && !HasStatement(rest);
                 if (OnError)
                     OnError(e.message() + u"\n"_s + statement.trimmed(), last);
                 if (StopOnError)
