@@ -23,6 +23,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         c.Open(dir.filePath(u"t.db"_s));
+        c.ExecSQL(u"PRAGMA synchronous = OFF"_s);  // speed only
         c.ExecText(u"CREATE TABLE T (ID INTEGER PRIMARY KEY, Name CHAR(20), Flag BOOLEAN, Day DATE, Stamp DATETIME, "
                    u"Big INT64, Data BLOB, Amount REAL);"
                    u"INSERT INTO T (ID, Name, Flag, Day, Stamp, Big, Data, Amount) VALUES "
