@@ -67,6 +67,13 @@ TLiteQuery& TDBIniFile::Begin(std::unique_ptr<TLiteQuery>& fresh) const
     return ds;
 }
 
+TDBIniFile::Unlocker TDBIniFile::Locked()
+{
+    if (fLock)
+        fLock();
+    return Unlocker(fUnlock);
+}
+
 bool TDBIniFile::Find(TLiteQuery& dataSet, const QString& Section, const QString& Ident) const
 {
     return dataSet.Locate(fLocate, {fUser, Section, Ident}, true);
@@ -92,12 +99,7 @@ void TDBIniFile::WriteString(const QString& Section, const QString& Ident, const
     for (int retries = 0;; ++retries) {
         TLiteQuery* current = nullptr;
         try {
-            if (fLock)
-                fLock();
-            auto unlock = qScopeGuard([&] {
-                if (fUnlock)
-                    fUnlock();
-            });
+            const auto unlock = Locked();
             std::unique_ptr<TLiteQuery> fresh;
             TLiteQuery& ds = Begin(fresh);
             current = &ds;
@@ -184,12 +186,7 @@ QStringList TDBIniFile::ReadSectionValues(const QString& Section) const
 
 void TDBIniFile::EraseSection(const QString& Section)
 {
-    if (fLock)
-        fLock();
-    auto unlock = qScopeGuard([&] {
-        if (fUnlock)
-            fUnlock();
-    });
+    const auto unlock = Locked();
     std::unique_ptr<TLiteQuery> fresh;
     Walk(Begin(fresh), &Section, [&](TLiteQuery& ds) {
         ds.First();
@@ -200,12 +197,7 @@ void TDBIniFile::EraseSection(const QString& Section)
 
 void TDBIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
-    if (fLock)
-        fLock();
-    auto unlock = qScopeGuard([&] {
-        if (fUnlock)
-            fUnlock();
-    });
+    const auto unlock = Locked();
     std::unique_ptr<TLiteQuery> fresh;
     TLiteQuery& ds = Begin(fresh);
     if (Find(ds, Section, Ident))

@@ -27,6 +27,7 @@ public:
 
     bool IsGlobal() const { return fUser == u"*"; }
     const QString& User() const noexcept { return fUser; }
+    TLiteQuery* DataSet() const noexcept { return fDataSet; }
 
     QString FileName() const override;
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default) const override;
@@ -43,7 +44,26 @@ public:
     static int& RetryDelay() noexcept;
 
 private:
+    // Runs the unlock procedure when the writing command ends, also after an error.
+    class Unlocker
+    {
+    public:
+        explicit Unlocker(const Proc& unlock) : fUnlock(unlock) {}
+        ~Unlocker()
+        {
+            if (fUnlock)
+                fUnlock();
+        }
+        Unlocker(const Unlocker&) = delete;
+        Unlocker& operator=(const Unlocker&) = delete;
+
+    private:
+        const Proc& fUnlock;
+    };
+
     TDBIniFile() = default;
+    // The lock procedure of a writing command.
+    [[nodiscard]] Unlocker Locked();
     void TakeFieldNames(TLiteQuery& dataSet);
     // The data set of one command (a fresh one from the callback), opened.
     TLiteQuery& Begin(std::unique_ptr<TLiteQuery>& fresh) const;

@@ -98,8 +98,8 @@ Tdm::~Tdm()
 {
     if (gInstance == this)
         gInstance = nullptr;
-    if (DbCfg() && Dbini() && Dbini()->FileName() == LiteConfig.UpdatingTable)
-        DbConfig::Done();
+    if (Dbini() && Dbini()->DataSet() == &LiteConfig)
+        DbConfig::Done();  // the stores work on this module's settings query
     for (TLiteQuery* q : Queries())
         q->Close();
     fConnection.Close();
