@@ -130,6 +130,25 @@ TEST_F(Migration, Version3)
     EXPECT_EQ(Rows(c, u"select count(*) from ReportDefine"_s), QStringList{u"0"_s});
 }
 
+// A file whose version is only in its settings, older than the version row: the coded steps 2 and
+// 3 make the version row, the floor columns and the text store.
+TEST_F(Migration, Version1FromTheSettings)
+{
+    const QString file = Fixture(u"v3.sql"_s);
+    {
+        TLiteConnection c;
+        c.Open(file);
+        c.ExecText(u"DROP TABLE Texty; DROP TABLE System; ALTER TABLE Konstrukce DROP COLUMN Kabely; "
+                   u"ALTER TABLE Konstrukce DROP COLUMN StresniPlast; ALTER TABLE Konstrukce DROP COLUMN Podlaha; "
+                   u"INSERT INTO Config VALUES ('*', 'Database', 'VerzeDB', '1');"_s);
+    }
+    Migrate(file);
+    TLiteConnection c;
+    c.Open(file);
+    ExpectCurrentSchema(c);
+    EXPECT_EQ(Rows(c, u"select count(*) from Konstrukce"_s), QStringList{u"2"_s});
+}
+
 TEST_F(Migration, Version5WithoutAVersionRowIsGuessed)
 {
     const QString file = Fixture(u"v5.sql"_s);
