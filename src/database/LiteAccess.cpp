@@ -278,33 +278,68 @@ QVariant TLiteStatement::Column(int i) const
     return Column(i, FieldKindOfDeclType(ColumnDeclType(i)));
 }
 
+TRawCell TLiteStatement::Raw(int i) const
+{
+    TRawCell cell;
+    switch (sqlite3_column_type(fStmt, i)) {
+    case SQLITE_INTEGER:
+        cell.type = TRawCell::Integer;
+        cell.integer = sqlite3_column_int64(fStmt, i);
+        break;
+    case SQLITE_FLOAT:
+        cell.type = TRawCell::Float;
+        cell.real = sqlite3_column_double(fStmt, i);
+        break;
+    case SQLITE_TEXT:
+        cell.type = TRawCell::Text;
+        cell.bytes = reinterpret_cast<const char*>(sqlite3_column_text(fStmt, i));
+        cell.size = sqlite3_column_bytes(fStmt, i);
+        break;
+    case SQLITE_BLOB:
+        cell.type = TRawCell::Blob;
+        cell.bytes = static_cast<const char*>(sqlite3_column_blob(fStmt, i));
+        cell.size = sqlite3_column_bytes(fStmt, i);
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
 QVariant TLiteStatement::Column(int i, FieldKind kind) const
 {
-    const int type = sqlite3_column_type(fStmt, i);
-    if (type == SQLITE_NULL)
+    return CellValue(Raw(i), kind);
+}
+
+QVariant CellValue(const TRawCell& cell, FieldKind kind)
+{
+    if (cell.type == TRawCell::Null)
         return QVariant();
-    auto text = [&] {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(fStmt, i));
-        return QString::fromUtf8(p, sqlite3_column_bytes(fStmt, i));
-    };
+    auto text = [&] { return QString::fromUtf8(cell.bytes, cell.size); };
     switch (kind) {
     case FieldKind::Boolean:
-        if (type == SQLITE_TEXT) {
+        if (cell.type == TRawCell::Text) {
             const QString t = text().trimmed();
             return t.compare(u"true"_s, Qt::CaseInsensitive) == 0 || (t.toLongLong() != 0);
         }
-        return sqlite3_column_int64(fStmt, i) != 0;
+        if (cell.type == TRawCell::Float)
+            return cell.real != 0;
+        if (cell.type == TRawCell::Integer)
+            return cell.integer != 0;
+        break;
     case FieldKind::Integer:
     case FieldKind::Int64:
-        if (type == SQLITE_INTEGER)
-            return qlonglong(sqlite3_column_int64(fStmt, i));
+        if (cell.type == TRawCell::Integer)
+            return qlonglong(cell.integer);
         break;
     case FieldKind::Float:
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return sqlite3_column_double(fStmt, i);
+        if (cell.type == TRawCell::Integer)
+            return double(cell.integer);
+        if (cell.type == TRawCell::Float)
+            return cell.real;
         break;
     case FieldKind::Date:
-        if (type == SQLITE_TEXT) {
+        if (cell.type == TRawCell::Text) {
             const QString t = text();
             const QDate d = QDate::fromString(t.left(10), u"yyyy-MM-dd"_s);
             if (d.isValid())
@@ -313,7 +348,7 @@ QVariant TLiteStatement::Column(int i, FieldKind kind) const
         }
         break;
     case FieldKind::DateTime:
-        if (type == SQLITE_TEXT) {
+        if (cell.type == TRawCell::Text) {
             const QString t = text();
             const QDate day = QDate::fromString(t.left(10), u"yyyy-MM-dd"_s);
             QTime time = QTime::fromString(t.mid(11, 8), u"hh:mm:ss"_s);
@@ -326,23 +361,21 @@ QVariant TLiteStatement::Column(int i, FieldKind kind) const
         }
         break;
     case FieldKind::Blob:
-        if (type == SQLITE_BLOB) {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(fStmt, i));
-            return QByteArray(p, sqlite3_column_bytes(fStmt, i));
-        }
+        if (cell.type == TRawCell::Blob)
+            return QByteArray(cell.bytes, cell.size);
         break;
     case FieldKind::Text:
         break;
     }
-    switch (type) {
-    case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(fStmt, i));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(fStmt, i);
-    case SQLITE_BLOB:
-        if (kind == FieldKind::Text)
-            return text();
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(fStmt, i)), sqlite3_column_bytes(fStmt, i));
+    switch (cell.type) {
+    case TRawCell::Integer:
+        return qlonglong(cell.integer);
+    case TRawCell::Float:
+        return cell.real;
+    case TRawCell::Blob:
+        if (kind != FieldKind::Text)
+            return QByteArray(cell.bytes, cell.size);
+        return text();
     default:
         return text();
     }

@@ -33,6 +33,19 @@ FieldKind FieldKindOfDeclType(const QString& declType);
 // wall-clock text.
 QString DateTimeToDb(const QDateTime& value);
 
+// One value as the engine holds it: a text or blob points into the engine's (or a row's) memory.
+struct TRawCell
+{
+    enum Type : unsigned char { Null, Integer, Float, Text, Blob };
+    Type type = Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char* bytes = nullptr;
+    int size = 0;
+};
+// The value of a cell for a field of that kind (a value the kind cannot hold keeps its own type).
+QVariant CellValue(const TRawCell& cell, FieldKind kind);
+
 // One connection to a database file, opened in the engine's serialized threading mode so that a
 // worker thread may run statements on it too.
 class TLiteConnection
@@ -95,6 +108,7 @@ public:
     QString ColumnName(int i) const;
     QString ColumnDeclType(int i) const;
     QVariant Column(int i, FieldKind kind) const;
+    TRawCell Raw(int i) const;  // valid until the next step
     QVariant Column(int i) const;  // by the column's declared type
 
 private:

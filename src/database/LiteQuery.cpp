@@ -1,8 +1,12 @@
 #include "database/LiteQuery.h"
 
 #include <QDataStream>
+#include <QDate>
+#include <QDateTime>
 #include <QIODevice>
 #include <QScopeGuard>
+
+#include <cstring>
 
 #include <optional>
 
@@ -35,12 +39,189 @@ QString BareTable(const QString& table)
 
 } // namespace
 
-const QVariant& TLiteRecord::Value(const QString& field) const
+// The block of a row: the cell count, the end offsets of the cells, their types, then the cells
+// (an integer or a real as 8 bytes, a text as UTF-8, a blob as its bytes, a null as nothing).
+namespace {
+
+constexpr int HeaderSize(int n)
+{
+    return 4 + 4 * n + n;
+}
+
+template <typename T> T Read(const char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+class RowWriter
+{
+public:
+    explicit RowWriter(int n) : fN(n), fPayload(HeaderSize(n))
+    {
+        fRaw.resize(HeaderSize(n));
+        const qint32 count = n;
+        std::memcpy(fRaw.data(), &count, 4);
+    }
+    void Reserve(qsizetype payload) { fRaw.reserve(HeaderSize(fN) + payload); }
+    void Add(const TRawCell& cell)
+    {
+        switch (cell.type) {
+        case TRawCell::Integer:
+            fRaw.append(reinterpret_cast<const char*>(&cell.integer), 8);
+            break;
+        case TRawCell::Float:
+            fRaw.append(reinterpret_cast<const char*>(&cell.real), 8);
+            break;
+        case TRawCell::Text:
+        case TRawCell::Blob:
+            fRaw.append(cell.bytes, cell.size);
+            break;
+        case TRawCell::Null:
+            break;
+        }
+        const quint32 end = quint32(fRaw.size() - fPayload);
+        std::memcpy(fRaw.data() + 4 + 4 * fI, &end, 4);
+        fRaw[4 + 4 * fN + fI] = char(cell.type);
+        ++fI;
+    }
+    QByteArray Finish()
+    {
+        while (fI < fN)
+            Add(TRawCell());
+        return std::move(fRaw);
+    }
+
+private:
+    int fN;
+    int fPayload;
+    int fI = 0;
+    QByteArray fRaw;
+};
+
+TRawCell RawOf(const QVariant& v, QByteArray& keep)
+{
+    TRawCell cell;
+    if (v.isNull() || !v.isValid())
+        return cell;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        cell.type = TRawCell::Integer;
+        cell.integer = v.toBool() ? 1 : 0;
+        return cell;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        cell.type = TRawCell::Integer;
+        cell.integer = v.toLongLong();
+        return cell;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        cell.type = TRawCell::Float;
+        cell.real = v.toDouble();
+        return cell;
+    case QMetaType::QByteArray:
+        keep = v.toByteArray();
+        cell.type = TRawCell::Blob;
+        break;
+    case QMetaType::QDate:
+        keep = v.toDate().toString(u"yyyy-MM-dd"_s).toUtf8();
+        cell.type = TRawCell::Text;
+        break;
+    case QMetaType::QDateTime:
+        keep = DateTimeToDb(v.toDateTime()).toUtf8();
+        cell.type = TRawCell::Text;
+        break;
+    default:
+        keep = v.toString().toUtf8();
+        cell.type = TRawCell::Text;
+    }
+    cell.bytes = keep.constData();
+    cell.size = int(keep.size());
+    return cell;
+}
+
+} // namespace
+
+TLiteRow::TLiteRow(const QVariantList& values)
+{
+    RowWriter w(int(values.size()));
+    for (const QVariant& v : values) {
+        QByteArray keep;
+        w.Add(RawOf(v, keep));
+    }
+    raw = w.Finish();
+}
+
+int TLiteRow::Count() const
+{
+    return raw.size() >= 4 ? Read<qint32>(raw.constData()) : 0;
+}
+
+TRawCell TLiteRow::Cell(int i) const
+{
+    TRawCell cell;
+    const int n = Count();
+    if (i < 0 || i >= n)
+        return cell;
+    const char* p = raw.constData();
+    const quint32 begin = i == 0 ? 0 : Read<quint32>(p + 4 + 4 * (i - 1));
+    const quint32 end = Read<quint32>(p + 4 + 4 * i);
+    cell.type = TRawCell::Type(p[4 + 4 * n + i]);
+    const char* at = p + HeaderSize(n) + begin;
+    switch (cell.type) {
+    case TRawCell::Integer:
+        cell.integer = Read<qint64>(at);
+        break;
+    case TRawCell::Float:
+        cell.real = Read<double>(at);
+        break;
+    case TRawCell::Text:
+    case TRawCell::Blob:
+        cell.bytes = at;
+        cell.size = int(end - begin);
+        break;
+    case TRawCell::Null:
+        break;
+    }
+    return cell;
+}
+
+QVariant TLiteRecord::Value(int index) const
+{
+    if (fValues)
+        return fValues->value(index);
+    if (index < 0 || index >= fQuery.FieldCount())
+        return QVariant();
+    return CellValue(fRow->Cell(index), fQuery.FieldKindOf(index));
+}
+
+QVariant TLiteRecord::Value(const QString& field) const
 {
     const int i = fQuery.FieldIndex(field);
-    if (i < 0 || i >= fValues.size())
+    if (i < 0)
         throw EDatabaseError(u"Pole \"%1\" nenalezeno"_s.arg(field), __FILE__, __LINE__);
-    return fValues.at(i);
+    return Value(i);
+}
+
+QVariantList TLiteQuery::Values(const Row& row) const
+{
+    QVariantList values;
+    values.reserve(int(fFields.size()));
+    for (int i = 0; i < int(fFields.size()); ++i)
+        values.append(CellOf(row, i));
+    return values;
+}
+
+QVariant TLiteQuery::CellOf(const Row& row, int i) const
+{
+    return CellValue(row.Cell(i), fFields[size_t(i)].kind);
 }
 
 TLiteQuery::TLiteQuery(TLiteConnection* connection, QString sql) : SQL(std::move(sql)), fConnection(connection) {}
@@ -113,23 +294,31 @@ void TLiteQuery::Open()
         fFields.push_back({st.ColumnName(i), FieldKindOfDeclType(st.ColumnDeclType(i)), false});
     for (const Field& f : fCalcFields)
         fFields.push_back(f);
-    std::vector<FieldKind> kinds;
-    for (int i = 0; i < columns; ++i)
-        kinds.push_back(fFields[size_t(i)].kind);
     fRows.clear();
     const int total = int(fFields.size());
+    std::vector<TRawCell> cells;
+    cells.resize(size_t(columns));
     while (st.Step()) {
-        Row row;
-        row.values.reserve(total);
-        for (int i = 0; i < columns; ++i)
-            row.values.append(st.Column(i, kinds[size_t(i)]));
-        for (int i = columns; i < total; ++i)
-            row.values.append(QVariant());
-        fRows.push_back(std::move(row));
+        qsizetype payload = 0;
+        for (int i = 0; i < columns; ++i) {
+            cells[size_t(i)] = st.Raw(i);
+            const TRawCell& c = cells[size_t(i)];
+            payload += c.type == TRawCell::Integer || c.type == TRawCell::Float ? 8 : c.size;
+        }
+        RowWriter w(total);
+        w.Reserve(payload);  // one block a row
+        for (const TRawCell& c : cells)
+            w.Add(c);
+        fRows.push_back(Row());
+        fRows.back().raw = w.Finish();
     }
     fState = TDataSetState::Browse;
-    for (Row& r : fRows)
-        Calc(r.values);
+    if (OnCalcFields && !fCalcFields.empty())
+        for (Row& r : fRows) {
+            QVariantList values = Values(r);
+            Calc(values);
+            r = Row(values);
+        }
     Rebuild(-1);
     First();
 }
@@ -174,7 +363,7 @@ void TLiteQuery::Rebuild(int keepRow)
         if (filtering) {
             bool keep = false;
             try {
-                keep = fFilter(TLiteRecord(*this, fRows[size_t(i)].values));
+                keep = fFilter(TLiteRecord(*this, fRows[size_t(i)]));
             } catch (const std::exception&) {
                 keep = false;
             }
@@ -261,10 +450,10 @@ bool TLiteQuery::Locate(const QStringList& fields, const QVariantList& values, b
         idx.push_back(i);
     }
     for (int v = 0; v < int(fVisible.size()); ++v) {
-        const QVariantList& row = fRows[size_t(fVisible[size_t(v)])].values;
+        const Row& row = fRows[size_t(fVisible[size_t(v)])];
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k)
-            match = SameValue(row.at(idx[k]), k < size_t(values.size()) ? values.at(int(k)) : QVariant(),
+            match = SameValue(CellOf(row, idx[k]), k < size_t(values.size()) ? values.at(int(k)) : QVariant(),
                               caseInsensitive);
         if (match) {
             SetCurrent(v);
@@ -290,7 +479,9 @@ QVariant TLiteQuery::Value(int index) const
         return index >= 0 && index < fBuffer.size() ? fBuffer.at(index) : QVariant();
     if (fCurrent < 0 || index < 0)
         return QVariant();
-    return fRows[size_t(fVisible[size_t(fCurrent)])].values.value(index);
+    if (index >= int(fFields.size()))
+        return QVariant();
+    return CellOf(fRows[size_t(fVisible[size_t(fCurrent)])], index);
 }
 
 QVariant TLiteQuery::Value(const QString& field) const
@@ -324,7 +515,7 @@ TLiteRecord TLiteQuery::Record() const
     static const QVariantList empty;
     if (fCurrent < 0)
         return TLiteRecord(*this, empty);
-    return TLiteRecord(*this, fRows[size_t(fVisible[size_t(fCurrent)])].values);
+    return TLiteRecord(*this, fRows[size_t(fVisible[size_t(fCurrent)])]);
 }
 
 void TLiteQuery::Insert()
@@ -346,7 +537,7 @@ void TLiteQuery::Edit()
         return;
     if (fCurrent < 0)
         throw EDatabaseError(u"Datová sada je prázdná"_s, __FILE__, __LINE__);
-    fBuffer = fRows[size_t(fVisible[size_t(fCurrent)])].values;
+    fBuffer = Values(fRows[size_t(fVisible[size_t(fCurrent)])]);
     fState = TDataSetState::Edit;
 }
 
@@ -440,7 +631,7 @@ void TLiteQuery::RefreshRow(QVariantList& values, const QVariantList& key)
 int TLiteQuery::RowOfKey(const QVariantList& key) const
 {
     for (int v = 0; v < int(fVisible.size()); ++v)
-        if (KeyValues(fRows[size_t(fVisible[size_t(v)])].values) == key)
+        if (KeyValues(Values(fRows[size_t(fVisible[size_t(v)])])) == key)
             return v;
     return -1;
 }
@@ -500,7 +691,7 @@ void TLiteQuery::Post()
         if (written && !KeyFields.isEmpty())
             key = FindTableKey(*written);
     } else {
-        const QVariantList& old = fRows[size_t(fVisible[size_t(fCurrent)])].values;
+        const QVariantList old = Values(fRows[size_t(fVisible[size_t(fCurrent)])]);
         const QVariantList oldKey = KeyValues(old);
         if (!SQLUpdate.isEmpty()) {
             TLiteStatement st(*fConnection, SQLUpdate);
@@ -540,10 +731,10 @@ void TLiteQuery::Post()
     int rowIndex;
     if (inserting) {
         rowIndex = fCurrent >= 0 ? fVisible[size_t(fCurrent)] + 1 : int(fRows.size());
-        fRows.insert(fRows.begin() + rowIndex, Row{values});
+        fRows.insert(fRows.begin() + rowIndex, Row(values));
     } else {
         rowIndex = fVisible[size_t(fCurrent)];
-        fRows[size_t(rowIndex)].values = values;
+        fRows[size_t(rowIndex)] = Row(values);
     }
     fBuffer.clear();
     fState = TDataSetState::Browse;
@@ -568,7 +759,7 @@ void TLiteQuery::Delete()
     if (BeforeDelete)
         BeforeDelete(*this);
     const int rowIndex = fVisible[size_t(fCurrent)];
-    const QVariantList& values = fRows[size_t(rowIndex)].values;
+    const QVariantList values = Values(fRows[size_t(rowIndex)]);
     if (!SQLDelete.isEmpty()) {
         TLiteStatement st(*fConnection, SQLDelete);
         for (int i = 0; i < int(fFields.size()); ++i)
@@ -624,7 +815,7 @@ TBookmark TLiteQuery::GetBookmark() const
         return TBookmark();
     TBookmark mark;
     QDataStream out(&mark, QIODevice::WriteOnly);
-    const QVariantList& values = fRows[size_t(fVisible[size_t(fCurrent)])].values;
+    const QVariantList values = Values(fRows[size_t(fVisible[size_t(fCurrent)])]);
     if (KeyFields.isEmpty())
         out << qint32(0) << qint32(fVisible[size_t(fCurrent)]);
     else

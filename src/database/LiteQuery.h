@@ -15,20 +15,34 @@ namespace kx {
 
 class TLiteQuery;
 
+// One row as a row set keeps it: the cells in the engine's forms, one after another behind their
+// offsets, in one block; values are made from them when they are read.
+class TLiteRow
+{
+public:
+    TLiteRow() = default;
+    explicit TLiteRow(const QVariantList& values);
+    int Count() const;
+    TRawCell Cell(int i) const;
+    QByteArray raw;
+};
+
 // One row of a row set as its handlers and filters see it.
 class TLiteRecord
 {
 public:
-    TLiteRecord(const TLiteQuery& query, const QVariantList& values) : fQuery(query), fValues(values) {}
+    TLiteRecord(const TLiteQuery& query, const QVariantList& values) : fQuery(query), fValues(&values) {}
+    TLiteRecord(const TLiteQuery& query, const TLiteRow& row) : fQuery(query), fRow(&row) {}
     // Field values by name (without regard to case); a missing field raises EDatabaseError.
-    const QVariant& Value(const QString& field) const;
-    const QVariant& Value(int index) const { return fValues.at(index); }
+    QVariant Value(const QString& field) const;
+    QVariant Value(int index) const;
     QString AsString(const QString& field) const { return Value(field).toString(); }
     const TLiteQuery& Query() const noexcept { return fQuery; }
 
 private:
     const TLiteQuery& fQuery;
-    const QVariantList& fValues;
+    const QVariantList* fValues = nullptr;
+    const TLiteRow* fRow = nullptr;
 };
 
 // Filters are predicates over the row, never SQL text built from values.
@@ -140,14 +154,13 @@ private:
         FieldKind kind = FieldKind::Text;
         bool calculated = false;
     };
-    struct Row
-    {
-        QVariantList values;
-    };
+    using Row = TLiteRow;
 
     void CheckActive() const;
     void Bind(TLiteStatement& st) const;
     void Calc(QVariantList& values);
+    QVariantList Values(const Row& row) const;
+    QVariant CellOf(const Row& row, int i) const;
     void Rebuild(int keepRow);
     void Scrolled();
     void SetCurrent(int recNo);
