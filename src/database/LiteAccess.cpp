@@ -22,11 +22,12 @@ QString ErrorText(sqlite3* db)
     throw EDatabaseError(what.isEmpty() ? text : what + u": "_s + text, __FILE__, __LINE__);
 }
 
-void RowHook(void* self, int, const char*, const char* table, sqlite3_int64 rowid)
+thread_local TRowCapture* gCapture = nullptr;
+
+void RowHook(void* self, int, const char* schema, const char* table, sqlite3_int64 rowid)
 {
-    auto* c = static_cast<TLiteConnection*>(self);
-    if (c->OnRowWritten)
-        c->OnRowWritten(QString::fromUtf8(table), rowid);
+    if (gCapture)
+        gCapture->Note(static_cast<const TLiteConnection*>(self), schema, table, rowid);
 }
 
 } // namespace
@@ -379,6 +380,37 @@ QVariant CellValue(const TRawCell& cell, FieldKind kind)
     default:
         return text();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TRowCapture::TRowCapture(const TLiteConnection& connection, const QString& table)
+    : fConnection(connection), fPrevious(gCapture)
+{
+    QString name = table;
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot > 0) {
+        fSchema = name.left(dot).toUtf8();
+        name = name.mid(dot + 1);
+    }
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    fTable = name.toUtf8();
+    gCapture = this;
+}
+
+TRowCapture::~TRowCapture()
+{
+    gCapture = fPrevious;
+}
+
+void TRowCapture::Note(const TLiteConnection* connection, const char* schema, const char* table, qint64 rowid)
+{
+    if (connection == &fConnection && sqlite3_stricmp(table, fTable.constData()) == 0
+        && (fSchema.isEmpty() || sqlite3_stricmp(schema, fSchema.constData()) == 0))
+        fLast = rowid;
+    if (fPrevious)
+        fPrevious->Note(connection, schema, table, rowid);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -71,10 +72,6 @@ public:
     QVariant SelectValue(const QString& sql, const QVariantList& params = {});
     QString LastError() const;
 
-    // Called for every row that a statement of this connection inserts, updates or deletes
-    // (table name without schema, rowid); one observer at a time.
-    std::function<void(const QString& table, qint64 rowid)> OnRowWritten;
-
 private:
     QString fFileName;
     sqlite3* fDb = nullptr;
@@ -115,6 +112,28 @@ private:
     TLiteConnection& fConnection;
     sqlite3_stmt* fStmt = nullptr;
     QString fTail;
+};
+
+// Notes the last row that the statements of this thread write into one table of the connection
+// (the engine's triggers may renumber a new row). Per thread, so that a worker's statements on the
+// same connection are not mixed in.
+class TRowCapture
+{
+public:
+    // table: "Name" or "Schema.Name".
+    TRowCapture(const TLiteConnection& connection, const QString& table);
+    ~TRowCapture();
+    TRowCapture(const TRowCapture&) = delete;
+    TRowCapture& operator=(const TRowCapture&) = delete;
+
+    const std::optional<qint64>& Last() const noexcept { return fLast; }
+    void Note(const TLiteConnection* connection, const char* schema, const char* table, qint64 rowid);
+
+private:
+    const TLiteConnection& fConnection;
+    QByteArray fSchema, fTable;
+    std::optional<qint64> fLast;
+    TRowCapture* fPrevious;
 };
 
 // A transaction that rolls back unless committed.

@@ -666,28 +666,23 @@ void TLiteQuery::Post()
         // The engine's triggers may renumber the new row; the last row written to the table
         // during the statement is the new one.
         std::optional<qint64> written;
-        const QString bare = BareTable(UpdatingTable);
-        auto previous = fConnection->OnRowWritten;
-        fConnection->OnRowWritten = [&](const QString& table, qint64 rowid) {
-            if (table.compare(bare, Qt::CaseInsensitive) == 0)
-                written = rowid;
-        };
-        auto restore = qScopeGuard([&] { fConnection->OnRowWritten = previous; });
-        if (!SQLInsert.isEmpty()) {
-            TLiteStatement st(*fConnection, SQLInsert);
-            for (int i = 0; i < int(fFields.size()); ++i)
-                st.Bind(fFields[size_t(i)].name, values.at(i));
-            while (st.Step()) {
+        {
+            TRowCapture capture(*fConnection, UpdatingTable);
+            if (!SQLInsert.isEmpty()) {
+                TLiteStatement st(*fConnection, SQLInsert);
+                for (int i = 0; i < int(fFields.size()); ++i)
+                    st.Bind(fFields[size_t(i)].name, values.at(i));
+                while (st.Step()) {
+                }
+            } else if (names.isEmpty()) {
+                fConnection->ExecSQL(u"INSERT INTO %1 DEFAULT VALUES"_s.arg(QuoteName(UpdatingTable)));
+            } else {
+                fConnection->ExecSQL(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(QuoteName(UpdatingTable),
+                                                                             names.join(u", "_s), marks.join(u", "_s)),
+                                     params);
             }
-        } else if (names.isEmpty()) {
-            fConnection->ExecSQL(u"INSERT INTO %1 DEFAULT VALUES"_s.arg(QuoteName(UpdatingTable)));
-        } else {
-            fConnection->ExecSQL(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(QuoteName(UpdatingTable),
-                                                                         names.join(u", "_s), marks.join(u", "_s)),
-                                 params);
+            written = capture.Last();
         }
-        restore.dismiss();
-        fConnection->OnRowWritten = previous;
         if (written && !KeyFields.isEmpty())
             key = FindTableKey(*written);
     } else {

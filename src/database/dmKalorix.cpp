@@ -412,6 +412,13 @@ void Tdm::ExecScript(const QString& fileName)
                    mbYesNo, mbNo, mkQuery)
         != mrYes)
         return;
+    if (!Enabled()) {
+        // Without a database nothing would run: never report that as done.
+        fHost->Tell(u"Chyba"_s, Format(u"Skript ze souboru \r\n\r\n\"%s\"\r\n\r\nnelze spustit, databáze není otevřena.",
+                                      {fileName}),
+                    mkError);
+        return;
+    }
     const QString text = DecodeAnsiText(ReadFileBytes(fileName));
     QString script = text;
     QString delimiter = u";"_s;

@@ -152,11 +152,17 @@ TEST_F(DatabaseModule, ScriptErrorsAreCountedAndTheLastGoesToTheHandler)
 
 TEST_F(DatabaseModule, ExecScriptFiles)
 {
-    OpenNew();
     auto write = [&](const QString& name, const QByteArray& text) {
         WriteFileAtomic(Path(name), text);
         return Path(name);
     };
+    // Without a database: an error, never "Hotovo".
+    host->answers = {mrYes};
+    dm->ExecScript(write(u"x.sql"_s, "select 1;"));
+    ASSERT_EQ(host->told.size(), 1);
+    EXPECT_TRUE(host->told[0].startsWith(u"Chyba: "_s));
+    host->told.clear();
+    OpenNew();
     // Answered No: nothing changes.
     const QString plain = write(u"a.sql"_s, "insert into Filtry (Name) values ('a');");
     host->answers = {mrNo};
