@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a sectioned script store (plain or packed) in a mode taken from the
 // first byte, reads keys and options back, and checks that what it read saves and reads again to
 // the same text.
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "database/DataFile.h"
 
 #include <QByteArray>

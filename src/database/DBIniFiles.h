@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 
 #include <functional>
 #include <memory>

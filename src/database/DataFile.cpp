@@ -1,11 +1,11 @@
 #include "database/DataFile.h"
 
-#include "core/Cp1250.h"
-#include "core/Exceptions.h"
+#include "core/text/Cp1250.h"
+#include "core/app/Exceptions.h"
 #include "core/Functions.h"
-#include "core/NumberFormat.h"
-#include "core/StringList.h"
-#include "core/TextFile.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
+#include "core/text/TextFile.h"
 
 #include <QDateTime>
 #include <QFile>

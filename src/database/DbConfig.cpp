@@ -1,6 +1,6 @@
 #include "database/DbConfig.h"
 
-#include "core/ConfigEx.h"
+#include "core/settings/ConfigEx.h"
 #include "database/DBIniFiles.h"
 #include "database/LiteQuery.h"
 

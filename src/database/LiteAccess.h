@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 
 #include <QByteArray>
 #include <QList>

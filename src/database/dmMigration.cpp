@@ -2,7 +2,7 @@
 #include "database/dmKalorix.h"
 
 #include "core/Functions.h"
-#include "core/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "database/DataFile.h"
 #include "database/DatabaseHost.h"
 

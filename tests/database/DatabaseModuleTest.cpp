@@ -1,10 +1,10 @@
 #include "DatabaseFixture.h"
 
-#include "core/Config.h"
-#include "core/Exceptions.h"
+#include "core/settings/Config.h"
+#include "core/app/Exceptions.h"
 #include "core/Functions.h"
-#include "core/IniFile.h"
-#include "core/TextFile.h"
+#include "core/settings/IniFile.h"
+#include "core/text/TextFile.h"
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"
 

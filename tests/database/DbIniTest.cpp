@@ -1,7 +1,7 @@
 #include "database/DBIniFiles.h"
 #include "database/LiteQuery.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 
 #include <QTemporaryDir>
 

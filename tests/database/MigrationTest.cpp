@@ -1,8 +1,8 @@
 #include "DatabaseFixture.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "core/Functions.h"
-#include "core/TextFile.h"
+#include "core/text/TextFile.h"
 #include "database/LiteAccess.h"
 
 #include <QDir>

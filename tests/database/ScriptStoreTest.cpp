@@ -1,7 +1,7 @@
 #include "database/DataFile.h"
 
-#include "core/Exceptions.h"
-#include "core/TextFile.h"
+#include "core/app/Exceptions.h"
+#include "core/text/TextFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
