@@ -304,7 +304,15 @@ void Tdm::OpenSequence(const QString& name)
             fConnection.Close();
         }
     });
-    if (!InitDatabase())
+    bool current = false;
+    try {
+        current = InitDatabase();
+    } catch (const EDatabaseError& e) {
+        // A file that is no database (or a damaged one) is left as it is.
+        throw Exception(Format(u"Soubor \"%s\" nelze otevřít jako databázi konstrukcí:\r\n%s", {fileName, e.message()}),
+                        __FILE__, __LINE__);
+    }
+    if (!current)
         throw EAbort();
     // The user tables are reached through UserDB only once it is attached.
     for (TLiteQuery* q : {&LiteTexty, &LiteConfig})

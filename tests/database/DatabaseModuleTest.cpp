@@ -9,6 +9,7 @@
 #include "database/DbConfig.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -98,6 +99,21 @@ TEST_F(DatabaseModule, MissingFileQuestions)
     dm->OpenDatabase(Path(u"none/Kalorix.db"_s), 1);
     EXPECT_TRUE(dm->Enabled());
     EXPECT_EQ(ini().ReadString(u"Program"_s, u"DatabaseDir"_s, QString()), Path(u"picked"_s));
+}
+
+TEST_F(DatabaseModule, AFileThatIsNoDatabaseIsRefusedUnchanged)
+{
+    QDir().mkpath(Path(u"bad"_s));
+    const QByteArray junk(4096, 'x');
+    WriteFileAtomic(Path(u"bad/Kalorix.db"_s), junk);
+    try {
+        dm->OpenDatabase(Path(u"bad/Kalorix.db"_s), 1);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(u"nelze otevřít jako databázi konstrukcí"_s));
+    }
+    EXPECT_FALSE(dm->Enabled());
+    EXPECT_EQ(ReadFileBytes(Path(u"bad/Kalorix.db"_s)), junk);
 }
 
 TEST_F(DatabaseModule, CreatingNeverOverwritesADatabase)
