@@ -23,17 +23,6 @@ namespace {
 // The smallest text area that still makes a page.
 constexpr double MinTextMm = 10;
 
-// A label's look as ordinary text: on paper a label is the text it shows, in its style.
-QTextCharFormat TextFormatOfLabel(QTextCharFormat f)
-{
-    f.clearProperty(QTextFormat::ObjectType);
-    f.clearProperty(QTextFormat::TextVerticalAlignment);
-    f.clearProperty(QTextFormat::TextToolTip);
-    for (int p : {RichLabelName, RichLabelTag, RichLabelHint, RichLabelProtect, RichLabelText})
-        f.clearProperty(p);
-    return f;
-}
-
 void DrawDocument(QPainter& painter, QTextDocument& doc, const QRectF& clip)
 {
     QAbstractTextDocumentLayout::PaintContext ctx;
@@ -115,48 +104,9 @@ void PageEngine::prepare(Part& part, const QTextDocument* source)
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
 
-    struct Found
-    {
-        int position;
-        QTextCharFormat format;
-    };
-    std::vector<Found> labels;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fr = it.fragment();
-            if (RichDocument::isLabel(fr.charFormat()))
-                for (int i = 0; i < fr.length(); ++i)
-                    labels.push_back({fr.position() + i, fr.charFormat()});
-        }
-
-    // Replaced from the end, so the positions still to come stay valid; before any layout.
-    std::vector<QString> texts(labels.size());
-    QTextCursor c(&doc);
-    c.beginEditBlock();
-    for (size_t i = labels.size(); i-- > 0;) {
-        const RichLabel label = RichDocument::labelFrom(labels[i].format);
-        const PageFieldKind kind = PageFieldOf(label);
-        const QString text = kind == PageFieldKind::None
-            ? label.text
-            : PageFieldText(kind, label.name, 1, 1, fOptions.pageOffset, fOptions.showFieldNames);
-        c.setPosition(labels[i].position);
-        c.setPosition(labels[i].position + 1, QTextCursor::KeepAnchor);
-        if (text.isEmpty())
-            c.removeSelectedText();
-        else
-            c.insertText(text, TextFormatOfLabel(labels[i].format));
-        texts[i] = text;
-    }
-    c.endEditBlock();
-
-    int shift = 0;
-    for (size_t i = 0; i < labels.size(); ++i) {
-        const RichLabel label = RichDocument::labelFrom(labels[i].format);
-        const PageFieldKind kind = PageFieldOf(label);
-        if (kind != PageFieldKind::None)
-            part.fields.push_back({labels[i].position + shift, kind, label.name, texts[i]});
-        shift += int(texts[i].size()) - 1;
-    }
+    part.fields = LabelsToText(doc, [this](const PlacedField& f, const QString&) {
+        return PageFieldText(f.kind, f.name, 1, 1, fOptions.pageOffset, fOptions.showFieldNames);
+    });
     doc.documentLayout()->setPaintDevice(&fDevice);
 }
 
@@ -165,7 +115,7 @@ bool PageEngine::setFields(Part& part, int page)
     std::vector<QString> texts(part.fields.size());
     bool changed = false;
     for (size_t i = 0; i < part.fields.size(); ++i) {
-        const Field& f = part.fields[i];
+        const PlacedField& f = part.fields[i];
         const int fieldPage = &part == &fBodyPart ? pageOfPosition(f.position) + 1 : page;
         texts[i] = PageFieldText(f.kind, f.name, fieldPage, fPageCount, fOptions.pageOffset, fOptions.showFieldNames);
         changed = changed || texts[i] != f.text;
@@ -176,7 +126,7 @@ bool PageEngine::setFields(Part& part, int page)
     QTextCursor c(part.doc.get());
     c.beginEditBlock();
     for (size_t i = part.fields.size(); i-- > 0;) {
-        const Field& f = part.fields[i];
+        const PlacedField& f = part.fields[i];
         if (texts[i] == f.text)
             continue;
         c.setPosition(f.position);
@@ -187,7 +137,7 @@ bool PageEngine::setFields(Part& part, int page)
     c.endEditBlock();
     int shift = 0;
     for (size_t i = 0; i < part.fields.size(); ++i) {
-        Field& f = part.fields[i];
+        PlacedField& f = part.fields[i];
         f.position += shift;
         shift += int(texts[i].size() - f.text.size());
         f.text = texts[i];

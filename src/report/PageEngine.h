@@ -59,17 +59,10 @@ public:
     void paintPage(QPainter& painter, int index);
 
 private:
-    struct Field
-    {
-        int position;
-        PageFieldKind kind;
-        QString name;
-        QString text; // shown now
-    };
     struct Part
     {
         std::unique_ptr<QTextDocument> doc;
-        std::vector<Field> fields;
+        std::vector<PlacedField> fields;
         QSizeF size;
     };
 

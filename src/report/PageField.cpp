@@ -2,6 +2,10 @@
 
 #include "core/RichDocument.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -28,6 +32,66 @@ QString PageFieldText(PageFieldKind kind, const QString& labelName, int page, in
     if (showNames)
         return u"‹"_s + labelName + u"›"_s;
     return QString::number((kind == PageFieldKind::Page ? page : pageCount) + offset);
+}
+
+namespace {
+
+QTextCharFormat TextFormatOfLabel(QTextCharFormat f)
+{
+    f.clearProperty(QTextFormat::ObjectType);
+    f.clearProperty(QTextFormat::TextVerticalAlignment);
+    f.clearProperty(QTextFormat::TextToolTip);
+    for (int p : {RichLabelName, RichLabelTag, RichLabelHint, RichLabelProtect, RichLabelText})
+        f.clearProperty(p);
+    return f;
+}
+
+} // namespace
+
+std::vector<PlacedField> LabelsToText(QTextDocument& doc, const FieldTextFunction& fieldText)
+{
+    struct Found
+    {
+        int position;
+        QTextCharFormat format;
+    };
+    std::vector<Found> labels;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (RichDocument::isLabel(fr.charFormat()))
+                for (int i = 0; i < fr.length(); ++i)
+                    labels.push_back({fr.position() + i, fr.charFormat()});
+        }
+
+    // Replaced from the end, so the positions still to come stay valid; one layout at the end.
+    std::vector<PlacedField> fields;
+    std::vector<QString> texts(labels.size());
+    QTextCursor c(&doc);
+    c.beginEditBlock();
+    for (size_t i = labels.size(); i-- > 0;) {
+        const RichLabel label = RichDocument::labelFrom(labels[i].format);
+        const PageFieldKind kind = PageFieldOf(label);
+        texts[i] = kind == PageFieldKind::None ? label.text
+                                               : fieldText(PlacedField{labels[i].position, kind, label.name, {}}, label.text);
+        c.setPosition(labels[i].position);
+        c.setPosition(labels[i].position + 1, QTextCursor::KeepAnchor);
+        if (texts[i].isEmpty())
+            c.removeSelectedText();
+        else
+            c.insertText(texts[i], TextFormatOfLabel(labels[i].format));
+    }
+    c.endEditBlock();
+
+    int shift = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const RichLabel label = RichDocument::labelFrom(labels[i].format);
+        const PageFieldKind kind = PageFieldOf(label);
+        if (kind != PageFieldKind::None)
+            fields.push_back({labels[i].position + shift, kind, label.name, texts[i]});
+        shift += int(texts[i].size()) - 1;
+    }
+    return fields;
 }
 
 } // namespace kx

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
+class QTextDocument;
+
 namespace kx {
 
 struct RichLabel;
@@ -18,5 +23,20 @@ PageFieldKind PageFieldOf(const QString& labelName);
 // offset, or the field's name in the variable format while names are shown.
 QString PageFieldText(PageFieldKind kind, const QString& labelName, int page, int pageCount, int offset,
                       bool showNames);
+
+// A page field after LabelsToText: where its text stands now.
+struct PlacedField
+{
+    int position;
+    PageFieldKind kind;
+    QString name;
+    QString text;
+};
+
+// Replaces every label of a document (a copy made for output) by the text it shows, in the
+// label's text style, so it lays out like the text around it; a label without text goes. Page
+// fields get the text that `fieldText` gives them. Returns the page fields in document order.
+using FieldTextFunction = std::function<QString(const PlacedField& field, const QString& shown)>;
+std::vector<PlacedField> LabelsToText(QTextDocument& document, const FieldTextFunction& fieldText);
 
 } // namespace kx
