@@ -1,6 +1,6 @@
 #include "report/ClipboardFormats.h"
 
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 #include "report/PageField.h"
 #include "report/RtfWriter.h"
 

@@ -1,8 +1,8 @@
 #include "report/PageEngine.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
-#include "core/RichDocument.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
+#include "core/richtext/RichDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>

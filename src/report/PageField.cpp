@@ -1,6 +1,6 @@
 #include "report/PageField.h"
 
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,7 +1,7 @@
 #include "report/PdfOutput.h"
 
-#include "core/RichDocument.h"
-#include "core/TextFile.h"
+#include "core/richtext/RichDocument.h"
+#include "core/text/TextFile.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "report/RtfWriter.h"
 
-#include "core/Cp1250.h"
-#include "core/RichDocument.h"
-#include "core/TextFile.h"
+#include "core/text/Cp1250.h"
+#include "core/richtext/RichDocument.h"
+#include "core/text/TextFile.h"
 #include "report/PageField.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,7 +1,7 @@
 #include "standards/AlfaTables.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "standards/DistanceTables.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
 #include "core/Common.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "standards/StandardsTables.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
-#include "core/StringList.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "standards/Tables0804.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 
 using namespace Qt::Literals::StringLiterals;
 

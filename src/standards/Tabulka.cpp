@@ -1,10 +1,10 @@
 #include "standards/Tabulka.h"
 
-#include "core/Cp1250.h"
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
-#include "core/StringList.h"
 #include "core/Common.h"
+#include "core/app/Exceptions.h"
+#include "core/text/Cp1250.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
 
 #include <QFile>
 

@@ -2,8 +2,8 @@
 #include "PdfText.h"
 #include "support/QtPrint.h"
 
-#include "core/Exceptions.h"
-#include "core/TextFile.h"
+#include "core/app/Exceptions.h"
+#include "core/text/TextFile.h"
 #include "report/PageEngine.h"
 #include "report/PdfOutput.h"
 

@@ -2,7 +2,7 @@
 
 // Reports built the way the generator leaves them: styles, paragraphs, tables, labels and the
 // page fields in header and footer. Shared by the report tests and the benchmark.
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 
 #include <QBuffer>
 #include <QImage>

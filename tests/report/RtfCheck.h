@@ -2,7 +2,7 @@
 
 // A small RTF reader for the tests: checks that groups nest, that the bytes are 7-bit, and reads
 // the text back (paragraphs as "\n", cells as "|", rows as "\n"), skipping destinations.
-#include "core/Cp1250.h"
+#include "core/text/Cp1250.h"
 
 #include <QByteArray>
 #include <QList>

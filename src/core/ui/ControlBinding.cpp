@@ -1,11 +1,11 @@
 #include "core/ui/ControlBinding.h"
 
 #include "core/Common.h"
-#include "core/Exceptions.h"
 #include "core/Functions.h"
-#include "core/NumberFormat.h"
-#include "core/RichDocument.h"
-#include "core/StringList.h"
+#include "core/app/Exceptions.h"
+#include "core/richtext/RichDocument.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
 #include "core/ui/EditN.h"
 #include "core/ui/WidgetHint.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataFile.h"
+#include "core/datafile/DataFile.h"
 
 #include <QString>
 

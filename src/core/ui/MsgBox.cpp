@@ -1,9 +1,9 @@
 #include "core/ui/MsgBox.h"
 
-#include "core/Config.h"
-#include "core/HelpService.h"
-#include "core/IniFile.h"
-#include "core/NumberFormat.h"
+#include "core/app/HelpService.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniFile.h"
+#include "core/text/NumberFormat.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MsgBoxAnswers.h"
+#include "core/app/MsgBoxAnswers.h"
 
 #include <QString>
 

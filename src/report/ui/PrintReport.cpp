@@ -1,7 +1,7 @@
 #include "report/ui/PrintReport.h"
 
-#include "core/Exceptions.h"
-#include "core/RichDocument.h"
+#include "core/app/Exceptions.h"
+#include "core/richtext/RichDocument.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,10 +1,10 @@
-#include "core/Config.h"
-#include "core/HelpService.h"
-#include "core/IniFile.h"
+#include "core/app/HelpService.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniFile.h"
 #include "core/ui/MsgBox.h"
 
 #include "core/SettingsFixture.h"
-#include "support/ModalDriver.h"
+#include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QLabel>

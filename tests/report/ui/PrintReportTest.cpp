@@ -1,6 +1,6 @@
 #include "report/PdfText.h"
 #include "report/ReportFixture.h"
-#include "support/ModalDriver.h"
+#include "support/ui/ModalDriver.h"
 #include "support/QtPrint.h"
 
 #include "report/ui/PrintReport.h"
