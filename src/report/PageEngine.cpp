@@ -105,7 +105,7 @@ void PageEngine::prepare(Part& part, const QTextDocument* source)
     doc.setDocumentMargin(0);
 
     part.fields = LabelsToText(doc, [this](const PlacedField& f, const QString&) {
-        return PageFieldText(f.kind, f.name, 1, 1, fOptions.pageOffset, fOptions.showFieldNames);
+        return PageFieldText(f.label, 1, 1, fOptions.pageOffset, fOptions.showFieldNames);
     });
     doc.documentLayout()->setPaintDevice(&fDevice);
 }
@@ -117,7 +117,7 @@ bool PageEngine::setFields(Part& part, int page)
     for (size_t i = 0; i < part.fields.size(); ++i) {
         const PlacedField& f = part.fields[i];
         const int fieldPage = &part == &fBodyPart ? pageOfPosition(f.position) + 1 : page;
-        texts[i] = PageFieldText(f.kind, f.name, fieldPage, fPageCount, fOptions.pageOffset, fOptions.showFieldNames);
+        texts[i] = PageFieldText(f.label, fieldPage, fPageCount, fOptions.pageOffset, fOptions.showFieldNames);
         changed = changed || texts[i] != f.text;
     }
     if (!changed)
@@ -161,6 +161,13 @@ int PageEngine::pageOfPosition(int position) const
     if (line.isValid())
         y += line.y() - layout->boundingRect().top() + line.height() / 2;
     return std::clamp(int(std::floor(y / fBody.height())), 0, std::max(0, fPageCount - 1));
+}
+
+int PageEngine::pageOfBlock(const QTextBlock& block) const
+{
+    // Labels became text in the engine's copy, but the paragraphs are the same.
+    const QTextBlock own = fBodyPart.doc->findBlockByNumber(block.blockNumber());
+    return own.isValid() ? pageOfPosition(own.position()) + 1 : 1;
 }
 
 void PageEngine::paintPart(QPainter& painter, Part& part, int page, bool atBottom)

@@ -13,6 +13,7 @@
 class QPagedPaintDevice;
 class QPaintDevice;
 class QPainter;
+class QTextBlock;
 class QTextDocument;
 
 namespace kx {
@@ -57,6 +58,10 @@ public:
 
     // Paints page `index` (0-based) with the painter's origin at the paper's top left corner.
     void paintPage(QPainter& painter, int index);
+
+    // The page (1-based, without the offset) on which a paragraph of the document's body begins;
+    // what the table of contents shows after this layout.
+    int pageOfBlock(const QTextBlock& block) const;
 
 private:
     struct Part

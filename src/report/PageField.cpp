@@ -1,6 +1,8 @@
 #include "report/PageField.h"
 
-#include "core/richtext/RichDocument.h"
+#include "core/app/Exceptions.h"
+#include "core/template/EditInterfaces.h"
+#include "core/text/NumberFormat.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,14 +26,25 @@ PageFieldKind PageFieldOf(const RichLabel& label)
     return PageFieldOf(label.name);
 }
 
-QString PageFieldText(PageFieldKind kind, const QString& labelName, int page, int pageCount, int offset,
-                      bool showNames)
+QString PageFieldText(const RichLabel& label, int page, int pageCount, int offset, bool showNames)
 {
+    const PageFieldKind kind = PageFieldOf(label);
     if (kind == PageFieldKind::None)
         return QString();
     if (showNames)
-        return u"‹"_s + labelName + u"›"_s;
-    return QString::number((kind == PageFieldKind::Page ? page : pageCount) + offset);
+        return Format(cVariable, {label.name});
+    const int n = (kind == PageFieldKind::Page ? page : pageCount) + offset;
+    // The tag is the field's definition, or its lines without the name.
+    const QString definition = label.tag.contains(cNameSeparator) ? label.tag : label.name + cNameSeparator + label.tag;
+    const QString format = tDefine(definition).OutFormat();
+    if (!format.isEmpty()) {
+        try {
+            return Format(format, {n});
+        } catch (const Exception&) {
+            // A format for another kind of value: the number alone.
+        }
+    }
+    return IntToStr(n);
 }
 
 namespace {
@@ -72,8 +85,7 @@ std::vector<PlacedField> LabelsToText(QTextDocument& doc, const FieldTextFunctio
     for (size_t i = labels.size(); i-- > 0;) {
         const RichLabel label = RichDocument::labelFrom(labels[i].format);
         const PageFieldKind kind = PageFieldOf(label);
-        texts[i] = kind == PageFieldKind::None ? label.text
-                                               : fieldText(PlacedField{labels[i].position, kind, label.name, {}}, label.text);
+        texts[i] = kind == PageFieldKind::None ? label.text : fieldText(PlacedField{labels[i].position, label, {}}, label.text);
         c.setPosition(labels[i].position);
         c.setPosition(labels[i].position + 1, QTextCursor::KeepAnchor);
         if (texts[i].isEmpty())
@@ -88,7 +100,7 @@ std::vector<PlacedField> LabelsToText(QTextDocument& doc, const FieldTextFunctio
         const RichLabel label = RichDocument::labelFrom(labels[i].format);
         const PageFieldKind kind = PageFieldOf(label);
         if (kind != PageFieldKind::None)
-            fields.push_back({labels[i].position + shift, kind, label.name, texts[i]});
+            fields.push_back({labels[i].position + shift, label, texts[i]});
         shift += int(texts[i].size()) - 1;
     }
     return fields;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/richtext/RichDocument.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,8 +10,6 @@
 class QTextDocument;
 
 namespace kx {
-
-struct RichLabel;
 
 // Page-number fields: labels that the generator leaves in a report and that every output fills
 // per page. This is the one place that recognises them.
@@ -20,16 +20,15 @@ PageFieldKind PageFieldOf(const RichLabel& label);
 PageFieldKind PageFieldOf(const QString& labelName);
 
 // What a field shows on page `page` (1-based) of `pageCount` pages: the number plus the page
-// offset, or the field's name in the variable format while names are shown.
-QString PageFieldText(PageFieldKind kind, const QString& labelName, int page, int pageCount, int offset,
-                      bool showNames);
+// offset, formatted with the field definition's "FormV" ("%d" when it has none or when the format
+// does not fit a number); while names are shown, the field's name in the variable format.
+QString PageFieldText(const RichLabel& label, int page, int pageCount, int offset, bool showNames = false);
 
 // A page field after LabelsToText: where its text stands now.
 struct PlacedField
 {
     int position;
-    PageFieldKind kind;
-    QString name;
+    RichLabel label;
     QString text;
 };
 

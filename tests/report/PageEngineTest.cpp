@@ -46,6 +46,34 @@ TEST(PageEngineTest, HundredPagesNumberedInPdf)
     EXPECT_TRUE(pages[99].contains(u"Úsek vyhovuje."_s));
 }
 
+TEST(PageEngineTest, FieldTextFollowsItsFormat)
+{
+    struct Case
+    {
+        const char16_t* name;
+        const char16_t* tag;
+        int offset;
+        bool names;
+        const char16_t* text;
+    };
+    // Page 3 of 5.
+    // clang-format off
+    const Case cases[] = {
+        {u"Page",      u"",                        0, false, u"3"},
+        {u"page",      u"FormV=%2.2d",             0, false, u"03"},
+        {u"Page",      u"Page\tFormV=str. %d\r\n", 0, false, u"str. 3"},
+        {u"PAGECOUNT", u"",                        2, false, u"7"},
+        {u"Page",      u"FormV=%s",                0, false, u"3"},
+        {u"page",      u"FormV=%2.2d",             0, true,  u"‹page›"},
+        {u"Strana",    u"",                        0, false, u""},
+    };
+    // clang-format on
+    for (const Case& k : cases) {
+        const RichLabel label{QString::fromUtf16(k.name), QString::fromUtf16(k.tag), {}, u"x"_s, false, 0};
+        EXPECT_EQ(PageFieldText(label, 3, 5, k.offset, k.names), QString::fromUtf16(k.text)) << label.tag.toStdString();
+    }
+}
+
 // Three pages with page fields in the body too, each where it is painted.
 void BuildThreePages(RichDocument& doc)
 {
@@ -95,6 +123,23 @@ TEST(PageEngineTest, FieldsShowTheirPageWithOffsetOrNames)
             EXPECT_TRUE(pages[1].contains(u"Tato strana %1 ze %2"_s.arg(2 + k.offset).arg(3 + k.offset)));
         }
     }
+}
+
+// The table of contents asks on which page a heading begins.
+TEST(PageEngineTest, PageOfAParagraph)
+{
+    RichDocument doc;
+    BuildReport(doc, 3);
+    QPdfWriter pdf(u"/dev/null"_s);
+    pdf.setPageLayout(PaperLayout(doc.pageSetup()));
+    const PageEngine engine(doc, pdf);
+    ASSERT_EQ(engine.pageCount(), 6);
+    QList<int> pages;
+    for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+        if (b.text().contains(u"Požární úsek N1."_s))
+            pages.append(engine.pageOfBlock(b));
+    EXPECT_EQ(pages, (QList<int>{1, 3, 5}));
+    EXPECT_EQ(engine.pageOfBlock(doc.document()->lastBlock()), 6);
 }
 
 // The body starts below a header taller than the top margin, and at the margin without one.
