@@ -68,7 +68,7 @@ public:
 
     QByteArray write(const PageOptions* page)
     {
-        // The content first: it names the fonts and colours the tables at the top list.
+        // The content is written first: it collects the fonts and colours listed at the top.
         const RichPageSetup& setup = fDoc.pageSetup();
         const QSizeF paper = PaperSizeMm(setup);
         const double paperW = paper.width(), paperH = paper.height();
@@ -89,7 +89,8 @@ public:
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\\deftab" + QByteArray::number(DefaultTabTwips) + "\r\n";
         out += "{\\fonttbl";
         for (int i = 0; i < fFonts.size(); ++i)
-            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset238 " + RtfText(fFonts[i]) + ";}";
+            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset238 "
+                + RtfText(QString(fFonts[i]).replace(u';', u' ')) + ";}"; // ';' ends a font's entry
         out += "}\r\n{\\colortbl;";
         for (const QColor& c : fColors)
             out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue"
@@ -141,12 +142,12 @@ private:
     // laid out at the page's text width first, so tables get the column widths they have here.
     void content(QByteArray& out, const QTextDocument* source, double widthTwips)
     {
+        QImage device(1, 1, QImage::Format_RGB32); // outlives the layout that measures on it
+        device.setDotsPerMeterX(qRound(96 / 0.0254));
+        device.setDotsPerMeterY(qRound(96 / 0.0254));
         const std::unique_ptr<QTextDocument> part(source->clone());
         part->setDocumentMargin(0);
         RichDocument::registerHandlers(part.get());
-        QImage device(1, 1, QImage::Format_RGB32);
-        device.setDotsPerMeterX(qRound(96 / 0.0254));
-        device.setDotsPerMeterY(qRound(96 / 0.0254));
         part->documentLayout()->setPaintDevice(&device);
         part->setTextWidth(widthTwips / TwipsPerPixel);
         part->size();
