@@ -59,6 +59,8 @@ PageEngine::PageEngine(const RichDocument& document, QPaintDevice& device, const
     : fDevice(device), fOptions(options), fPaper(device.width(), device.height())
 {
     const RichPageSetup& setup = document.pageSetup();
+    if (std::min({setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom}) < 0)
+        KX_THROW(Exception, u"Okraje stránky nesmějí být záporné."_s);
     const double pxX = device.logicalDpiX() / 25.4, pxY = device.logicalDpiY() / 25.4;
     const double left = setup.marginLeft * pxX;
     const double width = fPaper.width() - left - setup.marginRight * pxX;

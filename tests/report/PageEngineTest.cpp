@@ -177,6 +177,7 @@ TEST(PageEngineTest, PageSetupWithoutRoomIsRefused)
     const Case cases[] = {
         {{210, 297, false, 100, 20, 105, 20}, u"Okraje stránky nenechávají místo pro text."},
         {{210, 297, false, 20, 150, 20, 140}, u"Okraje, záhlaví a zápatí nenechávají na stránce místo pro text."},
+        {{210, 297, false, 20, 20, -5, 20},   u"Okraje stránky nesmějí být záporné."},
         {{0, 297, false, 20, 20, 20, 20},     u"Rozměr stránky 0 × 297 mm nelze vytisknout."},
         {{2.5, 297, false, 0, 0, 0, 0},       u"Rozměr stránky 2,5 × 297 mm nelze vytisknout."},
     };
