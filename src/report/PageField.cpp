@@ -23,7 +23,8 @@ PageFieldKind PageFieldOf(const QString& labelName)
 
 PageFieldKind PageFieldOf(const RichLabel& label)
 {
-    return PageFieldOf(label.name);
+    // Section markers are protected; a page field never is.
+    return label.protect ? PageFieldKind::None : PageFieldOf(label.name);
 }
 
 QString PageFieldText(const RichLabel& label, int page, int pageCount, int offset, bool showNames)
@@ -34,8 +35,10 @@ QString PageFieldText(const RichLabel& label, int page, int pageCount, int offse
     if (showNames)
         return Format(cVariable, {label.name});
     const int n = (kind == PageFieldKind::Page ? page : pageCount) + offset;
-    // The tag is the field's definition, or its lines without the name.
-    const QString definition = label.tag.contains(cNameSeparator) ? label.tag : label.name + cNameSeparator + label.tag;
+    // The tag is the field's definition, or its lines without the name (after a "»" prefix).
+    const qsizetype prefix = label.tag.indexOf(cSeparator);
+    const QString tag = prefix < 0 ? label.tag : label.tag.mid(prefix + 1);
+    const QString definition = tag.contains(cNameSeparator) ? tag : label.name + cNameSeparator + tag;
     const QString format = tDefine(definition).OutFormat();
     if (!format.isEmpty()) {
         try {

@@ -15,7 +15,7 @@ namespace kx {
 // per page. This is the one place that recognises them.
 enum class PageFieldKind { None, Page, PageCount };
 
-// A label whose name is "Page" or "PageCount", whatever the case.
+// A label that is not protected and whose name is "Page" or "PageCount", whatever the case.
 PageFieldKind PageFieldOf(const RichLabel& label);
 PageFieldKind PageFieldOf(const QString& labelName);
 

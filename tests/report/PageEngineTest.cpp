@@ -65,12 +65,16 @@ TEST(PageEngineTest, FieldTextFollowsItsFormat)
         {u"PAGECOUNT", u"",                        2, false, u"7"},
         {u"Page",      u"FormV=%s",                0, false, u"3"},
         {u"page",      u"FormV=%2.2d",             0, true,  u"‹page›"},
+        {u"Page",      u"-CONTEX-»FormV=%2.2d",    0, false, u"03"},
         {u"Strana",    u"",                        0, false, u""},
     };
     // clang-format on
     for (const Case& k : cases) {
-        const RichLabel label{QString::fromUtf16(k.name), QString::fromUtf16(k.tag), {}, u"x"_s, false, 0};
+        RichLabel label{QString::fromUtf16(k.name), QString::fromUtf16(k.tag), {}, u"x"_s, false, 0};
         EXPECT_EQ(PageFieldText(label, 3, 5, k.offset, k.names), QString::fromUtf16(k.text)) << label.tag.toStdString();
+        // A section marker of that name is no page field.
+        label.protect = true;
+        EXPECT_EQ(PageFieldText(label, 3, 5, k.offset, k.names), QString());
     }
 }
 
