@@ -6,6 +6,8 @@
 #include "core/text/StringList.h"
 #include "model/base/PasteText.h"
 
+#include <QScopeGuard>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -189,26 +191,20 @@ void tSeznam::Recalc()
     if (Count() == 0)
         return;
     const int remembered = fIndex;
-    auto restore = [&] {
+    const auto restore = qScopeGuard([&] {
         if (fIndex != remembered) {
             fIndex = remembered;
             Changed();
             Update();
         }
-    };
-    try {
-        for (int i = 0; i < Count(); ++i) {
-            fIndex = i;
-            Changed();
-            Click();
-            if (tPol* p = rPol(i))
-                p->Recalc();
-        }
-    } catch (...) {
-        restore();
-        throw;
+    });
+    for (int i = 0; i < Count(); ++i) {
+        fIndex = i;
+        Changed();
+        Click();
+        if (tPol* p = rPol(i))
+            p->Recalc();
     }
-    restore();
 }
 
 QString tSeznam::GetNameNewPol()
