@@ -4,6 +4,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "model/base/ModelContext.h"
 #include "model/base/PasteText.h"
 
 #include <QScopeGuard>
@@ -96,7 +97,7 @@ void tSeznam::wIndex(int index)
 int tSeznam::Verze()
 {
     if (fVerze == 0)
-        fVerze = Data->ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, PrevodVerze ? 0 : 5);
+        fVerze = Data->ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
     return fVerze;
 }
 
@@ -209,7 +210,8 @@ void tSeznam::Recalc()
 
 QString tSeznam::GetNameNewPol()
 {
-    ForAll = false;
+    if (Data)
+        ModelContext(*Data).ForAll = false;
     inPastePol = false;
     const QString pattern = JLB ? JLB->NewItemName() : QString();
     if (pattern.isEmpty())
@@ -230,14 +232,15 @@ QString tSeznam::GetNameNewPol()
 
 QString tSeznam::EditName(const QString& proposal)
 {
-    if (ForAll && inPastePol)
+    if (ModelContext(Data).ForAll && inPastePol)
         return Owner ? Owner->OpravName(proposal) : proposal;
     QString name = proposal;
     bool insertWithoutAsking = inPastePol;
     const bool ok = Owner && Owner->NovaPolozka(NadpisNewPol(), PopisNewPol(), name, inPastePol, insertWithoutAsking);
     if (inPastePol)
         inPastePol = insertWithoutAsking;
-    ForAll = inPastePol;
+    if (Data)
+        ModelContext(*Data).ForAll = inPastePol;
     if (!ok)
         throw EAbort();
     return name;
