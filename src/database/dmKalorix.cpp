@@ -1,9 +1,9 @@
 #include "database/dmKalorix.h"
 
-#include "core/settings/Config.h"
-#include "core/text/Cp1250.h"
 #include "core/Functions.h"
+#include "core/settings/Config.h"
 #include "core/settings/IniFile.h"
+#include "core/text/Cp1250.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextFile.h"
 #include "database/DBIniFiles.h"

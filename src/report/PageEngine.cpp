@@ -1,8 +1,8 @@
 #include "report/PageEngine.h"
 
 #include "core/app/Exceptions.h"
-#include "core/text/NumberFormat.h"
 #include "core/richtext/RichDocument.h"
+#include "core/text/NumberFormat.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>

@@ -1,7 +1,7 @@
 #include "report/RtfWriter.h"
 
-#include "core/text/Cp1250.h"
 #include "core/richtext/RichDocument.h"
+#include "core/text/Cp1250.h"
 #include "core/text/TextFile.h"
 #include "report/PageField.h"
 

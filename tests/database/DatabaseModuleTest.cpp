@@ -1,8 +1,8 @@
 #include "DatabaseFixture.h"
 
-#include "core/settings/Config.h"
-#include "core/app/Exceptions.h"
 #include "core/Functions.h"
+#include "core/app/Exceptions.h"
+#include "core/settings/Config.h"
 #include "core/settings/IniFile.h"
 #include "core/text/TextFile.h"
 #include "database/DBIniFiles.h"

@@ -1,5 +1,5 @@
-#include "ReportFixture.h"
 #include "PdfText.h"
+#include "ReportFixture.h"
 #include "support/QtPrint.h"
 
 #include "core/app/Exceptions.h"

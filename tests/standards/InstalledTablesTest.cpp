@@ -1,8 +1,8 @@
 // Table texts installed in the program's data folder replace the carried ones of the same name;
 // a file that does not fit its table is refused with its name and line.
-#include "core/text/Cp1250.h"
-#include "core/app/Exceptions.h"
 #include "core/SettingsFixture.h"
+#include "core/app/Exceptions.h"
+#include "core/text/Cp1250.h"
 #include "standards/StandardsTables.h"
 
 #include <QDir>

@@ -80,6 +80,15 @@ private:
     mutable qsizetype fShadowed = 0;
 };
 
+// What the objects of one open document share beyond its text (the model's flags and options).
+// The data file owns it, so that two documents never see each other's, and a calculation reads it
+// from the document it works on.
+class tDocumentContext
+{
+public:
+    virtual ~tDocumentContext() = default;
+};
+
 // A calculation document and every other sectioned name=value text the program exchanges: an
 // ordered list of sections (names compared without case, duplicates allowed), each an ordered list
 // of lines. Every typed write also records the value's type under "<key>.type".
@@ -170,6 +179,9 @@ public:
     // Default control values as name=value lines, recorded by the control binding.
     QStringList Implic;
 
+    tDocumentContext* Context() const noexcept { return fContext.get(); }
+    void SetContext(std::unique_ptr<tDocumentContext> context) { fContext = std::move(context); }
+
 private:
     struct SectionItem
     {
@@ -197,6 +209,7 @@ private:
 
     bool FLogEnabled = false;
     QStringList SLog;
+    std::unique_ptr<tDocumentContext> fContext;
 };
 
 // The type of the last conversion of a format pattern ("%d" integer, "%n" float, "%s" text...).

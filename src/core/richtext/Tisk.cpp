@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTime>
 
 using namespace Qt::Literals::StringLiterals;
@@ -104,18 +105,12 @@ void tTisk::CloseTable()
 
 void tTisk::EndDoc()
 {
-    const auto hint = [this] {
+    const auto hint = qScopeGuard([this] {
         const qint64 ms = tStart.isValid() ? tStart.elapsed() : 0;
         const QDateTime elapsed(QDate(1899, 12, 30), QTime::fromMSecsSinceStartOfDay(int(ms % 86400000)));
         fWindow.ShowHint(Format(u"Výstup vytvořen za %s", {FormatDateTime(u"tt", elapsed)}));
-    };
-    try {
-        fToRVE->EndDoc();
-    } catch (...) {
-        hint();
-        throw;
-    }
-    hint();
+    });
+    fToRVE->EndDoc();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
+#include "model/base/ModelContext.h"
 
 #include <QDateTime>
 #include <QMetaEnum>
@@ -13,11 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
-
-bool PrevodVerze = false;
-bool TiskJmenPromennych = false;
-bool ForAll = false;
-std::uint8_t MainTab = 6;
 
 const QStringList& ObjectKindIds()
 {
@@ -109,7 +105,7 @@ const QString& tPol::ReadGUID()
 int tPol::GetVerze()
 {
     if (fVerze == 0)
-        fVerze = Doc().ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, PrevodVerze ? 0 : 5);
+        fVerze = Doc().ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
     return fVerze;
 }
 
@@ -379,7 +375,7 @@ QString tPol::FormatVys(const QString& FormatStr, const QList<FormatArg>& Args)
                 WriteResult(names[i], std::get<QString>(v));
         }
     }
-    if (!TiskJmenPromennych || namesPart.isEmpty())
+    if (!ModelContext(Data).TiskJmenPromennych || namesPart.isEmpty())
         return Format(FormatStr, Args);
 
     // Variable-name mode: every placeholder becomes the marker of its result.

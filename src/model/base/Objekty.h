@@ -22,14 +22,8 @@ class tPrintObjects;
 
 // --- Globals of the model ---
 
-// A conversion of an older document is under way: a missing document version reads as 0.
-extern bool PrevodVerze;
-// Variable-name print mode: printed values become variable markers.
-extern bool TiskJmenPromennych;
-// The insert-without-asking answer of the name dialog while objects are pasted.
-extern bool ForAll;
 // Default tab width of print objects.
-extern std::uint8_t MainTab;
+inline constexpr std::uint8_t MainTab = 6;
 // The "missing" default of float keys read for printing.
 inline constexpr double NoneDouble = std::numeric_limits<double>::infinity();
 

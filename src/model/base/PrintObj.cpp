@@ -4,6 +4,7 @@
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
+#include "model/base/ModelContext.h"
 #include "model/base/Objekty.h"
 
 #include <QRegularExpression>
@@ -73,7 +74,7 @@ tPrintObj::tPrintObj(const QString& iName, const QString& iLongPopis, const QStr
 
 QString tPrintObj::Value(tPol& Pol, const QString& aFormat) const
 {
-    if (TiskJmenPromennych) {
+    if (ModelContext(Pol.Data).TiskJmenPromennych) {
         switch (Typ) {
         case pcEdit: return Format(u"‹%s›.%d", {Name, Pol.DataType(Name)});
         case pcCustom:

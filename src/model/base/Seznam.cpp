@@ -4,7 +4,10 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "model/base/ModelContext.h"
 #include "model/base/PasteText.h"
+
+#include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -94,7 +97,7 @@ void tSeznam::wIndex(int index)
 int tSeznam::Verze()
 {
     if (fVerze == 0)
-        fVerze = Data->ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, PrevodVerze ? 0 : 5);
+        fVerze = Data->ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
     return fVerze;
 }
 
@@ -189,31 +192,26 @@ void tSeznam::Recalc()
     if (Count() == 0)
         return;
     const int remembered = fIndex;
-    auto restore = [&] {
+    const auto restore = qScopeGuard([&] {
         if (fIndex != remembered) {
             fIndex = remembered;
             Changed();
             Update();
         }
-    };
-    try {
-        for (int i = 0; i < Count(); ++i) {
-            fIndex = i;
-            Changed();
-            Click();
-            if (tPol* p = rPol(i))
-                p->Recalc();
-        }
-    } catch (...) {
-        restore();
-        throw;
+    });
+    for (int i = 0; i < Count(); ++i) {
+        fIndex = i;
+        Changed();
+        Click();
+        if (tPol* p = rPol(i))
+            p->Recalc();
     }
-    restore();
 }
 
 QString tSeznam::GetNameNewPol()
 {
-    ForAll = false;
+    if (Data)
+        ModelContext(*Data).ForAll = false;
     inPastePol = false;
     const QString pattern = JLB ? JLB->NewItemName() : QString();
     if (pattern.isEmpty())
@@ -234,14 +232,15 @@ QString tSeznam::GetNameNewPol()
 
 QString tSeznam::EditName(const QString& proposal)
 {
-    if (ForAll && inPastePol)
+    if (ModelContext(Data).ForAll && inPastePol)
         return Owner ? Owner->OpravName(proposal) : proposal;
     QString name = proposal;
     bool insertWithoutAsking = inPastePol;
     const bool ok = Owner && Owner->NovaPolozka(NadpisNewPol(), PopisNewPol(), name, inPastePol, insertWithoutAsking);
     if (inPastePol)
         inPastePol = insertWithoutAsking;
-    ForAll = inPastePol;
+    if (Data)
+        ModelContext(*Data).ForAll = inPastePol;
     if (!ok)
         throw EAbort();
     return name;

@@ -4,6 +4,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/richtext/Tisk.h"
 #include "core/text/StringList.h"
+#include "model/base/ModelContext.h"
 
 #include <QRegularExpression>
 
@@ -226,7 +227,7 @@ void tMistnost::PrintHeadTabOsob(tTisk& Prn)
 
 void tMistnost::PrintTabOsob(tTisk& Prn)
 {
-    if (TiskJmenPromennych) {
+    if (ModelContext(Data).TiskJmenPromennych) {
         Prn.AddLine(Format(u"^3‹%s›\t‹%s›\t‹%s›\t‹%s›\t‹%s›\t‹%s›",
                            {u"Name", u"PocetOsobP", u"PocetOsobO", u"PocetOsobN", u"PocetOsob", u"PolTabOsob"}));
         return;

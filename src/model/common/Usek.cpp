@@ -1,5 +1,6 @@
 #include "model/common/Usek.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/ModelContext.h"
 #include "model/base/Vypocet.h"
 #include "model/common/Cesta.h"
 #include "model/common/Useky.h"
@@ -911,7 +912,7 @@ void tUsek::BeginPrint(tTisk& Prn)
             ? FormatVys(u"loNorma,HiNorma,Name|^7Požární úsek dle ČSN 73 08%2.2d+%2.2d : ^B%s^B"_s,
                         {Norma / 10, Norma % 10, Name})
             : FormatVys(u"Norma,Name|^7Požární úsek dle ČSN 73 08%2.2d : ^B%s^B"_s, {Norma, Name});
-    if (!TiskJmenPromennych)
+    if (!ModelContext(Data).TiskJmenPromennych)
         line = line.mid(line.indexOf(u'|') + 1);
     Prn.AddLine(line);
 }
@@ -934,7 +935,7 @@ void tUsek::PrintInput(tTisk& Prn)
         return;
     tMistnost* first = list.first();
     // In variable-name mode one row stands for every room.
-    const QList<tMistnost*> rows = TiskJmenPromennych ? QList<tMistnost*>{first} : list;
+    const QList<tMistnost*> rows = ModelContext(Data).TiskJmenPromennych ? QList<tMistnost*>{first} : list;
     Prn.NewLine();
     Prn.AddLine(u"^1Místnosti požárního úseku:"_s);
     if (Printed(poMistnosti)) {

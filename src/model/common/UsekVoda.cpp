@@ -4,6 +4,7 @@
 #include "core/richtext/Tisk.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "model/base/ModelContext.h"
 #include "standards/StandardsTables.h"
 #include "standards/TabulkaPHP.h"
 
@@ -280,7 +281,7 @@ void tUsek::PrintPHP(tTisk& Prn)
                  -1);
     Prn.AddHeadLine(u"Počet\tTyp\tPočet hasících jednotek\tHasící schopnost\t"_s);
     Prn.CloseHead();
-    if (TiskJmenPromennych) {
+    if (ModelContext(Data).TiskJmenPromennych) {
         Prn.AddLine(u"^3‹Pocet›\t‹Typ›\t‹PocetHJ›\t‹HasSchop›\t"_s);
     } else {
         for (const QString& text : RowTexts(*this)) {

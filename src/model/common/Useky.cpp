@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <QScopeGuard>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -80,15 +82,11 @@ void tUseky::Write()
 {
     if (fWindow)
         fWindow->UpdateNazvyUseku(true);
-    try {
-        tSeznam1::Write();
-    } catch (...) {
+    const auto restore = qScopeGuard([this] {
         if (fWindow)
             fWindow->UpdateNazvyUseku(false);
-        throw;
-    }
-    if (fWindow)
-        fWindow->UpdateNazvyUseku(false);
+    });
+    tSeznam1::Write();
 }
 
 tPol* tUseky::UsekByGUID(const QString& guid) const
@@ -176,6 +174,10 @@ void tUseky::PastePol(const QStringList& S)
     if (fWindow)
         fWindow->StartCopy();
     try {
+        const auto stopCopy = qScopeGuard([this] {
+            if (fWindow)
+                fWindow->StopCopy();
+        });
         for (qsizetype i = firstHeader + 1; i < lines.size();) {
             if (!JeSekce(lines[i]) || !lines[i].contains(QString::fromUtf16(idMistnost), Qt::CaseInsensitive)) {
                 ++i;
@@ -197,13 +199,10 @@ void tUseky::PastePol(const QStringList& S)
             if (at < 0)
                 KX_THROW(Exception, Format(u"Nenašel jsem \"%s\"", {block.first()}));
             fMistnosti->NePriraditMistnost = true;
-            try {
+            {
+                const auto assignAgain = qScopeGuard([this] { fMistnosti->NePriraditMistnost = false; });
                 fMistnosti->PastePol(block);
-            } catch (...) {
-                fMistnosti->NePriraditMistnost = false;
-                throw;
             }
-            fMistnosti->NePriraditMistnost = false;
             tPol* room = fMistnosti->AktPol();
             pastedRooms.append(room);
             rooms[at] = room->ReadGUID();
@@ -211,14 +210,10 @@ void tUseky::PastePol(const QStringList& S)
         if (withRooms && roomsLine >= 0)
             lines[roomsLine] = lines[roomsLine].section(u'=', 0, 0) + u'=' + ToCommaText(rooms);
     } catch (...) {
-        if (fWindow)
-            fWindow->StopCopy();
         undoRooms();
         NewName.clear();
         throw;
     }
-    if (fWindow)
-        fWindow->StopCopy();
 
     try {
         tSeznam1::PastePol(lines);

@@ -6,6 +6,7 @@
 #include "core/Common.h"
 #include "standards/StandardsTables.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -392,15 +393,14 @@ void tCesta02::Spocti()
     Te = UsekFloat(usek, u"*TeUsek*"_s);
     if (Te == 0 && usek && !gPocitaSeUsek) {
         gPocitaSeUsek = true;
-        try {
-            usek->Vypocet();
-        } catch (const ECalcError& e) {
-            usek->SetErrorStr(e.message());
-        } catch (...) {
-            gPocitaSeUsek = false;
-            throw;
+        {
+            const auto done = qScopeGuard([] { gPocitaSeUsek = false; });
+            try {
+                usek->Vypocet();
+            } catch (const ECalcError& e) {
+                usek->SetErrorStr(e.message());
+            }
         }
-        gPocitaSeUsek = false;
         Te = UsekFloat(usek, u"*TeUsek*"_s);
     }
     if (JeShrPr()) {

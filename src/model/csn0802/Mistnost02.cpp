@@ -1,4 +1,5 @@
 #include "model/csn0802/Mistnost02.h"
+#include "model/base/ModelContext.h"
 #include "model/common/Obsah.h"
 #include "model/common/Usek.h"
 
@@ -61,7 +62,7 @@ void tMistnost02::PrintHeadTabObsahu(tTisk& Prn)
 
 void tMistnost02::PrintTabObsahu(tTisk& Prn)
 {
-    if (TiskJmenPromennych) {
+    if (ModelContext(Data).TiskJmenPromennych) {
         Prn.AddLine(u"^3‹Name›\t‹Nazev›\t‹Hmotnost.1›\t‹k.1›\t‹plocha.1›\t‹m.1›\t‹Am.1›\t‹popis›"_s);
         return;
     }

@@ -7,6 +7,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -373,13 +374,8 @@ void tUsek02::PrintInput(tTisk& Prn)
     }
     const tPrintObjects* vlastni = PrintObjects;
     PrintObjects = &upravene;
-    try {
-        tUsek::PrintInput(Prn);
-    } catch (...) {
-        PrintObjects = vlastni;
-        throw;
-    }
-    PrintObjects = vlastni;
+    const auto restore = qScopeGuard([&] { PrintObjects = vlastni; });
+    tUsek::PrintInput(Prn);
 }
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #include "model/csn0804/Mistnost04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/ModelContext.h"
 #include "model/base/TableValue.h"
 #include "model/common/Obsah.h"
 #include "model/common/Usek.h"
@@ -156,7 +157,7 @@ void tMistnost04::PrintHeadTabObsahu(tTisk& Prn)
 
 void tMistnost04::PrintTabObsahu(tTisk& Prn)
 {
-    if (TiskJmenPromennych) {
+    if (ModelContext(Data).TiskJmenPromennych) {
         Prn.AddLine(u"^3‹Name›\t‹Nazev›\t‹Hmotnost.1›\t‹k.1›\t‹plocha.1›\t‹m.1›\t‹Kp1.1›\t‹Kp2.1›\t‹Latka›"_s);
         return;
     }

@@ -78,6 +78,7 @@ tDokument::tDokument(std::unique_ptr<tDataFile> data)
     : fData(std::move(data)), fEditor02(std::make_unique<tEditor>(*this, 2)),
       fEditor04(std::make_unique<tEditor>(*this, 4))
 {
+    ModelContext(*fData); // made here, before a worker can read it
     const QString objekt = QString::fromUtf16(cObjektSection);
     for (const QString& name : FromCommaText(fData->ReadCommaString(objekt, u"Budovy"_s, QString())))
         if (!name.trimmed().isEmpty())

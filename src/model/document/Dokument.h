@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/base/ModelContext.h"
 #include "model/base/Seznam.h"
 #include "model/base/Vypocet.h"
 #include "model/common/Useky.h"
@@ -42,6 +43,9 @@ public:
     static std::unique_ptr<tDokument> Open(const QString& fileName);
 
     tDataFile& Data() const { return *fData; }
+    // The document's own flags and options (conversion, print mode); set the conversion flags on
+    // the data before the document is made, since making it reads the lists.
+    tModelContext& Context() const { return ModelContext(*fData); }
     tMistnosti& Mistnosti() const { return *fMistnosti; }
     tUseky& Useky() const { return *fUseky; }
     QList<tPol*> Budovy() const;

@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/ModelContext.h"
 
 #include "core/Common.h"
 #include "core/datafile/DataFile.h"
@@ -306,9 +307,9 @@ TEST_F(ObjektyTest, FormatVysWritesOneResultPerName)
 TEST_F(ObjektyTest, FormatVysInVariableNameModeGivesMarkers)
 {
     auto room = Room(u"R"_s);
-    TiskJmenPromennych = true;
+    ModelContext(*room->Data).TiskJmenPromennych = true;
     const QString line = room->FormatVys(u"A,B|Hodnoty=%d a %4.1n 100%% [m]"_s, {1, 2.0});
-    TiskJmenPromennych = false;
+    ModelContext(*room->Data).TiskJmenPromennych = false;
     EXPECT_EQ(line, u"Hodnoty=‹A.2› a ‹B.1› 100% [m]"_s);
 }
 

@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/ModelContext.h"
 
 #include "core/Common.h"
 #include "core/ProtocolFixture.h"
@@ -154,11 +155,11 @@ TEST_F(PrintObjTest, VariableNameModePrintsMarkers)
     const tPrintObj& b = Last();
     AddPrintObject(po, u"<Pv>"_s, u"Pv"_s, QString(), QString(), MainTab, nullptr, {2});
     const tPrintObj& r = Last();
-    TiskJmenPromennych = true;
+    ModelContext(*room->Data).TiskJmenPromennych = true;
     EXPECT_EQ(s.Value(*room), u"‹S›.1"_s);
     EXPECT_EQ(b.Value(*room), u"‹SHZ›.3"_s);
     EXPECT_EQ(r.Value(*room), u"‹<Pv>›"_s);
-    TiskJmenPromennych = false;
+    ModelContext(*room->Data).TiskJmenPromennych = false;
 }
 
 TEST_F(PrintObjTest, FormatPrintLine)

@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/ModelContext.h"
 
 #include "core/Common.h"
 #include "core/datafile/DataFile.h"
@@ -27,7 +28,6 @@ class SeznamTest : public ::testing::Test
 protected:
     SeznamTest()
     {
-        ForAll = false;
         list.Owner = &owner;
     }
 
@@ -177,12 +177,12 @@ TEST_F(SeznamTest, ConvertsAVersionOneDocument)
     tSeznam rooms(kObjekt, u"Místnosti"_s, u"Místnost"_s, old.get(),
                   [&](const QString& name) -> std::unique_ptr<tPol> { return tPol::Make<RoomStub>(name, old.get(), &p); },
                   &box);
-    PrevodVerze = true;
+    ModelContext(*old).PrevodVerze = true;
     rooms.Read();
     ASSERT_EQ(rooms.Count(), 2);
     EXPECT_EQ(rooms.rPol(1)->Section(), u"\\Místnost\\Sklad A\\"_s);
     rooms.PrevedVerzi(1, 2, QString());
-    PrevodVerze = false;
+    ModelContext(*old).PrevodVerze = false;
 
     QStringList guids;
     const QStringList names = {u"Kuchyň"_s, u"Sklad A"_s};
@@ -388,13 +388,13 @@ TEST_F(SeznamTest, InsertWithoutAskingLastsForThePasteOnly)
     list.rPol(0)->CopyTo(clip);
     owner.forAll = true;
     list.PastePol(clip);
-    EXPECT_TRUE(ForAll);
+    EXPECT_TRUE(ModelContext(doc).ForAll);
     list.PastePol(clip); // no second question
     EXPECT_EQ(owner.captions.size(), 1);
     EXPECT_EQ(Texts(), (QStringList{u"Kuchyň"_s, u"Kuchyň"_s, u"Kuchyň"_s}));
     owner.forAll = false;
     list.CreatePol();
-    EXPECT_FALSE(ForAll);
+    EXPECT_FALSE(ModelContext(doc).ForAll);
     EXPECT_EQ(owner.captions.size(), 2);
 }
 

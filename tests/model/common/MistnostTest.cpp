@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/ModelContext.h"
 
 #include "core/ProtocolFixture.h"
 
@@ -341,9 +342,9 @@ TEST_F(MistnostTest, PersonTablePrint)
     prn.BeginDoc();
     room->PrintHeadTabOsob(prn);
     room->PrintTabOsob(prn);
-    TiskJmenPromennych = true;
+    ModelContext(*room->Data).TiskJmenPromennych = true;
     room->PrintTabOsob(prn);
-    TiskJmenPromennych = false;
+    ModelContext(*room->Data).TiskJmenPromennych = false;
     prn.CloseTable();
     prn.EndDoc();
     EXPECT_TRUE(test::plainText(window.doc.document()).contains(u"Tabulka osob v místnostech:"_s));

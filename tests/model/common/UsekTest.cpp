@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/ModelContext.h"
 
 #include "core/Common.h"
 #include "core/ProtocolFixture.h"
@@ -810,11 +811,11 @@ TEST_F(UsekTest, AnOlderDocumentIsConvertedToGUIDSections)
     doc.WriteString(varSec, u"Popis"_s, wsString, u"cesta"_s);
     roomGuids = {u"Sklad"_s};
     usekGuids = {u"U1"_s};
-    PrevodVerze = true;
+    ModelContext(doc).PrevodVerze = true;
     Otevri();
     okno->rooms->PrevedVerzi(1, 2, QString());
     okno->useky->PrevedVerzi(1, 2, QString());
-    PrevodVerze = false;
+    ModelContext(doc).PrevodVerze = false;
 
     TestUsek& u = Usek(0);
     tMistnost* room = u.MistnostI(0);

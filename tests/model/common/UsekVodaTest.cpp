@@ -1,6 +1,7 @@
 #include "core/ProtocolFixture.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
+#include "model/base/ModelContext.h"
 #include "model/common/Usek.h"
 #include "model/document/Dokument.h"
 
@@ -404,9 +405,9 @@ TEST_F(UsekVodaPrintTest, VariableNamesAndNotEvaluated)
     EXPECT_FALSE(test::plainText(window.doc.document()).contains(u"Hasicí"_s));
 
     pu.PHP(0);
-    TiskJmenPromennych = true;
+    ModelContext(*pu.usek->Data).TiskJmenPromennych = true;
     pu.usek->PrintPHP(tisk);
-    TiskJmenPromennych = false;
+    ModelContext(*pu.usek->Data).TiskJmenPromennych = false;
     const auto tables = test::tablesOf(window.doc.document());
     ASSERT_EQ(tables.size(), 1);
     ASSERT_EQ(tables[0]->rows(), 2);

@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/ModelContext.h"
 
 #include "core/Common.h"
 #include "core/datafile/DataFile.h"
@@ -49,7 +50,6 @@ protected:
     UsekyTest()
     {
         owner.forAll = false;
-        ForAll = false;
         // A compartment with two rooms.
         auto usek = tPol::Make<CompartmentStub>(u"Úsek 1"_s, &doc);
         QStringList roomGuids;

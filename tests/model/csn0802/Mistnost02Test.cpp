@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/ModelContext.h"
 
 #include "core/ProtocolFixture.h"
 
@@ -183,9 +184,9 @@ TEST_F(Mistnost02Test, ContentsTablePrint)
     prn.BeginDoc();
     room->PrintHeadTabObsahu(prn);
     room->PrintTabObsahu(prn);
-    TiskJmenPromennych = true;
+    ModelContext(*room->Data).TiskJmenPromennych = true;
     room->PrintTabObsahu(prn);
-    TiskJmenPromennych = false;
+    ModelContext(*room->Data).TiskJmenPromennych = false;
     prn.CloseTable();
     prn.EndDoc();
 

@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/ModelContext.h"
 
 #include "core/datafile/DataFile.h"
 #include "model/base/Vypocet.h"
@@ -75,7 +76,6 @@ struct Doc04
 {
     Doc04()
     {
-        ForAll = false;
         room(test::CountedGUID(1), u"Dílna"_s);
         usekSet(u"Name"_s, u"Úsek 1"_s);
         data.WriteInteger(sekce, u"Norma"_s, 4);

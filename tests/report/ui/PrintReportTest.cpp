@@ -1,7 +1,7 @@
 #include "report/PdfText.h"
 #include "report/ReportFixture.h"
-#include "support/ui/ModalDriver.h"
 #include "support/QtPrint.h"
+#include "support/ui/ModalDriver.h"
 
 #include "report/ui/PrintReport.h"
 
