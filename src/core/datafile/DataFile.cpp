@@ -112,6 +112,20 @@ QString ValueForm(const QString& stored)
     return stored;
 }
 
+// An integer value is written in decimal; a hexadecimal form ("$10", "0x10") is no number the
+// program stored or a user typed, so it reads as not an integer.
+bool IsDecimalForm(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    qsizetype i = !t.isEmpty() && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+    if (i == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    return true;
+}
+
 QString QuotedForLog(const QString& value)
 {
     QString out = value;
@@ -353,10 +367,15 @@ void tDataFile::AppendFrom(QStringList&& lines)
     flush();
 }
 
-// Sections without a name or lines and the defaults section are never saved.
+// Sections without a name or lines and the defaults section are never saved. Only the section of
+// that name (with the backslash a parsed header gets) is the defaults: an object whose name holds
+// the word keeps its section.
 bool tDataFile::IsSaved(const SectionItem& s)
 {
-    return !s.name.isEmpty() && !s.lines.IsEmpty() && !s.name.contains(QStringView(cIMplicName));
+    QStringView name(s.name);
+    if (name.endsWith(u'\\'))
+        name.chop(1);
+    return !s.name.isEmpty() && !s.lines.IsEmpty() && name.compare(QStringView(cIMplicName), Qt::CaseInsensitive) != 0;
 }
 
 void tDataFile::SaveTo(QStringList& lines) const
@@ -553,7 +572,9 @@ int tDataFile::ReadInteger(const QString& section, const QString& key, int def)
     const qsizetype i = s.IndexOfName(key);
     if (i < 0)
         return def;
-    return StrToIntDef(TrimBlanks(ValueForm(s.ValueFromIndex(i))), def);
+    const QString stored = ValueForm(s.ValueFromIndex(i));
+    const QStringView value = TrimBlanks(stored);
+    return IsDecimalForm(value) ? StrToIntDef(value, def) : def;
 }
 
 double tDataFile::ReadFloat(const QString& section, const QString& key, double def)
@@ -574,7 +595,10 @@ bool tDataFile::ReadBool(const QString& section, const QString& key, bool def)
     const qsizetype i = s.IndexOfName(key);
     if (i < 0)
         return def;
-    return StrToInt(ValueForm(s.ValueFromIndex(i))) != 0;
+    const QString value = ValueForm(s.ValueFromIndex(i));
+    if (!IsDecimalForm(value))
+        KX_THROW(EConvertError, u"'%1' není platná celočíselná hodnota"_s.arg(value));
+    return StrToInt(value) != 0;
 }
 
 QByteArray tDataFile::ReadStream(const QString& section, const QString& key)

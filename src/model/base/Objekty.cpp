@@ -102,10 +102,18 @@ const QString& tPol::ReadGUID()
     return fGUID;
 }
 
+int VerzeDokumentu(tDataFile& data)
+{
+    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s,
+                                       ModelContext(&data).PrevodVerze ? 0 : cVerzeDokumentu);
+    // A negative version is damage, not an old document: it never selects the name-keyed sections.
+    return verze < 0 ? cVerzeDokumentu : verze;
+}
+
 int tPol::GetVerze()
 {
     if (fVerze == 0)
-        fVerze = Doc().ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
+        fVerze = VerzeDokumentu(Doc());
     return fVerze;
 }
 

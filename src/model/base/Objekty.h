@@ -43,6 +43,8 @@ enum : int {
 // Section of the document-wide keys and of the desktop state.
 inline constexpr char16_t cObjektSection[] = u"\\Objekt\\";
 inline constexpr char16_t cDesktopSection[] = u"\\Desktop\\";
+// The document version this program reads and writes ("\Desktop\" key "Verze").
+inline constexpr int cVerzeDokumentu = 5;
 
 // Section prefixes of the object kinds, spelled as the documents store them.
 inline constexpr char16_t idUsek[] = u"\\Úsek";
@@ -86,6 +88,10 @@ public:
 // The yes/no text of a boolean under a format: the parts of "yes|no", a "%s" pattern filled with
 // "ano" or "ne", else "ano"/"ne".
 QString YesNoText(bool value, const QString& aFormat);
+
+// The document's version as its objects read it: 0 when missing during a conversion, the current
+// version otherwise; a negative one counts as the current version.
+int VerzeDokumentu(tDataFile& data);
 
 // True for "{...}" texts that convert to a GUID.
 bool isGUID(const QString& text);

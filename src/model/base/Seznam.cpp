@@ -97,7 +97,7 @@ void tSeznam::wIndex(int index)
 int tSeznam::Verze()
 {
     if (fVerze == 0)
-        fVerze = Data->ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
+        fVerze = VerzeDokumentu(*Data);
     return fVerze;
 }
 
@@ -124,9 +124,36 @@ void tSeznam::AssignItems()
 {
     const QStringList names = Load();
     Clear();
+    // GUID-keyed lists: an entry that names no object's section stays in the list as its text,
+    // without an object, and is reported; an object made for it would get a fresh GUID and be saved.
+    const bool guids = NewPol && Data && Verze() >= 2;
+    QStringList* damage = guids ? &ModelContext(*Data).Poskozeni : nullptr;
     for (const QString& name : names) {
         const QString trimmed = name.trimmed();
+        if (guids && trimmed.isEmpty()) {
+            damage->append(u"Seznam „%1“ obsahuje prázdnou položku."_s.arg(N1));
+            continue;
+        }
+        if (guids && !isGUID(trimmed)) {
+            damage->append(u"Položka „%1“ seznamu „%2“ není GUID žádného objektu."_s.arg(trimmed, N1));
+            AddItem(name);
+            continue;
+        }
         std::unique_ptr<tPol> p = NewPol ? NewPol(trimmed) : nullptr;
+        if (guids && p) {
+            const QString section = p->Section();
+            if (!Data->SectionExists(section) || Data->FindSection(section).IsEmpty()) {
+                damage->append(u"Položka „%1“ seznamu „%2“: sekce „%3“ v dokumentu chybí."_s.arg(trimmed, N1, section));
+                AddItem(name);
+                continue;
+            }
+            if (!SameGUID(p->ReadGUID(), trimmed)) {
+                damage->append(u"Sekce „%1“ (položka seznamu „%2“) nese GUID %3 jiného objektu."_s.arg(
+                    section, N1, p->ReadGUID()));
+                AddItem(name);
+                continue;
+            }
+        }
         const QString text = p ? p->VisibleName() : name;
         AddItem(text, std::move(p));
     }

@@ -157,6 +157,14 @@ void tUsek::AssignMistnosti()
         }
     }
     bool changed = false;
+    QStringList missing;
+    // The compartments of the document now: a room's compartment pointer may be left from a list
+    // that was read again, and only a live one holds the room.
+    QSet<const tPol*> live;
+    if (tUseky* useky = fEditor->Useky())
+        for (const tPolItem& item : useky->Items())
+            if (item.object)
+                live.insert(item.object);
     for (int i = 0; i < fMistnosti.size();) {
         const QString entry = fMistnosti[i].text.trimmed();
         const QString folded = entry.toCaseFolded();
@@ -168,13 +176,22 @@ void tUsek::AssignMistnosti()
         if (!found)
             found = byName.value(folded, nullptr);
         if (!found) {
-            fEditor->ShowError(Format(u"Úsek: %s\r\rMístnost ", {Name}) + u'"' + entry + u'"' + u" nenalezena!"_s,
-                               u"Pozor"_s);
+            missing.append(u'"' + entry + u'"');
             fMistnosti.removeAt(i);
             changed = true;
             continue;
         }
         if (auto* room = dynamic_cast<tMistnost*>(found)) {
+            // A room belongs to one compartment, the first that names it; the entry of another
+            // stays as it is written and leaves the room's own record alone.
+            if (room->Usek() && room->Usek() != this && live.contains(room->Usek())) {
+                if (Data)
+                    ModelContext(*Data).Poskozeni.append(u"Místnost „%1“ patří úseku „%2“ i úseku „%3“; počítá se jen v prvním."_s.arg(
+                        room->Name, room->Usek()->Name, Name));
+                fMistnosti[i] = {entry, nullptr};
+                ++i;
+                continue;
+            }
             room->SetUsek(this);
             if (fMimoReady)
                 room->NulujZastupce();
@@ -182,6 +199,15 @@ void tUsek::AssignMistnosti()
         fMistnosti[i] = {found->VisibleName(), found};
         ++i;
     }
+    // One message for all the rooms not found, however many they are.
+    if (!missing.isEmpty())
+        fEditor->ShowError(Format(u"Úsek: %s\r\r", {Name}) + (missing.size() == 1 ? u"Místnost "_s : u"Místnosti "_s) +
+                               missing.join(u", "_s) + (missing.size() == 1 ? u" nenalezena!"_s : u" nenalezeny!"_s),
+                           u"Pozor"_s);
+    // The dropped entries make the document damaged: a save would write the loss as complete.
+    if (!missing.isEmpty() && Data)
+        ModelContext(*Data).Poskozeni.append(u"Úsek „%1“ uvádí místnosti, které v dokumentu nejsou: %2."_s.arg(
+            Name, missing.join(u", "_s)));
     if (changed)
         fEditor->Modified();
 }

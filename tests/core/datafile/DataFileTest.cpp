@@ -349,6 +349,30 @@ TEST(DataFileValues, ConversionsAndTheirDefaults)
     EXPECT_THROW(doc.ReadBool(a, u"slovo"_s, false), EConvertError);
 }
 
+TEST(DataFileValues, HexadecimalFormsAreNoStoredInteger)
+{
+    // The program writes integers in decimal; "$10" or "0x10" was put there by something else.
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"dolar=$10"_s, u"nula_x=0x10"_s, u"velke=0X1F"_s, u"plus=+7"_s,
+                              u"minus=-12"_s, u"b=$1"_s});
+    const QString a = u"\\A\\"_s;
+    EXPECT_EQ(doc.ReadInteger(a, u"dolar"_s, -1), -1);
+    EXPECT_EQ(doc.ReadInteger(a, u"nula_x"_s, -1), -1);
+    EXPECT_EQ(doc.ReadInteger(a, u"velke"_s, -1), -1);
+    EXPECT_EQ(doc.ReadInteger(a, u"plus"_s, 0), 7);
+    EXPECT_EQ(doc.ReadInteger(a, u"minus"_s, 0), -12);
+    EXPECT_THROW(doc.ReadBool(a, u"b"_s, false), EConvertError);
+}
+
+TEST(DataFileSections, OnlyTheDefaultsSectionItselfIsLeftUnsaved)
+{
+    // An object named with the defaults marker keeps its section; the defaults never reach the file.
+    tDataFile doc(QStringList{u"[ReadImplic]"_s, u"x=1"_s, u"[\\Místnost\\ReadImplic sklad\\]"_s, u"Name=ReadImplic sklad"_s});
+    doc.FindSection(QString::fromUtf16(cIMplicName)).Add(u"y=2"_s);
+    QStringList saved;
+    doc.SaveTo(saved);
+    EXPECT_EQ(saved, (QStringList{u"[\\Místnost\\ReadImplic sklad\\]"_s, u"Name=ReadImplic sklad"_s}));
+}
+
 TEST(DataFileValues, CommaStringKeepsASingleValueAsOneItem)
 {
     tDataFile doc(QStringList{u"[\\A\\]"_s, u"jedna=Sever A"_s, u"dve=Sever,Jih A"_s, u"uvoz=\"x y\" z"_s});
