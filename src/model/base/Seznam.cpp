@@ -127,15 +127,15 @@ void tSeznam::AssignItems()
     // GUID-keyed lists: an entry that names no object's section stays in the list as its text,
     // without an object, and is reported; an object made for it would get a fresh GUID and be saved.
     const bool guids = NewPol && Data && Verze() >= 2;
-    QStringList* damage = guids ? &ModelContext(*Data).Poskozeni : nullptr;
+    tModelContext* damage = guids ? &ModelContext(*Data) : nullptr;
     for (const QString& name : names) {
         const QString trimmed = name.trimmed();
         if (guids && trimmed.isEmpty()) {
-            damage->append(u"Seznam „%1“ obsahuje prázdnou položku."_s.arg(N1));
+            damage->Poskozeno(u"Seznam „%1“ obsahuje prázdnou položku."_s.arg(N1));
             continue;
         }
         if (guids && !isGUID(trimmed)) {
-            damage->append(u"Položka „%1“ seznamu „%2“ není GUID žádného objektu."_s.arg(trimmed, N1));
+            damage->Poskozeno(u"Položka „%1“ seznamu „%2“ není GUID žádného objektu."_s.arg(trimmed, N1));
             AddItem(name);
             continue;
         }
@@ -143,12 +143,12 @@ void tSeznam::AssignItems()
         if (guids && p) {
             const QString section = p->Section();
             if (!Data->SectionExists(section) || Data->FindSection(section).IsEmpty()) {
-                damage->append(u"Položka „%1“ seznamu „%2“: sekce „%3“ v dokumentu chybí."_s.arg(trimmed, N1, section));
+                damage->Poskozeno(u"Položka „%1“ seznamu „%2“: sekce „%3“ v dokumentu chybí."_s.arg(trimmed, N1, section));
                 AddItem(name);
                 continue;
             }
             if (!SameGUID(p->ReadGUID(), trimmed)) {
-                damage->append(u"Sekce „%1“ (položka seznamu „%2“) nese GUID %3 jiného objektu."_s.arg(
+                damage->Poskozeno(u"Sekce „%1“ (položka seznamu „%2“) nese GUID %3 jiného objektu."_s.arg(
                     section, N1, p->ReadGUID()));
                 AddItem(name);
                 continue;

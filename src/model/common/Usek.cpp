@@ -186,7 +186,7 @@ void tUsek::AssignMistnosti()
             // stays as it is written and leaves the room's own record alone.
             if (room->Usek() && room->Usek() != this && live.contains(room->Usek())) {
                 if (Data)
-                    ModelContext(*Data).Poskozeni.append(u"Místnost „%1“ patří úseku „%2“ i úseku „%3“; počítá se jen v prvním."_s.arg(
+                    ModelContext(*Data).Poskozeno(u"Místnost „%1“ patří úseku „%2“ i úseku „%3“; počítá se jen v prvním."_s.arg(
                         room->Name, room->Usek()->Name, Name));
                 fMistnosti[i] = {entry, nullptr};
                 ++i;
@@ -206,7 +206,7 @@ void tUsek::AssignMistnosti()
                            u"Pozor"_s);
     // The dropped entries make the document damaged: a save would write the loss as complete.
     if (!missing.isEmpty() && Data)
-        ModelContext(*Data).Poskozeni.append(u"Úsek „%1“ uvádí místnosti, které v dokumentu nejsou: %2."_s.arg(
+        ModelContext(*Data).Poskozeno(u"Úsek „%1“ uvádí místnosti, které v dokumentu nejsou: %2."_s.arg(
             Name, missing.join(u", "_s)));
     if (changed)
         fEditor->Modified();

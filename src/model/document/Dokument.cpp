@@ -166,7 +166,7 @@ std::unique_ptr<tDokument> tDokument::Open(const QString& fileName)
     const bool ended = bytes.endsWith('\n') || bytes.endsWith('\r') || bytes.endsWith(QByteArrayView("\n\0", 2)) ||
                        bytes.endsWith(QByteArrayView("\r\0", 2));
     if (!ended)
-        ModelContext(*data).Poskozeni.append(
+        ModelContext(*data).Poskozeno(
             u"Soubor „%1“ je useknutý: poslední sekce „%2“ nekončí."_s.arg(QDir::toNativeSeparators(fileName),
                                                                          data->SectionName(data->Count() - 1)));
     return std::make_unique<tDokument>(std::move(data));
@@ -203,7 +203,7 @@ std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& i
     if (usek && !known.contains(norma)) {
         // Calculated as ČSN 73 0802 it would give results of a standard nobody chose.
         fNeznamaNorma.insert(p->ReadGUID().toCaseFolded());
-        Context().Poskozeni.append(u"Úsek „%1“ má neznámý kód normy „%2“; nepočítá se."_s.arg(p->Name, stored));
+        Context().Poskozeno(u"Úsek „%1“ má neznámý kód normy „%2“; nepočítá se."_s.arg(p->Name, stored));
     }
     return p;
 }

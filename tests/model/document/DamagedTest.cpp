@@ -132,6 +132,11 @@ TEST_F(DamagedTest, ListEntriesThatNameNoObjectAreReportedAndKeptWithoutPhantoms
     EXPECT_EQ(roomSections, 4) << "the claiming section, both duplicates and the control-character one";
     EXPECT_LE(doc->Data().Count(), sections + 1);
     SaveIsRefused(*doc, path);
+
+    // A NUL is reported as any other control character.
+    auto nul = tDokument::Open(Copy(u"seznamy.kxc"_s, "\x01", QByteArray("\0", 1)));
+    EXPECT_TRUE(nul->Poskozeni().contains(u"Záhlaví sekce „\\Místnost\\%1?\\“ obsahuje řídicí znak."_s.arg(kR3)))
+        << nul->Poskozeni().join(u'\n').toStdString();
 }
 
 TEST_F(DamagedTest, ARoomOfTwoCompartmentsCountsInTheFirstOnly)
