@@ -70,10 +70,9 @@ bool SendRequest(const QByteArray& request)
     bool sent = true;
     while (s.bytesToWrite() > 0 && sent)
         sent = s.waitForBytesWritten(kWaitMs);
-    // The instance closes the connection once it has read the line.
-    if (sent && s.state() == QLocalSocket::ConnectedState)
+    s.disconnectFromServer();
+    if (s.state() != QLocalSocket::UnconnectedState)
         s.waitForDisconnected(kWaitMs);
-    s.abort();
     return sent;
 }
 

@@ -850,7 +850,7 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
     AddRecentFiles(document);
     if (child->objectName() == u"PendingCalcWindow"_s)
         ShowHint(QString(NoCalcWindowText) + u": "_s + QFileInfo(document).fileName() +
-                 u" je otevřen jen pro čtení názvu."_s);
+                 u" – dokument nelze upravit."_s);
     UpdateActions();
     return child;
 }
