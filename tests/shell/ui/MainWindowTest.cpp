@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -379,6 +380,29 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersionAndCloses)
     EXPECT_GT(splash.height(), 360);
     splash.ShowInfoText(QString());
     EXPECT_EQ(splash.InfoText(), u"Kestrom Software"_s);
+}
+
+TEST_F(MainWindowTest, FileTypesAreRegisteredForTheDesktop)
+{
+    Start();
+    const bool tool = !QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty();
+    QString message;
+    test::ModalDriver ok([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            message += l->text();
+        d->accept();
+    });
+    main->Action(u"acIkony"_s)->trigger();
+    ASSERT_TRUE(ok.Seen());
+    const QString data = home + u"/.local/share/"_s;
+    for (const char* type : {"kalorix-file", "kalorix-protocol", "kalorix-pattern", "kalorix-template", "kalorix-introduce"}) {
+        const QString base = QString::fromLatin1(type);
+        EXPECT_TRUE(QFile::exists(data + u"applications/"_s + base + u".desktop"_s) || !tool) << type;
+    }
+    if (tool)
+        EXPECT_TRUE(message.contains(u"Ikony souborů byly obnoveny"_s)) << message.toStdString();
+    else
+        EXPECT_TRUE(message.contains(u"Ikony souborů nebyly obnoveny."_s)) << message.toStdString();
 }
 
 } // namespace
