@@ -14,6 +14,7 @@
 #include "shell/AboutTexts.h"
 #include "shell/HelpSubst.h"
 #include "shell/MainFolders.h"
+#include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
 #include "shell/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
@@ -713,6 +714,16 @@ void T_MainKalorix::InfoDB(const QString& text)
 {
     fPanelText[3] = text;
     fPanels[3]->setText(Glyph(3, text));
+}
+
+SpellChecker& T_MainKalorix::Spell()
+{
+    if (!fSpell) {
+        fSpell = std::make_unique<SpellChecker>(SpellChecker::DefaultFolders(), DatabaseDir(_Ini()) + u"UserSpell.dic"_s);
+        if (!fSpell->Ready())
+            ShowHint(fSpell->Error());
+    }
+    return *fSpell;
 }
 
 void T_MainKalorix::wAutoSave(int minutes)

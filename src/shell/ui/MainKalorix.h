@@ -23,6 +23,7 @@ class QToolBar;
 namespace kx {
 
 class CalcWindow;
+class SpellChecker;
 class Tdm;
 
 // What the start gives the main window.
@@ -93,6 +94,10 @@ public:
     // The page the last help request opened (also when the browser could not be started).
     QUrl LastHelpPage() const { return fLastHelp; }
 
+    // The spell checker of the rich-text editors (the user's words in the database folder), made
+    // when first needed.
+    SpellChecker& Spell();
+
     // Auto-save of every calculation window; false when a save failed.
     bool RunAutoSave();
 
@@ -155,6 +160,7 @@ private:
     QUrl fLastHelp;
     QString fLastOpenFolder;
     std::unique_ptr<Tdm> fDm;
+    std::unique_ptr<SpellChecker> fSpell;
     bool fClosing = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
 #include "database/dmKalorix.h"
+#include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
 #include "shell/ui/CalcWindow.h"
 #include "shell/ui/MainKalorix.h"
@@ -380,6 +381,15 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersionAndCloses)
     EXPECT_GT(splash.height(), 360);
     splash.ShowInfoText(QString());
     EXPECT_EQ(splash.InfoText(), u"Kestrom Software"_s);
+}
+
+TEST_F(MainWindowTest, SpellCheckerKeepsTheUsersWordsInTheDatabaseFolder)
+{
+    Start();
+    ASSERT_TRUE(main->Spell().Ready()) << main->Spell().Error().toStdString();
+    EXPECT_TRUE(main->Spell().IsCorrect(u"požární"_s));
+    ASSERT_TRUE(main->Spell().AddToDictionary(u"Kalorixem"_s));
+    EXPECT_TRUE(QFile::exists(Docs() + u"Databáze/UserSpell.dic"_s));
 }
 
 TEST_F(MainWindowTest, FileTypesAreRegisteredForTheDesktop)
