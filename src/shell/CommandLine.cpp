@@ -20,6 +20,16 @@ bool HasSuffix(const QString& FileName, std::initializer_list<QStringView> suffi
 
 } // namespace
 
+QStringList HandOverArguments(const QStringList& arguments)
+{
+    QStringList out;
+    for (const QString& a : arguments)
+        out << (a.startsWith(u'$') || a.compare(u"/NE"_s, Qt::CaseInsensitive) == 0 || a.trimmed().isEmpty()
+                    ? a
+                    : QFileInfo(a).absoluteFilePath());
+    return out;
+}
+
 bool isScript(const QString& FileName) { return HasSuffix(FileName, {u"SQL", u"KXSQL"}); }
 bool isTemplate(const QString& FileName) { return HasSuffix(FileName, {u"kxt", u"kxi"}); }
 bool isProtocol(const QString& FileName) { return HasSuffix(FileName, {u"kxp"}); }

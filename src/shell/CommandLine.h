@@ -7,6 +7,10 @@
 
 namespace kx {
 
+// The command line as a running instance needs it: file names made absolute against this start's
+// folder, options left as they are.
+QStringList HandOverArguments(const QStringList& arguments);
+
 // The kinds of file that the main window tells apart by extension (without regard to case).
 bool isScript(const QString& FileName);    // ".SQL", ".KXSQL"
 bool isTemplate(const QString& FileName);  // ".kxt", ".kxi"

@@ -617,6 +617,17 @@ void T_MainKalorix::CreateStatusBar()
     bar->addWidget(fProgressBar);
     for (int i = 1; i < 5; ++i)
         bar->addPermanentWidget(fPanels[i]);
+    fPanels[1]->installEventFilter(this);
+}
+
+bool T_MainKalorix::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double-click on the control name copies it, as "Vložit jméno " does.
+    if (watched == fPanels[1] && event->type() == QEvent::MouseButtonDblClick) {
+        InsertName();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* T_MainKalorix::Action(const QString& name) const

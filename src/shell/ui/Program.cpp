@@ -1,4 +1,4 @@
-#include "shell/ui/Program.h"
+#include "shell/Program.h"
 
 #include "core/app/Exceptions.h"
 #include "core/settings/SettingsStartup.h"
@@ -41,16 +41,6 @@ void HideAbout()
 }
 
 } // namespace
-
-QStringList HandOverArguments(const QStringList& arguments)
-{
-    QStringList out;
-    for (const QString& a : arguments)
-        out << (a.startsWith(u'$') || a.compare(u"/NE"_s, Qt::CaseInsensitive) == 0 || a.trimmed().isEmpty()
-                    ? a
-                    : QFileInfo(a).absoluteFilePath());
-    return out;
-}
 
 int RunProgram(int argc, char** argv)
 {

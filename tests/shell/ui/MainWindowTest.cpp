@@ -286,6 +286,8 @@ TEST_F(MainWindowTest, CopyAndPasteFollowTheFocus)
     EXPECT_TRUE(Enabled(u"acVlozit"));
     EXPECT_EQ(main->StatusText(1), u"edNazev"_s);
     EXPECT_TRUE(Enabled(u"acVlozitJmeno"));
+    QTest::mouseDClick(main->statusBar()->findChild<QLabel*>(u"Panel1"_s), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"edNazev"_s) << "the name of the focused input";
 
     w->Edit->selectAll();
     EXPECT_TRUE(Enabled(u"acKopirovat"));

@@ -1,4 +1,4 @@
-#include "shell/ui/Program.h"
+#include "shell/CommandLine.h"
 
 #include <QDir>
 #include <QFile>
