@@ -87,12 +87,38 @@ void ShowApplication(bool iHalt)
         std::exit(255);
 }
 
+QByteArray EncodeInstanceRequest(const QStringList& arguments)
+{
+    const QByteArray json = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
+    return kOpenPrefix.toByteArray() + json.toBase64() + '\n';
+}
+
+bool DecodeInstanceRequest(const QByteArray& line, InstanceRequest& request)
+{
+    request = {};
+    if (line == kShowRequest)
+        return true;
+    if (!line.startsWith(kOpenPrefix) || !line.endsWith('\n') || line.size() > kMaxRequest)
+        return false;
+    const auto decoded = QByteArray::fromBase64Encoding(line.mid(kOpenPrefix.size()).chopped(1),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const QJsonDocument doc = decoded ? QJsonDocument::fromJson(*decoded) : QJsonDocument();
+    if (!doc.isArray())
+        return false;
+    for (const QJsonValue& v : doc.array()) {
+        if (!v.isString())
+            return false;
+        request.Arguments << v.toString();
+    }
+    request.HandsOver = true;
+    return true;
+}
+
 bool ShowApplication(bool iHalt, const QStringList& arguments)
 {
     if (OldHwnd.isEmpty())
         return false;
-    const QByteArray json = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
-    const QByteArray request = kOpenPrefix.toByteArray() + json.toBase64() + '\n';
+    const QByteArray request = EncodeInstanceRequest(arguments);
     const bool sent = request.size() <= kMaxRequest && SendRequest(request);
     if (iHalt)
         std::exit(255);
@@ -145,21 +171,11 @@ void InstanceListener::Accept()
             }
             const QByteArray line = s->readLine(kMaxRequest + 1);
             s->disconnectFromServer();
-            if (line.startsWith(kOpenPrefix) && line.endsWith('\n')) {
-                const auto decoded = QByteArray::fromBase64Encoding(line.mid(kOpenPrefix.size()).chopped(1),
-                                                                    QByteArray::AbortOnBase64DecodingErrors);
-                const QJsonDocument doc = decoded ? QJsonDocument::fromJson(*decoded) : QJsonDocument();
-                if (!doc.isArray())
-                    return;
-                QStringList arguments;
-                for (const QJsonValue& v : doc.array())
-                    if (v.isString())
-                        arguments << v.toString();
-                if (fOnOpen)
-                    fOnOpen(arguments);
-            } else if (line != kShowRequest) {
+            InstanceRequest request;
+            if (!DecodeInstanceRequest(line, request))
                 return;
-            }
+            if (request.HandsOver && fOnOpen)
+                fOnOpen(request.Arguments);
             if (fOnShow)
                 fOnShow();
         });

@@ -31,6 +31,16 @@ void ShowApplication(bool iHalt);
 // files it names. False when the instance did not take the request.
 bool ShowApplication(bool iHalt, const QStringList& arguments);
 
+// The request of a second start: "show" alone, or the command line it hands over. False for a line
+// that is no request of ours.
+struct InstanceRequest
+{
+    bool HandsOver = false;
+    QStringList Arguments;
+};
+bool DecodeInstanceRequest(const QByteArray& line, InstanceRequest& request);
+QByteArray EncodeInstanceRequest(const QStringList& arguments);
+
 // Two starts at the same instant: the start that holds this lock checks for a running instance
 // and registers itself, so exactly one of them becomes the running instance. A lock left by a
 // process that ended is taken over.
