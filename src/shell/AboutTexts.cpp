@@ -1,6 +1,6 @@
 #include "shell/AboutTexts.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 
 using namespace Qt::Literals::StringLiterals;
 

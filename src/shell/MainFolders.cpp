@@ -1,6 +1,6 @@
 #include "shell/MainFolders.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 #include "core/datafile/FileHistory.h"
 #include "core/settings/IniMain.h"
 

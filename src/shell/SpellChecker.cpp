@@ -1,6 +1,6 @@
 #include "shell/SpellChecker.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 
 #include <QDir>
 #include <QFile>

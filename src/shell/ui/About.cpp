@@ -1,6 +1,6 @@
 #include "shell/ui/About.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/DRLabel.h"
 #include "core/ui/MsgBox.h"
