@@ -184,6 +184,9 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
 
 T_MainKalorix::~T_MainKalorix()
 {
+    // No focus change reaches a window half gone.
+    disconnect(qApp, nullptr, this, nullptr);
+    fIdleTimer->stop();
     WriteSettings();
     if (Help() == this)
         SetHelpService(nullptr);
