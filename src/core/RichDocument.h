@@ -106,6 +106,9 @@ public:
 
     int addText(const RichTextStyle& style);
     int addPara(const RichParaStyle& style);
+    // Replaces a style in place (the text in it takes the new look when the table is set).
+    void setText(int index, const RichTextStyle& style) { fText[index] = style; }
+    void setPara(int index, const RichParaStyle& style) { fPara[index] = style; }
     int findText(const RichTextStyle& style) const; // -1 when none
     int findPara(const RichParaStyle& style) const;
     // The equal style, else the style appended as a non-standard one.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/RichDocument.h"
+#include "report/Generator.h"
+
+#include <QString>
+
+namespace kx {
+
+namespace EditorObsahu {
+
+// A contents definition: how the table of contents looks (levels listed, fonts, indents, tab,
+// line spacing), nine text and nine paragraph styles. Distances are layout units (1/96 in),
+// so the pixel measures of the definition mean 96 dpi whatever the screen.
+class tObsah
+{
+public:
+    // From its text form; an empty text gives the default. The font of every text style
+    // becomes that of the first text style of the document it is made for. A text form that
+    // does not read raises kx::Exception.
+    explicit tObsah(const QString& text = QString(), const RichStyleTable* document = nullptr);
+
+    int Level() const noexcept { return fLevel; }
+    void SetLevel(int level);
+    int Units() const noexcept { return fUnits; }
+    RichStyleTable& Styles() noexcept { return fStyles; }
+    const RichStyleTable& Styles() const noexcept { return fStyles; }
+
+    // The text form: an INI text ([obsah] Level, verze=1, units; the styles under [Styles]),
+    // compressed and written as hexadecimal digits.
+    QString ToString() const;
+
+    static RichStyleTable DefaultStyles();
+
+private:
+    int fLevel = 2;
+    int fUnits = 0;
+    RichStyleTable fStyles;
+};
+
+} // namespace EditorObsahu
+
+// Tags of the system in a generated document.
+extern const QString cTagOdkaz;      // "-/\/-Odkaz z obsahu %d": the first run of heading n
+extern const QString cTagObsahText;  // "-/\/-ObsahText=%d"
+extern const QString cTagObsahCislo; // "-/\/-ObsahCislo=%d"
+extern const QString cTagObsah;      // "-/\/-Obsah"
+
+// Index of the first table-of-contents marker among the body's items, or -1.
+int NajdiObsah(const RichDocument& rv);
+// Builds the table of contents before item Kde of the body (the marker stays after it), or,
+// when the body holds one already, refreshes its page numbers only. The definition is
+// contentDef, else the marker's "Obsah", else the default.
+void GenerujObsah(RichDocument& rv, int Kde, const QString& contentDef, int posun, const PageLocator& locator);
+// Sets the page number of every entry: the page of its heading plus the offset, "?" when the
+// heading is gone.
+void RefreshContents(RichDocument& rv, const PageLocator& locator, int posun);
+// Lays the body out alone on the page setup's text area (96 dpi) and answers from that.
+PageLocator DefaultPageLocator(const RichDocument& rv);
+
+} // namespace kx
