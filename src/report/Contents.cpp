@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QImage>
 #include <QUrl>
 
@@ -465,7 +466,12 @@ PageLocator DefaultPageLocator(const RichDocument& rv)
         const QTextBlock b = clone->findBlockByNumber(block.blockNumber());
         if (!b.isValid())
             return 1;
-        return int(clone->documentLayout()->blockBoundingRect(b).top() / page.height()) + 1;
+        // The page of the block's first line: a page break moves the line, not always the
+        // block's top.
+        double y = clone->documentLayout()->blockBoundingRect(b).top();
+        if (const QTextLayout* layout = b.layout(); layout && layout->lineCount() > 0)
+            y += layout->lineAt(0).y() + layout->lineAt(0).height() / 2;
+        return int(y / page.height()) + 1;
     };
 }
 

@@ -335,7 +335,9 @@ void GeneratorRun::NumberHeadings(ItemList& items)
         }
         if (head.kind == ReportItem::Text || head.kind == ReportItem::Label) {
             const QString text = head.text;
-            if (text.trimmed().startsWith(u'-')) {
+            if (text.trimmed().isEmpty()) {
+                // A blank line in a heading style is no heading: no number, counters stay.
+            } else if (text.trimmed().startsWith(u'-')) {
                 // No number; only hyphens at the very start go.
                 qsizetype k = 0;
                 while (k < text.size() && text.at(k) == u'-')
