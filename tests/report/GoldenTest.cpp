@@ -1,10 +1,12 @@
-// Golden folders (tests/data/report/<case>/): template.txt, data.txt, about.txt (what the case
-// shows), optional options.txt (Cislovat, Mazat, Spojovat, Posun) and include-*.txt (templates
-// that the case includes); expected.txt is the generated document in text form, followed by the
-// condition errors the data source reported. KX_UPDATE_GOLDEN=1 rewrites expected.txt.
+// Golden folders (tests/data/report/<case>/): template.txt (or carried.txt naming a carried
+// template), data.txt, about.txt (what the case shows), optional options.txt (Cislovat, Mazat,
+// Spojovat, Posun) and include-*.txt (templates that the case includes); expected.txt is the
+// generated document in text form, followed by the condition errors the data source reported.
+// KX_UPDATE_GOLDEN=1 rewrites expected.txt.
 #include "FixtureDataSource.h"
 
 #include "core/RichDocument.h"
+#include "report/CarriedTemplates.h"
 #include "report/Generator.h"
 #include "report/TemplateText.h"
 
@@ -77,8 +79,20 @@ TEST_P(GoldenTest, GeneratesTheExpectedDocument)
         else if (key == u"Posun") posun = value.toInt();
     }
 
+    // A case of a carried template names it in carried.txt instead of holding template.txt.
     RichDocument tmpl;
-    ReadTemplateText(readText(folder.filePath(u"template.txt"_s)), tmpl);
+    const QString carried = readText(folder.filePath(u"carried.txt"_s)).trimmed();
+    if (carried.isEmpty()) {
+        ReadTemplateText(readText(folder.filePath(u"template.txt"_s)), tmpl);
+    } else {
+        bool found = false;
+        for (const CarriedTemplate& t : CarriedTemplates())
+            if (t.fileName == carried) {
+                tmpl.load(t.bytes);
+                found = true;
+            }
+        ASSERT_TRUE(found) << carried.toStdString();
+    }
     TemplateGenerator generator(nullptr, options);
     FixtureDataSource source(readText(folder.filePath(u"data.txt"_s)), folder, &generator);
     source.includeDir = QDir(built.path());
