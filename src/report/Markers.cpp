@@ -4,7 +4,10 @@
 #include "core/NumberFormat.h"
 #include "core/RichDocument.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHash>
+#include <QMimeData>
 #include <QTextCursor>
 
 using namespace Qt::Literals::StringLiterals;
@@ -352,6 +355,24 @@ QByteArray GetSection(const RichDocument& doc, const tDefine& define)
         return part.saveFragment(all);
     }
     return QByteArray();
+}
+
+bool CopySection(const RichDocument& doc, const tDefine& define)
+{
+    const QByteArray fragment = GetSection(doc, define);
+    RichDocument part;
+    QTextCursor at(part.document());
+    if (!fragment.isEmpty())
+        part.insertFragment(at, fragment);
+    QTextCursor all(part.document());
+    all.select(QTextCursor::Document);
+    auto* mime = new QMimeData;
+    part.toMimeData(*mime, all);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setMimeData(mime);
+    else
+        delete mime;
+    return false;
 }
 
 } // namespace kx

@@ -104,5 +104,7 @@ bool GetSectionsList(const ItemList& items, tDefineList& list, const SectionType
 bool GetVariablesList(const ItemList& items, tDefineList& list);
 // The content of the first section of that name, as a native fragment (empty when none).
 QByteArray GetSection(const RichDocument& doc, const tDefine& define);
+// Puts that content on the clipboard (native and plain text); false, as the editor expects.
+bool CopySection(const RichDocument& doc, const tDefine& define);
 
 } // namespace kx

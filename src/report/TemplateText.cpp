@@ -101,7 +101,9 @@ public:
                 ++fAt;
                 continue;
             }
-            if (trimmed.startsWith(u'[') && trimmed.endsWith(u']') && !line.startsWith(u' ')) {
+            if (line.startsWith(u'[')) {
+                if (!trimmed.endsWith(u']'))
+                    error(u"Sekce se píše [název]"_s);
                 const QString head = trimmed.mid(1, trimmed.size() - 2);
                 const qsizetype blank = head.indexOf(u' ');
                 const QString word = blank < 0 ? head : head.left(blank);
@@ -128,7 +130,13 @@ public:
             case Page: page(trimmed); ++fAt; break;
             case Property: property(what, trimmed); ++fAt; break;
             case Picture: picture(what, trimmed); ++fAt; break;
-            case Content: contentLines(0, *content); break;
+            case Content: {
+                const qsizetype before = fAt;
+                contentLines(0, *content);
+                if (fAt == before)
+                    error(u"Čekám odstavec (p) nebo tabulku (table)"_s);
+                break;
+            }
             case None: error(u"Řádek mimo sekci"_s);
             }
         }

@@ -3,6 +3,9 @@
 #include "core/Functions.h"
 #include "report/Markers.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -152,6 +155,12 @@ TEST(MarkersTest, SectionContentIsAFragmentOfWhatLiesBetweenTheMarkers)
     tDefine other;
     other.SetName(u"Jina"_s);
     EXPECT_TRUE(GetSection(doc, other).isEmpty());
+
+    EXPECT_FALSE(CopySection(doc, wanted));
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->text(), u"uvnitř tučně"_s);
+    EXPECT_TRUE(mime->hasFormat(RichDocument::MimeType));
 }
 
 TEST(MarkersTest, NestingOfBuildingEntities)
