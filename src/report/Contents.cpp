@@ -314,6 +314,7 @@ void GenerujObsah(RichDocument& rv, int Kde, const QString& contentDef, int posu
     const int levels = obsah.Level();
 
     RichStyleTable styles = rv.styles();
+    bool changed = false; // a paragraph style of the contents that text may use already
     int textNo[9], paraNo[9];
     for (int n = 0; n < 9; ++n) {
         textNo[n] = styles.findOrAddText(obsah.Styles().text(n));
@@ -325,16 +326,20 @@ void GenerujObsah(RichDocument& rv, int Kde, const QString& contentDef, int posu
                 paraNo[n] = k;
         if (paraNo[n] >= 0) {
             para.standard = styles.para(paraNo[n]).standard;
+            changed = changed || !(styles.para(paraNo[n]) == para);
             styles.setPara(paraNo[n], para);
         } else {
             para.standard = false;
             paraNo[n] = styles.addPara(para);
         }
     }
-    rv.setStyles(styles);
-
     const bool exists = std::any_of(items.begin(), items.end(),
                                     [](const ReportItem& i) { return i.kind == ReportItem::Text && i.tag.contains(cTagObsah); });
+    // Added styles need no restyling; the body is written anew below when the table is built.
+    if (changed && exists)
+        rv.setStyles(styles);
+    else
+        rv.styles() = styles;
     if (!exists) {
         const QString odkaz = cTagOdkaz.left(cTagOdkaz.size() - 2);
         for (ReportItem& item : items)

@@ -105,6 +105,8 @@ void GeneratorRun::Generate(const ItemList& RVin, ItemList& RVout, bool aNewPage
 {
     if (isBlank(RVin) || !DS)
         return;
+    if (Level == 0)
+        fCisla.fill(0); // every part of a document counts its headings from the start
     if (DS->active()) {
         RVout = RVin;
         RunGenerate(RVout, 0, Level, DS);
