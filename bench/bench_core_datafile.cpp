@@ -1,7 +1,7 @@
 // Loading and saving a large calculation document against a plain read and write of the same
 // bytes, and key look-up in a large section.
-#include "core/DataFile.h"
-#include "core/TextFile.h"
+#include "core/datafile/DataFile.h"
+#include "core/text/TextFile.h"
 
 #include <QFile>
 #include <QSaveFile>

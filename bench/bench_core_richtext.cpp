@@ -1,8 +1,8 @@
 // Writing a protocol with tables through the markup converter, and the native format.
-#include "core/ProtocolWindow.h"
-#include "core/RichDocument.h"
-#include "core/Tisk.h"
-#include "core/ToRichView.h"
+#include "core/richtext/ProtocolWindow.h"
+#include "core/richtext/RichDocument.h"
+#include "core/richtext/Tisk.h"
+#include "core/richtext/ToRichView.h"
 
 #include <QGuiApplication>
 

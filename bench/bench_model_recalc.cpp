@@ -3,9 +3,9 @@
 // compartments of ČSN 73 0804 of 4 rooms each (halls opened by large gates, so that τ stays within
 // the carried τe rows, and ČSN 73 0845 warehouses with τe given), beside the time to load the same
 // document (reading the file and making its objects).
-#include "core/DataFile.h"
-#include "model/Dokument.h"
-#include "model/Objekty.h"
+#include "core/datafile/DataFile.h"
+#include "model/base/Objekty.h"
+#include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
 
 #include <QStringList>

@@ -13,6 +13,7 @@ Each example folder has a small script that describes its document (inputs only)
 
 import math
 import os
+import struct
 import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -214,22 +215,44 @@ class TabK:
         return lookup1(A, self.a, self.nech[line][:len(self.a)])
 
 
-class TabDplus:
-    """Distance d+ by the height hu (rows) and the length li (columns), bilinear."""
+class Grid:
+    """A table of column keys (third line) and rows of a key and values, looked up bilinearly and
+    clamped at the edges; gives the value and the bracketing row and column keys."""
+
+    def __init__(self, name):
+        self.cols, self.rows, self.v = grid(name)
+
+    def lookup(self, row, col):
+        r1, r2 = val2idx(row, self.rows)
+        c1, c2 = val2idx(col, self.cols)
+        v = [interpoluj(self.v[r][c1], self.v[r][c2], self.cols[c1], self.cols[c2], col) for r in (r1, r2)]
+        return (interpoluj(v[0], v[1], self.rows[r1], self.rows[r2], row),
+                (self.rows[r1], self.rows[r2], self.cols[c1], self.cols[c2]))
+
+
+class TabDplus(Grid):
+    """Distance d+ by the height hu (rows) and the length li (columns)."""
 
     def __init__(self):
-        self.li, self.hu, self.v = grid('Tab_Dplus.txt')
+        super().__init__('Tab_Dplus.txt')
 
     def Dplus(self, hu, li):
-        assert self.hu[0] <= hu <= self.hu[-1] and self.li[0] <= li <= self.li[-1]
-        r1, r2 = val2idx(hu, self.hu)
-        c1, c2 = val2idx(li, self.li)
-        v = [interpoluj(self.v[r][c1], self.v[r][c2], self.li[c1], self.li[c2], li) for r in (r1, r2)]
-        return interpoluj(v[0], v[1], self.hu[r1], self.hu[r2], hu), (self.hu[r1], self.hu[r2], self.li[c1], self.li[c2])
+        assert self.rows[0] <= hu <= self.rows[-1] and self.cols[0] <= li <= self.cols[-1]
+        return self.lookup(hu, li)
+
+
+class TabK3(Grid):
+    """k3 of ČSN 73 0804 by the floor area S (rows) and the clear height hs (columns)."""
+
+    def __init__(self):
+        super().__init__('Tab_K3.txt')
+
+    def K3(self, S, hs):
+        return self.lookup(S, hs)
 
 
 TAB_E, TAB_C, TAB_ROZM, TAB_SPB, TAB_MEZ, TAB_K = TabE(), TabC(), TabMaxRozm(), TabSPB(), TabMezCesta(), TabK()
-TAB_DPLUS = TabDplus()
+TAB_DPLUS, TAB_K3 = TabDplus(), TabK3()
 
 # --- shared functions ---------------------------------------------------------------------------
 
@@ -237,6 +260,11 @@ TAB_DPLUS = TabDplus()
 def uprav(x):
     """The value as displayed with two decimals (the examples avoid ties)."""
     return round(x + 0.0, 2)
+
+
+def single(x):
+    """x in single precision, as the program hands S and hs to the k3 table."""
+    return struct.unpack('f', struct.pack('f', x))[0]
 
 
 def limita(mx, mn, v):
@@ -371,7 +399,8 @@ def room_calc(r, w):
     so = r['So'] if r.get('SOtvory') else 0.0
     ho = r['Ho'] if r.get('SOtvory') else 0.0
     rec = dict(name=r['Name'], pn=pn, ps=ps, as_=as_, an=an, p=p, a=a, pa=p * a, S=S, hs=hs, So=so, Ho=ho,
-               Sop=r.get('OtvorM', 0.0), podlazi=r.get('PodlUsekM', 1))
+               Sop=r.get('OtvorM', 0.0), podlazi=r.get('PodlUsekM', 1),
+               osob=r.get('PocetOsob', 0) + r.get('PocetOsobO', 0) + r.get('PocetOsobN', 0))
     # a candidate for a representative room would change the whole working; the examples have none
     assert not (S > 25 and p > 50), 'room %s would be a candidate' % r['Name']
     w('| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |' % (
@@ -423,6 +452,20 @@ def usek_calc(u, rooms, w):
     Sm = max(r['S'] for r in recs)
     w('- Sm (největší místnost) = %s m²' % show(Sm, 2))
 
+    # opening factor F0 = Σ So·√ho / Sk with Sk = S·k3 (S and hs in single precision)
+    k3, (s1, s2, _, _) = TAB_K3.K3(single(S), single(hs))
+    if k3 == NO_VALUE:
+        # F0 decides only the smoke-exhaust test (rooms over 100 or 150 persons) and EPS case d)
+        # (third underground floor); the examples have neither, so nothing rests on F0
+        assert all(r['osob'] <= 100 for r in recs) and inp.get('Podzemi', 0) != 3
+        F0 = '-'
+        w('- F0: tabulka k3 (S mezi %s a %s m²) nemá v nesených datech hodnotu → F0 nestanoveno („-“); '
+          'žádná místnost nemá přes 100 osob, požadavek odvětrání ani EPS na F0 nezávisí' % (show(s1, 0), show(s2, 0)))
+    else:
+        Sk = single(S) * k3
+        F0 = sum(r['So'] * math.sqrt(r['Ho']) for r in recs) / Sk
+        w('- F0 = Σ So·√ho / (S·k3) = %s' % show(F0, 6))
+
     # coefficient c
     if not inp.get('CzTab'):
         c = inp.get('Cu', 0.0)
@@ -451,11 +494,15 @@ def usek_calc(u, rooms, w):
             w('  n ≤ 0,003 → n = 0,003')
         k, (na, nb, sa, sb) = TAB_E.K(Sm, n)
         if k == NO_VALUE:
-            w('- k: tabulka (n mezi %s a %s, Sm mezi %s a %s) nemá v nesených datech hodnotu → k = „bez hodnoty“'
-              % (show(na, 3), show(nb, 3), show(sa, 0), show(sb, 0)))
-        else:
-            w('- k = TabE(Sm = %s, n = %s), lineárně mezi Sm %s–%s a n %s–%s: k = %s' % (
-                show(Sm, 2), show(n, 6), show(sa, 0), show(sb, 0), show(na, 3), show(nb, 3), show(k, 6)))
+            # a missing k is never taken as a bound of b: the compartment stops
+            chyba = 'Hodnota k není v tabulce E.1 ČSN 73 0802 k dispozici!'
+            w('- k: tabulka (n mezi %s a %s, Sm mezi %s a %s) nemá v nesených datech hodnotu → výpočet končí '
+              'chybou „%s“' % (show(na, 3), show(nb, 3), show(sa, 0), show(sb, 0), chyba))
+            w()
+            assert not u.get('varianty') and not u.get('odstupy'), 'a stopped compartment has no routes here'
+            return {'<OkVypocet>': False, '<Error>': chyba}, None
+        w('- k = TabE(Sm = %s, n = %s), lineárně mezi Sm %s–%s a n %s–%s: k = %s' % (
+            show(Sm, 2), show(n, 6), show(sa, 0), show(sb, 0), show(na, 3), show(nb, 3), show(k, 6)))
         if n <= 0.005:
             b = k / (0.005 * math.sqrt(hs)) if hs else 0.0
             w('- n ≤ 0,005: b = k / (0,005·√hs) = %s' % show(b, 6))
@@ -525,13 +572,12 @@ def usek_calc(u, rooms, w):
     res = {
         'PVyp': pvyp, 'a': a, 'b': b, 'c': c, '*TeUsek*': Te, '*Tn*': Tn,
         '<pvyp>': pvyp, '<SPB>': spb, '<S>': S, '<p>': p, '<a>': a, '<b>': b, '<c>': c, '<Hs>': hs,
-        '<So>': So, '<Ho>': Ho, '<Tn>': Tn, '<Te>': Te, '<Zmax>': Z, '<PocetHJx>': float(PocetHJx),
+        '<So>': So, '<Ho>': Ho, '<F0>': F0, '<Tn>': Tn, '<Te>': Te, '<Zmax>': Z, '<PocetHJx>': float(PocetHJx),
         '<OkVypocet>': True,
     }
     if not inp.get('zBu'):
         res['<n>'] = n
-        if k != NO_VALUE:
-            res['<k>'] = k
+        res['<k>'] = k
     if neomezeno:
         res['<MaxSirka>'] = 'bez omezení'
     else:
@@ -648,6 +694,63 @@ def put_usek(doc, folder, budova, u, norma, room_guids, usek_guids):
     return ug, usec
 
 
+ROUTE_KEYS = ('PocOsobSamPoh', 'PocOsobOmPoh', 'PocOsobNepoh', 'ZpusobUniku', 'TypPavlace')
+
+
+def put_cesty(doc, folder, u, ug, usec):
+    """Writes the route variants u['varianty'] of a compartment with their routes and segments; gives
+    (variant, route, route section, [(segment, segment section)]) for each route."""
+    out = []
+    var_guids = []
+    for var in u.get('varianty', []):
+        vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
+        var_guids.append(vg)
+        vsec = doc.obj('\\Varianta cesty', (ug, vg), var['Name'], [('TypCesty', var['TypCesty'])])
+        cesta_guids = []
+        for cesta in var['cesty']:
+            cg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'])
+            cesta_guids.append(cg)
+            keys = [(k, cesta.get(k, 0)) for k in ROUTE_KEYS]
+            keys += [(k, v) for k, v in cesta.items() if k not in ROUTE_KEYS and k not in ('Name', 'useky')]
+            csec = doc.obj('\\Cesta', (ug, vg, cg), cesta['Name'], keys)
+            segments = []
+            seg_guids = []
+            for s in cesta['useky']:
+                sg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'] + '/' + s['Name'])
+                seg_guids.append(sg)
+                segments.append((s, doc.obj('\\Úsek cesty', (ug, vg, cg, sg), s['Name'], s.items())))
+            doc.put(csec, 'Cesty', tuple(seg_guids))
+            doc.put(csec, 'Cesta', 0)
+            out.append((var, cesta, csec, segments))
+        doc.put(vsec, 'Cesty', tuple(cesta_guids))
+        doc.put(vsec, 'Cesta', 0)
+    doc.put(usec, 'Cesty', tuple(var_guids))
+    doc.put(usec, 'Cesta', 0)
+    return out
+
+
+def put_odstupy(doc, folder, u, ug, usec):
+    """Writes the distance variants u['odstupy'] of a compartment with their items; gives (variant, item,
+    item section) for each item."""
+    out = []
+    odstupy = []
+    for var in u.get('odstupy', []):
+        vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
+        odstupy.append(vg)
+        vsec = doc.obj('\\Varinata odstupu', (ug, vg), var['Name'], [('OdstupPro', var['OdstupPro'])])
+        item_guids = []
+        for o in var['polozky']:
+            og = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + o['Name'])
+            item_guids.append(og)
+            out.append((var, o, doc.obj('\\Odstup', (ug, vg, og), o['Name'], o.items())))
+        doc.put(vsec, 'Odstupy', tuple(item_guids))
+        doc.put(vsec, 'Odstup', 0)
+    if odstupy:
+        doc.put(usec, 'Odstupy', tuple(odstupy))
+        doc.put(usec, 'Odstup', 0)
+    return out
+
+
 def build(folder, title, intro, budova, useky, extra_useky=()):
     """useky: list of dict(Name, inputs, rooms, varianty); writes the three files of the example."""
     doc = Doc()
@@ -675,48 +778,13 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
             doc.put(usec, k, v)
         res, state = usek_calc(u, u['rooms'], w)
         expected.append((usec, u['Name'], res))
-        var_guids = []
-        for var in u.get('varianty', []):
-            vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
-            var_guids.append(vg)
-            vsec = doc.obj('\\Varianta cesty', (ug, vg), var['Name'], [('TypCesty', var['TypCesty'])])
-            cesta_guids = []
-            for cesta in var['cesty']:
-                cg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'])
-                cesta_guids.append(cg)
-                csec = doc.obj('\\Cesta', (ug, vg, cg), cesta['Name'], [
-                    (k, cesta.get(k, 0)) for k in ('PocOsobSamPoh', 'PocOsobOmPoh', 'PocOsobNepoh', 'ZpusobUniku',
-                                                   'TypPavlace')])
-                seg_guids = []
-                cres, sres = cesta_calc(var, cesta, state, w)
-                expected.append((csec, '%s / %s / %s' % (u['Name'], var['Name'], cesta['Name']), cres))
-                for s, r in sres:
-                    sg = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + cesta['Name'] + '/' + s['Name'])
-                    seg_guids.append(sg)
-                    ssec = doc.obj('\\Úsek cesty', (ug, vg, cg, sg), s['Name'], s.items())
-                    expected.append((ssec, '%s / %s / %s / %s' % (u['Name'], var['Name'], cesta['Name'], s['Name']), r))
-                doc.put(csec, 'Cesty', tuple(seg_guids))
-                doc.put(csec, 'Cesta', 0)
-            doc.put(vsec, 'Cesty', tuple(cesta_guids))
-            doc.put(vsec, 'Cesta', 0)
-        doc.put(usec, 'Cesty', tuple(var_guids))
-        doc.put(usec, 'Cesta', 0)
-        odstupy = []
-        for var in u.get('odstupy', []):
-            vg = guid(folder + '/' + u['Name'] + '/' + var['Name'])
-            odstupy.append(vg)
-            vsec = doc.obj('\\Varinata odstupu', (ug, vg), var['Name'], [('OdstupPro', var['OdstupPro'])])
-            item_guids = []
-            for o in var['polozky']:
-                og = guid(folder + '/' + u['Name'] + '/' + var['Name'] + '/' + o['Name'])
-                item_guids.append(og)
-                osec = doc.obj('\\Odstup', (ug, vg, og), o['Name'], o.items())
-                expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w)))
-            doc.put(vsec, 'Odstupy', tuple(item_guids))
-            doc.put(vsec, 'Odstup', 0)
-        if odstupy:
-            doc.put(usec, 'Odstupy', tuple(odstupy))
-            doc.put(usec, 'Odstup', 0)
+        for var, cesta, csec, segments in put_cesty(doc, folder, u, ug, usec):
+            cres, sres = cesta_calc(var, cesta, state, w)
+            expected.append((csec, '%s / %s / %s' % (u['Name'], var['Name'], cesta['Name']), cres))
+            for (s, ssec), (_, r) in zip(segments, sres):
+                expected.append((ssec, '%s / %s / %s / %s' % (u['Name'], var['Name'], cesta['Name'], s['Name']), r))
+        for var, o, osec in put_odstupy(doc, folder, u, ug, usec):
+            expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w)))
     for u in extra_useky:
         ug = guid(folder + '/' + u['Name'])
         usek_guids.append(ug)

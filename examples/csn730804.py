@@ -9,20 +9,17 @@ resources/standards/Tab_tauE.txt as plain data; nothing of the program is run.
 
 import math
 
-from csn730802 import Doc, Working, NO_VALUE, grid, guid, show, val2idx, interpoluj, put_usek, save
+from csn730802 import Doc, Grid, Working, NO_VALUE, guid, show, put_usek, save
 
 # --- τe table (rows τ, columns F2), bilinear and clamped at the edges ------------------------------
 
 
-class TabTauE:
+class TabTauE(Grid):
     def __init__(self):
-        self.f, self.tau, self.v = grid('Tab_tauE.txt')
+        super().__init__('Tab_tauE.txt')
 
     def TauE(self, tau, f2):
-        r1, r2 = val2idx(tau, self.tau)
-        c1, c2 = val2idx(f2, self.f)
-        row = [interpoluj(self.v[r][c1], self.v[r][c2], self.f[c1], self.f[c2], f2) for r in (r1, r2)]
-        return interpoluj(row[0], row[1], self.tau[r1], self.tau[r2], tau), (self.tau[r1], self.tau[r2])
+        return self.lookup(tau, f2)
 
 
 TAB_TAUE = TabTauE()
@@ -122,7 +119,7 @@ def hlavni_vypocet(u, w):
     tau = min(c * pbar / vv, 600)
     w('- F1 = k4·F0·K̄ = %s; vm = vv (žádná místnost nemá vp); F2 = vm·F1/vv = %s' % (show(F1, 6), show(F2, 6)))
     w('- τ = c·p̄/vv = %s·%s/%s = %s min' % (show(c, 2), show(pbar, 6), show(vv, 6), show(tau, 6)))
-    taue, (t1, t2) = TAB_TAUE.TauE(tau, F2)
+    taue, (t1, t2, _, _) = TAB_TAUE.TauE(tau, F2)
     res = {'*Tau*': tau}
     if taue == NO_VALUE:
         w('- τe: řádky tabulky τ = %s a %s; nesená tabulka má hodnoty jen v řádcích τ = 5 a 600 → τe nemá hodnotu, '

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a data file, reads values back, and checks that what it read saves and
 // reads again to the same sections, and that any text stored as a value reads back unchanged.
-#include "core/Cp1250.h"
-#include "core/DataFile.h"
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
+#include "core/datafile/DataFile.h"
+#include "core/text/Cp1250.h"
 
 #include <QByteArrayView>
 #include <QStringList>

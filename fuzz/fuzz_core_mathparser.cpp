@@ -1,6 +1,6 @@
 // The calculator hands whatever the user typed to the expression parser.
-#include "core/Exceptions.h"
-#include "core/MathParser.h"
+#include "core/app/Exceptions.h"
+#include "core/expr/MathParser.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // The table stream reader on arbitrary bytes: it must raise kx::Exception or load, and what it
 // loads must come to rest after one more round of saving and loading (a first round may drop
 // what 8-bit texts cannot hold: characters outside code page 1250, text after a zero byte).
-#include "core/Exceptions.h"
-#include "core/MemTable.h"
-#include "core/MemTableStream.h"
+#include "core/app/Exceptions.h"
+#include "core/table/MemTable.h"
+#include "core/table/MemTableStream.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,8 +1,8 @@
 // The XML recordset reader on arbitrary bytes: it must raise kx::Exception or load, and what it
 // loads must save and load again to the same text.
-#include "core/Exceptions.h"
-#include "core/MemTable.h"
-#include "core/MemTableXml.h"
+#include "core/app/Exceptions.h"
+#include "core/table/MemTable.h"
+#include "core/table/MemTableXml.h"
 
 #include <QByteArrayView>
 #include <QString>

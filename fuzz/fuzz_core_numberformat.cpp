@@ -1,7 +1,7 @@
 // Format patterns come from the settings ("Format", "FormatOdstupu") and number texts from the
 // user: neither may crash the formatter or the parsers.
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
 
 #include <QString>
 

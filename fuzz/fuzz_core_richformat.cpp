@@ -1,7 +1,7 @@
 // The native rich-text reader on arbitrary bytes: as a document and as a fragment. What reads
 // must save and read again to the same bytes.
-#include "core/Exceptions.h"
-#include "core/RichDocument.h"
+#include "core/app/Exceptions.h"
+#include "core/richtext/RichDocument.h"
 #include "support/GuiApplication.h"
 
 #include <QByteArray>

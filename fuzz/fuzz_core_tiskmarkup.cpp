@@ -1,11 +1,11 @@
 // Protocol lines in the markup through the writer and the converter. The input is UTF-8 lines;
 // a line starting with a control byte calls a table operation instead: 0x01 OpenHead (the rest
 // as width/alignment byte pairs), 0x02 AddHeadLine, 0x03 CloseHead, 0x04 CloseTable.
-#include "core/Exceptions.h"
-#include "core/ProtocolWindow.h"
-#include "core/RichDocument.h"
-#include "core/Tisk.h"
-#include "core/ToRichView.h"
+#include "core/app/Exceptions.h"
+#include "core/richtext/ProtocolWindow.h"
+#include "core/richtext/RichDocument.h"
+#include "core/richtext/Tisk.h"
+#include "core/richtext/ToRichView.h"
 #include "support/GuiApplication.h"
 
 #include <QString>

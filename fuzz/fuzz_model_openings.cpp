@@ -1,7 +1,7 @@
 // Opening value strings from stored documents: reading never fails, and what AsString writes of
 // a read opening reads back to the same name, count and shape.
-#include "core/Exceptions.h"
-#include "model/Otvor.h"
+#include "core/app/Exceptions.h"
+#include "model/common/Otvor.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // Clipboard text pasted into an object list: the parser must refuse what is not a copy of
 // objects with an error, never crash; what it accepts must keep its promises after renewal.
-#include "core/Exceptions.h"
-#include "model/Objekty.h"
-#include "model/PasteText.h"
+#include "core/app/Exceptions.h"
+#include "model/base/Objekty.h"
+#include "model/base/PasteText.h"
 
 #include <QSet>
 #include <QString>

@@ -1,9 +1,9 @@
 // Room-record value strings ("Osoby", "PnAn", "ObsahProQ45") from a document: every reader must
 // take any text, write the text back unchanged and keep the fields that convert.
-#include "core/Exceptions.h"
-#include "model/Obsah.h"
-#include "model/Osoba.h"
-#include "model/ValueString.h"
+#include "core/app/Exceptions.h"
+#include "model/base/ValueString.h"
+#include "model/common/Obsah.h"
+#include "model/common/Osoba.h"
 
 #include <QString>
 

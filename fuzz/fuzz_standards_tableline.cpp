@@ -1,7 +1,7 @@
 // The table readers take their lines from texts; a broken text must end in an error, never in a
 // crash, a hang or a read outside a table, and whatever is read must look up safely.
-#include "core/Exceptions.h"
-#include "core/StringList.h"
+#include "core/app/Exceptions.h"
+#include "core/text/StringList.h"
 #include "standards/StandardsTables.h"
 
 #include <QString>

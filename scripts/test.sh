@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12), configures, builds with sanitizers and runs every test.
+# Installs what is missing (Debian 12), configures, builds with sanitizers and runs every test;
+# the calculation tests also under ThreadSanitizer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/deps.sh"
@@ -11,6 +12,14 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKX_SANITIZE=ON -DKX_WERROR=ON -DKX_BUILD_TESTS=ON -DKX_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# ThreadSanitizer build of the calculation tests (documents calculated on threads of their own).
+tsan="${KX_TSAN_BUILD_DIR:-$here/build/tsan}"
+cmake -S "$here" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TSAN=ON -DKX_WERROR=ON \
+  -DKX_BUILD_TESTS=ON -DKX_BUILD_BENCH=OFF
+cmake --build "$tsan" -j "$jobs" --target kx_test_model
+QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  "$tsan/tests/kx_test_model" --gtest_brief=1
 
 # libFuzzer builds of the fuzz targets, each run briefly.
 fuzz="${KX_FUZZ_BUILD_DIR:-$here/build/fuzz}"

@@ -3,16 +3,21 @@
 //
 //   kxcalc [-o out.kxc] in.kxc
 //
+// A file that the save replaces (the input without -o) first gets its history copy in "__historie"
+// beside it, as the program's save makes one; without the copy nothing is overwritten.
+//
 // Exit codes: 0 the document was calculated and saved (compartments in error included), 1 wrong
 // arguments, 2 the document could not be read or saved, 3 the calculation failed outside the
 // objects' own error handling (nothing is saved).
-#include "model/Dokument.h"
+#include "model/document/Dokument.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
+#include "core/datafile/FileHistory.h"
 #include "standards/StandardsTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -27,7 +32,8 @@ enum ExitCode { exitOk = 0, exitUsage = 1, exitFile = 2, exitCalc = 3 };
 
 const QString Usage = u"Použití: kxcalc [-o výstup.kxc] vstup.kxc\n"
                       u"Spočte všechny požární úseky a místnosti výpočtového souboru a uloží ho "
-                      u"s výsledky (bez -o do vstupního souboru)."_s;
+                      u"s výsledky (bez -o do vstupního souboru). Přepisovaný soubor dostane nejdřív "
+                      u"historickou kopii ve složce „%1“ vedle sebe."_s.arg(QString::fromUtf16(HistoryFolderName));
 
 } // namespace
 
@@ -105,6 +111,12 @@ int main(int argc, char* argv[])
     for (const QString& z : doc->Zpravy)
         err << QString(z).replace(u"\r\r"_s, u" "_s).replace(u'\r', u' ') << Qt::endl;
 
+    if (QFileInfo::exists(output) && !BackupFile(output, false)) {
+        err << u"Historickou kopii souboru „%1“ nelze vytvořit, soubor se nepřepisuje."_s.arg(
+                   QDir::toNativeSeparators(output))
+            << Qt::endl;
+        return exitFile;
+    }
     try {
         doc->SaveToFile(output);
     } catch (const Exception& e) {

@@ -50,8 +50,7 @@ kabinet = {
 
 build('skola', 'Pavilon B základní školy (2.NP)',
       'Dvoupodlažní pavilon základní školy, nehořlavý konstrukční systém; 2.NP (h = hp = 3,6 m). Úsek '
-      'učeben počítá součinitel c2 (zásah jednotky do 7 minut) a b z tabulky součinitele k: jeho otvory '
-      'dávají n, pro které nesená tabulka k hodnotu nemá (viz níže), takže b padá na dolní mez 0,5. '
-      'Úsek kabinetu a skladu pomůcek má malé okno a b z tabulky. Z učeben vedou dvě nechráněné únikové '
+      'učeben počítá součinitel c2 (zásah jednotky do 7 minut) a b z tabulky součinitele k (n ≈ 0,092 leží '
+      'uvnitř tabulky E.1). Úsek kabinetu a skladu pomůcek má malé okno a b z tabulky. Z učeben vedou dvě nechráněné únikové '
       'cesty po chodbě a schodišti dolů.',
       'Základní škola – pavilon B', [ucebny, kabinet])

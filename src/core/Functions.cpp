@@ -1,7 +1,7 @@
 #include "core/Functions.h"
 
-#include "core/Cp1250.h"
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
+#include "core/text/Cp1250.h"
 
 #include "platform/FileTypes.h"
 

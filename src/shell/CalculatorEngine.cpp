@@ -1,8 +1,8 @@
 #include "shell/CalculatorEngine.h"
 
-#include "core/Exceptions.h"
-#include "core/IniMain.h"
-#include "core/NumberFormat.h"
+#include "core/app/Exceptions.h"
+#include "core/settings/IniMain.h"
+#include "core/text/NumberFormat.h"
 
 #include <QRegularExpression>
 
@@ -56,10 +56,7 @@ CalculatorEngine::Outcome CalculatorEngine::Calculate(const QString& input)
 {
     if (input.trimmed().isEmpty())
         return Outcome::Empty;
-    // The degree key gives the degree sign; the parser marks degrees with a space.
-    QString expression = input;
-    expression.replace(QChar(0x00B0), u' ');
-    fParser.SetParseString(expression);
+    fParser.SetParseString(input);
     try {
         fParser.Parse();
     } catch (const Exception&) {

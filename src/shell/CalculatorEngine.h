@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MathParser.h"
+#include "core/expr/MathParser.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "standards/AlfaTables.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,25 +21,27 @@ tTabAlfa::tTabAlfa(const QStringList& S) : tTabulka(S)
     for (int x = 0; x < tables; ++x) {
         const int rows = CheckedCount(AddInteger(), u"radky");
         Hx[x] = AddFloat();
+        if (x > 0 && !(Hx[x - 1] <= Hx[x]))
+            NoteIrregular(Format(u"řádek %d: klíče h nejsou seřazeny", {LineTaken()}));
         Hfx[x].resize(rows);
         Ax[x].assign(Sloupcu, std::vector<double>(rows, NeniHodnota));
+        PrvniRadek.push_back(LineTaken() + 1);
         for (int r = 0; r < rows; ++r) {
             SetRadek(AddLine());
             Hfx[x][r] = Get();
             for (int c = 0; c < Sloupcu; ++c)
                 Ax[x][c][r] = Get();
         }
-        CheckOrder(Hfx[x], false, u"Hf");
+        CheckOrder(Hfx[x], false, u"Hf", PrvniRadek[x]);
     }
     FinishReading();
-    CheckOrder(Hx, true, u"h");
 }
 
 tTabAlfaDin::tTabAlfaDin(const QStringList& S) : tTabAlfa(S)
 {
     // rows above 12 m are selected by d, so d ascends too
-    for (const auto& columns : Ax)
-        CheckOrder(columns[0], true, u"d");
+    for (size_t x = 0; x < Ax.size(); ++x)
+        CheckOrder(Ax[x][0], true, u"d", PrvniRadek[x]);
 }
 
 double tTabAlfa::GetAlfa(double H, double Hf, int Skupina, bool PodleSloupce1) const

@@ -24,6 +24,7 @@ public:
     std::vector<double> Hx;
     std::vector<std::vector<double>> Hfx;              // [sub-table][row]
     std::vector<std::vector<std::vector<double>>> Ax; // [sub-table][column][row]
+    std::vector<int> PrvniRadek;                      // 1-based line of each sub-table's first row
 
 private:
     double SubTableValue(int x, double Hf, int Skupina, bool PodleSloupce1) const;

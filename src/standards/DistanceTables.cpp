@@ -1,8 +1,8 @@
 #include "standards/DistanceTables.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
 #include "core/Common.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,6 +27,7 @@ tTabulkaF::tTabulkaF(const QStringList& S) : tTabulka(S)
         || static_cast<long long>(nHu) * nL * nPo * nPv > MaxDistanceCells)
         KX_THROW(EConvertError, u"Neplatný rozměr tabulky odstupů"_s);
     SetRadek(AddValue());
+    const int pvLine = LineTaken();
     RangePv.resize(nPv);
     for (double& key : RangePv)
         key = Get();
@@ -67,16 +68,18 @@ tTabulkaF::tTabulkaF(const QStringList& S) : tTabulka(S)
     try {
         readAll();
         if (aLine < S.size())
-            NoteIrregular(u"přebytečné řádky"_s);
+            NoteIrregular(Format(u"řádek %d: přebytečné řádky", {aLine + 1}));
     } catch (const EConvertError&) {
         NoteIrregular(Format(u"řádek %d: buňka není číslo", {aLine}));
     }
     FinishReading();
-    CheckOrder(RangeHu, true, u"hu");
-    CheckOrder(RangePo, false, u"po");
-    CheckOrder(RangePv, true, u"pv");
-    for (const auto& keys : RangeL)
-        CheckOrder(keys, true, u"l");
+    // data lines by hu, then l, then po
+    const int block = nL * nPo;
+    CheckOrder(RangeHu, true, u"hu", pvLine + 1, block);
+    CheckOrder(RangePo, false, u"po", pvLine + 1);
+    CheckOrder(RangePv, true, u"pv", pvLine, 0);
+    for (int h = 0; h < nHu; ++h)
+        CheckOrder(RangeL[h], true, u"l", pvLine + 1 + h * block, nPo);
 }
 
 double tTabulkaF::Odstup(double hu, double l, double po, double pv) const
@@ -133,6 +136,7 @@ public:
         if (rows < 1 || nSm < 1 || nHs < 1)
             KX_THROW(EConvertError, u"Chyba při načítání tabulky Cx"_s);
         SetRadek(AddValue());
+        const int smLine = LineTaken();
         sm.resize(nSm);
         for (double& key : sm)
             key = Get();
@@ -155,10 +159,11 @@ public:
                 values[c][r] = v;
             }
         }
+        const int nLine = LineTaken() - rows + 1;
         FinishReading();
-        CheckOrder(sm, true, u"Sm");
-        CheckOrder(hs, true, u"hs");
-        CheckOrder(n, true, u"n");
+        CheckOrder(sm, true, u"Sm", smLine, 0);
+        CheckOrder(hs, true, u"hs", smLine + 1, 0);
+        CheckOrder(n, true, u"n", nLine);
     }
 };
 
@@ -172,6 +177,7 @@ tTabulkaE::tTabulkaE(const QStringList& first, const QStringList& second)
     SirkaHs = static_cast<int>(hs2.size()) - 1;
     fIrregularities = a.Irregularities() + b.Irregularities();
     fMissingCells = a.MissingCells() + b.MissingCells();
+    fFirstMissingLine = a.MissingCells() > 0 ? a.FirstMissingLine() : b.FirstMissingLine();
 }
 
 std::unique_ptr<tTabulkaE> tTabulkaE::CreateFromFile(const QString& first, const QString& second)

@@ -56,6 +56,7 @@ public:
 
     const QStringList& Irregularities() const noexcept { return fIrregularities; }
     int MissingCells() const noexcept { return fMissingCells; }
+    int FirstMissingLine() const noexcept { return fFirstMissingLine; }
 
     std::vector<double> Sm1;
     std::vector<double> n1;
@@ -69,6 +70,7 @@ public:
 private:
     QStringList fIrregularities;
     int fMissingCells = 0;
+    int fFirstMissingLine = 0;
 };
 
 } // namespace kx

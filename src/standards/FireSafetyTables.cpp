@@ -1,8 +1,8 @@
 #include "standards/FireSafetyTables.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
 #include "core/Common.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
 
 #include <algorithm>
 
@@ -70,14 +70,15 @@ tTabulkaSPB::SubTable tTabulkaSPB::ReadSubTable(int rows, int levels)
 {
     SubTable table(levels + 1, std::vector<Cell>(rows));
     std::vector<double> keys;
+    const int first = LineTaken() + 1;
     for (int r = 0; r < rows; ++r) {
         SetRadek(AddLine());
         for (int c = 0; c <= levels; ++c)
-            table[c][r] = ParseCell(GetString());
+            table[c][r] = ParseCell(GetText());
         if (table[0][r].isNumber)
             keys.push_back(table[0][r].value);
     }
-    CheckOrder(keys, true, u"pvyp");
+    CheckOrder(keys, true, u"pvyp", first);
     return table;
 }
 
@@ -168,6 +169,7 @@ tTabulkaMaxRozm::tTabulkaMaxRozm(const QStringList& S) : tTabulka(S)
     requireAtLeast(m2, 4, u"m2");
     fA.resize(rows);
     fMaxNehorlave.assign(m1, std::vector<double>(rows, NeniHodnota));
+    const int first = LineTaken() + 1;
     for (int r = 0; r < rows; ++r) {
         SetRadek(AddLine());
         fA[r] = Get();
@@ -183,7 +185,7 @@ tTabulkaMaxRozm::tTabulkaMaxRozm(const QStringList& S) : tTabulka(S)
         }
     }
     FinishReading();
-    CheckOrder(fA, true, u"a");
+    CheckOrder(fA, true, u"a", first);
 }
 
 rMaxRozm tTabulkaMaxRozm::MaxRozmer(double A, double Hp, int PocetPodlaziObjektu, int TypKonstrukce,
@@ -219,6 +221,7 @@ tTabulkaMezCesta::tTabulkaMezCesta(const QStringList& S) : tTabulka(S)
     requireAtLeast(columns, 4, u"l");
     fA.resize(rows);
     fMezCesta.assign(columns, std::vector<double>(rows, NeniHodnota));
+    const int first = LineTaken() + 1;
     for (int r = 0; r < rows; ++r) {
         SetRadek(AddLine());
         fA[r] = Get();
@@ -226,7 +229,7 @@ tTabulkaMezCesta::tTabulkaMezCesta(const QStringList& S) : tTabulka(S)
             fMezCesta[c][r] = Get();
     }
     FinishReading();
-    CheckOrder(fA, true, u"a");
+    CheckOrder(fA, true, u"a", first);
 }
 
 double tTabulkaMezCesta::MezDelka(double A, bool ViceCest, bool Podzemi) const
@@ -246,6 +249,7 @@ tTabulkaK::tTabulkaK(const QStringList& S) : tTabulka(S)
         requireAtLeast(lines, 1, what);
         requireAtLeast(cells, 1, what);
         SetRadek(AddValue());
+        const int keyLine = LineTaken();
         keys.resize(cells);
         for (double& key : keys)
             key = Get();
@@ -255,7 +259,7 @@ tTabulkaK::tTabulkaK(const QStringList& S) : tTabulka(S)
             for (double& v : line)
                 v = Get();
         }
-        CheckOrder(keys, true, what);
+        CheckOrder(keys, true, what, keyLine, 0);
     };
     readBlock(fA, fNechranena, u"nechranene");
     readBlock(fSPB, fChranena, u"chranene");
@@ -288,7 +292,7 @@ tTabulkaVody::tTabulkaVody(const QStringList& S) : tTabulka(S)
         SetRadek(AddLine());
         QStringList row;
         for (int c = 0; c < cells; ++c)
-            row.append(GetString());
+            row.append(GetText());
         fVoda.push_back(std::move(row));
     }
     FinishReading();

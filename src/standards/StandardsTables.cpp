@@ -1,11 +1,15 @@
 #include "standards/StandardsTables.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
-#include "core/StringList.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,10 +27,10 @@ namespace kx {
 
 // Several tables are carried with only the rows known so far; their other cells are empty and
 // read as the no-value sentinel, so a lookup that needs them yields no value rather than a guess:
-// TabF (6 of its 100 lines), TabE (3 of 21 lines in each part), TabK3 (first and last row),
+// TabF (6 of its 100 lines), the second part of TabE (3 of 21 lines), TabK3 (first and last row),
 // TabTauE (first and last row), the smoke-venting tables (the first sub-tables only), the picker
-// tables (single sample rows or none) and Tab12/Tab9 (the head line only). Completing them is a
-// change of the texts in resources/standards alone.
+// tables (single sample rows or none) and Tab12/Tab9 (the head line only). A complete text is
+// either a change of resources/standards or a file of the same name in the installed data folder.
 
 QStringList StandardsTables::SourceLines(const QString& sourceName)
 {
@@ -48,47 +52,197 @@ QStringList StandardsTables::SourceNames()
     return names;
 }
 
-StandardsTables::StandardsTables()
+namespace {
+
+[[noreturn]] void LayoutError(const QString& file, int line, const QString& what)
 {
-    auto lines = [](const char16_t* name) { return SourceLines(QString::fromUtf16(name)); };
-    auto picker = [&](const char16_t* name) { return std::make_unique<TTabFile>(lines(name)); };
+    KX_THROW(Exception, Format(u"Tabulka %s neodpovídá svému tvaru: řádek %d: %s",
+                               {QDir::toNativeSeparators(file), line, what}));
+}
 
-    TabVody = std::make_unique<tTabulkaVody>(lines(u"Tab_vody"));
-    TabDplus = std::make_unique<tTabulkaDPlus>(lines(u"Tab_Dplus"));
-    TabE = std::make_unique<tTabulkaE>(lines(u"Tab_E1"), lines(u"Tab_E2"));
-    TabF = std::make_unique<tTabulkaF>(lines(u"Tab_F"));
-    Tab15 = std::make_unique<tTabulka15>(lines(u"tab_15"));
-    TabK = std::make_unique<tTabulkaK>(lines(u"Tab_K"));
-    TabMaxRozm = std::make_unique<tTabulkaMaxRozm>(lines(u"tab_MaxRozm"));
-    TabMezCesta = std::make_unique<tTabulkaMezCesta>(lines(u"tab_MaxCesta"));
-    TabC = std::make_unique<tTabulkaC>(lines(u"Tab_C"));
-    TabSPB = std::make_unique<tTabulkaSPB>(lines(u"Tab_SPB"));
-    TabAlfa1 = std::make_unique<tTabAlfa1>(lines(u"Alfa_I"));
-    TabAlfa2 = std::make_unique<tTabAlfa2>(lines(u"Alfa_II"));
-    TabAlfaDin = std::make_unique<tTabAlfaDin>(lines(u"Alfa_DIN"));
-    Tab1 = picker(u"Tab_1");
-    TabPnAn = picker(u"Tab_PnAn");
-    TabAm = picker(u"Tab_Am");
-    TabG = picker(u"Tab_G");
-    TabK2 = picker(u"Tab_K2");
-    TabSU = picker(u"Skupiny_uzivani");
-    TabSR = picker(u"Skupiny_rizika");
-    Tab12 = lines(u"Tab_12");
+[[noreturn]] void LayoutError(const QString& file, const QString& irregularity)
+{
+    KX_THROW(Exception, Format(u"Tabulka %s neodpovídá svému tvaru: %s",
+                               {QDir::toNativeSeparators(file), irregularity}));
+}
 
-    TabKP1 = std::make_unique<tTabulkaKP1>(lines(u"tab_Kp1"));
-    TabK3 = std::make_unique<tTabulkaK3>(lines(u"Tab_K3"));
-    TabTauE = std::make_unique<tTabulkaTauE>(lines(u"Tab_tauE"));
-    TabK10K11 = std::make_unique<tTabulkaK10K11>(lines(u"Tab_K10K11"));
-    TabP1P2 = picker(u"Tab_p1p2");
-    TabKP2 = picker(u"Tab_Kp2");
-    TabA1 = picker(u"Tab_A1");
-    Tab9 = lines(u"Tab_9");
+// Builds a table of class T from its source lines (one or two texts).
+template <class T>
+std::unique_ptr<T> Make(const std::vector<QStringList>& lines)
+{
+    if constexpr (std::is_constructible_v<T, const QStringList&, const QStringList&>)
+        return std::make_unique<T>(lines.at(0), lines.at(1));
+    else
+        return std::make_unique<T>(lines.at(0));
+}
+
+// Where the texts come from: the carried ones, each replaced by a file of the data folder.
+class Sources
+{
+public:
+    Sources(QString folder, QStringList& installed) : fFolder(std::move(folder)), fInstalled(installed) {}
+
+    // The installed file of a source; empty when there is none.
+    QString Installed(const QString& name) const
+    {
+        if (fFolder.isEmpty())
+            return {};
+        const QString file = QDir(fFolder).filePath(name + u".txt"_s);
+        return QFileInfo(file).isFile() ? file : QString();
+    }
+
+    // A numeric table from its sources (Tab_E has two). Every installed source is first read with
+    // the other sources carried, so that a misfit names its own file; it must read without error,
+    // note nothing the carried text does not, and leave no cell empty where the carried table has
+    // none.
+    template <class T>
+    std::unique_ptr<const T> Numeric(std::initializer_list<const char16_t*> names)
+    {
+        std::vector<QStringList> carried;
+        for (const char16_t* name : names)
+            carried.push_back(StandardsTables::SourceLines(QString::fromUtf16(name)));
+        std::vector<QStringList> lines = carried;
+        std::unique_ptr<T> reference;
+        size_t i = 0;
+        for (const char16_t* name : names) {
+            const QString file = Installed(QString::fromUtf16(name));
+            if (!file.isEmpty()) {
+                if (!reference)
+                    reference = Make<T>(carried);
+                std::vector<QStringList> alone = carried;
+                alone[i] = ReadTableLines(file);
+                std::unique_ptr<T> table;
+                {
+                    TabulkaReadScope scope;
+                    try {
+                        table = Make<T>(alone);
+                    } catch (const Exception& e) {
+                        LayoutError(file, scope.Line(), e.message());
+                    }
+                }
+                for (const QString& irregularity : table->Irregularities())
+                    if (!reference->Irregularities().contains(irregularity))
+                        LayoutError(file, irregularity);
+                if (reference->MissingCells() == 0 && table->MissingCells() > 0)
+                    LayoutError(file, table->FirstMissingLine(), u"chybí hodnota v tabulce, která je úplná"_s);
+                lines[i] = std::move(alone[i]);
+                fInstalled.append(file);
+            }
+            ++i;
+        }
+        return Make<T>(lines);
+    }
+
+    // A picker table: its definition and its rows must be there, and no row may have more cells
+    // than the definition gives columns.
+    std::unique_ptr<const TTabFile> Picker(const char16_t* name)
+    {
+        const QString file = Installed(QString::fromUtf16(name));
+        if (file.isEmpty())
+            return std::make_unique<TTabFile>(StandardsTables::SourceLines(QString::fromUtf16(name)));
+        const QStringList lines = ReadTableLines(file);
+        QString section;
+        bool definice = false, tabulka = false;
+        int sloupcu = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString line = lines.at(i).trimmed();
+            if (line.startsWith(u'[') && line.endsWith(u']')) {
+                section = line.mid(1, line.size() - 2).trimmed();
+                if (section.endsWith(u'\\'))
+                    section.chop(1);
+                definice = definice || section.compare(u"Definice"_s, Qt::CaseInsensitive) == 0;
+                if (section.compare(u"Tabulka"_s, Qt::CaseInsensitive) == 0) {
+                    if (sloupcu < 1)
+                        LayoutError(file, i + 1, u"oddíl Definice neudává počet sloupců"_s);
+                    tabulka = true;
+                }
+                continue;
+            }
+            if (section.compare(u"Definice"_s, Qt::CaseInsensitive) == 0
+                && line.section(u'=', 0, 0).trimmed().compare(u"Počet sloupců"_s, Qt::CaseInsensitive) == 0)
+                sloupcu = StrToIntDef(line.section(u'=', 1).trimmed(), -1);
+            else if (tabulka && section.compare(u"Tabulka"_s, Qt::CaseInsensitive) == 0 && !line.isEmpty()
+                     && lines.at(i).count(u'\t') >= sloupcu + (lines.at(i).endsWith(u'\t') ? 1 : 0))
+                LayoutError(file, i + 1, u"přebytečné buňky"_s);
+        }
+        if (!definice || !tabulka)
+            LayoutError(file, 1, u"chybí oddíl Definice nebo Tabulka"_s);
+        fInstalled.append(file);
+        return std::make_unique<TTabFile>(lines);
+    }
+
+    // A printable table: its first line is the head line of the levels.
+    QStringList Printable(const char16_t* name)
+    {
+        const QString file = Installed(QString::fromUtf16(name));
+        if (file.isEmpty())
+            return StandardsTables::SourceLines(QString::fromUtf16(name));
+        QStringList lines = ReadTableLines(file);
+        if (lines.isEmpty() || !lines.front().startsWith(u"^BPol.\t"_s))
+            LayoutError(file, 1, u"chybí záhlaví tabulky"_s);
+        fInstalled.append(file);
+        return lines;
+    }
+
+private:
+    QString fFolder;
+    QStringList& fInstalled;
+};
+
+} // namespace
+
+StandardsTables::StandardsTables(const QString& dataFolder)
+{
+    Sources src(dataFolder, InstalledFiles);
+
+    TabVody = src.Numeric<tTabulkaVody>({u"Tab_vody"});
+    TabDplus = src.Numeric<tTabulkaDPlus>({u"Tab_Dplus"});
+    TabE = src.Numeric<tTabulkaE>({u"Tab_E1", u"Tab_E2"});
+    TabF = src.Numeric<tTabulkaF>({u"Tab_F"});
+    Tab15 = src.Numeric<tTabulka15>({u"tab_15"});
+    TabK = src.Numeric<tTabulkaK>({u"Tab_K"});
+    TabMaxRozm = src.Numeric<tTabulkaMaxRozm>({u"tab_MaxRozm"});
+    TabMezCesta = src.Numeric<tTabulkaMezCesta>({u"tab_MaxCesta"});
+    TabC = src.Numeric<tTabulkaC>({u"Tab_C"});
+    TabSPB = src.Numeric<tTabulkaSPB>({u"Tab_SPB"});
+    TabAlfa1 = src.Numeric<tTabAlfa1>({u"Alfa_I"});
+    TabAlfa2 = src.Numeric<tTabAlfa2>({u"Alfa_II"});
+    TabAlfaDin = src.Numeric<tTabAlfaDin>({u"Alfa_DIN"});
+    Tab1 = src.Picker(u"Tab_1");
+    TabPnAn = src.Picker(u"Tab_PnAn");
+    TabAm = src.Picker(u"Tab_Am");
+    TabG = src.Picker(u"Tab_G");
+    TabK2 = src.Picker(u"Tab_K2");
+    TabSU = src.Picker(u"Skupiny_uzivani");
+    TabSR = src.Picker(u"Skupiny_rizika");
+    Tab12 = src.Printable(u"Tab_12");
+
+    TabKP1 = src.Numeric<tTabulkaKP1>({u"tab_Kp1"});
+    TabK3 = src.Numeric<tTabulkaK3>({u"Tab_K3"});
+    TabTauE = src.Numeric<tTabulkaTauE>({u"Tab_tauE"});
+    TabK10K11 = src.Numeric<tTabulkaK10K11>({u"Tab_K10K11"});
+    TabP1P2 = src.Picker(u"Tab_p1p2");
+    TabKP2 = src.Picker(u"Tab_Kp2");
+    TabA1 = src.Picker(u"Tab_A1");
+    Tab9 = src.Printable(u"Tab_9");
+}
+
+std::unique_ptr<const StandardsTables> StandardsTables::Build(const QString& dataFolder)
+{
+    return std::unique_ptr<const StandardsTables>(new StandardsTables(dataFolder));
+}
+
+QString StandardsTables::DataFolder()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../share/kalorix/standards"_s);
 }
 
 const StandardsTables& StandardsTables::instance()
 {
-    static const StandardsTables tables;
-    return tables;
+    static const std::unique_ptr<const StandardsTables> tables = Build(DataFolder());
+    return *tables;
 }
 
 } // namespace kx

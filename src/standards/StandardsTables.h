@@ -54,18 +54,30 @@ struct StandardsTables
     // The ČSN 73 0804 distance calculations look up TabH: the same table as TabF.
     const tTabulkaF& TabH() const noexcept { return *TabF; }
 
-    // The set, built on the first call (at start, on the main thread, before any document);
-    // later calls return the same set. A text that does not fit its table raises out of the
-    // first call.
+    // The set, built on the first call (at start, on the main thread, before any document) from
+    // the carried texts and the table files of DataFolder(); later calls return the same set. A
+    // text that does not fit its table raises out of the first call.
     static const StandardsTables& instance();
+    // A set built from the carried texts, each replaced by the file "<source name>.txt" of
+    // dataFolder when that folder holds one (no folder: the carried texts alone). An installed
+    // file is read strictly: one that does not fit its table's layout, or leaves cells empty in a
+    // table carried complete, raises Exception naming the file and the line.
+    static std::unique_ptr<const StandardsTables> Build(const QString& dataFolder);
+    // The installed data folder of the program: share/kalorix/standards under the prefix that holds
+    // the program's folder (<prefix>/bin/kalorix reads <prefix>/share/kalorix/standards). Empty
+    // without an application object.
+    static QString DataFolder();
 
     // The lines of one carried table text by its source name ("Tab_SPB", "Alfa_DIN", ...).
     static QStringList SourceLines(const QString& sourceName);
     // Source names of every carried table text.
     static QStringList SourceNames();
 
+    // The installed files that were read in place of carried texts, in the order of building.
+    QStringList InstalledFiles;
+
 private:
-    StandardsTables();
+    explicit StandardsTables(const QString& dataFolder);
 };
 
 } // namespace kx

@@ -1,8 +1,8 @@
 #include "standards/TabFile.h"
 
 #include "core/Common.h"
-#include "core/IniMain.h"
-#include "core/NumberFormat.h"
+#include "core/settings/IniMain.h"
+#include "core/text/NumberFormat.h"
 #include "standards/Tabulka.h"
 
 

@@ -1,6 +1,6 @@
 #include "standards/TablePicking.h"
 
-#include "core/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "standards/TabFile.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,6 @@
 #include "standards/Tables0804.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,13 +13,14 @@ tTabulkaKP1::tTabulkaKP1(const QStringList& S) : tTabulka(S)
         KX_THROW(EConvertError, u"Tabulka nemá žádný řádek"_s);
     fProc.resize(rows);
     fKP1.resize(rows);
+    const int first = LineTaken() + 1;
     for (int r = 0; r < rows; ++r) {
         SetRadek(AddLine());
         fProc[r] = Get();
         fKP1[r] = Get();
     }
     FinishReading();
-    CheckOrder(fProc, true, u"procenta");
+    CheckOrder(fProc, true, u"procenta", first);
 }
 
 double tTabulkaKP1::KP1(double Proc) const
@@ -38,6 +39,7 @@ tTabulkaK10K11::tTabulkaK10K11(const QStringList& S) : tTabulka(S)
     fK10.resize(rows);
     fK11.resize(rows);
     fIkW.resize(rows);
+    const int first = LineTaken() + 1;
     for (int r = 0; r < rows; ++r) {
         SetRadek(AddLine());
         fTaue[r] = Get();
@@ -46,7 +48,7 @@ tTabulkaK10K11::tTabulkaK10K11(const QStringList& S) : tTabulka(S)
         fIkW[r] = Get();
     }
     FinishReading();
-    CheckOrder(fTaue, true, u"Taue");
+    CheckOrder(fTaue, true, u"Taue", first);
 }
 
 rK10K11 tTabulkaK10K11::K10K11(double iTauE) const

@@ -1,12 +1,13 @@
 #include "standards/Tabulka.h"
 
-#include "core/Cp1250.h"
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
-#include "core/StringList.h"
 #include "core/Common.h"
+#include "core/app/Exceptions.h"
+#include "core/text/Cp1250.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,7 +74,37 @@ QStringList ReadTableLines(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         KX_THROW(EFileError, Format(u"Nelze otevřít soubor %s", {fileName}));
-    return FromLinesText(DecodeAnsiText(file.readAll()));
+    const QByteArray bytes = file.readAll();
+    // A copy of a carried text is UTF-8 without a mark; Czech text in code page 1250 is never
+    // valid UTF-8, so the two cannot be confused.
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return FromLinesText(text);
+    }
+    return FromLinesText(DecodeAnsiText(bytes));
+}
+
+namespace {
+
+thread_local TabulkaReadScope* tCurrentScope = nullptr;
+
+} // namespace
+
+TabulkaReadScope::TabulkaReadScope() noexcept : fOuter(tCurrentScope)
+{
+    tCurrentScope = this;
+}
+
+TabulkaReadScope::~TabulkaReadScope()
+{
+    tCurrentScope = fOuter;
+}
+
+TabulkaReadScope* TabulkaReadScope::Current() noexcept
+{
+    return tCurrentScope;
 }
 
 tTabulka::tTabulka(const QStringList& S) : NeniHodnota(cNeniHodnota), aStrings(&S)
@@ -84,6 +115,8 @@ tTabulka::~tTabulka() = default;
 
 QString tTabulka::AddLine()
 {
+    if (TabulkaReadScope* scope = TabulkaReadScope::Current())
+        scope->Take(aLine + 1);
     if (aStrings == nullptr || aLine < 0 || aLine >= aStrings->size())
         ThrowIndexError(aLine);
     return aStrings->at(aLine++);
@@ -152,11 +185,20 @@ QString tTabulka::GetString()
     return cell;
 }
 
+QString tTabulka::GetText()
+{
+    QString cell = GetString();
+    if (cell.trimmed().isEmpty() && fMissingCells++ == 0)
+        fFirstMissingLine = fRadekLine + 1;
+    return cell;
+}
+
 double tTabulka::Get()
 {
     const QString cell = GetString();
     if (cell.isEmpty()) {
-        ++fMissingCells;
+        if (fMissingCells++ == 0)
+            fFirstMissingLine = fRadekLine + 1;
         return NeniHodnota;
     }
     return StrToFloat(cell);
@@ -174,12 +216,16 @@ void tTabulka::NoteIrregular(const QString& what)
     fIrregularities.append(what);
 }
 
-void tTabulka::CheckOrder(std::span<const double> keys, bool ascending, QStringView what)
+void tTabulka::CheckOrder(std::span<const double> keys, bool ascending, QStringView what, int firstLine, int step)
 {
     for (size_t i = 1; i < keys.size(); ++i) {
         const bool ok = ascending ? keys[i - 1] <= keys[i] : keys[i - 1] >= keys[i];
         if (!ok || keys[i] == NeniHodnota || keys[0] == NeniHodnota) {
-            NoteIrregular(Format(u"klíče %s nejsou seřazeny (%d)", {what, static_cast<int>(i)}));
+            const int bad = keys[0] == NeniHodnota ? 0 : static_cast<int>(i);
+            if (firstLine > 0)
+                NoteIrregular(Format(u"řádek %d: klíče %s nejsou seřazeny", {firstLine + bad * step, what}));
+            else
+                NoteIrregular(Format(u"klíče %s nejsou seřazeny (%d)", {what, static_cast<int>(i)}));
             return;
         }
     }
@@ -194,6 +240,7 @@ tTabulka3::tTabulka3(const QStringList& S) : tTabulka(S)
     fVyska = rows - 1;
     fSirka = columns - 1;
     SetRadek(AddValue());
+    const int keyLine = LineTaken();
     fRadek.resize(columns);
     for (double& key : fRadek)
         key = Get();
@@ -206,8 +253,8 @@ tTabulka3::tTabulka3(const QStringList& S) : tTabulka(S)
             fHodnota[c][r] = Get();
     }
     FinishReading();
-    CheckOrder(fRadek, true, u"sloupců");
-    CheckOrder(fSloupec, true, u"řádků");
+    CheckOrder(fRadek, true, u"sloupců", keyLine, 0);
+    CheckOrder(fSloupec, true, u"řádků", keyLine + 1);
 }
 
 double tTabulka3::Hodnota(double Sloupec, double Radek) const noexcept

@@ -30,8 +30,29 @@ IndexPair Val2idxDescending(double val, std::span<const double> Range) noexcept;
 // The index error of a table read or looked up outside its entries.
 [[noreturn]] void ThrowIndexError(int index);
 
-// The text lines of a table file: a byte-order mark is honoured, otherwise code page 1250.
+// The text lines of a table file: a byte-order mark is honoured, otherwise UTF-8 when the bytes
+// are valid UTF-8, else code page 1250.
 QStringList ReadTableLines(const QString& fileName);
+
+// While a scope lives, the table readers of its thread note the line they took last, so that a
+// text that does not fit its table is reported with the line where the reading stopped.
+class TabulkaReadScope
+{
+public:
+    TabulkaReadScope() noexcept;
+    ~TabulkaReadScope();
+    TabulkaReadScope(const TabulkaReadScope&) = delete;
+    TabulkaReadScope& operator=(const TabulkaReadScope&) = delete;
+
+    // 1-based; 0 before the first line.
+    int Line() const noexcept { return fLine; }
+    void Take(int line) noexcept { fLine = line; }
+    static TabulkaReadScope* Current() noexcept;
+
+private:
+    int fLine = 0;
+    TabulkaReadScope* fOuter;
+};
 
 // The line reader shared by the tables of the standards. Header lines are "label=value" (only
 // the value counts); data lines hold cells separated by one tab, numbers with a decimal comma.
@@ -57,8 +78,9 @@ public:
 
     // Findings of the strict check; empty for a regular source.
     const QStringList& Irregularities() const noexcept { return fIrregularities; }
-    // Number of empty (missing) numeric cells read.
+    // Number of empty (missing) numeric cells read, and the 1-based line of the first (0: none).
     int MissingCells() const noexcept { return fMissingCells; }
+    int FirstMissingLine() const noexcept { return fFirstMissingLine; }
 
     // Header operations, also usable on their own.
     QString AddLine();
@@ -70,6 +92,8 @@ public:
     // Cell operations on Radek.
     QString GetString();
     virtual double Get();
+    // A cell that holds a text (a mark or a requirement); an empty one counts as a missing cell.
+    QString GetText();
     // Takes a line whose cells are read next.
     void SetRadek(const QString& line);
 
@@ -81,7 +105,11 @@ protected:
     // Checks a count read from a header: not negative and not absurdly large.
     int CheckedCount(int count, QStringView what) const;
     void NoteIrregular(const QString& what);
-    void CheckOrder(std::span<const double> keys, bool ascending, QStringView what);
+    // Keys out of order are noted with their line: key i lies on line firstLine + i·step (step 0:
+    // all on firstLine; firstLine 0: not known).
+    void CheckOrder(std::span<const double> keys, bool ascending, QStringView what, int firstLine = 0, int step = 1);
+    // The 1-based number of the line taken last.
+    int LineTaken() const noexcept { return aLine; }
     // Ends the reading: the last line's surplus cells are noted.
     void FinishReading();
 
@@ -91,6 +119,7 @@ private:
     bool fLastCellTaken = false;
     QStringList fIrregularities;
     int fMissingCells = 0;
+    int fFirstMissingLine = 0;
 };
 
 // A two-dimensional table: a row count, a column count, the column keys, then one line per row

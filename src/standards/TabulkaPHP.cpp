@@ -1,11 +1,11 @@
 #include "standards/TabulkaPHP.h"
 
-#include "core/Cp1250.h"
-#include "core/Exceptions.h"
 #include "core/Functions.h"
-#include "core/IniMain.h"
-#include "core/NumberFormat.h"
-#include "core/StringList.h"
+#include "core/app/Exceptions.h"
+#include "core/settings/IniMain.h"
+#include "core/text/Cp1250.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/Common.h"
-#include "core/Cp1250.h"
 #include "core/Functions.h"
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
+#include "core/app/Exceptions.h"
+#include "core/text/Cp1250.h"
+#include "core/text/NumberFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/Cp1250.h"
-#include "core/Exceptions.h"
 #include "core/Functions.h"
+#include "core/app/Exceptions.h"
+#include "core/text/Cp1250.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

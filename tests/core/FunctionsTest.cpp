@@ -1,5 +1,5 @@
-#include "core/Exceptions.h"
 #include "core/Functions.h"
+#include "core/app/Exceptions.h"
 #include "platform/FileTypes.h"
 
 #include <QDateTime>

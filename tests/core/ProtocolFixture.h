@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/ProtocolWindow.h"
-#include "core/RichDocument.h"
-#include "core/Tisk.h"
-#include "core/ToRichView.h"
+#include "core/richtext/ProtocolWindow.h"
+#include "core/richtext/RichDocument.h"
+#include "core/richtext/Tisk.h"
+#include "core/richtext/ToRichView.h"
 
 #include <QList>
 #include <QString>

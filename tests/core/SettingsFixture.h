@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Config.h"
-#include "core/IniMain.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniMain.h"
 #include "platform/Registry.h"
 #include "platform/SecretStore.h"
 

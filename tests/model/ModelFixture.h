@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/DataFile.h"
-#include "model/Objekty.h"
-#include "model/Seznam.h"
+#include "core/datafile/DataFile.h"
+#include "model/base/Objekty.h"
+#include "model/base/Seznam.h"
 
 #include <QMap>
 #include <QString>

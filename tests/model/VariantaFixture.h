@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ModelFixture.h"
+#include "model/ModelFixture.h"
 
-#include "core/DataFile.h"
-#include "model/Mistnost.h"
-#include "model/PrintObj.h"
-#include "model/Usek.h"
-#include "model/Useky.h"
-#include "model/Vypocet.h"
+#include "core/datafile/DataFile.h"
+#include "model/base/PrintObj.h"
+#include "model/base/Vypocet.h"
+#include "model/common/Mistnost.h"
+#include "model/common/Usek.h"
+#include "model/common/Useky.h"
 
 #include <QMap>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "core/SettingsFixture.h"
 
-#include "support/QtPrint.h"
-#include "core/IniMain.h"
+#include "core/settings/IniMain.h"
 #include "shell/CalculatorEngine.h"
+#include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -86,12 +86,20 @@ TEST(CalculatorEngineTest, DegreesMinutesSecondsUnit)
     EXPECT_EQ(calc.Display(), u"0 30'0\""_s);
     ASSERT_EQ(calc.Calculate(u"30°15'"_s), Outcome::Ok) << "the degree key's sign reads as degrees";
     EXPECT_EQ(calc.Display(), u"30 15'0\""_s);
+    ASSERT_EQ(calc.Calculate(u"30 15' 20\""_s), Outcome::Ok);
+    EXPECT_EQ(calc.Display(), u"30 15'20\""_s);
     calc.SetUnit(CalculatorEngine::UnitDeg);
     ASSERT_EQ(calc.Calculate(u"cos(60)"_s), Outcome::Ok);
     EXPECT_EQ(calc.Display(), u"0,50"_s);
     calc.SetUnit(CalculatorEngine::UnitRad);
     ASSERT_EQ(calc.Calculate(u"cos(0)"_s), Outcome::Ok);
     EXPECT_EQ(calc.Display(), u"1,00"_s);
+    // The degree key's sign keeps an angle in degrees whatever the unit.
+    ASSERT_EQ(calc.Calculate(u"sin(30°)"_s), Outcome::Ok);
+    EXPECT_EQ(calc.Display(), u"0,50"_s);
+    calc.SetUnit(CalculatorEngine::UnitGrad);
+    ASSERT_EQ(calc.Calculate(u"tan(45°)+2 + 3"_s), Outcome::Ok);
+    EXPECT_EQ(calc.Display(), u"6,00"_s);
 }
 
 TEST(CalculatorEngineTest, HistoryKeepsOneLineEachAndThirtyTwoAtMost)

@@ -1,4 +1,4 @@
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "standards/StandardsTables.h"
 
 #include <gtest/gtest.h>
@@ -157,9 +157,12 @@ TEST(TabE, TheBoundaryBetweenTheTwoParts)
     EXPECT_DOUBLE_EQ(t.K(500.01, 3.6, 0.005), 0.018);
 }
 
-TEST(TabE, LinesNotKnownHaveNoValue)
+TEST(TabE, FirstPartIsCompleteSecondHasNoValueBetweenItsLines)
 {
-    EXPECT_EQ(T().TabE->K(100, 0, 0.1), T().TabF->NeniHodnota);
+    // Sm ≤ 500: the published table E.1, every line (n 0,100 at Sm 100, n 0,300 at Sm 250)
+    EXPECT_DOUBLE_EQ(T().TabE->K(100, 0, 0.1), 0.180);
+    EXPECT_DOUBLE_EQ(T().TabE->K(250, 0, 0.3), 0.273);
+    EXPECT_EQ(T().TabE->MissingCells(), 18 * 8);
     EXPECT_EQ(T().TabE->K(1000, 3.6, 0.012), T().TabF->NeniHodnota);
 }
 

@@ -1,4 +1,4 @@
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "standards/StandardsTables.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/Exceptions.h"
 #include "core/SettingsFixture.h"
+#include "core/app/Exceptions.h"
 #include "standards/StandardsTables.h"
 
 #include <QDebug>

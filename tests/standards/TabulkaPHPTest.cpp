@@ -1,8 +1,8 @@
 #include "core/SettingsFixture.h"
 
-#include "core/Cp1250.h"
-#include "core/Exceptions.h"
-#include "core/IniMain.h"
+#include "core/app/Exceptions.h"
+#include "core/settings/IniMain.h"
+#include "core/text/Cp1250.h"
 #include "standards/TabulkaPHP.h"
 
 #include <QFile>

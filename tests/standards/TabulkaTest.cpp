@@ -1,7 +1,7 @@
-#include "core/Exceptions.h"
-#include "core/IniMain.h"
-#include "core/SettingsFixture.h"
 #include "core/Common.h"
+#include "core/SettingsFixture.h"
+#include "core/app/Exceptions.h"
+#include "core/settings/IniMain.h"
 #include "standards/TabFile.h"
 #include "standards/Tabulka.h"
 

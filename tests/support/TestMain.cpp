@@ -1,17 +1,18 @@
-#include <QApplication>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
-// Every test program runs inside one QApplication on the offscreen platform, with a locale that
-// differs from Czech on purpose: nothing may pick up the machine's number format.
+// Logic test programs run without Qt Widgets: one QGuiApplication (fonts, clipboard, text
+// documents) on the offscreen platform, with a locale that differs from Czech on purpose: nothing
+// may pick up the machine's number format.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kx-tests"));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("kx-tests"));
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,12 @@
 // The developer tool run as a process: its exit codes, messages and the files it leaves.
 #include "support/Examples.h"
 
-#include "core/DataFile.h"
+#include "core/datafile/DataFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -141,6 +143,77 @@ TEST_F(KxcalcTest, CalculatesEveryCompartmentAndSavesTheResults)
     ASSERT_EQ(0, inPlace.code) << inPlace.err.toStdString();
     EXPECT_EQ(Bytes(out), Bytes(in));
     EXPECT_EQ((QStringList{u"skola-vysledky.kxc"_s, u"skola.kxc"_s}),
+              QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+}
+
+QDateTime Modified(const QString& file)
+{
+    return QFileInfo(file).fileTime(QFileDevice::FileModificationTime);
+}
+
+// A replaced document first gets its numbered history copy beside it, as the program's save does;
+// the newest copy with the file's own time makes another unnecessary.
+TEST_F(KxcalcTest, TheReplacedDocumentGetsItsHistoryCopy)
+{
+    const QString in = dir.filePath(u"skola.kxc"_s);
+    ASSERT_TRUE(QFile::copy(test::ExampleDocument(u"skola"_s), in));
+    const QString historie = dir.filePath(u"__historie"_s);
+    const QString copy1 = historie + u"/skola.kxc.~1~"_s;
+    const QString copy2 = historie + u"/skola.kxc.~2~"_s;
+    const QByteArray original = Bytes(in);
+    const QDateTime originalTime = Modified(in);
+
+    // A new output beside it replaces nothing and needs no copy.
+    ASSERT_EQ(0, Kxcalc({u"-o"_s, dir.filePath(u"novy.kxc"_s), in}).code);
+    EXPECT_FALSE(QFileInfo::exists(historie));
+
+    Outcome r = Kxcalc({in});
+    ASSERT_EQ(0, r.code) << r.err.toStdString();
+    EXPECT_EQ(original, Bytes(copy1));
+    EXPECT_EQ(originalTime, Modified(copy1));
+    EXPECT_NE(original, Bytes(in));
+
+    // The calculated document differs in its time from copy 1, so it is copied in turn.
+    const QByteArray calculated = Bytes(in);
+    const QDateTime calculatedTime = Modified(in);
+    r = Kxcalc({in});
+    ASSERT_EQ(0, r.code) << r.err.toStdString();
+    EXPECT_EQ(calculated, Bytes(copy2));
+    EXPECT_EQ(calculatedTime, Modified(copy2));
+
+    // Copy 2 kept the time of the document as it was; given that time back, the document needs
+    // no third copy (a copy of the same time already stands in the history).
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(calculatedTime, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(0, Kxcalc({in}).code);
+    EXPECT_EQ((QStringList{u"skola.kxc.~1~"_s, u"skola.kxc.~2~"_s}),
+              QDir(historie).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+
+    // An existing output named by -o is replaced only after its own copy.
+    const QString out = dir.filePath(u"novy.kxc"_s);
+    const QByteArray outBefore = Bytes(out);
+    ASSERT_EQ(0, Kxcalc({u"-o"_s, out, in}).code);
+    EXPECT_EQ(outBefore, Bytes(historie + u"/novy.kxc.~1~"_s));
+}
+
+TEST_F(KxcalcTest, WithoutAHistoryCopyTheDocumentIsNotReplaced)
+{
+    const QString in = dir.filePath(u"skola.kxc"_s);
+    ASSERT_TRUE(QFile::copy(test::ExampleDocument(u"skola"_s), in));
+    const QByteArray before = Bytes(in);
+    // A file in the way of the history folder.
+    Write(dir.filePath(u"__historie"_s), "x");
+
+    const Outcome r = Kxcalc({in});
+    EXPECT_EQ(2, r.code);
+    EXPECT_TRUE(r.err.contains(u"Historickou kopii souboru „%1“ nelze vytvořit, soubor se nepřepisuje."_s.arg(
+                    QDir::toNativeSeparators(in))))
+        << r.err.toStdString();
+    EXPECT_EQ(before, Bytes(in));
+    EXPECT_EQ((QStringList{u"__historie"_s, u"skola.kxc"_s}),
               QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name));
 }
 

@@ -1,15 +1,17 @@
 #include "core/ui/ControlBinding.h"
 
 #include "core/Common.h"
-#include "core/Exceptions.h"
 #include "core/Functions.h"
-#include "core/NumberFormat.h"
-#include "core/RichDocument.h"
-#include "core/StringList.h"
+#include "core/app/Exceptions.h"
+#include "core/richtext/RichDocument.h"
+#include "core/settings/IniMain.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
 #include "core/ui/EditN.h"
 #include "core/ui/WidgetHint.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +26,10 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTabBar>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <optional>
@@ -708,6 +713,37 @@ void Walk(Pass& p, QWidget* container, int depth)
 }
 
 } // namespace
+
+namespace {
+
+// Widgets whose inner buttons belong to their own look.
+bool KeepsItsButtons(const QObject* o)
+{
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const TEditN*>(o) ||
+           qobject_cast<const QAbstractSpinBox*>(o) || qobject_cast<const QComboBox*>(o) ||
+           qobject_cast<const QToolBar*>(o) || qobject_cast<const QTabBar*>(o) ||
+           o->objectName().startsWith(u"qt_"_s);
+}
+
+void SetFlat(const QObject* owner, bool flat)
+{
+    for (QObject* child : owner->children()) {
+        if (KeepsItsButtons(child))
+            continue;
+        if (auto* button = qobject_cast<QToolButton*>(child); button && ControlTag(button) >= 0)
+            button->setAutoRaise(flat);
+        SetFlat(child, flat);
+    }
+}
+
+} // namespace
+
+void AssignFlat(QObject* component)
+{
+    if (!component || ControlTag(component) < 0 || KeepsItsButtons(component))
+        return;
+    SetFlat(component, _Ini().ReadBool(u"Program"_s, u"Flat"_s, false));
+}
 
 int ControlTag(const QObject* control)
 {

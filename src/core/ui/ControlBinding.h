@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataFile.h"
+#include "core/datafile/DataFile.h"
 
 #include <QString>
 
@@ -51,6 +51,12 @@ void WorkControls(tDataFile& document, bool save, QWidget* control, const QStrin
 // Records the widgets' current values as the defaults for new objects (dwRImplic into the section
 // cIMplicName); every call appends, and the first recorded line of a name counts.
 void AssignImplic(tDataFile& document, QWidget* control);
+
+// The flat look of Program/"Flat" (default off) for the tool buttons (the speed buttons) inside
+// component, at any depth. Nothing happens when component's tag is negative; a button with a
+// negative tag keeps its look; edit, spin and combo boxes keep the look of their inner buttons,
+// tool bars and tab bars that of theirs, and Qt's own inner widgets are left alone.
+void AssignFlat(QObject* component);
 
 // The "tag" of a widget, 0 when it has none.
 int ControlTag(const QObject* control);

@@ -1,6 +1,6 @@
 #include "core/ui/EditN.h"
 
-#include "core/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/WidgetHint.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EditNValue.h"
+#include "core/text/EditNValue.h"
 
 #include <QColor>
 #include <QIcon>

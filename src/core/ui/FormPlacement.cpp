@@ -1,9 +1,9 @@
 #include "core/ui/FormPlacement.h"
 
-#include "core/Config.h"
-#include "core/IniFile.h"
-#include "core/IniMain.h"
-#include "core/MyIni.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/IniMain.h"
+#include "core/settings/MyIni.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "core/ui/HelpDialog.h"
 
-#include "core/HelpService.h"
+#include "core/app/HelpService.h"
 
 #include <QApplication>
 #include <QKeyEvent>

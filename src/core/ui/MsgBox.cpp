@@ -1,9 +1,9 @@
 #include "core/ui/MsgBox.h"
 
-#include "core/Config.h"
-#include "core/HelpService.h"
-#include "core/IniFile.h"
-#include "core/NumberFormat.h"
+#include "core/app/HelpService.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniFile.h"
+#include "core/text/NumberFormat.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,7 +55,7 @@ QIcon KindIcon(const TLumoVCLMsgDlg& c, const QStyle* style)
     case mkQuery: return style->standardIcon(QStyle::SP_MessageBoxQuestion);
     case mkError: return style->standardIcon(QStyle::SP_MessageBoxCritical);
     case mkUser:
-        return HasDlgOption(c.Options, mdoShowCustomIcon) ? QApplication::windowIcon() : QIcon();
+        return HasDlgOption(c.Options(), mdoShowCustomIcon) ? QApplication::windowIcon() : QIcon();
     case mkApplication: return QIcon::fromTheme(u"application-x-executable"_s, style->standardIcon(QStyle::SP_FileIcon));
     case mkWinLogo: return QIcon::fromTheme(u"start-here"_s, style->standardIcon(QStyle::SP_ComputerIcon));
     case mkUnknown: return QIcon();
@@ -76,7 +76,7 @@ public:
     MsgDlgWindow(TLumoVCLMsgDlg& c, QWidget* parent) : QDialog(parent), fC(c)
     {
         setObjectName(u"MsgDlg"_s);
-        fInhibitCancel = HasDlgOption(c.Options, mdoInhibitCancel);
+        fInhibitCancel = HasDlgOption(c.Options(), mdoInhibitCancel);
         Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
         if (!fInhibitCancel)
             flags |= Qt::WindowCloseButtonHint;
@@ -113,7 +113,7 @@ public:
 
         auto* row = new QHBoxLayout;
         row->addStretch(1);
-        const TMsgDlgButtons shown = EffectiveButtons(c.Buttons, c.Options, c.HelpContext);
+        const TMsgDlgButtons shown = EffectiveButtons(c.Buttons(), c.Options(), c.HelpContext);
         for (int i = mbYes; i <= mbClose; ++i) {
             const auto button = TMsgDlgBtn(i);
             if (!HasButton(shown, button))
@@ -135,9 +135,9 @@ public:
         layout->addLayout(top);
         layout->addSpacing(8);
         layout->addLayout(row);
-        if (HasDlgOption(c.Options, mdoNoAgain))
+        if (HasDlgOption(c.Options(), mdoNoAgain))
             layout->addWidget(AddCheck(u"NoAgain"_s, cNoAgainCaption, c.fNoAgain));
-        if (HasDlgOption(c.Options, mdoForAll))
+        if (HasDlgOption(c.Options(), mdoForAll))
             layout->addWidget(AddCheck(u"ForAll"_s, c.fTextForAll.isEmpty() ? cForAllCaption : c.fTextForAll, c.fForAll));
         layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -276,6 +276,36 @@ void Place(QDialog& dlg, const TLumoVCLMsgDlg& c)
 
 TLumoVCLMsgDlg::TLumoVCLMsgDlg(QWidget* Owner) : fOwner(Owner) {}
 
+void TLumoVCLMsgDlg::SetButtons(TMsgDlgButtons buttons) noexcept
+{
+    fButtons = buttons;
+    fButtonGroup = ButtonGroupOf(fButtons, fOptions);
+}
+
+void TLumoVCLMsgDlg::SetOptions(TLumoMsgDlgOptions options) noexcept
+{
+    const bool regroup = HasDlgOption(options, mdoGroupIgnoresHelp) != HasDlgOption(fOptions, mdoGroupIgnoresHelp);
+    fOptions = options;
+    if (regroup)
+        fButtonGroup = ButtonGroupOf(fButtons, fOptions);
+}
+
+int TLumoVCLMsgDlg::DlgType() const noexcept
+{
+    const bool help = HasButton(EffectiveButtons(fButtons, fOptions, HelpContext), mbHelp);
+    return DlgTypeFlags(fButtonGroup, Kind, help);
+}
+
+void TLumoVCLMsgDlg::SetDlgType(int flags) noexcept
+{
+    // The group is the one written, also where its buttons with Help would make another.
+    fButtonGroup = FlagsGroup(flags);
+    fButtons = GroupButtons(fButtonGroup);
+    if (flags & mbfHelp)
+        fButtons |= MsgDlgButton(mbHelp);
+    Kind = FlagsKind(flags);
+}
+
 int TLumoVCLMsgDlg::Execute()
 {
     if (Sound)
@@ -305,7 +335,7 @@ int MsgBox(const QString& Caption, const QString& Text, TMsgDlgButtons Buttons, 
     dlg.Text = request.Message;
     dlg.fTextForAll = request.ForAllCaption;
     dlg.Sound = setup.sound;
-    dlg.Options = setup.options;
+    dlg.SetOptions(setup.options);
     dlg.Kind = setup.kind;
     dlg.Alignment = setup.alignment;
     dlg.fForAll = request.ForAllChecked;
@@ -315,7 +345,7 @@ int MsgBox(const QString& Caption, const QString& Text, TMsgDlgButtons Buttons, 
     dlg.Left = Left;
     dlg.Top = Top;
     dlg.DefaultButton = DefButton;
-    dlg.Buttons = Buttons;
+    dlg.SetButtons(Buttons);
 
     int result = request.Remembered;
     if (result == -1) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MsgBoxAnswers.h"
+#include "core/app/MsgBoxAnswers.h"
 
 #include <QString>
 
@@ -34,9 +34,7 @@ public:
     explicit TLumoVCLMsgDlg(QWidget* Owner = nullptr);
 
     TMsgDlgKind Kind = mkInformation;
-    TMsgDlgButtons Buttons = DefMsgButton;
     TMsgDlgBtn DefaultButton = mbOK;
-    TLumoMsgDlgOptions Options = DlgOption(mdoAutoHelpBtn) | DlgOption(mdoShowCustomIcon);
     TMsgDlgAlignment Alignment = mdaScreenCentre;
     int Left = 0;
     int Top = 0;
@@ -54,6 +52,19 @@ public:
     // Runs instead of the help service when set.
     std::function<void(const QString& HelpFile, int Context)> OnHelp;
 
+    // The button set; setting it derives the button group.
+    TMsgDlgButtons Buttons() const noexcept { return fButtons; }
+    void SetButtons(TMsgDlgButtons buttons) noexcept;
+    TMsgDlgBtnGroup ButtonGroup() const noexcept { return fButtonGroup; }
+    // A change of mdoGroupIgnoresHelp derives the group anew.
+    TLumoMsgDlgOptions Options() const noexcept { return fOptions; }
+    void SetOptions(TLumoMsgDlgOptions options) noexcept;
+    // The platform's message-box flag word of group, kind and help button. Writing it sets the
+    // group, the group's buttons (with Help for the flag 4000) and the kind; reading it adds 4000
+    // when the shown dialog will have a help button.
+    int DlgType() const noexcept;
+    void SetDlgType(int flags) noexcept;
+
     // Plays the kind's sound when Sound is set, then Show.
     int Execute();
     // Builds the window, shows it modally and returns its modal result.
@@ -63,6 +74,9 @@ public:
 
 private:
     QWidget* fOwner;
+    TMsgDlgButtons fButtons = DefMsgButton;
+    TMsgDlgBtnGroup fButtonGroup = bgOK;
+    TLumoMsgDlgOptions fOptions = DlgOption(mdoAutoHelpBtn) | DlgOption(mdoShowCustomIcon);
 };
 
 } // namespace kx

@@ -1,6 +1,6 @@
 #include "core/ui/ShowDialog.h"
 
-#include "core/MsgBoxAnswers.h"
+#include "core/app/MsgBoxAnswers.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "core/ui/ShowForm.h"
 
-#include "core/IniMain.h"
+#include "core/settings/IniMain.h"
 #include "core/ui/FormPlacement.h"
 
 #include <QBoxLayout>

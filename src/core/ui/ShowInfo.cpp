@@ -1,6 +1,6 @@
 #include "core/ui/ShowInfo.h"
 
-#include "core/ProgressInfo.h"
+#include "core/app/ProgressInfo.h"
 
 #include <QApplication>
 #include <QFontMetrics>

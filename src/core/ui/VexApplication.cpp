@@ -1,6 +1,6 @@
 #include "core/ui/VexApplication.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,9 +1,9 @@
 #include "model/ui/ObsahDialog.h"
 
 #include "core/Common.h"
-#include "core/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/EditN.h"
-#include "model/Obsah.h"
+#include "model/common/Obsah.h"
 #include "standards/StandardsTables.h"
 #include "standards/ui/TablePicker.h"
 

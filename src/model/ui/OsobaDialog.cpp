@@ -1,9 +1,9 @@
 #include "model/ui/OsobaDialog.h"
 
 #include "core/Common.h"
-#include "core/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/EditN.h"
-#include "model/Osoba.h"
+#include "model/common/Osoba.h"
 #include "standards/StandardsTables.h"
 #include "standards/ui/TablePicker.h"
 

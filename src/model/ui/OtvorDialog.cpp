@@ -1,8 +1,8 @@
 #include "model/ui/OtvorDialog.h"
 
-#include "core/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/EditN.h"
-#include "model/Otvor.h"
+#include "model/common/Otvor.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,8 +1,8 @@
 #include "shell/ui/Calculator.h"
 
-#include "core/Exceptions.h"
-#include "core/IniMain.h"
-#include "core/NumberFormat.h"
+#include "core/app/Exceptions.h"
+#include "core/settings/IniMain.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/EditN.h"
 #include "core/ui/WidgetHint.h"
 #include "shell/ui/LCDLabel.h"

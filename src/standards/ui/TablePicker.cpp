@@ -1,7 +1,7 @@
 #include "standards/ui/TablePicker.h"
 
-#include "core/IniMain.h"
-#include "core/NumberFormat.h"
+#include "core/settings/IniMain.h"
+#include "core/text/NumberFormat.h"
 #include "standards/TabFile.h"
 
 #include <QAbstractTableModel>

@@ -1,10 +1,11 @@
 #include "core/ui/ControlBinding.h"
 
-#include "core/DataFile.h"
-#include "core/Exceptions.h"
 #include "core/Functions.h"
-#include "core/NumberFormat.h"
-#include "core/RichDocument.h"
+#include "core/SettingsFixture.h"
+#include "core/app/Exceptions.h"
+#include "core/datafile/DataFile.h"
+#include "core/richtext/RichDocument.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/EditN.h"
 #include "support/QtPrint.h"
 
@@ -20,6 +21,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -473,6 +476,70 @@ TEST_F(ControlBindingTest, ListBoxWithoutCheckableItemsIsNotBound)
     list->addItems({u"a"_s, u"b"_s});
     WorkControls(doc, true, w.root.get(), S);
     EXPECT_EQ(Stored(u"Seznam.type"_s), u"<none>"_s);
+}
+
+// The flat look of the settings on a form's own tool buttons.
+class AssignFlatTest : public test::SettingsFixture
+{
+protected:
+    AssignFlatTest()
+    {
+        auto* layout = new QVBoxLayout(&form);
+        auto button = [&](QWidget* parent, int tag) {
+            auto* b = new QToolButton(parent);
+            b->setProperty("tag", tag);
+            if (parent == &form)
+                layout->addWidget(b);
+            return b;
+        };
+        own = button(&form, 0);
+        kept = button(&form, -1);
+        auto* panel = new QWidget(&form);
+        panel->setProperty("tag", -1); // only the starting component's tag stops the walk
+        layout->addWidget(panel);
+        inPanel = button(panel, 0);
+        auto* edit = new QLineEdit(&form);
+        layout->addWidget(edit);
+        inEdit = button(edit, 0);
+        auto* editN = new TEditN(&form);
+        editN->SetButton(true);
+        layout->addWidget(editN);
+        ofEditN = editN->findChild<QToolButton*>();
+        auto* bar = new QToolBar(&form);
+        layout->addWidget(bar);
+        ofBar = qobject_cast<QToolButton*>(bar->widgetForAction(bar->addAction(u"Akce"_s)));
+    }
+
+    void Apply(bool flat)
+    {
+        _Ini().WriteBool(u"Program"_s, u"Flat"_s, flat);
+        AssignFlat(&form);
+    }
+
+    QWidget form;
+    QToolButton *own, *kept, *inPanel, *inEdit, *ofEditN, *ofBar;
+};
+
+TEST_F(AssignFlatTest, OwnToolButtonsFollowTheSettingOthersKeepTheirLook)
+{
+    ASSERT_TRUE(ofEditN && ofBar);
+    const bool barLook = ofBar->autoRaise();
+    const bool editNLook = ofEditN->autoRaise();
+    AssignFlat(&form); // no value: not flat
+    EXPECT_FALSE(own->autoRaise());
+    for (bool flat : {true, false}) {
+        Apply(flat);
+        EXPECT_EQ(own->autoRaise(), flat);
+        EXPECT_EQ(inPanel->autoRaise(), flat);
+        EXPECT_FALSE(kept->autoRaise());
+        EXPECT_FALSE(inEdit->autoRaise());
+        EXPECT_EQ(ofEditN->autoRaise(), editNLook);
+        EXPECT_EQ(ofBar->autoRaise(), barLook);
+    }
+
+    form.setProperty("tag", -1);
+    Apply(true);
+    EXPECT_FALSE(own->autoRaise());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "core/IniMain.h"
-#include "core/MyIni.h"
-#include "core/RegistryIniFile.h"
+#include "core/settings/IniMain.h"
+#include "core/settings/MyIni.h"
+#include "core/settings/RegistryIniFile.h"
 #include "core/ui/FormPlacement.h"
 #include "platform/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "core/ui/JustListBox.h"
 
 #include <QApplication>

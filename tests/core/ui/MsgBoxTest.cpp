@@ -1,10 +1,10 @@
-#include "core/Config.h"
-#include "core/HelpService.h"
-#include "core/IniFile.h"
+#include "core/app/HelpService.h"
+#include "core/settings/Config.h"
+#include "core/settings/IniFile.h"
 #include "core/ui/MsgBox.h"
 
 #include "core/SettingsFixture.h"
-#include "support/ModalDriver.h"
+#include "support/ui/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -252,6 +252,64 @@ TEST_F(MsgBoxTest, HelpButtonAsksTheHelpServiceWithTheContext)
         Button(d, u"OK"_s)->click();
     });
     MsgBox(u"Info"_s, u"Text"_s, DefMsgButton, mbOK, mbxInformation, 0, mrOk, QString(), 0, QString());
+}
+
+TEST_F(MsgBoxTest, ButtonGroupFollowsTheSetAndTheIgnoresHelpOption)
+{
+    TLumoVCLMsgDlg dlg;
+    EXPECT_EQ(dlg.ButtonGroup(), bgOK);
+    dlg.SetButtons(mbYesNo | MsgDlgButton(mbHelp));
+    EXPECT_EQ(dlg.ButtonGroup(), bgUnknown);
+    dlg.SetOptions(dlg.Options() | DlgOption(mdoGroupIgnoresHelp));
+    EXPECT_EQ(dlg.ButtonGroup(), bgYesNo);
+    dlg.SetButtons(mbOKCancel | MsgDlgButton(mbHelp));
+    EXPECT_EQ(dlg.ButtonGroup(), bgOKCancel);
+    dlg.SetOptions(DlgOption(mdoAutoHelpBtn));
+    EXPECT_EQ(dlg.ButtonGroup(), bgUnknown);
+}
+
+// The flag word sets what the window shows and reads back what it will show.
+TEST_F(MsgBoxTest, DlgTypeWordChoosesButtonsKindAndHelp)
+{
+    TLumoVCLMsgDlg dlg;
+    dlg.Text = u"Uložit změny?"_s;
+    dlg.HelpContext = 12;
+    dlg.SetDlgType(0x4023);
+    EXPECT_EQ(dlg.ButtonGroup(), bgYesNoCancel);
+    EXPECT_EQ(dlg.Kind, mkQuery);
+    EXPECT_EQ(dlg.Buttons(), mbYesNoCancel | MsgDlgButton(mbHelp));
+    EXPECT_EQ(dlg.DlgType(), 0x4023);
+    dlg.DefaultButton = mbNo;
+    ModalDriver driver([](QDialog* d) {
+        for (const QString& name : {u"Yes"_s, u"No"_s, u"Cancel"_s, u"Help"_s})
+            EXPECT_TRUE(Button(d, name)) << name.toStdString();
+        EXPECT_FALSE(Button(d, u"OK"_s));
+        EXPECT_EQ(d->windowTitle(), u"Potvrzení"_s);
+        EXPECT_TRUE(Button(d, u"No"_s)->isDefault());
+        Button(d, u"Cancel"_s)->click();
+    });
+    EXPECT_EQ(dlg.Show(), mrCancel);
+    EXPECT_TRUE(driver.Seen());
+
+    // Without a help context the automatic help button goes, and the word says so.
+    dlg.HelpContext = 0;
+    EXPECT_EQ(dlg.DlgType(), 0x23);
+    dlg.SetDlgType(0x4034);
+    EXPECT_EQ(dlg.DlgType(), 0x34);
+    EXPECT_EQ(dlg.Kind, mkWarning);
+    dlg.SetOptions(0);
+    EXPECT_EQ(dlg.DlgType(), 0x4034);
+
+    // A group whose buttons the dialog lacks is kept as written; the window falls back to OK.
+    dlg.SetDlgType(0x16);
+    EXPECT_EQ(dlg.DlgType(), 0x16);
+    EXPECT_EQ(dlg.Kind, mkError);
+    ModalDriver fallback([](QDialog* d) {
+        EXPECT_TRUE(Button(d, u"OK"_s));
+        EXPECT_FALSE(Button(d, u"Cancel"_s));
+        Button(d, u"OK"_s)->click();
+    });
+    EXPECT_EQ(dlg.Show(), mrOk);
 }
 
 } // namespace

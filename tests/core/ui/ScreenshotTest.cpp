@@ -1,7 +1,7 @@
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
 
-#include "support/ModalDriver.h"
+#include "support/ui/ModalDriver.h"
 
 #include <QDir>
 #include <QPushButton>

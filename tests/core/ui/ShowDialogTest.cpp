@@ -1,6 +1,6 @@
 #include "core/ui/ShowDialog.h"
 
-#include "support/ModalDriver.h"
+#include "support/ui/ModalDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "core/IniMain.h"
+#include "core/settings/IniMain.h"
 #include "core/ui/ShowForm.h"
 
 #include "core/SettingsFixture.h"

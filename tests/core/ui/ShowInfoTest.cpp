@@ -1,4 +1,4 @@
-#include "core/ProgressInfo.h"
+#include "core/app/ProgressInfo.h"
 #include "core/ui/ShowInfo.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/HelpService.h"
+#include "core/app/HelpService.h"
 #include "core/ui/DRLabel.h"
 #include "core/ui/HelpDialog.h"
 #include "core/ui/MyComboBox.h"

@@ -1,6 +1,6 @@
-#include "core/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/EditN.h"
-#include "model/Otvor.h"
+#include "model/common/Otvor.h"
 #include "model/ui/OtvorDialog.h"
 
 #include <QAction>

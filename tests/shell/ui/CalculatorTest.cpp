@@ -1,8 +1,8 @@
 #include "core/SettingsFixture.h"
 #include "support/QtPrint.h"
 
-#include "core/Exceptions.h"
-#include "core/IniMain.h"
+#include "core/app/Exceptions.h"
+#include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
 #include "shell/ui/Calculator.h"
 #include "shell/ui/LCDLabel.h"

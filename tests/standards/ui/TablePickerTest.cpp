@@ -1,9 +1,9 @@
-#include "core/IniMain.h"
 #include "core/SettingsFixture.h"
+#include "core/settings/IniMain.h"
 #include "standards/TabFile.h"
 #include "standards/ui/TablePicker.h"
 
-#include "support/ModalDriver.h"
+#include "support/ui/ModalDriver.h"
 
 #include <QAction>
 #include <QDir>

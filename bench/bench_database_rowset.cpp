@@ -1,0 +1,131 @@
+// 100,000 constructions inserted in one transaction through the layer's prepared statement, then
+// read through the browse view into the row set, filtered by a predicate and sorted, beside the
+// same query (its filter as WHERE) run by the sqlite3 shell on the same file.
+#include "database/LiteQuery.h"
+#include "database/dmKalorix.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx;
+
+namespace {
+
+constexpr int Rows = 100000;
+
+// QProcess wants an application object.
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_database_rowset";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+const QString& Folder()
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.path();
+    return path;
+}
+
+void Insert(TLiteConnection& c)
+{
+    TLiteTransaction t(c);
+    TLiteStatement st(c, u"INSERT INTO Konstrukce (Nazev, Typ, Velikost, KratkyPopis, Vyrobce, Odolnost, MezniStavy, "
+                         u"DruhKonstrukce, ReakceNaPozar, Zdroj, GUID) VALUES (?, ?, ?, ?, ?, ?, ?, 'DP1', 'A1', 2, ?)"_s);
+    for (int i = 0; i < Rows; ++i) {
+        st.Bind(1, u"Stěna ze sádrokartonu č. %1"_s.arg((i * 7919) % Rows));
+        st.Bind(2, u"W%1"_s.arg(i % 97));
+        st.Bind(3, u"%1 mm"_s.arg(50 + i % 200));
+        st.Bind(4, 1 + i % 12);
+        st.Bind(5, 1 + i % 3);
+        st.Bind(6, 15 * (1 + i % 8));
+        st.Bind(7, (i % 3) ? u"REI"_s : u"EI"_s);
+        st.Bind(8, u"{%1}"_s.arg(i, 8, 10, QChar(u'0')));
+        st.Step();
+        st.Reset();
+    }
+    t.Commit();
+}
+
+// A database of the current schema holding the rows.
+const QString& Database()
+{
+    static const QString file = [] {
+        const QString name = Folder() + u"/Kalorix.db"_s;
+        Tdm dm;
+        dm.CreateNewDatabase(name);
+        TLiteConnection c;
+        c.Open(name);
+        Insert(c);
+        return name;
+    }();
+    return file;
+}
+
+const QString Select = u"select * from KonstrukceView order by Nazev, ID"_s;
+const QString Where = u"select * from KonstrukceView where Odolnost >= 60 and MezniStavy = 'REI' order by Nazev, ID"_s;
+
+void BM_InsertInOneTransaction(benchmark::State& state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = Folder() + u"/i%1"_s.arg(round++);
+        Tdm dm;
+        dm.CreateNewDatabase(folder + u"/Kalorix.db"_s);
+        TLiteConnection c;
+        c.Open(folder + u"/Kalorix.db"_s);
+        state.ResumeTiming();
+        Insert(c);
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+BENCHMARK(BM_InsertInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RowSetFilterSort(benchmark::State& state)
+{
+    TLiteConnection c;
+    c.Open(Database());
+    qint64 seen = 0;
+    for (auto _ : state) {
+        TLiteQuery q(&c, Select);
+        q.Open();
+        q.SetFilter([](const TLiteRecord& r) {
+            return r.Value(7).toInt() >= 60 && r.Value(9).toString() == u"REI";
+        });
+        q.SetFiltered(true);
+        for (q.First(); !q.Eof(); q.Next())
+            ++seen;
+    }
+    state.counters["rows"] = double(seen) / double(state.iterations());
+}
+BENCHMARK(BM_RowSetFilterSort)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The baseline: the same rows printed by the shell (to the null device).
+void BM_Sqlite3Shell(benchmark::State& state)
+{
+    EnsureApplication();
+    const QString shell = QStandardPaths::findExecutable(u"sqlite3"_s);
+    if (shell.isEmpty()) {
+        state.SkipWithError("sqlite3 shell not found");
+        return;
+    }
+    const QString file = Database();
+    for (auto _ : state) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(shell, {file, Where});
+        p.waitForFinished(-1);
+    }
+}
+BENCHMARK(BM_Sqlite3Shell)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

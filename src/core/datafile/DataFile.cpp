@@ -1,0 +1,785 @@
+#include "core/datafile/DataFile.h"
+
+#include "core/Common.h"
+#include "core/Functions.h"
+#include "core/app/Exceptions.h"
+#include "core/datafile/FileHistory.h"
+#include "core/text/Cp1250.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
+#include "core/text/TextFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+namespace {
+
+std::atomic<bool> gLogWriteData{false};
+
+// The log is a diagnostic aid; beyond this many lines the oldest tenth is dropped.
+constexpr qsizetype MaxLogLines = 100000;
+
+QString Fold(QStringView text)
+{
+    return text.toString().toCaseFolded();
+}
+
+// Records the position unless the name is there already; false for a shadowed name.
+bool InsertFirst(QHash<QString, qsizetype>& index, QString&& key, qsizetype pos)
+{
+    auto it = index.find(key);
+    if (it != index.end())
+        return false;
+    index.insert(std::move(key), pos);
+    return true;
+}
+
+// Trim as the stored files expect it: every character up to the blank counts, nothing else.
+QStringView TrimBlanks(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b].unicode() <= u' ')
+        ++b;
+    while (e > b && text[e - 1].unicode() <= u' ')
+        --e;
+    return text.sliced(b, e - b);
+}
+
+// Most lines are not headers: only a line whose first non-blank is "[" needs the full test.
+bool IsSectionHeader(const QString& line)
+{
+    return TrimBlanks(line).startsWith(u'[') && JeSekce(line);
+}
+
+// Drops every blank directly before or after a backslash.
+QString NormaliseSectionName(const QString& name)
+{
+    if (!name.contains(u' '))
+        return name;
+    QString out;
+    out.reserve(name.size());
+    qsizetype i = 0;
+    while (i < name.size()) {
+        if (name[i] != u' ') {
+            out += name[i++];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < name.size() && name[j] == u' ')
+            ++j;
+        const bool afterBackslash = i > 0 && name[i - 1] == u'\\';
+        const bool beforeBackslash = j < name.size() && name[j] == u'\\';
+        if (!afterBackslash && !beforeBackslash)
+            out += name.sliced(i, j - i);
+        i = j;
+    }
+    return out;
+}
+
+QString HeaderName(QStringView line)
+{
+    const QStringView t = TrimBlanks(line);
+    QString name = TrimBlanks(t.sliced(1, t.size() - 2)).toString();
+    if (!name.endsWith(u'\\'))
+        name += u'\\';
+    return NormaliseSectionName(name);
+}
+
+// A line break inside a value would split its line when the file is read again, so such values
+// (and values that happen to begin with the marker) are stored in the marked escape form; every
+// other value is stored unchanged, and files without the marker read as before.
+QString StoredForm(const QString& value)
+{
+    if (value.contains(u'\r') || value.contains(u'\n') || value.startsWith(QStringView(EscMarker)))
+        return StringToEscStr(value, true);
+    return value;
+}
+
+QString ValueForm(const QString& stored)
+{
+    if (stored.startsWith(QStringView(EscMarker)))
+        return EscStrToString(stored);
+    return stored;
+}
+
+QString QuotedForLog(const QString& value)
+{
+    QString out = value;
+    out.replace(u'"', u"\"\""_s);
+    return u'"' + out + u'"';
+}
+
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// DataSection
+
+DataSection::DataSection(QStringList lines) : fLines(std::move(lines)) {}
+
+QString DataSection::Names(qsizetype i) const
+{
+    const QString& line = fLines.at(i);
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? line : line.left(eq);
+}
+
+QString DataSection::ValueFromIndex(qsizetype i) const
+{
+    const QString& line = fLines.at(i);
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+void DataSection::EnsureIndex() const
+{
+    if (fIndexValid)
+        return;
+    fIndex.clear();
+    fIndex.reserve(fLines.size());
+    fShadowed = 0;
+    for (qsizetype i = 0; i < fLines.size(); ++i) {
+        const QString& line = fLines[i];
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        if (!InsertFirst(fIndex, Fold(QStringView(line).left(eq)), i))
+            ++fShadowed;
+    }
+    fIndexValid = true;
+}
+
+qsizetype DataSection::IndexOfName(QStringView name) const
+{
+    EnsureIndex();
+    return fIndex.value(Fold(name), -1);
+}
+
+void DataSection::Add(const QString& line)
+{
+    fLines.append(line);
+    if (!fIndexValid)
+        return;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return;
+    if (!InsertFirst(fIndex, Fold(QStringView(line).left(eq)), fLines.size() - 1))
+        ++fShadowed;
+}
+
+void DataSection::SetLine(qsizetype i, const QString& line)
+{
+    if (fIndexValid) {
+        const QString& old = fLines.at(i);
+        const qsizetype oldEq = old.indexOf(u'=');
+        const qsizetype newEq = line.indexOf(u'=');
+        const bool sameName = (oldEq < 0 && newEq < 0)
+            || (oldEq >= 0 && newEq >= 0
+                && QStringView(old).left(oldEq).compare(QStringView(line).left(newEq), Qt::CaseInsensitive) == 0);
+        if (!sameName)
+            fIndexValid = false;
+    }
+    fLines[i] = line;
+}
+
+void DataSection::Delete(qsizetype i)
+{
+    if (fIndexValid) {
+        const QString& line = fLines.at(i);
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0) {
+            const auto it = fIndex.find(Fold(QStringView(line).left(eq)));
+            if (it != fIndex.end() && it.value() == i) {
+                // A later line of the same name would become the first; find it on the next look-up.
+                if (fShadowed > 0)
+                    fIndexValid = false;
+                else
+                    fIndex.erase(it);
+            } else {
+                --fShadowed;
+            }
+        }
+    }
+    fLines.removeAt(i);
+    if (fIndexValid && i < fLines.size()) {
+        for (auto it = fIndex.begin(); it != fIndex.end(); ++it)
+            if (it.value() > i)
+                --it.value();
+    }
+}
+
+void DataSection::Clear()
+{
+    fLines.clear();
+    fIndex.clear();
+    fShadowed = 0;
+    fIndexValid = true;
+}
+
+void DataSection::Assign(QStringList lines)
+{
+    fLines = std::move(lines);
+    fIndexValid = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// tDataFile: construction, parsing and saving
+
+void tDataFile::SetLogWriteData(bool on) noexcept
+{
+    gLogWriteData.store(on, std::memory_order_relaxed);
+}
+
+tDataFile::tDataFile() : FLogEnabled(gLogWriteData.load(std::memory_order_relaxed)) {}
+
+tDataFile::tDataFile(const QStringList& lines) : tDataFile()
+{
+    AppendFrom(lines);
+}
+
+tDataFile::tDataFile(QStringList&& lines) : tDataFile()
+{
+    AppendFrom(std::move(lines));
+}
+
+tDataFile::~tDataFile() = default;
+
+QStringList tDataFile::DecodeLines(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return FromLinesText(DecodeAnsiText(bytes));
+    // Code page 1250 has one character a byte: split the bytes first and decode each line once,
+    // without a decoded copy of the whole file.
+    QStringList lines;
+    if (bytes.isEmpty())
+        return lines;
+    lines.reserve(bytes.size() / 32 + 1);
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    auto next = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    // The next CR and LF; each is searched again only once passed, so a file with one kind of
+    // line end is not scanned to its end for the other on every line.
+    const char* cr = next(p, '\r');
+    const char* lf = next(p, '\n');
+    while (p < end) {
+        if (cr < p)
+            cr = next(p, '\r');
+        if (lf < p)
+            lf = next(p, '\n');
+        const char* e = std::min(cr, lf);
+        lines.append(e == p ? QString() : Cp1250ToString(QByteArrayView(p, e - p)));
+        if (e < end && *e == '\r' && e + 1 < end && e[1] == '\n')
+            ++e;
+        p = e + 1;
+    }
+    return lines;
+}
+
+QStringList tDataFile::ReadFileLines(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return {};
+    return DecodeLines(ReadFileBytes(fileName));
+}
+
+QStringList tDataFile::ReadStreamLines(QIODevice& stream)
+{
+    if (!stream.isReadable())
+        KX_THROW(EFileError, u"Data nelze přečíst: %1"_s.arg(stream.errorString()));
+    return DecodeLines(stream.readAll());
+}
+
+QStringList tDataFile::StringLines(const QString& text)
+{
+    if (text.contains(u'\r'))
+        return FromLinesText(text);
+    return FromCommaText(text);
+}
+
+std::unique_ptr<tDataFile> tDataFile::CreateFromFile(const QString& fileName)
+{
+    return std::make_unique<tDataFile>(ReadFileLines(fileName));
+}
+
+std::unique_ptr<tDataFile> tDataFile::CreateFromStream(QIODevice& stream)
+{
+    return std::make_unique<tDataFile>(ReadStreamLines(stream));
+}
+
+std::unique_ptr<tDataFile> tDataFile::CreateFromString(const QString& text)
+{
+    return std::make_unique<tDataFile>(StringLines(text));
+}
+
+void tDataFile::AppendFrom(const QStringList& lines)
+{
+    AppendFrom(QStringList(lines));
+}
+
+void tDataFile::AppendFrom(QStringList&& lines)
+{
+    SectionItem* current = nullptr;
+    QStringList body;
+    auto flush = [&] {
+        if (current)
+            current->lines.Assign(std::move(body));
+        body = QStringList();
+    };
+    for (QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (IsSectionHeader(line)) {
+            flush();
+            AddSection(HeaderName(line));
+            current = fSections.back().get();
+            continue;
+        }
+        if (current && !line.startsWith(u'<'))
+            body.append(std::move(line));
+    }
+    flush();
+}
+
+// Sections without a name or lines and the defaults section are never saved.
+bool tDataFile::IsSaved(const SectionItem& s)
+{
+    return !s.name.isEmpty() && !s.lines.IsEmpty() && !s.name.contains(QStringView(cIMplicName));
+}
+
+void tDataFile::SaveTo(QStringList& lines) const
+{
+    lines.clear();
+    for (const auto& s : fSections) {
+        if (!IsSaved(*s))
+            continue;
+        lines.append(u'[' + s->name + u']');
+        lines.append(s->lines.Lines());
+    }
+}
+
+QByteArray tDataFile::SaveToBytes() const
+{
+    qsizetype size = 0;
+    for (const auto& s : fSections)
+        for (const QString& line : s->lines.Lines())
+            size += line.size() + 2;
+    AnsiTextWriter writer;
+    writer.Reserve(size + Count() * 64);
+    for (const auto& s : fSections) {
+        if (!IsSaved(*s))
+            continue;
+        writer.Add(u"[");
+        writer.Add(s->name);
+        writer.AddLine(u"]");
+        for (const QString& line : s->lines.Lines())
+            writer.AddLine(line);
+    }
+    return writer.Finish();
+}
+
+void tDataFile::SaveToFile(const QString& fileName)
+{
+    WriteFileAtomic(fileName, SaveToBytes());
+    if (FLogEnabled)
+        WriteLogFile(fileName);
+}
+
+void tDataFile::SaveToStream(QIODevice& stream)
+{
+    const QByteArray bytes = SaveToBytes();
+    if (stream.write(bytes) != bytes.size())
+        KX_THROW(EFileError, u"Data nelze zapsat: %1"_s.arg(stream.errorString()));
+}
+
+void tDataFile::WriteLogFile(const QString& fileName) const
+{
+    const QFileInfo info(fileName);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString logName = info.dir().filePath((dot > 0 ? name.left(dot) : name) + u".Log"_s);
+    if (QFileInfo::exists(logName))
+        BackupFile(logName, false, {}, {});
+    WriteFileAtomic(logName, EncodeAnsiLines(SLog));
+}
+
+void tDataFile::AddLog(const QString& line)
+{
+    if (!FLogEnabled)
+        return;
+    if (SLog.size() >= MaxLogLines)
+        SLog.remove(0, MaxLogLines / 10);
+    SLog.append(line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sections
+
+void tDataFile::EnsureSectionIndex() const
+{
+    if (fSectionIndexValid)
+        return;
+    fSectionIndex.clear();
+    for (qsizetype i = 0; i < Count(); ++i)
+        InsertFirst(fSectionIndex, Fold(fSections[i]->name), i);
+    fSectionIndexValid = true;
+}
+
+qsizetype tDataFile::IndexOfSection(const QString& foldedName) const
+{
+    EnsureSectionIndex();
+    return fSectionIndex.value(foldedName, -1);
+}
+
+void tDataFile::AddSection(const QString& name, QStringList lines)
+{
+    auto item = std::make_unique<SectionItem>();
+    item->name = name;
+    item->lines.Assign(std::move(lines));
+    fSections.push_back(std::move(item));
+    if (fSectionIndexValid)
+        InsertFirst(fSectionIndex, Fold(name), Count() - 1);
+}
+
+void tDataFile::SetSectionName(qsizetype i, const QString& name)
+{
+    fSections.at(i)->name = name;
+    fSectionIndexValid = false;
+    index = -1;
+}
+
+DataSection& tDataFile::FindSection(const QString& name)
+{
+    if (index >= 0 && index < Count() && fSections[index]->name == name)
+        return fSections[index]->lines;
+    const QString normalised = NormaliseSectionName(name);
+    qsizetype i = IndexOfSection(Fold(normalised));
+    if (i < 0) {
+        AddSection(normalised);
+        i = Count() - 1;
+    }
+    index = i;
+    return fSections[i]->lines;
+}
+
+bool tDataFile::SectionExists(const QString& name) const
+{
+    return IndexOfSection(Fold(name)) >= 0;
+}
+
+void tDataFile::RemoveSections(const QString& foldedName)
+{
+    for (qsizetype i = Count() - 1; i >= 0; --i) {
+        if (Fold(fSections[i]->name) != foldedName)
+            continue;
+        AddLog(u"DS: "_s + fSections[i]->name);
+        fSections.erase(fSections.begin() + i);
+        fSectionIndexValid = false;
+        index = -1;
+    }
+}
+
+void tDataFile::DeleteSection(const QString& name)
+{
+    RemoveSections(Fold(name));
+}
+
+void tDataFile::RenameSection(const QString& oldName, const QString& newName)
+{
+    if (oldName == newName)
+        return;
+    AddLog(u"REN: "_s + oldName + u" -> "_s + newName);
+    const QString oldFolded = Fold(oldName);
+    // A new name that differs only in case names the same section: merging it into itself and
+    // deleting "the old one" would lose it, so it is renamed in place.
+    if (SectionExists(newName) && Fold(newName) != oldFolded) {
+        DataSection& target = FindSection(newName);
+        // Every section of the old name is deleted below, so every one of them is merged first.
+        for (qsizetype s = 0; s < Count(); ++s) {
+            if (Fold(SectionName(s)) != oldFolded)
+                continue;
+            const DataSection& source = Section(s);
+            for (qsizetype i = 0; i < source.Count(); ++i) {
+                const QString& line = source[i];
+                const qsizetype eq = line.indexOf(u'=');
+                if (eq >= 0)
+                    SetValue(target, line.left(eq), line.mid(eq + 1));
+            }
+        }
+        RemoveSections(oldFolded);
+        return;
+    }
+    const qsizetype i = IndexOfSection(oldFolded);
+    if (i >= 0)
+        SetSectionName(i, newName);
+}
+
+void tDataFile::CopySection(const QString& oldName, const QString& newName)
+{
+    // Names that differ only in case are one section; copying it onto itself changes nothing.
+    if (Fold(NormaliseSectionName(oldName)) == Fold(NormaliseSectionName(newName)))
+        return;
+    AddLog(u"COPY: "_s + oldName + u" -> "_s + newName);
+    DataSection& target = FindSection(newName);
+    const DataSection& source = FindSection(oldName);
+    target.Assign(source.Lines());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads
+
+QString tDataFile::ReadString(const QString& section, const QString& key, const QString& def)
+{
+    const DataSection& s = FindSection(section);
+    const qsizetype i = s.IndexOfName(key);
+    return i < 0 ? def : ValueForm(s.ValueFromIndex(i));
+}
+
+int tDataFile::ReadInteger(const QString& section, const QString& key, int def)
+{
+    const DataSection& s = FindSection(section);
+    const qsizetype i = s.IndexOfName(key);
+    if (i < 0)
+        return def;
+    return StrToIntDef(TrimBlanks(ValueForm(s.ValueFromIndex(i))), def);
+}
+
+double tDataFile::ReadFloat(const QString& section, const QString& key, double def)
+{
+    const DataSection& s = FindSection(section);
+    const qsizetype i = s.IndexOfName(key);
+    if (i < 0)
+        return def;
+    double value = 0;
+    if (!TryStrToFloat(StripA0(ValueForm(s.ValueFromIndex(i))), value))
+        return def;
+    return value;
+}
+
+bool tDataFile::ReadBool(const QString& section, const QString& key, bool def)
+{
+    const DataSection& s = FindSection(section);
+    const qsizetype i = s.IndexOfName(key);
+    if (i < 0)
+        return def;
+    return StrToInt(ValueForm(s.ValueFromIndex(i))) != 0;
+}
+
+QByteArray tDataFile::ReadStream(const QString& section, const QString& key)
+{
+    return StringToStream(ReadString(section, key, {}));
+}
+
+QString tDataFile::ReadCommaString(const QString& section, const QString& key, const QString& def)
+{
+    return CommaString(ReadString(section, key, def));
+}
+
+QString tDataFile::ReadCommaText(const QString& section, const QString& key, const QString& def)
+{
+    return FromCommaText(ReadCommaString(section, key, def)).join(u"\r\n"_s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes
+
+void tDataFile::SetValue(DataSection& section, const QString& key, const QString& value)
+{
+    const qsizetype i = section.IndexOfName(key);
+    if (value.isEmpty()) {
+        if (i >= 0)
+            section.Delete(i);
+    } else if (i >= 0) {
+        section.SetLine(i, key + u'=' + value);
+    } else {
+        section.Add(key + u'=' + value);
+    }
+}
+
+// Sets the value line and the type line; the log gets "<tag> <section>: <key>=<shown>".
+void tDataFile::WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
+                           QStringView logTag)
+{
+    if (ReadOnly)
+        return;
+    DataSection& s = FindSection(section);
+    SetValue(s, key, value);
+    SetValue(s, NameDataType(key), IntToStr(type));
+    if (FLogEnabled) {
+        const bool quoted = type == dtString || type == dtCommaString || type == dtStream;
+        AddLog(logTag.toString() + u' ' + section + u": "_s + key + u'=' + (quoted ? QuotedForLog(value) : value));
+    }
+}
+
+void tDataFile::WriteString(const QString& section, const QString& key, tWriteStr kind, const QString& value)
+{
+    static constexpr tDataType types[] = {dtString, dtCommaString, dtStream};
+    WriteTyped(section, key, StoredForm(value), types[kind <= wsStream ? kind : wsString], u"WS");
+}
+
+void tDataFile::WriteInteger(const QString& section, const QString& key, int value)
+{
+    WriteTyped(section, key, IntToStr(value), dtInteger, u"WI");
+}
+
+void tDataFile::WriteFloat(const QString& section, const QString& key, double value)
+{
+    WriteTyped(section, key, FloatToStr(value), dtFloat, u"WF");
+}
+
+void tDataFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    WriteTyped(section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
+}
+
+void tDataFile::WriteStream(const QString& section, const QString& key, const QByteArray& stream)
+{
+    if (ReadOnly)
+        return;
+    WriteString(section, key, wsStream, StreamToString(stream));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Type keys, removal and renaming of keys
+
+QString tDataFile::NameDataType(const QString& key)
+{
+    return key + u".type"_s;
+}
+
+QString tDataFile::NameFromDataTypeName(const QString& name)
+{
+    const qsizetype i = name.indexOf(u".type"_s);
+    return i < 0 ? name : name.left(i);
+}
+
+bool tDataFile::isNameDataType(const QString& name)
+{
+    return name.contains(u".type"_s);
+}
+
+tDataType tDataFile::DataType(const QString& section, const QString& key)
+{
+    const int type = ReadInteger(section, NameDataType(key), dtNone);
+    return type >= dtNone && type <= dtStream ? static_cast<tDataType>(type) : dtNone;
+}
+
+void tDataFile::DeleteValue(const QString& section, const QString& key, bool Vsechny)
+{
+    DataSection& s = FindSection(section);
+    if (Vsechny) {
+        QStringList kept;
+        kept.reserve(s.Count());
+        for (const QString& line : s.Lines())
+            if (!line.startsWith(key, Qt::CaseSensitive))
+                kept.append(line);
+        if (kept.size() != s.Count())
+            s.Assign(kept);
+        return;
+    }
+    for (const QString& name : {key, NameDataType(key)}) {
+        const qsizetype i = s.IndexOfName(name);
+        if (i >= 0)
+            s.Delete(i);
+    }
+}
+
+void tDataFile::RenameAllNames(const QString& oldName, const QString& newName)
+{
+    AddLog(u"RENALL: "_s + oldName + u" -> "_s + newName);
+    const QString oldType = NameDataType(oldName);
+    const QString newType = NameDataType(newName);
+    for (auto& item : fSections) {
+        DataSection& s = item->lines;
+        const qsizetype i = s.IndexOfName(oldName);
+        if (i < 0)
+            continue;
+        s.SetLine(i, newName + u'=' + s.ValueFromIndex(i));
+        const qsizetype t = s.IndexOfName(oldType);
+        if (t >= 0)
+            s.SetLine(t, newType + u'=' + s.ValueFromIndex(t));
+    }
+}
+
+void tDataFile::RenameExNames()
+{
+    AddLog(u"RenameExNames"_s);
+    for (auto& item : fSections) {
+        DataSection& s = item->lines;
+        bool changed = false;
+        for (qsizetype i = 0; i < s.Count(); ++i) {
+            const QString& line = s[i];
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 3 || !QStringView(line).left(eq).endsWith(u"EX", Qt::CaseInsensitive))
+                continue;
+            const QString name = line.left(eq);
+            const qsizetype type = s.IndexOfName(NameDataType(name));
+            if (type < 0 || StrToIntDef(TrimBlanks(s.ValueFromIndex(type)), dtNone) != dtStream)
+                continue;
+            const QString shorter = name.left(name.size() - 2);
+            // Emptied lines keep the positions stable; they are dropped at the end.
+            for (const QString& old : {shorter, NameDataType(shorter)}) {
+                const qsizetype o = s.IndexOfName(old);
+                if (o >= 0)
+                    s.SetLine(o, QString());
+            }
+            s.SetLine(i, shorter + u'=' + s.ValueFromIndex(i));
+            s.SetLine(type, NameDataType(shorter) + u'=' + s.ValueFromIndex(type));
+            changed = true;
+        }
+        if (changed) {
+            QStringList kept = s.Lines();
+            kept.removeAll(QString());
+            s.Assign(kept);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+tDataType FormatToType(QStringView pattern)
+{
+    tDataType result = dtNone;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        if (pattern[i] != u'%') {
+            ++i;
+            continue;
+        }
+        if (i + 1 < pattern.size() && pattern[i + 1] == u'%') {
+            i += 2;
+            continue;
+        }
+        for (++i; i < pattern.size(); ++i) {
+            const char16_t c = QChar::toLower(pattern[i].unicode());
+            if (c == u'd' || c == u'x') {
+                result = dtInteger;
+                break;
+            }
+            if (c == u'f' || c == u'n') {
+                result = dtFloat;
+                break;
+            }
+            if (c == u's') {
+                result = dtString;
+                break;
+            }
+        }
+        ++i;
+    }
+    return result;
+}
+
+} // namespace kx

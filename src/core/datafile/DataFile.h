@@ -1,0 +1,218 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+namespace kx {
+
+// Type of a stored value, kept in the companion key "<name>.type".
+enum tDataType : std::uint8_t {
+    dtNone = 0,
+    dtFloat = 1,
+    dtInteger = 2,
+    dtString = 3,
+    dtBool = 4,
+    dtCommaString = 5,
+    dtStream = 6,
+};
+
+// Kind of a text write: plain text (type 3), comma list (5), byte stream digits (6).
+enum tWriteStr : std::uint8_t {
+    wsString = 0,
+    wsCommaSep = 1,
+    wsStream = 2,
+};
+
+// Directions of the control binding: read, write, put defaults, record defaults.
+enum tDataWork : std::uint8_t {
+    dwRead = 0,
+    dwWrite = 1,
+    dwImplic = 2,
+    dwRImplic = 3,
+};
+
+// The defaults section; it is never saved.
+inline constexpr char16_t cIMplicName[] = u"ReadImplic";
+
+// The lines of one section (usually name=value). Key look-up ignores case and finds the first line
+// of a name; an index of the folded names keeps it fast in large sections, so every change goes
+// through these members.
+class DataSection
+{
+public:
+    DataSection() = default;
+    explicit DataSection(QStringList lines);
+
+    qsizetype Count() const noexcept { return fLines.size(); }
+    bool IsEmpty() const noexcept { return fLines.isEmpty(); }
+    const QString& operator[](qsizetype i) const { return fLines.at(i); }
+    const QStringList& Lines() const noexcept { return fLines; }
+
+    // The text before the first "=" (the whole line when there is none) and the text after it.
+    QString Names(qsizetype i) const;
+    QString ValueFromIndex(qsizetype i) const;
+    // Position of the first line of that name, -1 when none; lines without "=" have no name.
+    qsizetype IndexOfName(QStringView name) const;
+
+    void Add(const QString& line);
+    void SetLine(qsizetype i, const QString& line);
+    void Delete(qsizetype i);
+    void Clear();
+    void Assign(QStringList lines);
+
+private:
+    void EnsureIndex() const;
+
+    QStringList fLines;
+    // Folded name -> position of its first line; built on first look-up.
+    mutable QHash<QString, qsizetype> fIndex;
+    mutable bool fIndexValid = false;
+    // Named lines shadowed by an earlier line of the same name.
+    mutable qsizetype fShadowed = 0;
+};
+
+// What the objects of one open document share beyond its text (the model's flags and options).
+// The data file owns it, so that two documents never see each other's, and a calculation reads it
+// from the document it works on.
+class tDocumentContext
+{
+public:
+    virtual ~tDocumentContext() = default;
+};
+
+// A calculation document and every other sectioned name=value text the program exchanges: an
+// ordered list of sections (names compared without case, duplicates allowed), each an ordered list
+// of lines. Every typed write also records the value's type under "<key>.type".
+class tDataFile
+{
+public:
+    // CreateFrom: an empty document that parses the given lines.
+    tDataFile();
+    explicit tDataFile(const QStringList& lines);
+    explicit tDataFile(QStringList&& lines);
+    virtual ~tDataFile();
+
+    tDataFile(const tDataFile&) = delete;
+    tDataFile& operator=(const tDataFile&) = delete;
+
+    // A missing file gives an empty document; a file that cannot be read raises EFileError.
+    static std::unique_ptr<tDataFile> CreateFromFile(const QString& fileName);
+    static std::unique_ptr<tDataFile> CreateFromStream(QIODevice& stream);
+    // A text with a CR is split into lines, otherwise read as comma text, one item a line.
+    static std::unique_ptr<tDataFile> CreateFromString(const QString& text);
+
+    // The lines of a file, a stream or a text as the constructors read them (for derived files).
+    static QStringList ReadFileLines(const QString& fileName);
+    static QStringList ReadStreamLines(QIODevice& stream);
+    static QStringList StringLines(const QString& text);
+    // Text of stored bytes: a byte-order mark selects UTF-8 or UTF-16, otherwise code page 1250.
+    static QStringList DecodeLines(QByteArrayView bytes);
+
+    void AppendFrom(const QStringList& lines);
+    void AppendFrom(QStringList&& lines);
+
+    void SaveTo(QStringList& lines) const;
+    // Replaces the file atomically; with the log on, also writes the ".Log" file beside it.
+    virtual void SaveToFile(const QString& fileName);
+    virtual void SaveToStream(QIODevice& stream);
+    // The bytes SaveToFile writes: code page 1250, CR LF after every line.
+    QByteArray SaveToBytes() const;
+
+    // Sections in document order.
+    qsizetype Count() const noexcept { return static_cast<qsizetype>(fSections.size()); }
+    const QString& SectionName(qsizetype i) const { return fSections.at(i)->name; }
+    void SetSectionName(qsizetype i, const QString& name);
+    DataSection& Section(qsizetype i) { return fSections.at(i)->lines; }
+    const DataSection& Section(qsizetype i) const { return fSections.at(i)->lines; }
+
+    // The section of that name, appended empty when missing; it stays owned by the document.
+    DataSection& FindSection(const QString& name);
+    bool SectionExists(const QString& name) const;
+    void DeleteSection(const QString& name);
+    void RenameSection(const QString& oldName, const QString& newName);
+    void CopySection(const QString& oldName, const QString& newName);
+
+    QString ReadString(const QString& section, const QString& key, const QString& def);
+    int ReadInteger(const QString& section, const QString& key, int def);
+    double ReadFloat(const QString& section, const QString& key, double def);
+    // Raises EConvertError for a value that is not an integer.
+    bool ReadBool(const QString& section, const QString& key, bool def);
+    // Raises EConvertError or EZlibError for digits that are not a stored stream.
+    QByteArray ReadStream(const QString& section, const QString& key);
+    QString ReadCommaString(const QString& section, const QString& key, const QString& def);
+    QString ReadCommaText(const QString& section, const QString& key, const QString& def);
+
+    void WriteString(const QString& section, const QString& key, tWriteStr kind, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteFloat(const QString& section, const QString& key, double value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteStream(const QString& section, const QString& key, const QByteArray& stream);
+
+    static QString NameDataType(const QString& key);
+    static QString NameFromDataTypeName(const QString& name);
+    static bool isNameDataType(const QString& name);
+    // dtNone for a key without a type line or with a type outside the known ones.
+    tDataType DataType(const QString& section, const QString& key);
+
+    void DeleteValue(const QString& section, const QString& key, bool Vsechny);
+    void RenameAllNames(const QString& oldName, const QString& newName);
+    void RenameExNames();
+
+    bool LogEnabled() const noexcept { return FLogEnabled; }
+    void SetLogEnabled(bool on) noexcept { FLogEnabled = on; }
+    const QStringList& Log() const noexcept { return SLog; }
+    // Program/"LogWriteData": the settings layer sets it at start and when it changes; every new
+    // document takes it as its LogEnabled.
+    static void SetLogWriteData(bool on) noexcept;
+
+    // Writes are ignored while set (section and key operations still work).
+    bool ReadOnly = false;
+    // Default control values as name=value lines, recorded by the control binding.
+    QStringList Implic;
+
+    tDocumentContext* Context() const noexcept { return fContext.get(); }
+    void SetContext(std::unique_ptr<tDocumentContext> context) { fContext = std::move(context); }
+
+private:
+    struct SectionItem
+    {
+        QString name;
+        DataSection lines;
+    };
+
+    static bool IsSaved(const SectionItem& s);
+    qsizetype IndexOfSection(const QString& foldedName) const;
+    void EnsureSectionIndex() const;
+    void AddSection(const QString& name, QStringList lines = {});
+    void RemoveSections(const QString& foldedName);
+    void SetValue(DataSection& section, const QString& key, const QString& value);
+    void WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
+                    QStringView logTag);
+    void AddLog(const QString& line);
+    void WriteLogFile(const QString& fileName) const;
+
+    std::vector<std::unique_ptr<SectionItem>> fSections;
+    // Position of the section found last, tried first with the name exactly as passed.
+    qsizetype index = -1;
+    // Folded section name -> position of its first section.
+    mutable QHash<QString, qsizetype> fSectionIndex;
+    mutable bool fSectionIndexValid = false;
+
+    bool FLogEnabled = false;
+    QStringList SLog;
+    std::unique_ptr<tDocumentContext> fContext;
+};
+
+// The type of the last conversion of a format pattern ("%d" integer, "%n" float, "%s" text...).
+tDataType FormatToType(QStringView pattern);
+
+} // namespace kx

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/datafile/DataFile.h"
+
+namespace kx {
+
+// The flags that the objects of one document read while they are read, pasted, calculated and
+// printed. Each document has its own; nothing of it is process-wide.
+class tModelContext final : public tDocumentContext
+{
+public:
+    // A conversion of an older document is under way: a missing document version reads as 0.
+    bool PrevodVerze = false;
+    // Variable-name print mode: printed values become variable markers.
+    bool TiskJmenPromennych = false;
+    // The insert-without-asking answer of the name dialog while objects are pasted.
+    bool ForAll = false;
+};
+
+// The document's context, made on first use for a document that has none yet (the owner of a
+// document sets it before any worker reads it). A null document reads the defaults.
+tModelContext& ModelContext(tDataFile& data);
+const tModelContext& ModelContext(const tDataFile* data);
+
+} // namespace kx

@@ -1,0 +1,581 @@
+#include "model/base/Objekty.h"
+
+#include "core/Common.h"
+#include "core/app/Exceptions.h"
+#include "core/datafile/DataFile.h"
+#include "core/text/StringList.h"
+#include "model/base/ModelContext.h"
+
+#include <QDateTime>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+const QStringList& ObjectKindIds()
+{
+    static const QStringList ids = {
+        QString::fromUtf16(idUsek),      QString::fromUtf16(idMistnost),   QString::fromUtf16(idBudova),
+        QString::fromUtf16(idVarOdstupu), QString::fromUtf16(idVarCesty),  QString::fromUtf16(idVarVetrani),
+        QString::fromUtf16(idCesta),     QString::fromUtf16(idUsekCesty),  QString::fromUtf16(idOdstup),
+        QString::fromUtf16(idVetrani),   QString::fromUtf16(idPlochaKU),
+    };
+    return ids;
+}
+
+bool isGUID(const QString& text)
+{
+    return text.startsWith(u'{') && text.endsWith(u'}') && !QUuid::fromString(text).isNull();
+}
+
+QString NewGUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+bool SameGUID(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString ItemsAsCommaText(const QList<tPolItem>& items)
+{
+    QStringList texts;
+    texts.reserve(items.size());
+    for (const tPolItem& item : items)
+        texts.append(item.object ? item.object->ReadGUID() : item.text);
+    return ToCommaText(texts);
+}
+
+QList<tPolItem> GUIDlist(const QList<tPolItem>* items)
+{
+    QList<tPolItem> out;
+    if (!items)
+        return out;
+    for (const tPolItem& item : *items)
+        out.append({item.object ? item.object->ReadGUID() : item.text, item.object});
+    return out;
+}
+
+// --- tPol ---
+
+tPol::tPol(const QString& iName, const QString& iID, tDataFile* iData, const tPrintObjects* iPrintObjects,
+           std::initializer_list<IEditorPanel*> iCtrl)
+    : Data(iData), ID(iID), PrintObjects(iPrintObjects)
+{
+    for (IEditorPanel* panel : iCtrl)
+        if (panel)
+            Ctrl.append(panel);
+    if (isGUID(iName)) {
+        fGUID = iName;
+    } else {
+        Name = iName.trimmed();
+        fGUID = NewGUID();
+    }
+}
+
+tPol::tPol() = default;
+tPol::~tPol() = default;
+
+void tPol::Init()
+{
+    SetVerze(GetVerze());
+    WorkEx(false);
+    Created();
+}
+
+tDataFile& tPol::Doc() const
+{
+    // An object without a document is a programming error, not a user's.
+    if (!Data)
+        KX_THROW(Exception, u"Objekt nemá dokument."_s);
+    return *Data;
+}
+
+const QString& tPol::ReadGUID()
+{
+    if (fGUID.isEmpty())
+        fGUID = NewGUID();
+    return fGUID;
+}
+
+int tPol::GetVerze()
+{
+    if (fVerze == 0)
+        fVerze = Doc().ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
+    return fVerze;
+}
+
+int tPol::MainNorma() const
+{
+    return Norma <= 100 ? Norma : Norma % 10;
+}
+
+int tPol::NormaKontrukce() const
+{
+    return (Norma == 4 || Norma == 45 || Norma == 344) ? 4 : 2;
+}
+
+void tPol::SetSection(const QStringList& parts)
+{
+    QString s = ID;
+    for (const QString& part : parts)
+        s += u'\\' + part;
+    s += u'\\';
+    while (s.contains(u"\\\\"_s))
+        s.replace(u"\\\\"_s, u"\\"_s);
+    fSection = s;
+}
+
+void tPol::SetVerze(int V)
+{
+    fVerze = V;
+    SetSection({V >= 2 ? ReadGUID() : Name});
+}
+
+// --- Typed access ---
+
+namespace {
+
+// Removes the minus that asks for a value without its unit: "Tau-" and "<Tau->" read "Tau" and
+// "<Tau>".
+bool StripUnitRequest(QString& key)
+{
+    if (key.endsWith(u"->"_s)) {
+        key.remove(key.size() - 2, 1);
+        return true;
+    }
+    if (key.endsWith(u'-')) {
+        key.chop(1);
+        return true;
+    }
+    return false;
+}
+
+QString TypeWord(int type)
+{
+    switch (type) {
+    case dtFloat: return u"(dtFloat)"_s;
+    case dtInteger: return u"(dtInteger)"_s;
+    case dtString: return u"(dtString)"_s;
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QString YesNoText(bool value, const QString& aFormat)
+{
+    const qsizetype bar = aFormat.indexOf(u'|');
+    if (bar >= 0)
+        return value ? aFormat.left(bar) : aFormat.mid(bar + 1);
+    if (aFormat.contains(u"%s"_s))
+        return Format(aFormat, {value ? u"ano"_s : u"ne"_s});
+    return value ? u"ano"_s : u"ne"_s;
+}
+
+QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
+{
+    if (iLine.isEmpty())
+        return QString();
+    QString key = iLine;
+    const bool withoutUnit = StripUnitRequest(key);
+    tDataFile& d = Doc();
+    const QString sec = Section();
+    int type = dtNone;
+    QString stored;
+
+    auto readOnce = [&](const QString& k) -> QString {
+        type = d.DataType(sec, k);
+        stored = d.ReadString(sec, k, QString());
+        if (aFormat.isEmpty())
+            return stored;
+        switch (type) {
+        case dtFloat: {
+            const double v = d.ReadFloat(sec, k, NoneDouble);
+            return v == NoneDouble ? QString() : Format(aFormat, {v});
+        }
+        case dtInteger: {
+            const int v = d.ReadInteger(sec, k, std::numeric_limits<int>::max());
+            return v == std::numeric_limits<int>::max() ? QString() : Format(aFormat, {v});
+        }
+        case dtString:
+            switch (FormatToType(aFormat)) {
+            case dtFloat: return Format(aFormat, {d.ReadFloat(sec, k, 0)});
+            case dtInteger: return Format(aFormat, {d.ReadInteger(sec, k, 0)});
+            case dtString: return Format(aFormat, {stored});
+            default: return stored;
+            }
+        case dtBool: return YesNoText(d.ReadBool(sec, k, false), aFormat);
+        default: return stored;
+        }
+    };
+
+    QString result;
+    try {
+        result = readOnce(key);
+        if (result.isEmpty())
+            result = readOnce(NameResult(key));
+    } catch (const Exception& e) {
+        KX_THROW(Exception, Format(u"Proměnná: %s %s\rFormat: %s\rHodnota: %s\rChyba: %s",
+                                   {key, TypeWord(type), aFormat, stored, e.message()}));
+    }
+    if (result.isEmpty())
+        result = ReadValue(key, aFormat);
+    if (withoutUnit) {
+        const qsizetype bracket = result.lastIndexOf(u'[');
+        if (bracket >= 0)
+            result.truncate(bracket);
+    }
+    return result;
+}
+
+QString tPol::ReadValue(const QString&, const QString&)
+{
+    return QString();
+}
+
+double tPol::ReadFloat(const QString& key)
+{
+    QString text = StripA0(ReadStr(key));
+    if (text.isEmpty())
+        text = u"0"_s;
+    double v = 0;
+    return TryStrToFloat(text, v) ? v : 0.0;
+}
+
+int tPol::ReadInteger(const QString& key)
+{
+    return Doc().ReadInteger(Section(), key, 0);
+}
+
+bool tPol::ReadBool(const QString& key)
+{
+    try {
+        return Doc().ReadBool(Section(), key, false);
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+void tPol::WriteStr(const QString& key, const QString& value, bool CommaSeparate)
+{
+    Doc().WriteString(Section(), key, CommaSeparate ? wsCommaSep : wsString, value);
+}
+
+void tPol::WriteFloat(const QString& key, double value)
+{
+    // A quantity without a value ("no limit applies", "not determined") is stored in its printed
+    // form, never as the sentinel number that a reader would take for a tiny value.
+    if (value == cNeniHodnota) {
+        WriteStr(key, cNeniHodnotaStr);
+        return;
+    }
+    Doc().WriteFloat(Section(), key, value);
+}
+
+void tPol::WriteInteger(const QString& key, int value)
+{
+    Doc().WriteInteger(Section(), key, value);
+}
+
+void tPol::WriteBool(const QString& key, bool value)
+{
+    Doc().WriteBool(Section(), key, value);
+}
+
+void tPol::WriteResult(const QString& name, int value)
+{
+    WriteInteger(NameResult(name), value);
+}
+
+void tPol::WriteResult(const QString& name, double value)
+{
+    WriteFloat(NameResult(name), value);
+}
+
+void tPol::WriteResult(const QString& name, const QString& value)
+{
+    WriteStr(NameResult(name), value);
+}
+
+void tPol::WriteResult(const QString& name, bool value)
+{
+    WriteBool(NameResult(name), value);
+}
+
+int tPol::DataType(const QString& key)
+{
+    return Doc().DataType(Section(), key);
+}
+
+void tPol::DeleteValue(const QString& key)
+{
+    Doc().DeleteValue(Section(), key, false);
+}
+
+// --- Errors ---
+
+void tPol::SetErrorStr(const QString& s)
+{
+    fErrorStr = s;
+    WriteResult(u"OkVypocet"_s, false);
+    WriteResult(u"Error"_s, s);
+}
+
+void tPol::Error(const QString& Msg)
+{
+    // The calculating kind catches the abort and stores the text it carries.
+    throw ECalcError(Format(u"%s !", {Msg}));
+}
+
+void tPol::OverRozsah(double V, double Min, double Max, const QString& name)
+{
+    const QString quoted = u'"' + name + u'"';
+    if (Min != Max) {
+        if (V < Min || V > Max)
+            Error(quoted + Format(u" je mimo rozsah (%n až %n)", {Min, Max}));
+    } else if (V == Min) {
+        Error(quoted + Format(u" je rovno %n", {V}));
+    }
+}
+
+QString tPol::ErrorStrToPrint(const QString& text)
+{
+    static const QString mark = u"^E! ! ! ! !  "_s;
+    QString out = mark;
+    for (QChar c : text) {
+        out += c;
+        if (c == u'\r')
+            out += mark;
+    }
+    return out;
+}
+
+// --- Results ---
+
+QString tPol::FormatVys(const QString& FormatStr, const QList<FormatArg>& Args)
+{
+    const qsizetype bar = FormatStr.indexOf(u'|');
+    const QString namesPart = bar >= 0 ? FormatStr.left(bar) : QString();
+    const QStringList names = namesPart.isEmpty() ? QStringList() : FromCommaText(namesPart);
+    if (!namesPart.isEmpty()) {
+        for (qsizetype i = 0; i < Args.size(); ++i) {
+            if (i >= names.size())
+                KX_THROW(Exception, u"Chyba v proměnných!"_s);
+            const auto& v = Args[i].value();
+            if (const auto* n = std::get_if<std::int64_t>(&v))
+                WriteResult(names[i], static_cast<int>(*n));
+            else if (const auto* f = std::get_if<double>(&v))
+                WriteResult(names[i], *f);
+            else
+                WriteResult(names[i], std::get<QString>(v));
+        }
+    }
+    if (!ModelContext(Data).TiskJmenPromennych || namesPart.isEmpty())
+        return Format(FormatStr, Args);
+
+    // Variable-name mode: every placeholder becomes the marker of its result.
+    const QString text = FormatStr.mid(bar + 1);
+    QString out;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == u'%') {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < text.size() && !QStringView(u"dfnsx").contains(text[j]))
+            ++j;
+        QString marker;
+        if (next < names.size()) {
+            const QString& n = names[next++];
+            const int type = DataType(NameResult(n));
+            marker = type != dtNone ? Format(u"%s.%d", {n, type}) : n;
+        }
+        out += Format(u"‹%s›", {marker});
+        i = j;
+    }
+    return out;
+}
+
+void tPol::DeleteResults()
+{
+    DataSection& s = Doc().FindSection(Section());
+    QStringList kept;
+    bool changed = false;
+    for (qsizetype i = 0; i < s.Count(); ++i) {
+        const QString key = s.Names(i);
+        const bool result = key.size() >= 3 && key.startsWith(u'<') && key.endsWith(u'>');
+        const bool intermediate = key.size() >= 3 && key.startsWith(u'*') && key.endsWith(u'*');
+        if (result || intermediate)
+            changed = true;
+        else
+            kept.append(s[i]);
+    }
+    if (changed)
+        s.Assign(kept);
+}
+
+QString tPol::NamesList()
+{
+    tDataFile& d = Doc();
+    const QString saved = fSection;
+    const QString temp = Format(u"***TEMP***%d***", {QDateTime::currentMSecsSinceEpoch()});
+    QStringList lines;
+    fSection = temp;
+    try {
+        Work(true);
+    } catch (...) {
+        d.DeleteSection(temp);
+        fSection = saved;
+        throw;
+    }
+    for (const QString& line : d.FindSection(temp).Lines()) {
+        const QString name = line.section(u'=', 0, 0);
+        if (tDataFile::isNameDataType(name))
+            lines.append(line);
+    }
+    d.DeleteSection(temp);
+    fSection = saved;
+    for (const QString& line : d.FindSection(fSection).Lines()) {
+        const QString name = line.section(u'=', 0, 0);
+        if (tDataFile::isNameDataType(name) && !lines.contains(line, Qt::CaseInsensitive))
+            lines.append(line);
+    }
+    QString out;
+    for (const QString& line : lines)
+        out += line + u"\r\n"_s;
+    return out;
+}
+
+// --- Storage ---
+
+void tPol::WorkEx(bool Save)
+{
+    tDataFile& d = Doc();
+    if (Save) {
+        d.WriteString(Section(), u"Name"_s, wsString, Name);
+        d.WriteString(Section(), u"GUID"_s, wsString, ReadGUID());
+    } else {
+        Name = d.ReadString(Section(), u"Name"_s, Name);
+        fGUID = d.ReadString(Section(), u"GUID"_s, ReadGUID());
+    }
+}
+
+void tPol::Work(bool Save)
+{
+    tDataFile& d = Doc();
+    // Reads create the section they name, and an empty section is never saved: both are "no section".
+    if (!Save && (!d.SectionExists(Section()) || d.FindSection(Section()).IsEmpty())) {
+        WorkEx(Save);
+        MakeNew();
+        return;
+    }
+    WorkEx(Save);
+    for (IEditorPanel* panel : Ctrl)
+        panel->Work(d, Section(), Save);
+}
+
+void tPol::Read()
+{
+    Work(false);
+    WorkEx(false);
+}
+
+void tPol::Write()
+{
+    Work(true);
+    WorkEx(true);
+}
+
+void tPol::MakeNew()
+{
+    for (IEditorPanel* panel : Ctrl)
+        panel->MakeNew(Doc());
+}
+
+void tPol::Delete()
+{
+    Doc().DeleteSection(Section());
+}
+
+void tPol::CopyTo(QStringList& S)
+{
+    S.append(Format(u"[%s]", {Section()}));
+    S.append(Doc().FindSection(Section()).Lines());
+}
+
+void tPol::PrevedVerzi(int oldVer, int NewVer)
+{
+    if (oldVer == NewVer || GetVerze() >= NewVer)
+        return;
+    Read();
+    if (oldVer < 2 && NewVer >= 2) {
+        const QString oldSection = Section();
+        SetVerze(NewVer);
+        Doc().RenameSection(oldSection, Section());
+    }
+    Write();
+}
+
+// --- Calculation ---
+
+void tPol::Vypocet()
+{
+    SetErrorStr(QString());
+    ErrorStrEx.clear();
+    WarningStr.clear();
+    StopVypocet = false;
+    VymazVysledky();
+}
+
+QString tPol::GetResult()
+{
+    return u"Abstract method"_s;
+}
+
+void tPol::WriteVypocet()
+{
+    (void)GetLongResult();
+    const QMetaObject* mo = metaObject();
+    tDataFile& d = Doc();
+    const QString sec = Section();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (!p.isReadable() || !p.isWritable() || !p.isStored())
+            continue;
+        const QString name = QString::fromLatin1(p.name());
+        const QVariant v = p.read(this);
+        if (p.isFlagType()) {
+            const QMetaEnum e = p.enumerator();
+            QStringList members;
+            const int value = v.toInt();
+            for (int k = 0; k < e.keyCount(); ++k)
+                if (e.value(k) != 0 && (value & e.value(k)) == e.value(k))
+                    members.append(QString::fromLatin1(e.key(k)));
+            d.WriteString(sec, name, wsString, u'[' + members.join(u',') + u']');
+        } else if (p.isEnumType()) {
+            d.WriteString(sec, name, wsString, QString::fromLatin1(p.enumerator().valueToKey(v.toInt())));
+        } else {
+            switch (p.metaType().id()) {
+            case QMetaType::Bool: d.WriteBool(sec, name, v.toBool()); break;
+            case QMetaType::Int:
+            case QMetaType::LongLong: d.WriteInteger(sec, name, v.toInt()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: d.WriteFloat(sec, name, v.toDouble()); break;
+            default: break;
+            }
+        }
+    }
+}
+
+} // namespace kx

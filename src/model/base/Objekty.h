@@ -1,0 +1,247 @@
+#pragma once
+
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <utility>
+
+namespace kx {
+
+class tDataFile;
+class tTisk;
+class tPrintObjects;
+
+// --- Globals of the model ---
+
+// Default tab width of print objects.
+inline constexpr std::uint8_t MainTab = 6;
+// The "missing" default of float keys read for printing.
+inline constexpr double NoneDouble = std::numeric_limits<double>::infinity();
+
+// Print options (key "Tisky" of "\Objekt\").
+enum : int {
+    poRiziko = 1,
+    poCesty = 2,
+    poOdstupy = 4,
+    poVstupy = 8,
+    poMistnosti = 16,
+    poTab12 = 32,
+    poLongTab12 = 64,
+    poObjekt = 128,
+    poVetrani = 256,
+};
+
+// Section of the document-wide keys and of the desktop state.
+inline constexpr char16_t cObjektSection[] = u"\\Objekt\\";
+inline constexpr char16_t cDesktopSection[] = u"\\Desktop\\";
+
+// Section prefixes of the object kinds, spelled as the documents store them.
+inline constexpr char16_t idUsek[] = u"\\Úsek";
+inline constexpr char16_t idMistnost[] = u"\\Místnost";
+inline constexpr char16_t idBudova[] = u"\\Budova";
+inline constexpr char16_t idVarOdstupu[] = u"\\Varinata odstupu";
+inline constexpr char16_t idVarCesty[] = u"\\Varianta cesty";
+inline constexpr char16_t idVarVetrani[] = u"\\Varianty větrani";
+inline constexpr char16_t idCesta[] = u"\\Cesta";
+inline constexpr char16_t idUsekCesty[] = u"\\Úsek cesty";
+inline constexpr char16_t idOdstup[] = u"\\Odstup";
+inline constexpr char16_t idVetrani[] = u"\\Větrání";
+inline constexpr char16_t idPlochaKU[] = u"\\Plocha kouř.úseku";
+// All of them, for recognising object sections in outside text.
+const QStringList& ObjectKindIds();
+
+// A calculation error: silent like every abort, it carries the text that the calculating object
+// stores as its error result.
+class ECalcError : public EAbort
+{
+public:
+    explicit ECalcError(QString message) : fMessage(std::move(message)) {}
+    const QString& message() const noexcept { return fMessage; }
+
+private:
+    QString fMessage;
+};
+
+// One panel of an object's editor: the editor window implements it over the control binding.
+// The model never sees the controls themselves.
+class IEditorPanel
+{
+public:
+    virtual ~IEditorPanel() = default;
+    // Writes the panel's controls into the section (save) or reads them from it.
+    virtual void Work(tDataFile& data, const QString& section, bool save) = 0;
+    // Sets the panel's controls to the defaults recorded from the form.
+    virtual void MakeNew(tDataFile& data) = 0;
+};
+
+// The yes/no text of a boolean under a format: the parts of "yes|no", a "%s" pattern filled with
+// "ano" or "ne", else "ano"/"ne".
+QString YesNoText(bool value, const QString& aFormat);
+
+// True for "{...}" texts that convert to a GUID.
+bool isGUID(const QString& text);
+// A new GUID in braces form.
+QString NewGUID();
+// GUIDs compare as the rest of the system compares them: without case, braces as stored.
+bool SameGUID(const QString& a, const QString& b);
+
+class tPol;
+
+// An item of an object list: the visible text and, usually, the object it holds.
+struct tPolItem
+{
+    QString text;
+    tPol* object = nullptr;
+};
+
+// Comma text of the items: an item's object contributes its GUID, other items their text.
+QString ItemsAsCommaText(const QList<tPolItem>& items);
+// Per item the object's GUID or the item text, with the item's object kept.
+QList<tPolItem> GUIDlist(const QList<tPolItem>* items);
+
+// The base of every calculation object of a document. Its inputs and results are keys of its own
+// section of the document; the object caches its identity and its error texts. Kinds override the
+// virtual operations; the published properties of a kind (Q_PROPERTY) are its state flags.
+class tPol : public QObject
+{
+    Q_OBJECT
+
+public:
+    // iName is a name or a GUID text. Construction stores the fields; Init (run by Make) then
+    // builds the section and reads the identity through the kind's own operations.
+    tPol(const QString& iName, const QString& iID, tDataFile* iData, const tPrintObjects* iPrintObjects,
+         std::initializer_list<IEditorPanel*> iCtrl);
+    // CreateFrom: a bare object without document or section.
+    tPol();
+    ~tPol() override;
+
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> Make(Args&&... args)
+    {
+        auto p = std::make_unique<T>(std::forward<Args>(args)...);
+        p->Init();
+        return p;
+    }
+    void Init();
+
+    // --- Identity ---
+    const QString& GUID() { return ReadGUID(); }
+    const QString& ReadGUID();
+    void SetGUID(const QString& g) { fGUID = g; }
+    int GetVerze();
+    int MainNorma() const;
+    int NormaKontrukce() const;
+
+    // --- Typed access to the own section ---
+    QString ReadStr(const QString& iLine, const QString& aFormat = QString());
+    double ReadFloat(const QString& key);
+    int ReadInteger(const QString& key);
+    bool ReadBool(const QString& key);
+    void WriteStr(const QString& key, const QString& value, bool CommaSeparate = false);
+    void WriteFloat(const QString& key, double value);
+    void WriteInteger(const QString& key, int value);
+    void WriteBool(const QString& key, bool value);
+    void WriteResult(const QString& name, int value);
+    void WriteResult(const QString& name, double value);
+    void WriteResult(const QString& name, const QString& value);
+    void WriteResult(const QString& name, bool value);
+    void WriteResult(const QString& name, const char16_t* value) { WriteResult(name, QString::fromUtf16(value)); }
+    int DataType(const QString& key);
+    void DeleteValue(const QString& key);
+
+    // --- Errors ---
+    const QString& ErrorStr() const noexcept { return fErrorStr; }
+    void SetErrorStr(const QString& s);
+    void Warning(const QString& s) { WarningStr = s; }
+    // Raises the calculation error when V lies outside Min..Max (or equals Min = Max).
+    void OverRozsah(double V, double Min, double Max, const QString& name);
+    static QString ErrorStrToPrint(const QString& text);
+
+    // Writes the results of a result line and gives the line (see the result-line printer).
+    QString FormatVys(const QString& FormatStr, const QList<FormatArg>& Args);
+    // The variable list offered to templates: one "name.type=N" line per value, CR LF after each.
+    QString NamesList();
+
+    // --- Printing helpers ---
+    int PrintOption();
+    static QString FormatPrint(const QString& iPopis, const QString& iValue, const QString& iRozmer);
+    static void CreatePrintTable(const tPrintObjects& PO, tTisk& Prn);
+
+    // --- The overridable operations ---
+    virtual void SetVerze(int V);
+    [[noreturn]] virtual void Error(const QString& Msg);
+    virtual void ErrorEx(const QString& Msg) { ErrorStrEx = Msg; }
+    virtual void VymazVysledky() { DeleteResults(); }
+    virtual QString Section() { return fSection; }
+    virtual void AddToStrings(QStringList& S) { CopyTo(S); }
+    virtual void Read();
+    virtual void PrevedVerzi(int oldVer, int NewVer);
+    virtual void Write();
+    virtual void MakeNew();
+    virtual void Delete();
+    virtual void Rename(const QString& iName) { Name = iName.trimmed(); }
+    virtual void Show() { Active = true; }
+    virtual void Hide() { Active = false; }
+    virtual void CopyTo(QStringList& S);
+    virtual void Work(bool Save);
+    virtual void WorkEx(bool Save);
+    virtual void Vypocet();
+    virtual void SaveVypocet() {}
+    virtual void Recalc() { Vypocet(); }
+    virtual QString GetResult();
+    virtual QString GetLongResult() { return GetResult(); }
+    virtual void WriteVypocet();
+    virtual bool OkVypocet() { return fErrorStr.isEmpty() && ErrorStrEx.isEmpty(); }
+    virtual void ShortPrint(tTisk& Prn);
+    virtual void BeginShortPrint(tTisk& Prn);
+    virtual void EndShortprint(tTisk& Prn);
+    virtual bool Printed(int I) { return (PrintOption() & I) != 0; }
+    virtual void Print(tTisk& Prn);
+    virtual void PrintEx(tTisk&) {}
+    virtual void BeginPrint(tTisk& Prn);
+    virtual void EndPrint(tTisk& Prn);
+    virtual void PrintInput(tTisk& Prn);
+    virtual void PrintOutput(tTisk& Prn);
+    virtual void SetPrintTabs(tTisk&) {}
+    virtual bool Tisknout() { return true; }
+    virtual QString VisibleName() { return Name; }
+    // Last fall-back of ReadStr.
+    virtual QString ReadValue(const QString& iName, const QString& iFormat);
+
+    // --- Fields ---
+    // Set by the main thread to stop the calculation worker's loops, which poll it.
+    std::atomic<bool> StopVypocet{false};
+    bool Active = false;
+    QList<IEditorPanel*> Ctrl;
+    tDataFile* Data = nullptr;
+    QString WarningStr;
+    QString ErrorStrEx;
+    QString ID;
+    QString Name;
+    const tPrintObjects* PrintObjects = nullptr;
+    int Norma = 0;
+
+protected:
+    // Runs at the end of Init, once the section and the identity are known: kinds make their
+    // member lists here.
+    virtual void Created() {}
+    void SetSection(const QStringList& parts);
+    void DeleteResults();
+    tDataFile& Doc() const;
+
+    QString fSection;
+    int fVerze = 0;
+    QString fErrorStr;
+    QString fGUID;
+};
+
+} // namespace kx

@@ -1,0 +1,452 @@
+#include "model/base/Seznam.h"
+
+#include "core/app/Exceptions.h"
+#include "core/datafile/DataFile.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
+#include "model/base/ModelContext.h"
+#include "model/base/PasteText.h"
+
+#include <QScopeGuard>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+namespace {
+
+// Stands in the list while the name of a new object is asked.
+const QString kPlaceholder = QString(3, QChar(0x02D9));
+
+} // namespace
+
+tSeznam::tSeznam(const QString& iSection, const QString& iName1, const QString& iName2, tDataFile* iData,
+                 tNewPol iNewPol, IListBoxView* iJLB)
+    : JLB(iJLB), Data(iData), aSC(iSection), N1(iName1), N2(iName2), NewPol(std::move(iNewPol))
+{
+}
+
+tSeznam::~tSeznam() = default;
+
+// --- Items ---
+
+int tSeznam::AddItem(const QString& text, std::unique_ptr<tPol> object)
+{
+    fItems.append({text, object.get()});
+    fOwned.push_back(std::move(object));
+    return static_cast<int>(fItems.size()) - 1;
+}
+
+void tSeznam::DeleteItem(int index)
+{
+    fItems.removeAt(index);
+    fOwned.erase(fOwned.begin() + index);
+    if (fIndex >= Count())
+        fIndex = Count() - 1;
+}
+
+void tSeznam::DropPlaceholder(int at, int previous)
+{
+    DeleteItem(at);
+    fIndex = previous;
+    Changed();
+}
+
+void tSeznam::SetItemObject(int index, std::unique_ptr<tPol> object)
+{
+    fItems[index].object = object.get();
+    fOwned[static_cast<size_t>(index)] = std::move(object);
+}
+
+void tSeznam::SetItemText(int index, const QString& text)
+{
+    fItems[index].text = text;
+}
+
+void tSeznam::Click()
+{
+    if (JLB)
+        JLB->Click();
+}
+
+void tSeznam::Changed()
+{
+    if (JLB)
+        JLB->ItemsChanged();
+}
+
+tPol* tSeznam::rPol(int index) const
+{
+    return index >= 0 && index < Count() ? fItems[index].object : nullptr;
+}
+
+tPol& tSeznam::WorkPol() const
+{
+    tPol* p = AktPol();
+    if (!p)
+        throw EAbort();
+    return *p;
+}
+
+void tSeznam::wIndex(int index)
+{
+    fIndex = index >= -1 && index < Count() ? index : -1;
+    Changed();
+}
+
+int tSeznam::Verze()
+{
+    if (fVerze == 0)
+        fVerze = Data->ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
+    return fVerze;
+}
+
+QStringList tSeznam::Load()
+{
+    QStringList names;
+    if (!Section().isEmpty()) {
+        for (const QString& item : FromCommaText(Data->ReadCommaString(Section(), N1, QString()))) {
+            // The list of members ignores case, as GUIDs are matched everywhere.
+            if (!names.contains(item, Qt::CaseInsensitive))
+                names.append(item);
+        }
+    }
+    Old = -1;
+    return names;
+}
+
+int tSeznam::LoadIndex()
+{
+    return Section().isEmpty() ? -1 : Data->ReadInteger(Section(), N2, -1);
+}
+
+void tSeznam::AssignItems()
+{
+    const QStringList names = Load();
+    Clear();
+    for (const QString& name : names) {
+        const QString trimmed = name.trimmed();
+        std::unique_ptr<tPol> p = NewPol ? NewPol(trimmed) : nullptr;
+        const QString text = p ? p->VisibleName() : name;
+        AddItem(text, std::move(p));
+    }
+}
+
+QString tSeznam::NadpisNewPol() const
+{
+    return u"Nová položka"_s;
+}
+
+QString tSeznam::PopisNewPol() const
+{
+    return u"Vložte název nové položky:"_s;
+}
+
+void tSeznam::Read()
+{
+    AssignItems();
+    int index = LoadIndex();
+    if (Count() > 0)
+        index = std::clamp(index, 0, Count() - 1);
+    else
+        index = -1;
+    fIndex = index;
+    Old = -1;
+    Changed();
+    if (Count() > 0)
+        Click();
+    UpdateVisible();
+}
+
+void tSeznam::Write()
+{
+    if (tPol* p = AktPol())
+        p->Write();
+    Data->WriteString(Section(), N1, wsString, ItemsAsCommaText(fItems));
+    Data->WriteInteger(Section(), N2, fIndex);
+}
+
+void tSeznam::Delete()
+{
+    for (const tPolItem& item : fItems)
+        if (item.object)
+            item.object->Delete();
+    Data->DeleteSection(Section());
+}
+
+void tSeznam::Clear()
+{
+    fItems.clear();
+    fOwned.clear();
+    fIndex = -1;
+    Changed();
+}
+
+void tSeznam::Update()
+{
+    Click();
+}
+
+void tSeznam::Recalc()
+{
+    if (Count() == 0)
+        return;
+    const int remembered = fIndex;
+    const auto restore = qScopeGuard([&] {
+        if (fIndex != remembered) {
+            fIndex = remembered;
+            Changed();
+            Update();
+        }
+    });
+    for (int i = 0; i < Count(); ++i) {
+        fIndex = i;
+        Changed();
+        Click();
+        if (tPol* p = rPol(i))
+            p->Recalc();
+    }
+}
+
+QString tSeznam::GetNameNewPol()
+{
+    if (Data)
+        ModelContext(*Data).ForAll = false;
+    inPastePol = false;
+    const QString pattern = JLB ? JLB->NewItemName() : QString();
+    if (pattern.isEmpty())
+        return QString();
+    // The placeholder of the object being named is not counted.
+    int n = 0;
+    for (const tPolItem& item : fItems)
+        n += item.text != kPlaceholder ? 1 : 0;
+    for (;; ++n) {
+        const QString name = Format(pattern, {n});
+        bool taken = false;
+        for (const tPolItem& item : fItems)
+            taken = taken || item.text.compare(name, Qt::CaseInsensitive) == 0;
+        if (!taken)
+            return name;
+    }
+}
+
+QString tSeznam::EditName(const QString& proposal)
+{
+    if (ModelContext(Data).ForAll && inPastePol)
+        return Owner ? Owner->OpravName(proposal) : proposal;
+    QString name = proposal;
+    bool insertWithoutAsking = inPastePol;
+    const bool ok = Owner && Owner->NovaPolozka(NadpisNewPol(), PopisNewPol(), name, inPastePol, insertWithoutAsking);
+    if (inPastePol)
+        inPastePol = insertWithoutAsking;
+    if (Data)
+        ModelContext(*Data).ForAll = inPastePol;
+    if (!ok)
+        throw EAbort();
+    return name;
+}
+
+void tSeznam::CreatePol()
+{
+    const int previous = fIndex;
+    const int at = AddItem(kPlaceholder);
+    fIndex = at;
+    Changed();
+    QString name;
+    try {
+        name = GetNameNewPol().trimmed();
+    } catch (...) {
+        DropPlaceholder(at, previous);
+        throw;
+    }
+    SetItemText(at, name);
+    tPol* made = nullptr;
+    if (NewPol) {
+        std::unique_ptr<tPol> p = NewPol(name);
+        made = p.get();
+        SetItemObject(at, std::move(p));
+    }
+    Changed();
+    Click();
+    if (made)
+        made->MakeNew();
+    UpdateVisible();
+}
+
+void tSeznam::ChangePol()
+{
+    tPol* now = AktPol();
+    if (!now)
+        return;
+    if (tPol* before = OldPol(); before && before != now) {
+        before->Write();
+        before->Active = false;
+        now->Show();
+    } else {
+        now->Show();
+    }
+    now->Read();
+    Old = fIndex;
+}
+
+void tSeznam::UpdatePol()
+{
+    tPol& p = WorkPol();
+    p.Read();
+    p.Show();
+}
+
+void tSeznam::DeletePol()
+{
+    if (tPol* p = AktPol()) {
+        p->Delete();
+        const int at = fIndex;
+        DeleteItem(at);
+        fIndex = at < Count() ? at : Count() - 1;
+        Old = -1;
+        Changed();
+        if (Count() > 0)
+            ChangePol();
+    }
+    UpdateVisible();
+}
+
+void tSeznam::ChangeName(const QString& itemText)
+{
+    tPol& p = WorkPol();
+    const QString name = itemText.trimmed();
+    if (p.Name == name)
+        throw EAbort();
+    RenamePol(name);
+    SetItemText(fIndex, p.VisibleName());
+    Changed();
+}
+
+void tSeznam::DuplikPol()
+{
+    QStringList lines;
+    WorkPol().CopyTo(lines);
+    PastePol(lines);
+}
+
+bool tSeznam::ErasePol()
+{
+    tPol& p = WorkPol();
+    if (!Owner || !Owner->Confirm(u"Opravdu chcete vymazat \""_s + p.Name + u'"', u"Pozor"_s))
+        return false;
+    DeletePol();
+    return true;
+}
+
+void tSeznam::PastePol(const QStringList& S)
+{
+    // Everything is checked and renewed on a copy of the text before the document changes.
+    tPasteText text = ParsePaste(S);
+    QString newPath;
+    if (NewPol) {
+        // A throw-away object tells the section the pasted object will have in this list.
+        const QString probeGuid = GUIDSource();
+        std::unique_ptr<tPol> probe = NewPol(probeGuid);
+        newPath = probe->Section();
+        Data->DeleteSection(newPath);
+        probe.reset();
+        // The pasted object itself takes the GUID the probe had.
+        bool first = true;
+        auto source = [&]() {
+            if (first) {
+                first = false;
+                return probeGuid;
+            }
+            return GUIDSource();
+        };
+        RenewPaste(text, newPath, source);
+    } else {
+        RenewPaste(text, QString(), GUIDSource);
+    }
+    for (const tPastedSection& s : text.sections)
+        if (Data->SectionExists(s.name))
+            KX_THROW(Exception, u"Sekce \""_s + s.name + u"\" už v dokumentu je."_s);
+
+    const int previous = fIndex;
+    inPastePol = true;
+    const int at = AddItem(kPlaceholder);
+    fIndex = at;
+    Changed();
+    QString name;
+    try {
+        name = NewName.isEmpty() ? GetNamePastePol(text.FirstName()) : NewName;
+    } catch (...) {
+        DropPlaceholder(at, previous);
+        throw;
+    }
+    SetItemText(at, name);
+    Data->AppendFrom(text.Lines());
+    // The document's own write stores the name in its safe form.
+    Data->WriteString(text.sections.front().name, u"Name"_s, wsString, name);
+    if (NewPol) {
+        try {
+            std::unique_ptr<tPol> p = NewPol(text.OldGUID());
+            SetItemText(at, p->VisibleName());
+            SetItemObject(at, std::move(p));
+        } catch (...) {
+            for (const tPastedSection& s : text.sections)
+                Data->DeleteSection(s.name);
+            DropPlaceholder(at, previous);
+            throw;
+        }
+    }
+    WPol = rPol(at);
+    Changed();
+    Click();
+    UpdateVisible();
+    NewName.clear();
+}
+
+void tSeznam::CopyTo(QStringList& S)
+{
+    for (const tPolItem& item : fItems)
+        if (item.object)
+            item.object->CopyTo(S);
+}
+
+void tSeznam::UpdateVisible()
+{
+    if (JLB)
+        JLB->AfterDelete();
+}
+
+void tSeznam::PrevedVerzi(int oldVer, int NewVer, const QString& NewSection)
+{
+    if (!NewSection.isEmpty()) {
+        Data->RenameSection(aSC, NewSection);
+        aSC = NewSection;
+    }
+    for (int i = 0; i < Count(); ++i) {
+        if (tPol* p = rPol(i)) {
+            fIndex = i;
+            Changed();
+            Click();
+            p->PrevedVerzi(oldVer, NewVer);
+        }
+    }
+    fVerze = 0;
+    Write();
+}
+
+// --- tSeznam1 ---
+
+tSeznam1::tSeznam1(IListOwner* iOwner, const QString& iSection, const QString& iName1, const QString& iName2,
+                   tDataFile* iData, tNewPol iNewPol, IListBoxView* iJLB)
+    : tSeznam(iSection, iName1, iName2, iData, std::move(iNewPol), iJLB)
+{
+    Owner = iOwner;
+}
+
+QString tSeznam1::GetNameNewPol()
+{
+    if (!NewItemName.isEmpty())
+        return NewItemName;
+    return EditName(tSeznam::GetNameNewPol());
+}
+
+} // namespace kx

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/template/ObjectList.h"
+#include "model/base/Objekty.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kx {
+
+class tDataFile;
+
+// What an object list asks of its list box; the editable list box implements it and shows the
+// list's items and selection.
+class IListBoxView
+{
+public:
+    virtual ~IListBoxView() = default;
+    // Name pattern of new items, e.g. "%d místnost".
+    virtual QString NewItemName() const = 0;
+    // The items, their texts or the selection changed.
+    virtual void ItemsChanged() = 0;
+    // The click handler: the window binds the selected object.
+    virtual void Click() = 0;
+    // The after-delete handler: the window shows what depends on the list being empty.
+    virtual void AfterDelete() = 0;
+};
+
+// What a list asks of the window that owns it: the name dialog, questions and the copy batch.
+class IListOwner
+{
+public:
+    virtual ~IListOwner() = default;
+    // The name dialog; false when cancelled. insertWithoutAsking is offered during a paste and
+    // written back.
+    virtual bool NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool inPaste,
+                             bool& insertWithoutAsking) = 0;
+    // A Yes/No question with No preselected.
+    virtual bool Confirm(const QString& text, const QString& caption) = 0;
+    // The copy-name rule of an active copy batch; the name unchanged without one.
+    virtual QString OpravName(const QString& name) = 0;
+};
+
+// Makes an object from a name or a GUID text.
+using tNewPol = std::function<std::unique_ptr<tPol>(const QString&)>;
+
+// The calculation objects of one kind, as the items of a list box. The items own their objects;
+// the document keeps the members' GUIDs under N1 and the selected index under N2 of section aSC.
+class tSeznam : public IObjectList
+{
+public:
+    tSeznam(const QString& iSection, const QString& iName1, const QString& iName2, tDataFile* iData, tNewPol iNewPol,
+            IListBoxView* iJLB);
+    ~tSeznam() override;
+    tSeznam(const tSeznam&) = delete;
+    tSeznam& operator=(const tSeznam&) = delete;
+
+    // --- Items ---
+    const QList<tPolItem>& Items() const noexcept { return fItems; }
+    tPol* rPol(int index) const;
+    tPol* AktPol() const { return rPol(fIndex); }
+    tPol& WorkPol() const;
+    tPol* OldPol() const { return rPol(Old); }
+    int rIndex() const noexcept { return fIndex; }
+    void wIndex(int index);
+    int Verze();
+    QStringList Load();
+    int LoadIndex();
+
+    void ChangeName(const QString& itemText);
+    QString EditName(const QString& proposal);
+    void DuplikPol();
+    bool ErasePol();
+
+    // --- The overridable operations ---
+    virtual int Count() const { return static_cast<int>(fItems.size()); }
+    virtual void AssignItems();
+    virtual QString Section() const { return aSC; }
+    virtual QString NadpisNewPol() const;
+    virtual QString PopisNewPol() const;
+    virtual void Read();
+    virtual void Write();
+    virtual void Delete();
+    virtual void Clear();
+    virtual void Update();
+    virtual void Recalc();
+    virtual QString GetNameNewPol();
+    virtual QString GetNamePastePol(const QString& name) { return name; }
+    virtual void CreatePol();
+    virtual void ReadPol() { WorkPol().Read(); }
+    virtual void WritePol() { WorkPol().Write(); }
+    virtual void ChangePol();
+    virtual void RenamePol(const QString& name) { WorkPol().Rename(name); }
+    virtual void UpdatePol();
+    virtual void DeletePol();
+    virtual void PastePol(const QStringList& S);
+    virtual void CopyTo(QStringList& S);
+    virtual void UpdateVisible();
+    virtual void PrevedVerzi(int oldVer, int NewVer, const QString& NewSection);
+
+    QString NewName;
+    bool inPastePol = false;
+    int Old = -1;
+    IListBoxView* JLB = nullptr;
+    IListOwner* Owner = nullptr;
+    tDataFile* Data = nullptr;
+    QString aSC;
+    QString N1;
+    QString N2;
+    tPol* WPol = nullptr;
+    tPol* WWpol = nullptr;
+    tNewPol NewPol;
+    // New GUIDs of pasted objects; replaceable so that pastes can be checked exactly.
+    std::function<QString()> GUIDSource = NewGUID;
+
+protected:
+    int AddItem(const QString& text, std::unique_ptr<tPol> object = nullptr);
+    void DeleteItem(int index);
+    // Removes the item of a naming that failed and selects the previous item again.
+    void DropPlaceholder(int at, int previous);
+    void SetItemObject(int index, std::unique_ptr<tPol> object);
+    void SetItemText(int index, const QString& text);
+    void Click();
+    void Changed();
+
+    int fVerze = 0;
+
+private:
+    QList<tPolItem> fItems;
+    std::vector<std::unique_ptr<tPol>> fOwned;
+    int fIndex = -1;
+};
+
+// The kind of list that the calculation window owns: names come from the name dialog.
+class tSeznam1 : public tSeznam
+{
+public:
+    tSeznam1(IListOwner* iOwner, const QString& iSection, const QString& iName1, const QString& iName2,
+             tDataFile* iData, tNewPol iNewPol, IListBoxView* iJLB);
+
+    QString GetNameNewPol() override;
+    QString GetNamePastePol(const QString& name) override { return EditName(name); }
+
+    QString NewItemName;
+};
+
+} // namespace kx

@@ -1,0 +1,250 @@
+#include "model/common/Cesta.h"
+#include "model/base/CheckedMath.h"
+#include "model/common/Usek.h"
+
+#include "core/Common.h"
+#include "core/datafile/DataFile.h"
+#include "core/text/StringList.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+namespace {
+
+// Width of one exit lane [m].
+constexpr double cSirkaPruhu = 0.55;
+
+// A quotient that lies within rounding noise of a multiple of 0.5 is that multiple: 1.65 m are
+// 3 lanes, not 2.999...
+double PruhyZeSirky(double sirka)
+{
+    const double q = Div(sirka, cSirkaPruhu);
+    // Checked: rounding down doubles the quotient too.
+    const double twice = Checked(2 * q);
+    const double halves = std::round(twice);
+    if (std::abs(twice - halves) <= 1e-9 * std::max(1.0, std::abs(halves)))
+        return halves / 2;
+    return q;
+}
+
+} // namespace
+
+// --- tUsekCesty ---
+
+tUsekCesty::tUsekCesty(const QString& iName, tCesta* iCesta, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                       std::initializer_list<IEditorPanel*> iCtrl)
+    : tPolozka(iName, QString::fromUtf16(idUsekCesty), iCesta, iPrintObjects, iData, iCtrl), fCesta(iCesta)
+{
+}
+
+void tUsekCesty::Show()
+{
+    tPolozka::Show();
+    if (fCesta)
+        SetPageVisible(fCesta->EditorPage(u"pnCesta"_s), true);
+}
+
+void tUsekCesty::Vypocet()
+{
+    WriteResult(u"*MaxDelka*"_s, 0.0);
+    WriteResult(u"*MinSirka*"_s, 0.0);
+    WriteResult(u"*Vyhovuje*"_s, u"ne"_s);
+    SklonSchodu = ReadFloat(u"SklonSchodu"_s);
+    SirkaCesty = ReadFloat(u"SirkaCesty"_s);
+    if (ReadFloat(u"DelkaCesty"_s) == 0)
+        Error(Format(u"Není zadaná délka úseku únikové cesty (%s)", {Name}));
+    if (SirkaCesty == 0)
+        Error(Format(u"Není zadaná šířka únikové cesty (%s)", {Name}));
+    UnikPo = ReadInteger(u"UnikPo"_s);
+    Usk = PruhyZeSirky(SirkaCesty);
+    if (!(fCesta && fCesta->Je0834() && Usk > 2.5))
+        Usk = UpravaDolu(Usk);
+    if (SirkaCesty >= 0.8 && SirkaCesty <= 0.825)
+        Usk = 1.5;
+}
+
+// --- tCesta ---
+
+tCesta::tCesta(const QString& iName, tVarCesty* iVarianta, const tPrintObjects* iPrintObjects, tDataFile* iData,
+               std::initializer_list<IEditorPanel*> iCtrl)
+    : tVarianta(iName, QString::fromUtf16(idCesta), iVarianta ? iVarianta->Usek() : nullptr, iPrintObjects, iData,
+                iCtrl),
+      fVarianta(iVarianta)
+{
+    if (!iData || TypCesty() != 1)
+        return;
+    // A divided route's only route is the divided one: new routes default to it only when alone.
+    bool alone = true;
+    for (const tCesta* c : Cesty())
+        if (c != this)
+            alone = false;
+    const QString line = u"ProvedeniUseku="_s + (alone ? u"1"_s : u"0"_s);
+    QStringList& implic = iData->Implic;
+    auto it = std::find_if(implic.begin(), implic.end(), [](const QString& l) {
+        return l.section(u'=', 0, 0).compare(u"ProvedeniUseku"_s, Qt::CaseInsensitive) == 0;
+    });
+    if (it != implic.end())
+        *it = line;
+    else
+        implic.append(line);
+}
+
+tCesta::~tCesta() = default;
+
+void tCesta::SetVerze(int V)
+{
+    fVerze = V;
+    SetSection({fVarianta ? fVarianta->Path() : QString(), V >= 2 ? ReadGUID() : Name});
+}
+
+std::unique_ptr<tSeznam2> tCesta::CreateSeznam()
+{
+    return NovySeznam(u"lbUsekyCesty"_s, u"Cesta"_s, u"Cesty"_s);
+}
+
+std::unique_ptr<tPol> tCesta::CreatePol(const QString& name)
+{
+    return tPol::Make<tUsekCesty>(name, this, EditorPrintList(u"PrintUsekCesty"_s), Data,
+                                  std::initializer_list<IEditorPanel*>{EditorPanel(u"pnCesta"_s)});
+}
+
+tUsekCesty& tCesta::PridejUsek(const QString& name)
+{
+    return static_cast<tUsekCesty&>(Polozky()->Append(CreatePol(name)));
+}
+
+tUsekCesty* tCesta::UsekCesty(int i) const
+{
+    return Polozky()->PolozkaAs<tUsekCesty>(i);
+}
+
+QList<tUsekCesty*> tCesta::UsekyCesty() const
+{
+    return Polozky()->Members<tUsekCesty>();
+}
+
+void tCesta::Read()
+{
+    tVarianta::Read();
+    SetPageVisible(EditorPage(u"pnCesta"_s), PocetUseku() > 0);
+}
+
+QList<tCesta*> tCesta::Cesty() const
+{
+    return fVarianta ? fVarianta->Cesty() : QList<tCesta*>();
+}
+int tCesta::TypCesty()
+{
+    return fVarianta ? fVarianta->ReadInteger(u"TypCesty"_s) : 0;
+}
+
+bool tCesta::Nechranena()
+{
+    const int t = TypCesty();
+    return t == 0 || t == 1;
+}
+
+bool tCesta::CastChranena()
+{
+    return TypCesty() == 2;
+}
+
+bool tCesta::Chranena()
+{
+    const int t = TypCesty();
+    return t >= 3 && t <= 5;
+}
+
+bool tCesta::Soucasny()
+{
+    return ReadInteger(u"ZpusobUniku"_s) == 0;
+}
+
+int tCesta::ProvedeniUseku()
+{
+    return ReadInteger(u"ProvedeniUseku"_s);
+}
+
+double tCesta::DelkaCesty()
+{
+    double sum = 0;
+    for (tUsekCesty* u : UsekyCesty())
+        sum = Checked(sum + u->ReadFloat(u"DelkaCesty"_s));
+    return sum;
+}
+
+int tCesta::PocetOsob()
+{
+    return ReadInteger(u"PocOsobSamPoh"_s) + ReadInteger(u"PocOsobOmPoh"_s) + ReadInteger(u"PocOsobNepoh"_s);
+}
+
+void tCesta::ZrusRozdelenou()
+{
+    for (tCesta* c : Cesty())
+        if (c && c->ProvedeniUseku() > 0)
+            c->WriteInteger(u"ProvedeniUseku"_s, 0);
+}
+
+bool tCesta::Je0834() const
+{
+    return fUsek && (fUsek->Norma == nCSN730834_02 || fUsek->Norma == nCSN730834_04);
+}
+
+int tCesta::PocetCest()
+{
+    if (TypCesty() == 1 && ProvedeniUseku() == 1)
+        return 1;
+    return static_cast<int>(Cesty().size());
+}
+
+void tCesta::Vypocet()
+{
+    tPol::Vypocet();
+    try {
+        Spocti();
+    } catch (const ECalcError& e) {
+        SetErrorStr(e.message());
+    }
+}
+
+void tCesta::Spocti()
+{
+    WriteResult(u"SirkaCesty"_s, 0.0);
+    WriteResult(u"DelkaCesty"_s, 0.0);
+    WriteResult(u"*MaxDelka*"_s, 0.0);
+    WriteResult(u"*MinSirka*"_s, 0.0);
+    WriteResult(u"*Vyhovuje*"_s, u"ne!"_s);
+    WriteResult(u"*Error*"_s, QString());
+    E1 = ReadInteger(u"PocOsobSamPoh"_s);
+    E2 = ReadInteger(u"PocOsobOmPoh"_s);
+    E3 = ReadInteger(u"PocOsobNepoh"_s);
+    InitS1S2S3();
+    if (E1 + E2 + E3 == 0)
+        Error(u"Není zadán počet osob na únikové cestě"_s);
+    MinSirkaCesty = skSirkaCesty = MinPocetPruhu = skPocetPruhu = 1E100;
+    SkDelkaCesty = MezDelkaCesty = Tu = 0;
+    SkDelkaCesty = DelkaCesty();
+    for (tUsekCesty* u : UsekyCesty()) {
+        u->Vypocet();
+        skSirkaCesty = std::min(skSirkaCesty, u->SirkaCesty);
+        skPocetPruhu = std::min(skPocetPruhu, u->Usk);
+        MinPocetPruhu = std::min(MinPocetPruhu, u->Upoz);
+        Tu = Checked(Tu + u->Tu);
+    }
+    MinSirkaCesty = SirkaUnikoveCesty(MinPocetPruhu);
+}
+
+QString tCesta::GetResult()
+{
+    if (!ErrorStr().isEmpty())
+        return ErrorStr();
+    if (tUsekCesty* u = UsekCesty(ReadInteger(u"Cesta"_s)))
+        return u->GetResult();
+    return QString();
+}
+
+} // namespace kx

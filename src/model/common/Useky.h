@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/base/Seznam.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kx {
+
+class tMistnosti;
+
+// What the calculation window's two lists ask of the window; the window implements it.
+class IUsekyWindow
+{
+public:
+    virtual ~IUsekyWindow() = default;
+    // Whether copied compartments take their rooms along.
+    virtual bool CopyMistnosti() const = 0;
+    // The copy batch of one paste (copy names are corrected while it runs).
+    virtual void StartCopy() = 0;
+    virtual void StopCopy() = 0;
+    // The constructions and closures of a compartment copied to its pasted copy.
+    virtual void CopyMaterial(const QString& oldGUID, const QString& newGUID) = 0;
+    virtual void CopyUzavery(const QString& oldGUID, const QString& newGUID) = 0;
+    // Compartment items show their plain names (true) or their visible names again.
+    virtual void UpdateNazvyUseku(bool plain) = 0;
+    // Adds a room to the compartment selected in the compartment list; false when none is.
+    virtual bool ApendMistnost(tPol& room) = 0;
+};
+
+// The rooms of the calculation window.
+class tMistnosti : public tSeznam1
+{
+public:
+    tMistnosti(IListOwner* iOwner, IUsekyWindow* iWindow, const QString& iSection, const QString& iName1,
+               const QString& iName2, tDataFile* iData, tNewPol iNewPol, IListBoxView* iJLB);
+
+    QString NadpisNewPol() const override;
+    QString PopisNewPol() const override;
+    void PastePol(const QStringList& S) override;
+
+    tPol* AktMistnost() const { return AktPol(); }
+    tPol* rMistnost(int index) const { return Items()[index].object; }
+
+    // A pasted room is not added to the current compartment.
+    bool NePriraditMistnost = false;
+
+private:
+    IUsekyWindow* fWindow;
+};
+
+// The fire compartments of the calculation window.
+class tUseky : public tSeznam1
+{
+public:
+    tUseky(IListOwner* iOwner, IUsekyWindow* iWindow, tMistnosti* iMistnosti, const QString& iSection,
+           const QString& iName1, const QString& iName2, tDataFile* iData, tNewPol iNewPol, IListBoxView* iJLB);
+
+    QString NadpisNewPol() const override;
+    QString PopisNewPol() const override;
+    void Write() override;
+    void PastePol(const QStringList& S) override;
+
+    tPol* AktUsek() const { return AktPol(); }
+    tPol* GetUsek(int index) const { return rPol(index); }
+    tPol* UsekByGUID(const QString& guid) const;
+    int IndexOfGUID(const QString& guid) const;
+    tPol* UsekByName(const QString& text) const;
+    // The level for constructions of the higher of two compartments: an empty GUID, or a second
+    // GUID equal to the first, counts as missing; one found gives its level, none 0.
+    int MaxSPB(const QString& GUID1, const QString& GUID2) const;
+    bool CopyMistnosti() const { return fWindow && fWindow->CopyMistnosti(); }
+    tMistnosti* MistnostI() const { return fMistnosti; }
+
+private:
+    IUsekyWindow* fWindow;
+    tMistnosti* fMistnosti;
+};
+
+} // namespace kx

@@ -1,0 +1,463 @@
+#include "model/csn0802/Cesta02.h"
+#include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
+#include "model/common/Usek.h"
+
+#include "core/Common.h"
+#include "standards/StandardsTables.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+// --- Rules on plain values ---
+
+tSoucinitele02 SouciniteleOsob02(int typCesty, bool soucasny)
+{
+    if (typCesty < 3 || typCesty > 5)
+        return {1.0, 1.5, 2.0};
+    if (soucasny)
+        return {1.0, 1.4, 1.8};
+    switch (typCesty) {
+    case 3: return {0.8, 1.2, 1.4};
+    case 4: return {0.7, 1.1, 1.3};
+    default: return {0.6, 1.0, 1.2};
+    }
+}
+
+tRychlost02 RychlostUniku02(int unikPo)
+{
+    switch (unikPo) {
+    case 1: return {30, 40};
+    case 2: return {25, 30};
+    default: return {35, 50};
+    }
+}
+
+double Zmenit25(double value, int zmenit)
+{
+    if (value == cNeniHodnota)
+        return value;
+    switch (zmenit) {
+    case 1: return value * 0.75;
+    case 2: return value * 1.25;
+    default: return value;
+    }
+}
+
+double KapacitaNaSchodech02(double K, int unikPo, double sklon)
+{
+    if (unikPo <= 0 || K == cNeniHodnota)
+        return K;
+    if (sklon > 60)
+        return K * 0.25;
+    if (sklon > 35) {
+        const double pulStupne = std::trunc((sklon - 35) * 2);
+        return K * (100 - 1.5 * pulStupne) / 100;
+    }
+    return K;
+}
+
+double PotrebnePruhy02(double Es, double K)
+{
+    const double u = K == 0 ? 1 : Div(Es, K);
+    return u < 1 ? 1 : UpravaNahoru(u);
+}
+
+double DobaUniku02(double Lu, double vu, double Es, double Ku, double Usk, bool shromazdovaciProstor)
+{
+    const double f = shromazdovaciProstor ? 0.5 : 0.75;
+    return Checked(Div(f * Lu, vu) + Div(Es, Ku * Usk));
+}
+
+int PotrebneCestyZeShr02(double SHk)
+{
+    if (SHk <= 2)
+        return 2;
+    if (SHk <= 4)
+        return 3;
+    if (SHk <= 6)
+        return 4;
+    return 5;
+}
+
+int TridaShrProstoru02(int podzemi, double Hpu)
+{
+    if (podzemi != 0)
+        return podzemi;
+    if (Hpu <= 9)
+        return 1;
+    return Hpu <= 30 ? 2 : 3;
+}
+
+double MezDelkaNechranene02(double L, const tMezDelka02& m)
+{
+    if (L == cNeniHodnota)
+        return L;
+    if (m.prodlouzeniA && m.Cu > 0 && m.CzTab && m.Cx >= 0 && m.Cx <= 7 && m.Cx != 1)
+        L = Checked(L * std::min(Div(1, m.Cu), 1.5));
+    if (m.aUseku <= 1.1) {
+        if (m.prodlouzeniB)
+            L *= 1.5;
+        if (m.prodlouzeniC && (m.neSousedniRiziko || m.viceCest))
+            L = Checked(L + m.sousedniUsek);
+        if (m.prodlouzeniD && m.osobSamPoh <= 10)
+            L *= 1.5;
+    }
+    double cap = 0;
+    if (m.podzemi > 0 || m.Hpu > 45)
+        cap = m.viceCest ? 75 : 45;
+    else
+        cap = m.viceCest ? 150 : 75;
+    return std::min(L, cap);
+}
+
+namespace {
+
+const StandardsTables& Tabulky()
+{
+    return StandardsTables::instance();
+}
+
+// A compartment's key; a route outside a compartment reads nothing.
+double UsekFloat(const tPol* usek, const QString& key)
+{
+    return usek ? const_cast<tPol*>(usek)->ReadFloat(key) : 0;
+}
+
+int UsekInteger(const tPol* usek, const QString& key)
+{
+    return usek ? const_cast<tPol*>(usek)->ReadInteger(key) : 0;
+}
+
+bool UsekBool(const tPol* usek, const QString& key)
+{
+    return usek ? const_cast<tPol*>(usek)->ReadBool(key) : false;
+}
+
+// A compartment calculated for a route may calculate routes itself (the ČSN 73 0834
+// comparison): it is calculated once, not again from inside.
+thread_local bool gPocitaSeUsek = false;
+
+} // namespace
+
+// --- tVarCesty02 ---
+
+bool tVarCesty02::Tisknout()
+{
+    if (!tVarCesty::Tisknout())
+        return false;
+    const bool je342 = Usek() && Usek()->Norma == nCSN730834_02;
+    return !(ReadInteger(u"TypCesty"_s) == 2 && !je342);
+}
+
+std::unique_ptr<tPol> tVarCesty02::CreatePol(const QString& name)
+{
+    return tPol::Make<tCesta02>(
+        name, this, EditorPrintList(u"PrintCesta"_s), Data,
+        std::initializer_list<IEditorPanel*>{EditorPanel(u"pnUnikCesta"_s), EditorPanel(u"pcCestyExt"_s)});
+}
+
+int tVarCesty02::PocetShrOsob()
+{
+    int sum = 0;
+    for (tCesta* c : Cesty())
+        if (auto* c02 = dynamic_cast<tCesta02*>(c))
+            sum += c02->PocetShrOsob();
+    return sum;
+}
+
+// --- tUsekCesty02 ---
+
+tCesta02* tUsekCesty02::Cesta02() const
+{
+    return dynamic_cast<tCesta02*>(Cesta());
+}
+
+void tUsekCesty02::Vypocet()
+{
+    tCesta02* c = Cesta02();
+    if (!c || !c->Varianta() || !c->Varianta()->Polozky() || c->CastChranena())
+        return;
+    tUsekCesty::Vypocet();
+    const double Es = c->Es();
+    const bool nechranena = c->Nechranena();
+    const int zmenit = nechranena ? c->ReadInteger(u"ZmenitO25"_s) : 0;
+    const tRychlost02 r = RychlostUniku02(UnikPo);
+    const double Ku = Zmenit25(r.Ku, zmenit);
+    K = zTabulky(nechranena ? Tabulky().TabK->Nechranena(c->A(), c->PocetCest() > 1, UnikPo)
+                            : Tabulky().TabK->Chranena(c->ReadInteger(u"SPB"_s), c->TypCesty() - 3, UnikPo),
+                 u"K", cTabulkaUnikovychCest);
+    if (nechranena)
+        K = Zmenit25(K, zmenit);
+    K = KapacitaNaSchodech02(K, UnikPo, SklonSchodu);
+    Upoz = PotrebnePruhy02(Es, K);
+    if (c->JeShrPr()) {
+        if (Usk > 6)
+            Usk = 6;
+        else if (Upoz < 2)
+            Upoz = 2;
+    }
+    if (Usk == 0)
+        Error(u"Není k dispozici žádný únikový pruh"_s);
+    Tu = DobaUniku02(ReadFloat(u"DelkaCesty"_s), r.vu, Es, Ku, Usk, c->JeShrPr());
+    SaveVypocet();
+}
+
+void tUsekCesty02::SaveVypocet()
+{
+    tUsekCesty::SaveVypocet();
+    tCesta02* c = Cesta02();
+    if (!c)
+        return;
+    WriteResult(u"*te*"_s, c->Te);
+    WriteResult(u"*tu*"_s, Tu);
+    WriteResult(u"*MaxDelka*"_s, c->KontrolovatMezniDelku() ? c->MezDelkaCesty : cNeniHodnota);
+    WriteResult(u"*MinSirka*"_s, SirkaUnikoveCesty(Upoz));
+    WriteResult(u"*Vyhovuje*"_s, Usk >= Upoz ? u"ano"_s : u"ne!"_s);
+}
+
+bool tUsekCesty02::OkVypocet()
+{
+    tCesta02* c = Cesta02();
+    if (!tUsekCesty::OkVypocet() || !c || !(K > 0) || Usk < Upoz)
+        return false;
+    return !c->KontrolovatMezniDelku() || c->MezDelkaCesty >= Uprav(c->SkDelkaCesty);
+}
+
+QString tUsekCesty02::GetResult()
+{
+    tCesta02* c = Cesta02();
+    if (!c)
+        return tUsekCesty::GetResult();
+    const double minSirka = SirkaUnikoveCesty(Upoz);
+    QString s = c->KontrolovatMezniDelku()
+                    ? Format(u"Max.délka = %n m. Min.šířka = %n m.", {c->MezDelkaCesty, minSirka})
+                    : Format(u"Min.šířka = %n m.", {minSirka});
+    tPol* usek = c->Usek();
+    const bool pocitatTu = UsekBool(usek, u"PocitatTu"_s);
+    if (pocitatTu)
+        s += Format(u" Pravd.doba evak. tu = %n min. Čas zakouř. te = %n.", {c->Tu, c->Te});
+    s += Format(u" Délka cesty = %nm.", {c->SkDelkaCesty});
+    const double teUseku = UsekFloat(usek, u"*TeUsek*"_s);
+    const bool nutnoSOZb = pocitatTu && 0 < teUseku && teUseku < c->Tu;
+    if (usek)
+        usek->WriteResult(u"NutnoSOZb"_s, nutnoSOZb);
+    if (nutnoSOZb && UsekInteger(usek, u"Cx"_s) != 7)
+        s += u" Nutné ZOKT!"_s;
+    if (c->CSN31) {
+        if (c->SHk > 1)
+            s += Format(u" %d/%0.0n=%n SP (VP%d)", {c->PocetShrOsobVarianty(), c->VPx, c->SHk, c->VP});
+        else
+            s += u" Není shromažďovací prostor dle ČSN 730831."_s;
+    }
+    return s;
+}
+
+// --- tCesta02 ---
+
+void tCesta02::InitS1S2S3()
+{
+    const tSoucinitele02 s = SouciniteleOsob02(TypCesty(), Soucasny());
+    S1 = s.S1;
+    S2 = s.S2;
+    S3 = s.S3;
+}
+
+int tCesta02::PocetCest()
+{
+    const int base = tCesta::PocetCest();
+    switch (ReadInteger(u"TypPavlace"_s)) {
+    case 1: return ReadBool(u"Unik2"_s) ? 2 : 1;
+    case 2: return base == 0 ? 2 : base;
+    default: return base;
+    }
+}
+
+double tCesta02::AUseku()
+{
+    const tPol* usek = Usek();
+    return UsekBool(usek, u"zAu"_s) ? UsekFloat(usek, u"Au"_s) : UsekFloat(usek, u"a"_s);
+}
+
+double tCesta02::A()
+{
+    return ReadInteger(u"TypPavlace"_s) != 0 ? ReadFloat(u"A"_s) : AUseku();
+}
+
+bool tCesta02::KontrolovatMezniDelku()
+{
+    const int t = TypCesty();
+    return t >= 0 && t <= 3;
+}
+
+int tCesta02::PocetShrCest()
+{
+    int n = 0;
+    for (tCesta* c : Cesty())
+        if (c && c->ProvedeniUseku() == 0)
+            ++n;
+    return n;
+}
+
+int tCesta02::PocetShrOsob()
+{
+    if (TypCesty() != 1)
+        return PocetOsob();
+    for (tCesta* c : Cesty())
+        if (c && c->ProvedeniUseku() == 1)
+            return PocetOsob();
+    return 0;
+}
+
+int tCesta02::PocetShrOsobVarianty()
+{
+    auto* var = dynamic_cast<tVarCesty02*>(Varianta());
+    return var ? var->PocetShrOsob() : PocetShrOsob();
+}
+
+double tCesta02::MezDelka()
+{
+    if (!Nechranena())
+        return 120;
+    const tPol* usek = Usek();
+    tMezDelka02 m;
+    m.viceCest = PocetCest() > 1;
+    m.podzemi = UsekInteger(usek, u"Podzemi"_s);
+    m.Hpu = UsekFloat(usek, u"Hpu"_s);
+    double L = 0;
+    if (ReadInteger(u"TypPavlace"_s) == 1 && ReadBool(u"Unik1"_s) && ReadBool(u"VsechnySHZ"_s))
+        L = 20;
+    else
+        L = Tabulky().TabMezCesta->MezDelka(A(), m.viceCest, m.podzemi > 0 || m.Hpu > 45);
+    m.prodlouzeniA = ReadBool(u"ProdlouzeniA"_s);
+    m.Cu = UsekFloat(usek, u"Cu"_s);
+    m.CzTab = UsekBool(usek, u"CzTab"_s);
+    m.Cx = UsekInteger(usek, u"Cx"_s);
+    m.aUseku = AUseku();
+    m.prodlouzeniB = ReadBool(u"ProdlouzeniB"_s);
+    m.prodlouzeniC = ReadBool(u"ProdlouzeniC"_s);
+    m.neSousedniRiziko = ReadBool(u"NeSousedniRiziko"_s);
+    m.sousedniUsek = ReadFloat(u"SousedniUsek"_s);
+    m.prodlouzeniD = ReadBool(u"ProdlouzeniD"_s);
+    m.osobSamPoh = ReadInteger(u"PocOsobSamPoh"_s);
+    return MezDelkaNechranene02(L, m);
+}
+
+void tCesta02::Shromazdovani()
+{
+    const tPol* usek = Usek();
+    VP = TridaShrProstoru02(UsekInteger(usek, u"Podzemi"_s), UsekFloat(usek, u"Hpu"_s));
+    tPol* var = Varianta();
+    const QString key = Format(u"shr.VP%d", {VP});
+    if (!var || var->ReadStr(key).isEmpty())
+        Error(u"Není zadán shromážďovací prostor!"_s);
+    VPx = var->ReadFloat(key);
+    if (VPx == 0)
+        Error(Format(u"Vybraný shromážďovací prostor VP%d nejde použít!", {VP}));
+    SHk = Div(PocetShrOsobVarianty(), VPx);
+    if (VP == 2 && SHk > 4)
+        Error(u"Pro VP2 je maximální hodnota SP=4!"_s);
+    if (VP == 3 && SHk > 3)
+        Error(u"Pro VP3 je maximální hodnota SP=3!"_s);
+    const int potreba = PotrebneCestyZeShr02(SHk);
+    if (SHk > 1 && PocetShrCest() < potreba)
+        Error(Format(u"Ze shromažďovacího prostoru SP=%n musí být minimálně %d cesty!", {SHk, potreba}));
+}
+
+void tCesta02::Spocti()
+{
+    VP = 0;
+    CSN31 = false;
+    SHk = 0;
+    VPx = 0;
+    tPol* usek = Usek();
+    if (Nechranena()) {
+        if (ReadInteger(u"TypPavlace"_s) == 1 && ReadBool(u"Unik1"_s) && !ReadBool(u"VsechnySHZ"_s))
+            Error(u"Pro jeden směr úniku z pavlače musí být ve všech okolních PU SHZ (viz. 9.4.13 a2)"_s);
+        if (PocetCest() == 1 && Uprav(A()) > Uprav(1.3) && PocetOsob() > 10)
+            Error(u"Nelze použít jedna nechráněna UC (viz. pozn.1 v tabulce 19)"_s);
+    }
+    tPol* var = Varianta();
+    CSN31 = var && var->ReadBool(u"CSN31"_s);
+    if (CSN31)
+        Shromazdovani();
+    // Written also without ČSN 73 0831, so that a variant no longer assessed by it prints plain.
+    if (var)
+        var->WriteBool(u"*CSN31*"_s, JeShrPr());
+
+    Te = UsekFloat(usek, u"*TeUsek*"_s);
+    if (Te == 0 && usek && !gPocitaSeUsek) {
+        gPocitaSeUsek = true;
+        {
+            const auto done = qScopeGuard([] { gPocitaSeUsek = false; });
+            try {
+                usek->Vypocet();
+            } catch (const ECalcError& e) {
+                usek->SetErrorStr(e.message());
+            }
+        }
+        Te = UsekFloat(usek, u"*TeUsek*"_s);
+    }
+    if (JeShrPr()) {
+        const double c = UsekFloat(usek, u"c"_s);
+        if (c != 0)
+            Te = Div(Te, c);
+    }
+
+    tCesta::Spocti();
+
+    if (TypCesty() == 3 && Tu > 4)
+        Error(u"Nevyhovuje čas úniku na CHÚC A!"_s);
+    MezDelkaCesty = Uprav(MezDelka());
+    // Without segments the widths keep their cleared 0, not the search's starting value.
+    if (PocetUseku() > 0) {
+        WriteResult(u"SirkaCesty"_s, skSirkaCesty);
+        WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
+    }
+    WriteResult(u"DelkaCesty"_s, SkDelkaCesty);
+    WriteResult(u"*MaxDelka*"_s, KontrolovatMezniDelku() ? MezDelkaCesty : cNeniHodnota);
+    WriteResult(u"*Vyhovuje*"_s, OkVypocet() ? u"ano"_s : u"ne!"_s);
+    // Now with the route's limit length and time.
+    for (int i = 0; i < PocetUseku(); ++i)
+        UsekCesty(i)->Vypocet();
+}
+
+void tCesta02::Vypocet()
+{
+    tCesta::Vypocet();
+    if (!ErrorStr().isEmpty()) {
+        WriteResult(u"*Vyhovuje*"_s, u"ne!"_s);
+        WriteResult(u"*Error*"_s, ErrorStr());
+    }
+}
+
+QString tCesta02::GetResult()
+{
+    if (CastChranena() && !(Usek() && Usek()->Norma == nCSN730834_02))
+        return u"ČSN 73 0802 neobsahuje tento typ cesty"_s;
+    return tCesta::GetResult();
+}
+
+bool tCesta02::OkVypocet()
+{
+    if (!tCesta::OkVypocet() || PocetOsob() < 1)
+        return false;
+    if (PocetUseku() == 0)
+        return true;
+    if (skPocetPruhu < MinPocetPruhu)
+        return false;
+    return !KontrolovatMezniDelku() || MezDelkaCesty >= Uprav(SkDelkaCesty);
+}
+
+std::unique_ptr<tPol> tCesta02::CreatePol(const QString& name)
+{
+    return tPol::Make<tUsekCesty02>(name, this, EditorPrintList(u"PrintUsekCesty"_s), Data,
+                                    std::initializer_list<IEditorPanel*>{EditorPanel(u"pnCesta"_s)});
+}
+
+} // namespace kx

@@ -1,0 +1,157 @@
+#include "model/csn0802/Odstup02.h"
+#include "model/base/CheckedMath.h"
+#include "model/base/TableValue.h"
+#include "model/common/Usek.h"
+
+#include "core/Common.h"
+#include "standards/StandardsTables.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+double OtevrenaPlocha02(double Sp, bool zadanoProcenty, double procenta, double I, double zcela, double castecne,
+                        double plast)
+{
+    if (zadanoProcenty)
+        return Checked(procenta / 100 * Sp);
+    const double k60 = Div(60, I);
+    const double k87 = Div(87, I);
+    const double Spo = Checked(castecne * k60 + zcela + plast * k87);
+    if (Spo <= Sp)
+        return Spo;
+    return Checked(Div(zcela, k87) + castecne * Div(k60, k87) + plast);
+}
+
+double ProcentoOtevrenych02(double Spo, double Sp)
+{
+    return Sp == 0 ? 0 : Checked(Spo / Sp * 100);
+}
+
+namespace {
+
+bool ZnamyDruh(int kind)
+{
+    return (kind >= opStavebniObjekt && kind <= opDPlus) || kind == opHustotaToku;
+}
+
+} // namespace
+
+// --- tVarOdstupu02 ---
+
+bool tVarOdstupu02::Tisknout()
+{
+    return tVarOdstupu::Tisknout() && ZnamyDruh(ReadInteger(u"OdstupPro"_s));
+}
+
+std::unique_ptr<tPol> tVarOdstupu02::CreatePol(const QString& name)
+{
+    return tPol::Make<tOdstup02>(name, this, EditorPrintList(u"PrintOdstup"_s), Data, EditorPage(u"pcOdstupy"_s),
+                                 std::initializer_list<IEditorPanel*>{EditorPanel(u"pcOdstupy"_s)});
+}
+
+// --- tOdstup02 ---
+
+double tOdstup02::GetPvyp()
+{
+    if (ReadBool(u"_PvypC"_s))
+        return Usek() ? Usek()->ReadFloat(u"PVyp"_s) : 0;
+    return ReadFloat(u"_pvyp"_s);
+}
+
+void tOdstup02::StavebniObjekt()
+{
+    tPol* usekPol = Usek();
+    auto* usek = dynamic_cast<tUsek*>(usekPol);
+    double pv = ReadBool(u"PvypC"_s) ? (usekPol ? usekPol->ReadFloat(u"PVyp"_s) : 0) : ReadFloat(u"Pvyp"_s);
+    pv = KorekcePvyp(pv);
+    Pv = pv;
+    if (usek && usek->JeBezRizika(pv)) {
+        Vysledek = -1;
+        return;
+    }
+    const double L = DelkaOSteny();
+    const double H = VyskaOSteny();
+    Sp = Checked(L * H);
+    if (usek && usek->CelyUsek.S == 0) {
+        try {
+            usek->Vypocet();
+        } catch (const ECalcError& e) {
+            usek->SetErrorStr(e.message());
+        }
+    }
+    const double plochaPU = usek ? usek->CelyUsek.S : 0;
+    if (plochaPU <= Sp)
+        Error(Format(u"Plocha Sp (%n) > plocha PU (%n)! Viz. ČSN 730802 čl. 10.4.8", {Sp, plochaPU}));
+    Spo = OtevrenaPlocha02(Sp, ReadBool(u"zProcentaPo"_s), ReadFloat(u"ProcentaPo"_s), TepelnyTok(pv, 1),
+                           ReadFloat(u"ZcelaOPlocha"_s), ReadFloat(u"CastOPlocha"_s), ReadFloat(u"POPStrPlaste"_s));
+    Po = ProcentoOtevrenych02(Spo, Sp);
+    Vysledek = zTabulky(Tabulky().TabF->Odstup(H, L, Po, pv), u"d", cTabulkaOdstupu0802);
+}
+
+void tOdstup02::Spocti()
+{
+    Sp = 0;
+    Spo = 0;
+    Pv = 0;
+    Po = 0;
+    Vysledek = 0;
+    tOdstup::Spocti();
+    switch (OdstupPro()) {
+    case opStavebniObjekt: StavebniObjekt(); break;
+    case opStresniPlast: {
+        const double h = VyskaPrStrechy();
+        const double l = DelkaPrStrechy();
+        const auto& t = Tabulky();
+        Vysledek = t.Tab15->Vyhovuje(h, l) ? t.Tab15->Odstup(h, l)
+                                           : zTabulky(t.TabF->Odstup(h, l, 100, 30), u"d", cTabulkaOdstupu0802);
+        Sp = Spo = Checked(h * l);
+        break;
+    }
+    case opPad: Vysledek = Checked(0.36 * ReadFloat(u"Pad"_s)); break;
+    case opDPlus:
+        try {
+            Vysledek = Tabulky().TabDplus->Dplus(ReadFloat(u"VyskaHu"_s), ReadFloat(u"DelkaHu"_s));
+        } catch (const Exception& e) {
+            // The table's message is complete as it stands.
+            throw ECalcError(e.message());
+        }
+        break;
+    case opHustotaToku: Vysledek = VypocetExtra(Iprum(), Ssum()); break;
+    default: Vysledek = 0; break;
+    }
+    WriteFloat(u"pv"_s, Pv);
+    WriteFloat(u"spo"_s, Spo);
+    WriteFloat(u"sp"_s, Sp);
+    WriteFloat(u"Vysledek"_s, Vysledek);
+    WriteFloat(u"VysledekDs"_s, VysledekDs);
+}
+
+bool tOdstup02::OkVypocet()
+{
+    if (!tOdstup::OkVypocet())
+        return false;
+    if (OdstupPro() != opStavebniObjekt)
+        return true;
+    if (Vysledek == -1)
+        return true;
+    const double po = Uprav(Po);
+    return Sp > 0 && po > 0 && po <= 100;
+}
+
+QString tOdstup02::GetResult()
+{
+    if (!ErrorStr().isEmpty())
+        return ErrorStr();
+    const int kind = OdstupPro();
+    if (kind == opStavebniObjekt && Vysledek == -1)
+        return u"Požární úsek bez rizika"_s;
+    if (!ZnamyDruh(kind))
+        return u"Norma ČSN 73 0802 tento výpočet neobsahuje!"_s;
+    QString s = tOdstup::GetResult();
+    if (kind == opStavebniObjekt && Uprav(Po) < 40)
+        s += u" (použito 40%) - použijte výpočet hustotou tep. toku."_s;
+    return s;
+}
+
+} // namespace kx

@@ -1,0 +1,367 @@
+#include "model/csn0804/Cesta04.h"
+#include "model/base/CheckedMath.h"
+#include "model/base/Vypocet.h"
+#include "model/common/Usek.h"
+
+#include "core/Common.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+namespace {
+
+constexpr double cMnoho = 1E100;
+
+// Route kinds of the person coefficients and their rows of the tumax table.
+enum : int { drNechranena = 0, drCastecneA = 1, drCastecne = 2, drChranenaA = 3, drChranenaB = 4, drChranenaC = 5 };
+
+bool Rodina02(int norma)
+{
+    return norma == nCSN730802 || norma == nCSN730833 || norma == nCSN730835 || norma == nCSN730834_02;
+}
+
+} // namespace
+
+rS1S2S3 KoeficientyOsob04(int druh, bool soucasny)
+{
+    static const rS1S2S3 soucasne[] = {{1.0, 1.5, 2.0}, {1.0, 1.45, 1.9}, {1.0, 1.5, 2.0},
+                                       {1.0, 1.4, 1.8}, {1.0, 1.4, 1.8},  {1.0, 1.4, 1.8}};
+    static const rS1S2S3 postupne[] = {{0, 0, 0},       {0.9, 1.3, 1.6}, {0, 0, 0},
+                                       {0.8, 1.2, 1.4}, {0.7, 1.1, 1.3}, {0.6, 1.0, 1.2}};
+    if (druh < 0 || druh > 5)
+        return {};
+    return soucasny ? soucasne[druh] : postupne[druh];
+}
+
+rRychlost RychlostUniku04(int unikPo, bool husto)
+{
+    static const rRychlost volne[] = {{30, 40}, {25, 30}, {20, 25}};
+    static const rRychlost hustota[] = {{25, 35}, {20, 25}, {15, 20}};
+    if (unikPo < 0 || unikPo > 2)
+        return {};
+    return husto ? hustota[unikPo] : volne[unikPo];
+}
+
+int RadekTumax04(int typCesty, int typProvozu, int typCastecne)
+{
+    switch (typCesty) {
+    case 0:
+    case 1:
+        if (typProvozu < 1 || typProvozu > 7)
+            return -1;
+        return typProvozu == 7 ? 3 : (typProvozu - 1) / 2;
+    case 2:
+        if (typCastecne == 0 || typCastecne == 1)
+            return 4;
+        return typCastecne == 2 ? 5 : -1;
+    case 3: return 6;
+    case 4: return 7;
+    case 5: return 8;
+    default: return -1;
+    }
+}
+
+double Tumax04(int radek, bool viceCest)
+{
+    static const double tab[][2] = {{3.0, 5.0}, {2.5, 4.0}, {1.5, 2.5},   {0.75, 1.5}, {4.0, 6.0},
+                                    {3.0, 4.0}, {6.0, 10.0}, {15.0, 20.0}, {30.0, 30.0}};
+    if (radek < 0 || radek > 8)
+        return 0;
+    return tab[radek][viceCest ? 1 : 0];
+}
+
+bool Tab0834(int typ34, rTab0834& radek)
+{
+    static const rTab0834 tab[] = {{3.0, 5.0, 120, 30},
+                                   {4.5, 6.0, 200, 60},
+                                   {4.0, 5.5, 150, 40},
+                                   {5.0, 7.0, 200, 60},
+                                   {0, 4.5, 100000, 100000}};
+    if (typ34 < 0 || typ34 > 4)
+        return false;
+    radek = tab[typ34];
+    return true;
+}
+
+double ZaokrouhliUmin(double umin)
+{
+    if (!std::isfinite(umin) || umin < 0 || umin >= 1E15)
+        return UpravaDolu(umin);
+    // The decimal digits decide: 1.6 has the rest 0.1 exactly and stays 1.5.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, umin, std::chars_format::fixed);
+    const std::string text(buf, res.ptr);
+    const std::size_t dot = text.find('.');
+    const double cela = std::stod(text.substr(0, dot));
+    std::string zlomek = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    // Seventeen digits hold the fraction; anything beyond only breaks a tie with 0.1.
+    const bool zbytek = zlomek.size() > 17 && zlomek.find_first_not_of('0', 17) != std::string::npos;
+    zlomek.resize(17, '0');
+    std::uint64_t f = std::stoull(zlomek);
+    constexpr std::uint64_t pul = 50000000000000000ULL;
+    constexpr std::uint64_t desetina = 10000000000000000ULL;
+    double vysledek = cela;
+    if (f >= pul) {
+        vysledek += 0.5;
+        f -= pul;
+    }
+    if (f > desetina || (f == desetina && zbytek))
+        vysledek += 0.5;
+    return vysledek;
+}
+
+// --- tUsekCesty04 ---
+
+tCesta04* tUsekCesty04::Cesta04() const
+{
+    return dynamic_cast<tCesta04*>(Cesta());
+}
+
+void tUsekCesty04::Vypocet()
+{
+    tUsekCesty::Vypocet();
+    tCesta04* cesta = Cesta04();
+    if (!cesta)
+        return;
+    WriteResult(u"*te*"_s, cesta->Te);
+    if (Usk == 0)
+        Error(u"Nulový počet únikových pruhů!"_s);
+    const double Es = cesta->EsU;
+    lu = ReadFloat(u"DelkaCesty"_s);
+    const double L = cesta->SkDelkaCesty;
+    const bool nechranena = cesta->Nechranena();
+    const int plocha = cesta->ReadInteger(u"PlochaNaOs"_s);
+    const rRychlost r = RychlostUniku04(UnikPo, nechranena && plocha == 0);
+    vu = r.vu;
+    Ku = r.Ku;
+    if (nechranena && plocha == 2)
+        vu *= 1.25;
+    if (cesta->TypCesty() == 0 && cesta->Zrychleni)
+        vu *= 1.25;
+    if ((UnikPo == 1 || UnikPo == 2) && SklonSchodu > 35) {
+        // Every half degree above 35° slows the stairs.
+        const double d = std::trunc((SklonSchodu - 35) * 2);
+        Ku -= 0.75 * d;
+        vu -= 0.5 * d;
+    }
+    tu1 = Div(0.75 * lu, vu);
+    tu2 = Div(Es, Checked(Ku * Usk));
+    Tu = Checked(Div(tu2 * lu, L) + tu1);
+    u = Div(Es, Ku);
+    u = u < 1 ? 1 : UpravaNahoru(u);
+    Upoz = u;
+    WriteResult(u"*Tu*"_s, Tu);
+    WriteResult(u"*MaxDelka*"_s, std::fabs(Checked((cesta->tumax - Div(Es, Checked(Ku * Usk))) * vu / 0.75)));
+}
+
+QString tUsekCesty04::GetResult()
+{
+    tCesta04* cesta = Cesta04();
+    if (!cesta)
+        return ErrorStr();
+    if (!cesta->ErrorStr().isEmpty())
+        return cesta->ErrorStr();
+    const QStringView vzor =
+        cesta->Rozsirena34
+            ? u"Vyp.čas úniku tu = %n.  Max.čas úniku tumax= %n (koef. 1.5x). Min.šířka UC = %nm. te=%n. Maximální "
+              u"délka = %nm. Délka cesty = %nm."
+            : u"Vyp.čas úniku tu = %n.  Max.čas úniku tumax= %n. Min.šířka UC = %nm. te=%n. Maximální délka = %nm. "
+              u"Délka cesty = %nm.";
+    return Format(vzor, {cesta->Tu, cesta->tumax, cesta->MinSirkaCesty, cesta->Te, ReadFloat(u"<*MaxDelka*>"_s),
+                         cesta->lu});
+}
+
+// --- tCesta04 ---
+
+// The print lists of the 0804 editor: the editor of the other family for a 0834 compartment of
+// the 0802 family, whose partly protected routes are of this class.
+static const tPrintObjects* PrintList04(const tVarianta& v, const QString& name)
+{
+    IVypocet* editor = v.Editor();
+    if (v.Usek() && v.Usek()->Norma == nCSN730834_02 && editor && editor->Soused())
+        editor = editor->Soused();
+    return editor ? editor->PrintList(name) : nullptr;
+}
+
+std::unique_ptr<tPol> tCesta04::CreatePol(const QString& name)
+{
+    return tPol::Make<tUsekCesty04>(name, this, PrintList04(*this, u"PrintUsekCesty"_s), Data,
+                                    std::initializer_list<IEditorPanel*>{EditorPanel(u"pnCesta"_s)});
+}
+
+double tCesta04::Es()
+{
+    return std::max(10.0, Checked(E1 * S1 + E2 * S2 + E3 * S3));
+}
+
+bool tCesta04::Garaze()
+{
+    return Usek() && Usek()->ReadBool(u"Garaze"_s);
+}
+
+int tCesta04::TypProvozu()
+{
+    if (Garaze())
+        return 4;
+    return Usek() ? Usek()->ReadInteger(u"SkupinaPV"_s) + 1 : 1;
+}
+
+void tCesta04::InitS1S2S3()
+{
+    int druh = drNechranena;
+    switch (TypCesty()) {
+    case 0:
+    case 1: druh = drNechranena; break;
+    case 2: druh = ReadInteger(u"TypCastecne"_s) == 0 ? drCastecneA : drCastecne; break;
+    case 3: druh = drChranenaA; break;
+    case 4: druh = drChranenaB; break;
+    case 5: druh = drChranenaC; break;
+    default: druh = -1; break;
+    }
+    const rS1S2S3 k = KoeficientyOsob04(druh, Soucasny());
+    S1 = k.S1;
+    S2 = k.S2;
+    S3 = k.S3;
+    // The segments are calculated next and need Es of these persons.
+    EsU = Es();
+}
+
+bool tCesta04::OkPocetOsob()
+{
+    if (PocetOsob() <= maxosob)
+        return true;
+    if (!Je0834())
+        return false;
+    if (PocetCest() > 1)
+        return true;
+    tUsek* usek = Usek();
+    return usek && usek->PocetChranenychCest() > 0;
+}
+
+bool tCesta04::OkVypocet()
+{
+    if (!tCesta::OkVypocet())
+        return false;
+    if (!(tumax >= Tu) || !(umin >= 0 && umin <= u) || !OkPocetOsob())
+        return false;
+    if (Nechranena() && !(Te >= Tu || (Usek() && Usek()->ReadBool(u"dC3x"_s))))
+        return false;
+    return true;
+}
+
+double tCesta04::Tumax()
+{
+    tPol* usek = Usek();
+    const int norma = usek ? usek->Norma : 0;
+    double t = 0;
+    if (norma == nCSN730834_02) {
+        rTab0834 r;
+        if (Tab0834(ReadInteger(u"Typ34"_s), r)) {
+            t = PocetCest() > 1 ? r.tumaxVice : r.tumax1;
+            if (t == 0)
+                Error(u"Podle 5.6.1 5b musí být zadáno více únikových cest."_s);
+            const bool podzemi = usek->ReadInteger(u"Podzemi"_s) != 0;
+            maxosob = static_cast<int>(std::lround(podzemi ? r.osobPod : r.osobNad));
+            if (!OkPocetOsob())
+                Error(Format(u"Počet osob přesahuje podmínku z ČSN 73 0834 čl. 5.6.11 tab.2! Maximum je %d",
+                             {maxosob}));
+        }
+    } else {
+        t = Tumax04(RadekTumax04(TypCesty(), TypProvozu(), ReadInteger(u"TypCastecne"_s)), PocetCest() > 1);
+    }
+    if (Je0834()) {
+        const int cx = usek->ReadInteger(u"Cx"_s);
+        Rozsirena34 = (Rodina02(norma) && (cx == 2 || cx == 3))
+                      || (!Rodina02(norma) && (usek->ReadBool(u"cbSamHasZar"_s) || usek->ReadBool(u"cbSamOdv"_s)));
+        if (Rozsirena34)
+            t *= 1.5;
+    }
+    return t;
+}
+
+void tCesta04::Spocti()
+{
+    Zrychleni = ReadBool(u"Zrychleni"_s);
+    Rozsirena34 = false;
+    tumax = lumax = umin = 0;
+    tPol* usek = Usek();
+    // The segments show te of this calculation.
+    Te = usek ? usek->ReadFloat(u"*Te*"_s) : 0;
+    try {
+        tCesta::Spocti();
+        maxosob = 65535;
+        EsU = Es();
+        Ku = vu = u = cMnoho;
+        lu = DelkaCesty();
+        for (int i = 0; i < PocetUseku(); ++i) {
+            auto* s = dynamic_cast<tUsekCesty04*>(UsekCesty(i));
+            if (!s)
+                continue;
+            Ku = std::min(Ku, s->Ku);
+            if (s->vu != 0)
+                vu = std::min(vu, s->vu);
+            u = std::min(u, s->Usk);
+        }
+        if (u == 0) {
+            umin = 0;
+            return;
+        }
+        if (Je0834() && u > 4)
+            u = 4;
+        tumax = Tumax();
+        if (Je0834() && Tu > tumax)
+            Error(Format(u"Tu (%n) je větší než povoluje ČSN 73 0834 čl. 5.6.1 tab.1! Maximum je %n", {Tu, tumax}));
+        lumax = Checked(Div(vu, 0.75) * (tumax - Div(EsU, Checked(Ku * u))));
+        const double zbyva = Checked(tumax - Div(0.75 * lu, vu));
+        if (zbyva <= 0)
+            Error(u"Jste mimo rozsah platnosti vzorce 9.13.1 ČSN 73 0804"_s);
+        umin = ZaokrouhliUmin(Div(EsU, Checked(zbyva * Ku)));
+        if (Nechranena())
+            umin = std::max(umin, 1.0);
+        if (Garaze() || (usek && usek->Norma == nCSN730845) || (CastChranena() && Je0834()))
+            umin = std::max(umin, 1.5);
+        MinSirkaCesty = SirkaUnikoveCesty(umin);
+        WriteResult(u"SirkaCesty"_s, skSirkaCesty);
+        WriteResult(u"DelkaCesty"_s, lu);
+        WriteResult(u"*Tu*"_s, Tu);
+        WriteResult(u"*Tumax*"_s, tumax);
+        WriteResult(u"*MaxDelka*"_s, QString());
+        WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
+        if (Nechranena() && Tu > Te && !(usek && usek->ReadBool(u"dC3x"_s)))
+            Error(Format(u"Nutno řešit odvětrání únikových cest (%n>%n)! Viz. čl. 10.1.2", {Tu, Te}));
+        WriteResult(u"*Vyhovuje*"_s, OkVypocet() ? u"ano"_s : u"ne!"_s);
+        ZapisUseky();
+    } catch (const ECalcError& e) {
+        WriteResult(u"*Vyhovuje*"_s, u"ne!"_s);
+        WriteResult(u"*Error*"_s, e.message());
+        throw;
+    }
+}
+
+void tCesta04::ZapisUseky()
+{
+    for (int i = 0; i < PocetUseku(); ++i) {
+        tUsekCesty* s = UsekCesty(i);
+        s->Vypocet();
+        s->WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
+        s->WriteResult(u"*Vyhovuje*"_s, s->Usk >= umin && tumax >= s->Tu ? u"ano"_s : u"ne!"_s);
+    }
+}
+
+// --- tVarCesty04 ---
+
+std::unique_ptr<tPol> tVarCesty04::CreatePol(const QString& name)
+{
+    return tPol::Make<tCesta04>(
+        name, this, PrintList04(*this, u"PrintCesta"_s), Data,
+        std::initializer_list<IEditorPanel*>{EditorPanel(u"pnUnikCesta"_s), EditorPanel(u"pcCestyExt"_s)});
+}
+
+} // namespace kx

@@ -1,0 +1,423 @@
+#include "model/csn0804/Usek04Garaze.h"
+#include "model/base/CheckedMath.h"
+#include "model/csn0804/Usek04.h"
+
+#include "core/Common.h"
+#include "standards/StandardsTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+namespace {
+
+// Maximal stands: rows free-standing group 1, free-standing groups 2-3, built-in group 1, built-in
+// groups 2-3; columns by the construction system 0, 1, 2 and more.
+constexpr int cMaxStaniRad[4][3] = {{36, 24, 12}, {28, 18, 8}, {24, 16, 8}, {18, 12, 6}};
+constexpr int cMaxStaniHr[4][3] = {{190, 95, 45}, {50, 25, 15}, {135, 65, 30}, {40, 20, 10}};
+constexpr int cMaxStaniHrOd[4][3] = {{75, 40, 20}, {25, 15, 6}, {60, 25, 10}, {15, 10, 5}};
+
+int MaxStani(const int (&tab)[4][3], bool volne, int skupina, int material)
+{
+    const int radek = (volne ? 0 : 2) + (skupina == 0 ? 0 : 1);
+    return tab[radek][std::clamp(material, 0, 2)];
+}
+
+} // namespace
+
+// --- Garages ---
+
+int MaxStaniRad(bool volne, int skupina, int material)
+{
+    return MaxStani(cMaxStaniRad, volne, skupina, material);
+}
+
+int MaxStaniHr(bool volne, int skupina, int material)
+{
+    return MaxStani(cMaxStaniHr, volne, skupina, material);
+}
+
+int MaxStaniHrOd(bool volne, int skupina, int material)
+{
+    return MaxStani(cMaxStaniHrOd, volne, skupina, material);
+}
+
+int StaniNahoru(double x)
+{
+    return MyRound(std::round(x * 1E9) / 1E9);
+}
+
+int OtevrenostGarazi(double F0, bool hromadna, bool odvetrani)
+{
+    if (F0 >= 0.08)
+        return zOtevreny;
+    if (F0 >= 0.025 || (hromadna && odvetrani))
+        return zPolootevreny;
+    return zUzavreny;
+}
+
+void tUsek04::PripravGaraze()
+{
+    SetNutnoOsvetleni(false);
+    PocetStani = ReadInteger(u"PocetStani"_s);
+    SkupinaGarazi = ReadInteger(u"SkupinaGarazi"_s);
+    TypGarazi = ReadInteger(u"TypGarazi"_s);
+    VolneStojici = ReadBool(u"VolneStojici"_s);
+    OddeleniGarazi = ReadBool(u"Oddeleni"_s);
+    const bool zakladac = ReadBool(u"Zakladac"_s);
+    const int typZakladace = ReadInteger(u"TypZakladace"_s);
+    const int otevrenost = OtevrenostGarazi(F0, TypGarazi == gHromadna, dC3x);
+
+    if (TypGarazi == gRadova && (ReadBool(u"Plyn"_s) || zakladac))
+        VolneStojici = false;
+    if (TypGarazi == gHromadna && zakladac) {
+        if (typZakladace == 1) {
+            VolneStojici = ReadBool(u"ZaklSamocinny"_s);
+            if (ZvolenoPHZ && c2t < 2)
+                VolneStojici = false;
+        } else if (typZakladace == 0 && SkupinaGarazi == 0 && otevrenost != zUzavreny && OddeleniGarazi) {
+            VolneStojici = false;
+        }
+    }
+
+    MaxPocetStaniOdd = 0;
+    NePHM = TypGarazi == gHromadna;
+    switch (TypGarazi) {
+    case gSamostatna: MaxPocetStani = 3; break;
+    case gRadova: MaxPocetStani = MaxStaniRad(VolneStojici, SkupinaGarazi, MaterialU); break;
+    case gHromadna:
+        MaxPocetStani = MaxStaniHr(VolneStojici, SkupinaGarazi, MaterialU);
+        if (OddeleniGarazi)
+            MaxPocetStaniOdd = MaxStaniHrOd(VolneStojici, SkupinaGarazi, MaterialU);
+        SetNutnoOsvetleni(otevrenost != zOtevreny);
+        break;
+    default: MaxPocetStani = 0; break;
+    }
+
+    if (MaterialU > 0)
+        K8 = std::min(K8, 1.25);
+    if (TypGarazi == gHromadna) {
+        K7 = std::max(K7, VolneStojici ? 1.5 : 2.0);
+        if (zakladac && typZakladace == 1)
+            K7 = std::max(K7, 2.5);
+    }
+}
+
+void tUsek04::ZvyseniGarazi()
+{
+    const bool plyn = ReadBool(u"Plyn"_s);
+    const bool zakladac = ReadBool(u"Zakladac"_s);
+    const int typZakladace = ReadInteger(u"TypZakladace"_s);
+    X = Y = Z = 0;
+    xStani = MaxPocetStani;
+    if (xStani < PocetStani && SkupinaGarazi == 1 && !ZvolenoSHZ)
+        ErrorEx(u"V garážích skupiny 2 musí být SHZ nebo DHZ!"_s);
+
+    if (TypGarazi == gSamostatna) {
+        if (plyn)
+            MaxPocetStani /= 2;
+        return;
+    }
+    if (TypGarazi == gRadova) {
+        if (ZvolenoSHZ)
+            MaxPocetStani = StaniNahoru(MaxPocetStani * (VolneStojici ? 2.0 : 1.5));
+        else if (ZvolenoPHZ)
+            MaxPocetStani = StaniNahoru(MaxPocetStani * (VolneStojici ? 1.5 : 1.25));
+        if (plyn) {
+            if (PolohaUseku != 0)
+                ErrorEx(u"V podzemním podlaží nelze použít řadová garáž s plynovým palivem!"_s);
+            else if (StaniNahoru(MaxPocetStani / 2.0) < PocetStani)
+                ErrorEx(u"S požadovaným počtem stání nelze použít plynové palivo! Viz. I.2.3.1b"_s);
+        }
+        return;
+    }
+    if (TypGarazi != gHromadna)
+        return;
+
+    const int otevrenost = OtevrenostGarazi(F0, true, dC3x);
+    const bool otevreny = otevrenost == zOtevreny;
+    const bool polootevreny = otevrenost == zPolootevreny;
+    const bool uzavreny = otevrenost == zUzavreny;
+    if (plyn && uzavreny)
+        ErrorEx(u"V uzavřeném PU nesmí být umistěny vozidla na plynové palivo. Viz. I.2.3.1"_s);
+
+    X = otevreny ? 1.3 : polootevreny ? 0.9 : 0.25;
+    Y = 1.0;
+    if (dC2x) {
+        switch (DC2xx) {
+        case 0: Y = 2.5; break;
+        case 1: Y = 2.0; break;
+        case 2: Y = c2t == 0 ? 1.5 : c2t == 1 ? 1.3 : 1.0; break;
+        case 4: Y = 2.0; break;
+        default: break;
+        }
+    }
+    Z = OddeleniGarazi ? 1.5 : 1.0;
+    MaxPocetStani0 = MaxPocetStani;
+    MaxPocetStani = StaniNahoru(X * Y * Z * MaxPocetStani0);
+
+    if (zakladac && typZakladace == 0 && PocetStani > 20 && SkupinaGarazi == 0 && !uzavreny && OddeleniGarazi
+        && !(dC1x && ZvolenoSHZ)) {
+        if (X < 0.9 || PocetStani >= 40 || PolohaUseku >= 2)
+            ErrorEx(u"Nelze použít bez EPS a SHZ nebo DHZ!"_s);
+    }
+    if (zakladac && typZakladace == 1) {
+        if (MaterialU > 0)
+            ErrorEx(u"Musí být nehořlavý konstrukční systém!"_s);
+        if (!otevreny && (!polootevreny || !ZvolenoSHZ))
+            ErrorEx(u"Nelze použít hromadný zakladač (viz. I.3.7)!"_s);
+        if (PolohaUseku > 0 && (uzavreny || Y < 2.5))
+            ErrorEx(u"Nelze použít v podzemí (viz. I.3.7)!"_s);
+        if (!otevreny && (!polootevreny || Y < 2))
+            ErrorEx(u"Nelze použít uzavřený požární úsek garáží (viz. I.3.7)!"_s);
+        if (dC2x && DC2xx == 0)
+            PocetHP = 0;
+    }
+    if (ZvolenoSHZ || PocetStani < StaniNahoru(MaxPocetStani0 / 4.0) || (!uzavreny && PocetStani <= MaxPocetStani0))
+        VnitrniVoda = false;
+    if (!VnitrniVoda)
+        VysvetliProcNeniVoda = u" (viz. I.7.4 ČSN 730804)"_s;
+    if (plyn && !ZvolenoEPS)
+        ErrorEx(u"V hromadných garážích s plynovými palivy musí být EPS!"_s);
+    if (PocetStani > StaniNahoru(MaxPocetStani0 / 5.0) && !ZvolenoEPS)
+        ErrorEx(u"V hromadných garážích musí být použito EPS"_s);
+    if (Y == 1 && PolohaUseku >= 2 && uzavreny)
+        ErrorEx(u"Ve druhém a dalším podzemním podlaží nelze použít bez SHZ!"_s);
+}
+
+// --- Warehouses ---
+
+double MinPlocha45(int typ)
+{
+    static const double plochy[] = {150, 300, 600, 1000};
+    return typ >= 0 && typ <= 3 ? plochy[typ] : 0;
+}
+
+bool PravdepodobnostSkladu45(int skupina, double Hsc, double& p1, double& p2)
+{
+    static const double cP1[] = {0.15, 0.4, 0.7, 1.0, 1.4, 2.2, 3.2};
+    static const double cP2[] = {0.04, 0.05, 0.07, 0.09, 0.11, 0.13, 0.15};
+    static const double cF[] = {0.01, 0.01, 0.01, 0.012, 0.012, 0.015, 0.02};
+    if (skupina < 1 || skupina > 7)
+        return false;
+    const auto i = static_cast<std::size_t>(skupina - 1);
+    p1 = cP1[i];
+    p2 = cP2[i] + cF[i] * Sqrt(Hsc);
+    return true;
+}
+
+int SkupinaLatek45(bool tuhe, bool k1, bool k2, bool k3, bool p1, bool p2, double Q, double pn)
+{
+    const bool q = Q > 0;
+    const bool p = pn >= 0;
+    int skupina = 0;
+    if (tuhe) {
+        int g = 0;
+        if (q)
+            g = Q <= 0.05 ? 1 : Q <= 0.1 ? 2 : Q <= 0.2 ? 3 : Q <= 0.4 ? 4 : Q <= 0.7 ? 5 : 6;
+        if (p)
+            g = std::max(g, pn <= 90 ? 1 : pn <= 180 ? 2 : pn <= 270 ? 3 : 4);
+        skupina = std::max(skupina, g);
+    }
+    if (k1) {
+        int g = 0;
+        if (q)
+            g = Q <= 0.45 ? 5 : 6;
+        if (p)
+            g = std::max(g, pn <= 30 ? 5 : 6);
+        skupina = std::max(skupina, g);
+    }
+    if (k2)
+        skupina = std::max(skupina, 6);
+    if (k3)
+        skupina = std::max(skupina, 7);
+    if (p1) {
+        int g = q ? 6 : 0;
+        if (p)
+            g = std::max(g, pn <= 30 ? 6 : 7);
+        skupina = std::max(skupina, g);
+    }
+    if (p2)
+        skupina = std::max(skupina, 7);
+    return skupina;
+}
+
+double K7Skladu45(double Hsc, int skupina, bool kapalinyPlyny, bool snizit)
+{
+    double k7 = 0;
+    if (Hsc < 3)
+        k7 = 1.4;
+    else if (Hsc > 12)
+        k7 = 3.0;
+    else
+        k7 = 1.4 + (Hsc - 3) * (2.6 - 1.4) / (12 - 3);
+    if (skupina == 6 && kapalinyPlyny)
+        k7 = 2.7;
+    if (skupina == 7 && kapalinyPlyny)
+        k7 = 3.2;
+    if (snizit)
+        k7 *= 0.75;
+    return k7;
+}
+
+double TaueSkladu45(double Hsc, int skupina)
+{
+    if (skupina < 1 || skupina > 5)
+        return 0;
+    const double krok = Hsc <= 3 ? 25 : Hsc <= 6 ? 40 : 60;
+    return krok * skupina;
+}
+
+double MezniVyska45(int typ, int skupina, double c)
+{
+    // Columns: c > 0.8, 0.5 < c <= 0.8, c <= 0.5; 0 is no limit, -1 not allowed.
+    struct Radek
+    {
+        int typ, od, po;
+        double h[3];
+    };
+    static const Radek tab[] = {
+        {0, 1, 4, {3.0, 4.5, 6.0}}, {0, 5, 5, {3.0, 4.5, 4.5}},  {1, 1, 4, {3.0, 6.0, 9.0}},
+        {1, 5, 5, {3.0, 4.5, 6.0}}, {2, 1, 5, {6.0, 9.0, 12.0}}, {2, 6, 6, {-1, 4.5, 6.0}},
+        {3, 1, 5, {9.0, 12.0, 0}},  {3, 6, 6, {6.0, 9.0, 12.0}}, {3, 7, 7, {4.5, 6.0, 9.0}},
+    };
+    const double cu = Uprav(c);
+    const int sloupec = cu <= Uprav(0.5) ? 2 : cu <= Uprav(0.8) ? 1 : 0;
+    for (const Radek& r : tab)
+        if (r.typ == typ && skupina >= r.od && skupina <= r.po)
+            return r.h[sloupec];
+    return -1;
+}
+
+void tUsek04::VypocetTauE45()
+{
+    tUsek::Vypocet();
+    SetErrorStr(QString());
+    Q = ReadFloat(u"Q45"_s);
+    CelyUsek.S = ReadFloat(u"PlochaPU45"_s);
+    const double S = CelyUsek.S;
+    iSPS = SkupinaLatek45(ReadBool(u"Tuhe"_s), ReadBool(u"K1"_s), ReadBool(u"K2"_s), ReadBool(u"K3"_s),
+                          ReadBool(u"P1"_s), ReadBool(u"P2"_s), static_cast<double>(Q), -1);
+    SPS = Rimske[static_cast<std::size_t>(std::clamp(iSPS, 0, 10))];
+    WriteResult(u"SPS"_s, SPS);
+    const QString konec = u"\rNelze počítat podle 5.1a!\rMusíte počítat podle 5.1b"_s;
+    if (Hsc > 9)
+        Error(u" celk.skl.výška je větší než 9m!"_s + konec);
+    if (iSPS > 5)
+        Error(Format(u"%s. sk.provozů skladů!", {SPS}) + konec);
+    if (MaterialU != 0)
+        Error(u"nejsou nehořlavé konstukce!"_s + konec);
+    if (S > 5 * MinPlocha45(Skupina45))
+        Error(u"plocha PU je vyšší než povoluje 5.3b"_s + konec);
+    Taue = TaueSkladu45(Hsc, iSPS);
+    K5 = std::sqrt(2.0);
+    K6 = 1;
+    K8 = K5 * K6 / 2.4;
+    KontrolaK8();
+    iSPB = VypoctiSPB(2, Taue * K8);
+    SPBSkladu45();
+    StupenPozBezpecnosti = iSPB + 1;
+    SPB = StandardsTables::instance().TabSPB->SPBi(iSPB);
+}
+
+void tUsek04::SkupinaSkladu45()
+{
+    const double S = CelyUsek.S;
+    const double pn = Div(CelyUsek.SumaPnS, S);
+    double sumaQ = 0, sumaS = 0;
+    QStringList bez;
+    for (const tPolItem& item : MojeMistnosti()) {
+        auto* room = dynamic_cast<tMistnost*>(item.object);
+        if (!room)
+            continue;
+        const double q = room->ReadFloat(u"Q45vyp"_s);
+        if (q > 0) {
+            sumaQ = Checked(sumaQ + q * room->Riziko.S);
+            sumaS = Checked(sumaS + room->Riziko.S);
+        } else {
+            bez.append(room->Name);
+        }
+    }
+    if (sumaS == 0)
+        Error(Format(u"Nelze stanovit skupinu provozu skladů!\rV místnostech:\r%s nelze vypočíst Q!\rMusíte zadat "
+                     u"odhořívání po povrchu alespoň v jedné místnosti!",
+                     {bez.join(u'\r')}));
+    Q = Div(sumaQ, sumaS);
+    const bool k1 = ReadBool(u"K1"_s), k2 = ReadBool(u"K2"_s), k3 = ReadBool(u"K3"_s);
+    const bool p1 = ReadBool(u"P1"_s), p2 = ReadBool(u"P2"_s);
+    iSPS = SkupinaLatek45(ReadBool(u"Tuhe"_s), k1, k2, k3, p1, p2, static_cast<double>(Q), pn);
+    SPS = Rimske[static_cast<std::size_t>(std::clamp(iSPS, 0, 10))];
+    WriteResult(u"SPS"_s, SPS);
+
+    double p1v = 0, p2v = 0;
+    if (!PravdepodobnostSkladu45(iSPS, Hsc, p1v, p2v))
+        Error(u"Nejsou zadány žádné skladované látky!"_s);
+    P1v = p1v;
+    P2v = p2v;
+    K7 = K7Skladu45(Hsc, iSPS, k1 || k2 || k3 || p1 || p2, ReadBool(u"K7_snizit_dle_6_3"_s));
+}
+
+void tUsek04::SPBSkladu45()
+{
+    if (iSPB < 3) {
+        iSPBold = iSPB;
+        SPBold = StandardsTables::instance().TabSPB->SPBi(iSPB);
+        iSPB = 3;
+    } else {
+        SPBold.clear();
+    }
+}
+
+void tUsek04::PozadavkySkladu45()
+{
+    const double S = CelyUsek.S;
+    const double Smin = MinPlocha45(Skupina45);
+    const int g = iSPS;
+    const bool typ01 = Skupina45 == 0 || Skupina45 == 1;
+    const bool typ23 = Skupina45 == 2 || Skupina45 == 3;
+    SetNutnoEPS(typ01 || (typ23 && g >= 2 && g <= 7));
+    NutnoSHZ = false;
+    if (typ01)
+        NutnoSHZ = S > 4 * Smin && Taue > 150;
+    else if (typ23)
+        NutnoSHZ = ((g == 3 || g == 4) && S > 4 * Smin) || ((g == 5 || g == 6) && S > 2 * Smin) || (g == 7 && S > Smin);
+    NutnoSOZ = false;
+    NutnoSHZSOZ = false;
+    if ((g >= 4 && g <= 7 && S > 2000) || (g >= 1 && g <= 3 && S > 3000)) {
+        if (dC2x && (DC2xx == 0 || DC2xx == 3)) {
+            NutnoSOZ = F0 < 0.015;
+        } else {
+            NutnoSOZ = F0 < 0.035;
+            NutnoSHZSOZ = NutnoSHZ;
+        }
+    }
+    if (Hsc >= 8)
+        Warning(u"POZOR Hsc>=8! Nucené ZOKT!"_s);
+    SetHscMax(MezniVyska45(Skupina45, g, static_cast<double>(c)));
+}
+
+void tUsek04::CheckOmezeni45()
+{
+    if (NutnoEPS() && !dC1x)
+        ErrorEx(u"Dle normy ČSN 730845 bodu 6.6 musí být použita EPS!"_s);
+    if (NutnoSHZ) {
+        const bool skupina14 = iSPS >= 1 && iSPS <= 4;
+        if (!dC2x)
+            ErrorEx(u"Dle normy ČSN 730845 bodu 6.7 musí být použita SHZ!"_s);
+        else if (DC2xx == 1 && !skupina14)
+            ErrorEx(u"Dle normy ČSN 730845 bodu 6.7 nesmí být mimo sklady skupiny 1 až 4 použito \"DHZ\"!"_s);
+        else if (DC2xx == 2)
+            ErrorEx(u"Dle normy ČSN 730845 bodu 6.7 nesmí být použita PHZ!"_s);
+        else if (DC2xx == 4 && !skupina14)
+            ErrorEx(u"Dle normy ČSN 730845 bodu 6.7 nesmí být mimo sklady skupiny 1 až 4 použito \"ostatní\"!"_s);
+    }
+    if (NutnoSHZSOZ && !(dC2x && (DC2xx == 0 || DC2xx == 3)))
+        ErrorEx(u"Dle normy ČSN 730845 bodu 6.8 musí být použita SHZ!"_s);
+    if (NutnoSOZ && !dC3x)
+        ErrorEx(u"Dle normy ČSN 730845 bodu 6.8 musí být použito ZOKT!"_s);
+}
+
+} // namespace kx

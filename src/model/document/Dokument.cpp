@@ -1,0 +1,242 @@
+#include "model/document/Dokument.h"
+#include "model/common/Budova.h"
+#include "model/common/Mistnost.h"
+#include "model/common/Usek.h"
+#include "model/csn0802/Mistnost02.h"
+#include "model/csn0802/Usek02.h"
+#include "model/csn0804/Mistnost04.h"
+#include "model/csn0804/Usek04.h"
+
+#include "core/app/Exceptions.h"
+#include "core/datafile/DataFile.h"
+#include "core/text/StringList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+class tDokument::tEditor : public IVypocet
+{
+public:
+    tEditor(tDokument& doc, int norma) : fDoc(doc), fNorma(norma) {}
+
+    IVypocet* Soused() override { return &fDoc.Editor(fNorma == 2 ? 4 : 2); }
+    IListOwner* ListOwner() override { return &fDoc; }
+    tMistnosti* Mistnosti() override { return fDoc.fMistnosti.get(); }
+    tUseky* Useky() override { return fDoc.fUseky.get(); }
+    QList<tPol*> Budovy() override { return fDoc.Budovy(); }
+    bool VicObjektu() override { return fDoc.VicObjektu(); }
+    bool CopyMistnosti() override { return true; }
+    void Modified() override { fDoc.fModified = true; }
+    void ShowError(const QString& text, const QString& caption) override
+    {
+        fDoc.Zpravy.append(caption + u": "_s + text);
+    }
+
+private:
+    tDokument& fDoc;
+    int fNorma;
+};
+
+namespace {
+
+// A room of a family, bound to the family's editor.
+template <typename T>
+std::unique_ptr<tPol> NovaMistnost(const QString& name, IVypocet* editor, tDataFile* data)
+{
+    return tPol::Make<T>(name, data, editor->PrintList(u"PrintMistnost"_s), editor->Page(u"sxMistnost"_s), nullptr,
+                         std::initializer_list<IEditorPanel*>{editor->Panel(u"sxMistnost"_s)});
+}
+
+} // namespace
+
+tDokument::tRodina tDokument::Rodina(int mainNorma)
+{
+    // Codes of other families (none yet) calculate with the common classes.
+    tRodina r;
+    r.NewUsek = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+        if (mainNorma == 2)
+            return tPol::Make<tUsek02>(name, editor, data);
+        if (mainNorma == 4)
+            return tPol::Make<tUsek04>(name, editor, data);
+        return tPol::Make<tUsek>(name, editor, data);
+    };
+    r.NewMistnost = [mainNorma](const QString& name, IVypocet* editor, tDataFile* data) -> std::unique_ptr<tPol> {
+        if (mainNorma == 2)
+            return NovaMistnost<tMistnost02>(name, editor, data);
+        if (mainNorma == 4)
+            return NovaMistnost<tMistnost04>(name, editor, data);
+        return NovaMistnost<tMistnost>(name, editor, data);
+    };
+    return r;
+}
+
+tDokument::tDokument(std::unique_ptr<tDataFile> data)
+    : fData(std::move(data)), fEditor02(std::make_unique<tEditor>(*this, 2)),
+      fEditor04(std::make_unique<tEditor>(*this, 4))
+{
+    ModelContext(*fData); // made here, before a worker can read it
+    const QString objekt = QString::fromUtf16(cObjektSection);
+    for (const QString& name : FromCommaText(fData->ReadCommaString(objekt, u"Budovy"_s, QString())))
+        if (!name.trimmed().isEmpty())
+            fBudovy.push_back(tPol::Make<tBudova>(name.trimmed(), fData.get(), nullptr,
+                                                  std::initializer_list<IEditorPanel*>{}));
+    fMistnosti = std::make_unique<tMistnosti>(
+        this, this, objekt, u"Místnosti"_s, u"Místnost"_s, fData.get(),
+        [this](const QString& n) { return NewObject(n, QString::fromUtf16(idMistnost), false); }, nullptr);
+    fMistnosti->Read();
+    fUseky = std::make_unique<tUseky>(
+        this, this, fMistnosti.get(), objekt, u"Úseky"_s, u"Úsek"_s, fData.get(),
+        [this](const QString& n) { return NewObject(n, QString::fromUtf16(idUsek), true); }, nullptr);
+    fUseky->Read();
+    // The window's lists select their current items and the objects read themselves as the
+    // window's click handlers make them; a save writes those, as the window's does.
+    fMistnosti->ChangePol();
+    fUseky->ChangePol();
+    if (auto* usek = dynamic_cast<tUsek*>(fUseky->AktUsek())) {
+        VyberAktualni(usek->VCesty());
+        VyberAktualni(usek->VOdstupu());
+        VyberAktualni(usek->VVetrani());
+    }
+    UpdateBudovy();
+}
+
+void tDokument::VyberAktualni(tSeznam& list)
+{
+    // The variant pages click their lists down to the items; so do we, or the lists would save
+    // no selection.
+    list.ChangePol();
+    if (auto* v = dynamic_cast<tVarianta*>(list.AktPol()); v && v->Polozky())
+        VyberAktualni(*v->Polozky());
+}
+
+tDokument::~tDokument()
+{
+    // Compartments refer to rooms: they go first.
+    fUseky.reset();
+    fMistnosti.reset();
+}
+
+std::unique_ptr<tDokument> tDokument::Open(const QString& fileName)
+{
+    // The program starts a new document from a missing file; a calculation of one is a mistake.
+    if (!QFileInfo(fileName).isFile())
+        KX_THROW(EFileError, u"Soubor „%1“ neexistuje."_s.arg(QDir::toNativeSeparators(fileName)));
+    auto data = tDataFile::CreateFromFile(fileName);
+    // An empty or truncated file, or one of another kind, decodes to no section at all.
+    if (data->Count() == 0)
+        KX_THROW(EFileError, u"Soubor „%1“ není výpočtový soubor."_s.arg(QDir::toNativeSeparators(fileName)));
+    return std::make_unique<tDokument>(std::move(data));
+}
+
+std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& id, bool usek)
+{
+    // The object's own section says which family makes it; a new object falls to ČSN 73 0802.
+    const int norma = fData->ReadInteger(id + u'\\' + name + u'\\', u"Norma"_s, nCSN730802);
+    const int main = norma > 100 ? norma % 10 : norma;
+    const int rodina = main == nCSN730804 || main == nCSN730842 || main == nCSN730845 ? 4 : 2;
+    tEditor& editor = rodina == 4 ? *fEditor04 : *fEditor02;
+    const tRodina r = Rodina(rodina);
+    return usek ? r.NewUsek(name, &editor, fData.get()) : r.NewMistnost(name, &editor, fData.get());
+}
+
+QList<tPol*> tDokument::Budovy() const
+{
+    QList<tPol*> list;
+    for (const auto& b : fBudovy)
+        list.append(b.get());
+    return list;
+}
+
+IVypocet& tDokument::Editor(int mainNorma) const
+{
+    return mainNorma == 4 ? *fEditor04 : *fEditor02;
+}
+
+bool tDokument::VicObjektu() const
+{
+    return fData->ReadInteger(QString::fromUtf16(cObjektSection), u"TypVypoctu"_s, 0) == 1;
+}
+
+void tDokument::UpdateBudovy()
+{
+    for (const auto& b : fBudovy) {
+        b->fUseky.clear();
+        b->fMistnosti.clear();
+    }
+    if (fBudovy.empty())
+        return;
+    const bool several = VicObjektu();
+    for (const tPolItem& item : fUseky->Items()) {
+        auto* usek = dynamic_cast<tUsek*>(item.object);
+        if (!usek)
+            continue;
+        auto* budova = fBudovy.front().get();
+        if (several) {
+            budova = dynamic_cast<tBudova*>(usek->Budova());
+            if (!budova)
+                continue;
+        }
+        budova->fUseky.append(usek->Name);
+        for (const tPolItem& room : usek->MojeMistnosti())
+            budova->fMistnosti.append(room.object ? room.object->Name : room.text);
+    }
+}
+
+int tDokument::Prepocitej()
+{
+    fVysledky.clear();
+    int errors = 0;
+    for (const tPolItem& item : fUseky->Items()) {
+        tPol* usek = item.object;
+        if (!usek)
+            continue;
+        try {
+            usek->Recalc();
+        } catch (const ECalcError& e) {
+            usek->SetErrorStr(e.message());
+        }
+        tVysledek v;
+        v.name = usek->VisibleName();
+        v.ok = usek->OkVypocet();
+        v.text = usek->ErrorStr().isEmpty() ? usek->GetResult() : usek->ErrorStr();
+        fVysledky.append(v);
+        if (!v.ok)
+            ++errors;
+    }
+    // Rooms of compartments were calculated with them; the others get their own error result.
+    for (const tPolItem& item : fMistnosti->Items()) {
+        auto* room = dynamic_cast<tMistnost*>(item.object);
+        if (!room || room->Usek())
+            continue;
+        try {
+            room->Vypocet();
+        } catch (const ECalcError& e) {
+            room->SetErrorStr(e.message());
+        }
+        if (!room->OkVypocet())
+            ++errors;
+    }
+    return errors;
+}
+
+void tDokument::Zapis()
+{
+    // As the window writes the model: the lists with their current objects. The other objects
+    // have no editor that could have changed their inputs, and their results are in the document.
+    // Buildings are not written: a building named in "Budovy" gets a new GUID at every opening, so
+    // each save would leave another section behind.
+    fMistnosti->Write();
+    fUseky->Write();
+}
+
+void tDokument::SaveToFile(const QString& fileName)
+{
+    Zapis();
+    fData->SaveToFile(fileName);
+}
+
+} // namespace kx

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/base/ModelContext.h"
+#include "model/base/Seznam.h"
+#include "model/base/Vypocet.h"
+#include "model/common/Useky.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kx {
+
+class tBudova;
+class tDataFile;
+
+// A calculation document without windows: its buildings, rooms and compartments made through
+// the same factories as in the program, so that a whole document can be calculated and written
+// back headless (developer tool, tests, benchmarks). Each family of standards has its editor
+// (ČSN 73 0802 family and ČSN 73 0804 family); the objects reach the document through it.
+class tDokument : public IUsekyWindow, public IListOwner
+{
+public:
+    // The classes of one family of standards.
+    struct tRodina
+    {
+        std::function<std::unique_ptr<tPol>(const QString& name, IVypocet* editor, tDataFile* data)> NewUsek;
+        std::function<std::unique_ptr<tPol>(const QString& name, IVypocet* editor, tDataFile* data)> NewMistnost;
+    };
+    // The family of a main standard (2 or 4).
+    static tRodina Rodina(int mainNorma);
+
+    explicit tDokument(std::unique_ptr<tDataFile> data);
+    ~tDokument() override;
+    tDokument(const tDokument&) = delete;
+    tDokument& operator=(const tDokument&) = delete;
+
+    // Reads a .KXC file; raises EFileError with a Czech message when the file is missing, cannot
+    // be read or holds no section of a calculation document.
+    static std::unique_ptr<tDokument> Open(const QString& fileName);
+
+    tDataFile& Data() const { return *fData; }
+    // The document's own flags and options (conversion, print mode); set the conversion flags on
+    // the data before the document is made, since making it reads the lists.
+    tModelContext& Context() const { return ModelContext(*fData); }
+    tMistnosti& Mistnosti() const { return *fMistnosti; }
+    tUseky& Useky() const { return *fUseky; }
+    QList<tPol*> Budovy() const;
+    // The editor of a family: 2 for the ČSN 73 0802 family, 4 for ČSN 73 0804.
+    IVypocet& Editor(int mainNorma) const;
+
+    // The construction is set to several building objects ("\Objekt\" key "TypVypoctu" 1).
+    bool VicObjektu() const;
+    // Fills the buildings' lists with their compartments and the compartments' rooms.
+    void UpdateBudovy();
+
+    // The outcome of one compartment's calculation, in list order.
+    struct tVysledek
+    {
+        QString name;
+        bool ok = false;
+        QString text;
+    };
+    // Calculates every compartment (its rooms, route and distance variants with it) and every room
+    // outside compartments; calculation errors stay with their objects and their result keys.
+    // Returns the number of objects in error or not complying.
+    int Prepocitej();
+    // The compartments' outcomes of the last Prepocitej.
+    const QList<tVysledek>& Vysledky() const { return fVysledky; }
+    // Writes the model into the document: the lists and their current objects.
+    void Zapis();
+    // Writes the model and saves the document atomically (a temporary file renamed over the target).
+    void SaveToFile(const QString& fileName);
+    // The model changed the document while reading it (a room that was not found was dropped).
+    bool Modified() const { return fModified; }
+
+    // Messages the objects raised (rooms not found and the like), in order.
+    QStringList Zpravy;
+
+    // --- IUsekyWindow ---
+    bool CopyMistnosti() const override { return true; }
+    void StartCopy() override {}
+    void StopCopy() override {}
+    void CopyMaterial(const QString&, const QString&) override {}
+    void CopyUzavery(const QString&, const QString&) override {}
+    void UpdateNazvyUseku(bool) override {}
+    bool ApendMistnost(tPol&) override { return false; }
+
+    // --- IListOwner: headless, names are taken as proposed ---
+    bool NovaPolozka(const QString&, const QString&, QString&, bool, bool&) override { return true; }
+    bool Confirm(const QString&, const QString&) override { return true; }
+    QString OpravName(const QString& name) override { return name; }
+
+private:
+    class tEditor;
+    static void VyberAktualni(tSeznam& list);
+    std::unique_ptr<tPol> NewObject(const QString& name, const QString& id, bool usek);
+
+    std::unique_ptr<tDataFile> fData;
+    std::unique_ptr<tEditor> fEditor02;
+    std::unique_ptr<tEditor> fEditor04;
+    std::vector<std::unique_ptr<tBudova>> fBudovy;
+    std::unique_ptr<tMistnosti> fMistnosti;
+    std::unique_ptr<tUseky> fUseky;
+    bool fModified = false;
+    QList<tVysledek> fVysledky;
+};
+
+} // namespace kx

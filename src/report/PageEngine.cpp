@@ -1,0 +1,233 @@
+#include "report/PageEngine.h"
+
+#include "core/app/Exceptions.h"
+#include "core/richtext/RichDocument.h"
+#include "core/text/NumberFormat.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+namespace {
+
+// The smallest text area that still makes a page.
+constexpr double MinTextMm = 10;
+
+void DrawDocument(QPainter& painter, QTextDocument& doc, const QRectF& clip)
+{
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
+    doc.documentLayout()->draw(&painter, ctx);
+    painter.restore();
+}
+
+} // namespace
+
+QSizeF PaperSizeMm(const RichPageSetup& setup)
+{
+    double w = setup.paperWidth, h = setup.paperHeight;
+    if (setup.landscape && w < h)
+        std::swap(w, h);
+    return QSizeF(w, h);
+}
+
+QPageLayout PaperLayout(const RichPageSetup& setup)
+{
+    const QSizeF paper = PaperSizeMm(setup);
+    const double w = paper.width(), h = paper.height();
+    if (!(w >= MinTextMm && h >= MinTextMm))
+        KX_THROW(Exception, u"Rozměr stránky %1 × %2 mm nelze vytisknout."_s.arg(FloatToStr(w), FloatToStr(h)));
+    const QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter);
+    return QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter, QMarginsF());
+}
+
+PageEngine::PageEngine(const RichDocument& document, QPaintDevice& device, const PageOptions& options)
+    : fDevice(device), fOptions(options), fPaper(device.width(), device.height())
+{
+    const RichPageSetup& setup = document.pageSetup();
+    if (std::min({setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom}) < 0)
+        KX_THROW(Exception, u"Okraje stránky nesmějí být záporné."_s);
+    const double pxX = device.logicalDpiX() / 25.4, pxY = device.logicalDpiY() / 25.4;
+    const double left = setup.marginLeft * pxX;
+    const double width = fPaper.width() - left - setup.marginRight * pxX;
+    if (width < MinTextMm * pxX)
+        KX_THROW(Exception, u"Okraje stránky nenechávají místo pro text."_s);
+
+    for (auto [part, source] : {std::pair{&fHeader, document.header()}, std::pair{&fFooter, document.footer()}}) {
+        if (source->isEmpty())
+            continue;
+        prepare(*part, source);
+        part->doc->setTextWidth(width);
+        part->size = part->doc->size();
+    }
+    double top = setup.marginTop * pxY;
+    if (fHeader.doc)
+        top = std::max(top, fOptions.headerDistance * pxY + fHeader.size.height());
+    double bottom = setup.marginBottom * pxY;
+    if (fFooter.doc)
+        bottom = std::max(bottom, fOptions.footerDistance * pxY + fFooter.size.height());
+    const double height = fPaper.height() - top - bottom;
+    if (height < MinTextMm * pxY)
+        KX_THROW(Exception, u"Okraje, záhlaví a zápatí nenechávají na stránce místo pro text."_s);
+    fBody = QRectF(left, top, width, height);
+
+    prepare(fBodyPart, document.document());
+    QTextDocument& body = *fBodyPart.doc;
+    body.setPageSize(fBody.size());
+    // A field's number can change the text's width and so the pages; a few rounds settle it.
+    for (int round = 0; round < 5; ++round) {
+        fPageCount = body.pageCount();
+        if (!setBodyFields())
+            break;
+    }
+    fPageCount = std::max(1, body.pageCount());
+}
+
+PageEngine::~PageEngine() = default;
+
+void PageEngine::prepare(Part& part, const QTextDocument* source)
+{
+    part.doc.reset(source->clone());
+    QTextDocument& doc = *part.doc;
+    doc.setUndoRedoEnabled(false);
+    doc.setDocumentMargin(0);
+
+    part.fields = LabelsToText(doc, [this](const PlacedField& f, const QString&) {
+        return PageFieldText(f.label, 1, 1, fOptions.pageOffset, fOptions.showFieldNames);
+    });
+    doc.documentLayout()->setPaintDevice(&fDevice);
+}
+
+bool PageEngine::setFields(Part& part, int page)
+{
+    std::vector<QString> texts(part.fields.size());
+    bool changed = false;
+    for (size_t i = 0; i < part.fields.size(); ++i) {
+        const PlacedField& f = part.fields[i];
+        const int fieldPage = &part == &fBodyPart ? pageOfPosition(f.position) + 1 : page;
+        texts[i] = PageFieldText(f.label, fieldPage, fPageCount, fOptions.pageOffset, fOptions.showFieldNames);
+        changed = changed || texts[i] != f.text;
+    }
+    if (!changed)
+        return false;
+
+    QTextCursor c(part.doc.get());
+    c.beginEditBlock();
+    for (size_t i = part.fields.size(); i-- > 0;) {
+        const PlacedField& f = part.fields[i];
+        if (texts[i] == f.text)
+            continue;
+        c.setPosition(f.position);
+        c.setPosition(f.position + int(f.text.size()), QTextCursor::KeepAnchor);
+        const QTextCharFormat format = c.charFormat();
+        c.insertText(texts[i], format);
+    }
+    c.endEditBlock();
+    int shift = 0;
+    for (size_t i = 0; i < part.fields.size(); ++i) {
+        PlacedField& f = part.fields[i];
+        f.position += shift;
+        shift += int(texts[i].size() - f.text.size());
+        f.text = texts[i];
+    }
+    return true;
+}
+
+bool PageEngine::setBodyFields()
+{
+    return !fBodyPart.fields.empty() && setFields(fBodyPart, 0);
+}
+
+int PageEngine::pageOfPosition(int position) const
+{
+    QTextDocument& doc = *fBodyPart.doc;
+    const QTextBlock block = doc.findBlock(position);
+    const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+    double y = rect.top();
+    const QTextLayout* layout = block.layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
+    if (line.isValid())
+        y += line.y() - layout->boundingRect().top() + line.height() / 2;
+    return std::clamp(int(std::floor(y / fBody.height())), 0, std::max(0, fPageCount - 1));
+}
+
+int PageEngine::pageOfBlock(const QTextBlock& block) const
+{
+    // Labels became text in the engine's copy, but the paragraphs are the same.
+    const QTextBlock own = fBodyPart.doc->findBlockByNumber(block.blockNumber());
+    return own.isValid() ? pageOfPosition(own.position()) + 1 : 1;
+}
+
+void PageEngine::paintPart(QPainter& painter, Part& part, int page, bool atBottom)
+{
+    if (!part.doc)
+        return;
+    setFields(part, page);
+    part.size = part.doc->size();
+    const double pxY = fDevice.logicalDpiY() / 25.4;
+    const double y = atBottom ? fPaper.height() - fOptions.footerDistance * pxY - part.size.height()
+                              : fOptions.headerDistance * pxY;
+    painter.save();
+    painter.translate(fBody.left(), y);
+    DrawDocument(painter, *part.doc, QRectF(QPointF(0, 0), part.size));
+    painter.restore();
+}
+
+void PageEngine::paintPage(QPainter& painter, int index)
+{
+    paintPart(painter, fHeader, index + 1, false);
+    paintPart(painter, fFooter, index + 1, true);
+    painter.save();
+    const double h = fBody.height();
+    painter.translate(fBody.left(), fBody.top() - index * h);
+    DrawDocument(painter, *fBodyPart.doc, QRectF(0, index * h, fBody.width(), h));
+    painter.restore();
+}
+
+QList<int> PrintOrder(int first, int last, int copies, bool collate)
+{
+    QList<int> pages;
+    first = std::max(first, 1);
+    copies = std::max(copies, 1);
+    if (last < first)
+        return pages;
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            for (int p = first; p <= last; ++p)
+                pages.append(p);
+    } else {
+        for (int p = first; p <= last; ++p)
+            for (int c = 0; c < copies; ++c)
+                pages.append(p);
+    }
+    return pages;
+}
+
+void PaintPages(PageEngine& engine, QPagedPaintDevice& device, QPainter& painter, const QList<int>& pages)
+{
+    bool first = true;
+    for (int page : pages) {
+        if (page < 1 || page > engine.pageCount())
+            continue;
+        if (!first)
+            device.newPage();
+        first = false;
+        engine.paintPage(painter, page - 1);
+    }
+}
+
+} // namespace kx

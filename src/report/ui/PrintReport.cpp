@@ -1,0 +1,76 @@
+#include "report/ui/PrintReport.h"
+
+#include "core/app/Exceptions.h"
+#include "core/richtext/RichDocument.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOptions& options, int currentPage)
+{
+    printer.setFullPage(true);
+    PageEngine engine(document, printer, options);
+    const int count = engine.pageCount();
+    int first = 1, last = count;
+    switch (printer.printRange()) {
+    case QPrinter::AllPages: break;
+    case QPrinter::PageRange:
+        first = std::max(printer.fromPage(), 1);
+        last = std::min(printer.toPage() > 0 ? printer.toPage() : count, count);
+        break;
+    case QPrinter::CurrentPage: first = last = currentPage; break;
+    case QPrinter::Selection: return 0;
+    }
+    if (first < 1 || last > count)
+        return 0;
+    const bool driverCopies = printer.supportsMultipleCopies();
+    const QList<int> pages =
+        PrintOrder(first, last, driverCopies ? 1 : printer.copyCount(), driverCopies || printer.collateCopies());
+    if (pages.isEmpty())
+        return 0;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        KX_THROW(Exception, u"Tisk na tiskárnu „%1“ nelze zahájit."_s.arg(printer.printerName()));
+    PaintPages(engine, printer, painter, pages);
+    painter.end();
+    return int(pages.size());
+}
+
+bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title, const PageOptions& options,
+                 int currentPage)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    printer.setFullPage(true);
+    printer.setPageLayout(PaperLayout(document.pageSetup()));
+    // The dialog offers the pages as they come out on this printer.
+    const int count = PageEngine(document, printer, options).pageCount();
+
+    QPrintDialog dialog(&printer, parent);
+    QAbstractPrintDialog::PrintDialogOptions offered = QAbstractPrintDialog::PrintPageRange
+        | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize
+        | QAbstractPrintDialog::PrintToFile;
+    if (currentPage >= 1 && currentPage <= count)
+        offered |= QAbstractPrintDialog::PrintCurrentPage;
+    dialog.setOptions(offered);
+    dialog.setMinMax(1, count);
+    dialog.setFromTo(1, count);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    PrintOnPrinter(printer, document, options, currentPage);
+    return true;
+}
+
+} // namespace kx

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "report/PageEngine.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace kx {
+
+class RichDocument;
+
+// Prints a report through the print dialog, which offers pages 1 to the page count, copies and
+// collation, and with a current page (1-based) also that page alone. False when the dialog is
+// cancelled. Raises kx::Exception when the page setup leaves no room or the printer cannot start.
+bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title,
+                 const PageOptions& options = {}, int currentPage = 0);
+
+// Prints on a printer set up by its dialog: its range (all pages, from-to or the current page),
+// copies and collation; copies the printer does not make itself are sent as pages. Returns the
+// number of pages sent.
+int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOptions& options = {},
+                   int currentPage = 0);
+
+} // namespace kx

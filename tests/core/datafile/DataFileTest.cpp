@@ -1,0 +1,748 @@
+#include "core/datafile/DataFile.h"
+
+#include "core/Functions.h"
+#include "core/app/Exceptions.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx;
+
+namespace {
+
+QByteArray ReadBytes(const QString& fileName)
+{
+    QFile f(fileName);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    return f.readAll();
+}
+
+void WriteBytes(const QString& fileName, const QByteArray& bytes)
+{
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+tDataFile FromBytes(const QByteArray& bytes)
+{
+    return tDataFile(tDataFile::DecodeLines(bytes));
+}
+
+QString GoldenDir()
+{
+    return QStringLiteral(KX_TEST_DATA_DIR "/datafile");
+}
+
+// Sections as "[name]" followed by their lines, for comparing whole documents.
+QStringList Dump(const tDataFile& doc)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < doc.Count(); ++i) {
+        out << u'[' + doc.SectionName(i) + u']';
+        out << doc.Section(i).Lines();
+    }
+    return out;
+}
+
+std::string Message(const kx::Exception& e)
+{
+    return e.message().toStdString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Golden documents: each folder holds input.kxc, expected.kxc (what loading and saving gives)
+// and about.txt saying what it shows.
+
+class DataFileGolden : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(DataFileGolden, LoadsAndSavesToExpectedBytes)
+{
+    const QString dir = GoldenDir() + u'/' + GetParam();
+    ASSERT_TRUE(QFileInfo::exists(dir + u"/about.txt"_s));
+    const QByteArray expected = ReadBytes(dir + u"/expected.kxc"_s);
+    EXPECT_EQ(tDataFile::CreateFromFile(dir + u"/input.kxc"_s)->SaveToBytes(), expected);
+    // What was saved reads back to the same bytes.
+    EXPECT_EQ(FromBytes(expected).SaveToBytes(), expected);
+}
+
+static std::vector<QString> GoldenCases()
+{
+    std::vector<QString> cases;
+    for (const QString& name : QDir(GoldenDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        cases.push_back(name);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DataFileGolden, ::testing::ValuesIn(GoldenCases()),
+                         [](const auto& info) {
+                             QString n = info.param;
+                             n.replace(u'-', u'_');
+                             return n.toStdString();
+                         });
+
+TEST(DataFileGoldenWrites, WorkedExampleIsWrittenByteForByte)
+{
+    tDataFile doc;
+    doc.WriteInteger(u"\\Desktop\\"_s, u"Verze"_s, 5);
+    doc.WriteFloat(u"\\Vzor\\"_s, u"Sirka"_s, 12.5);
+    doc.WriteString(u"\\Vzor\\"_s, u"Nazev"_s, wsString, u"Sever A"_s);
+    doc.WriteBool(u"\\Vzor\\"_s, u"Zapnuto"_s, true);
+    doc.WriteString(u"\\Vzor\\"_s, u"Seznam"_s, wsCommaSep, u"Sever,Jih"_s);
+    doc.WriteStream(u"\\Vzor\\"_s, u"Data"_s, QByteArray("abc"));
+    doc.WriteFloat(u"\\Vzor\\"_s, u"<Sirka>"_s, 12.5);
+    EXPECT_EQ(doc.SaveToBytes(), ReadBytes(GoldenDir() + u"/worked-example/input.kxc"_s));
+
+    tDataFile back = FromBytes(doc.SaveToBytes());
+    EXPECT_EQ(back.ReadInteger(u"\\Desktop\\"_s, u"Verze"_s, 0), 5);
+    EXPECT_EQ(back.ReadFloat(u"\\Vzor\\"_s, u"Sirka"_s, 0), 12.5);
+    EXPECT_EQ(back.ReadString(u"\\Vzor\\"_s, u"Nazev"_s, {}), u"Sever A"_s);
+    EXPECT_TRUE(back.ReadBool(u"\\Vzor\\"_s, u"Zapnuto"_s, false));
+    EXPECT_EQ(back.ReadCommaText(u"\\Vzor\\"_s, u"Seznam"_s, {}), u"Sever\r\nJih"_s);
+    EXPECT_EQ(back.ReadStream(u"\\Vzor\\"_s, u"Data"_s), QByteArray("abc"));
+    EXPECT_EQ(back.ReadFloat(u"\\Vzor\\"_s, u"<Sirka>"_s, -1), -1);
+    EXPECT_EQ(back.DataType(u"\\Vzor\\"_s, u"Data"_s), dtStream);
+    EXPECT_EQ(back.DataType(u"\\Vzor\\"_s, u"<Sirka>"_s), dtNone);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trips through the saved bytes
+
+TEST(DataFileRoundTrip, NumbersBooleansAndStreamsReadBackWithTheirTypes)
+{
+    const double floats[] = {12.5, -0.001, 1e20, 0.0, 0.1, 123.456, -123456789012345.0, 1.5e-300};
+    const int ints[] = {0, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    QByteArray allBytes;
+    for (int b = 0; b < 256; ++b)
+        allBytes.append(char(b));
+
+    tDataFile doc;
+    for (size_t i = 0; i < std::size(floats); ++i)
+        doc.WriteFloat(u"\\F\\"_s, u"f%1"_s.arg(i), floats[i]);
+    for (size_t i = 0; i < std::size(ints); ++i)
+        doc.WriteInteger(u"\\I\\"_s, u"i%1"_s.arg(i), ints[i]);
+    doc.WriteBool(u"\\B\\"_s, u"yes"_s, true);
+    doc.WriteBool(u"\\B\\"_s, u"no"_s, false);
+    doc.WriteStream(u"\\S\\"_s, u"all"_s, allBytes);
+
+    tDataFile back = FromBytes(doc.SaveToBytes());
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        EXPECT_DOUBLE_EQ(back.ReadFloat(u"\\F\\"_s, u"f%1"_s.arg(i), -7), floats[i]) << i;
+        EXPECT_EQ(back.DataType(u"\\F\\"_s, u"f%1"_s.arg(i)), dtFloat);
+    }
+    for (size_t i = 0; i < std::size(ints); ++i) {
+        EXPECT_EQ(back.ReadInteger(u"\\I\\"_s, u"i%1"_s.arg(i), 7), ints[i]) << i;
+        EXPECT_EQ(back.DataType(u"\\I\\"_s, u"i%1"_s.arg(i)), dtInteger);
+    }
+    EXPECT_TRUE(back.ReadBool(u"\\B\\"_s, u"yes"_s, false));
+    EXPECT_FALSE(back.ReadBool(u"\\B\\"_s, u"no"_s, true));
+    EXPECT_EQ(back.DataType(u"\\B\\"_s, u"no"_s), dtBool);
+    EXPECT_EQ(back.ReadStream(u"\\S\\"_s, u"all"_s), allBytes);
+    EXPECT_TRUE(back.ReadStream(u"\\S\\"_s, u"missing"_s).isEmpty());
+}
+
+struct TextCase
+{
+    const char* name;
+    const char16_t* value;
+    tWriteStr kind;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DataFileTextRoundTrip : public ::testing::TestWithParam<TextCase>
+{
+};
+
+// A value with a line break once split its line and the rest became a line (or a header) of its
+// own; such values are now stored escaped and read back whole.
+TEST_P(DataFileTextRoundTrip, ReadsBackUnchangedAndOtherKeysSurvive)
+{
+    const QString value = QString::fromUtf16(GetParam().value);
+    tDataFile doc;
+    doc.WriteString(u"\\A\\"_s, u"Text"_s, GetParam().kind, value);
+    doc.WriteInteger(u"\\A\\"_s, u"Po"_s, 7);
+
+    tDataFile back = FromBytes(doc.SaveToBytes());
+    EXPECT_EQ(back.ReadString(u"\\A\\"_s, u"Text"_s, u"?"_s), value);
+    EXPECT_EQ(back.ReadInteger(u"\\A\\"_s, u"Po"_s, 0), 7);
+    EXPECT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.DataType(u"\\A\\"_s, u"Text"_s), GetParam().kind == wsString ? dtString : dtCommaString);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Values, DataFileTextRoundTrip, ::testing::Values(
+    TextCase{"Plain",          u"Sever A",                              wsString},
+    TextCase{"Equals",         u"a=b=c",                                wsString},
+    TextCase{"Blanks",         u"  kolem  ",                            wsString},
+    TextCase{"Czech",          u"Příliš žluťoučký kůň § ¤ – „x“",       wsString},
+    TextCase{"OutsideCp1250",  u"≥ 5 m² — 東",                          wsString},
+    TextCase{"LineBreaks",     u"první\r\n[\\Vetrelec\\]\r\nX=1\nkonec\r", wsString},
+    TextCase{"TabsQuotes",     u"a\tb \"c\" \\d\\",                     wsString},
+    TextCase{"EscapeMarker",   u"\\\\\\Esc\\\\\\:a\\nb",                wsString},
+    TextCase{"ResultLike",     u"<x>=1",                                wsString},
+    TextCase{"CommaList",      u"\"a b\",c,\"d\"\"e\"",                 wsCommaSep},
+    TextCase{"CommaLineBreak", u"\"řádek 1\r\nřádek 2\",x",             wsCommaSep}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(DataFileRoundTrip, ValuesWithoutLineBreaksAreStoredUnchanged)
+{
+    tDataFile doc;
+    doc.WriteString(u"\\A\\"_s, u"T"_s, wsString, u"a\tb\\n\"c\""_s);
+    EXPECT_EQ(doc.FindSection(u"\\A\\"_s)[0], u"T=a\tb\\n\"c\""_s);
+    doc.WriteString(u"\\A\\"_s, u"T"_s, wsString, u"a\nb"_s);
+    EXPECT_TRUE(doc.FindSection(u"\\A\\"_s)[0].startsWith(u"T="_s + QString::fromUtf16(EscMarker)));
+}
+
+TEST(DataFileRoundTrip, TextOutsideTheCodePageIsSavedAsUtf8WithMark)
+{
+    tDataFile doc;
+    doc.WriteString(u"\\A\\"_s, u"T"_s, wsString, u"Příliš"_s);
+    EXPECT_FALSE(doc.SaveToBytes().startsWith("\xEF\xBB\xBF"));
+    doc.WriteString(u"\\A\\"_s, u"U"_s, wsString, u"≥"_s);
+    const QByteArray bytes = doc.SaveToBytes();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(FromBytes(bytes).ReadString(u"\\A\\"_s, u"U"_s, {}), u"≥"_s);
+
+    // The character comes after much text already written in the code page.
+    tDataFile large;
+    for (int i = 0; i < 5000; ++i)
+        large.WriteString(u"\\A\\"_s, u"K%1"_s.arg(i), wsString, u"Žluťoučký kůň %1"_s.arg(i));
+    large.WriteString(u"\\B\\"_s, u"U"_s, wsString, u"≥ 5"_s);
+    tDataFile back = FromBytes(large.SaveToBytes());
+    EXPECT_EQ(Dump(back), Dump(large));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sections
+
+TEST(DataFileSections, LookupIgnoresCaseAndBlanksBesideBackslashesAndCreatesMissingSections)
+{
+    tDataFile doc(QStringList{u"[\\Úsek\\]"_s, u"CZmensit=1"_s});
+    EXPECT_EQ(doc.ReadInteger(u"\\úsek\\"_s, u"Czmensit"_s, 0), 1);
+    EXPECT_EQ(doc.ReadInteger(u" \\ ÚSEK \\ "_s, u"czmensit"_s, 0), 1);
+    EXPECT_EQ(doc.Count(), 1);
+
+    EXPECT_FALSE(doc.SectionExists(u"\\Nova\\"_s));
+    EXPECT_EQ(doc.Count(), 1);
+    EXPECT_EQ(doc.ReadString(u"\\Nova \\"_s, u"X"_s, u"def"_s), u"def"_s);
+    EXPECT_TRUE(doc.SectionExists(u"\\NOVA\\"_s));
+    EXPECT_EQ(doc.SectionName(1), u"\\Nova\\"_s);
+    // The empty section made by the read is not saved.
+    EXPECT_EQ(doc.SaveToBytes(), QByteArray("[\\\xDAsek\\]\r\nCZmensit=1\r\n"));
+}
+
+TEST(DataFileSections, DuplicateSectionsAreAllKeptAndAllDeleted)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"X=1"_s, u"[\\B\\]"_s, u"Y=2"_s, u"[\\a\\]"_s, u"X=3"_s});
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 1);
+    EXPECT_EQ(doc.Count(), 3);
+    doc.DeleteSection(u"\\A\\"_s);
+    ASSERT_EQ(doc.Count(), 1);
+    EXPECT_EQ(doc.SectionName(0), u"\\B\\"_s);
+    EXPECT_EQ(doc.ReadInteger(u"\\B\\"_s, u"Y"_s, 0), 2);
+}
+
+TEST(DataFileSections, RenameMergesIntoAnExistingSectionOrRenamesInPlace)
+{
+    tDataFile doc(QStringList{u"[\\Old\\]"_s, u"a=1"_s, u"b=2"_s, u"volny radek"_s, u"[\\New\\]"_s, u"A=9"_s,
+                              u"c=3"_s, u"[\\Other\\]"_s, u"z=0"_s});
+    doc.RenameSection(u"\\Old\\"_s, u"\\New\\"_s);
+    EXPECT_EQ(Dump(doc), (QStringList{u"[\\New\\]"_s, u"a=1"_s, u"c=3"_s, u"b=2"_s, u"[\\Other\\]"_s, u"z=0"_s}));
+
+    doc.RenameSection(u"\\Other\\"_s, u"\\Jiny\\"_s);
+    EXPECT_EQ(doc.SectionName(1), u"\\Jiny\\"_s);
+    EXPECT_EQ(doc.ReadInteger(u"\\jiny\\"_s, u"z"_s, -1), 0);
+}
+
+// A document may hold the old name twice; merging only the first and deleting both lost data.
+TEST(DataFileSections, RenameMergesEveryDuplicateOfTheOldSection)
+{
+    tDataFile doc(QStringList{u"[\\Old\\]"_s, u"a=1"_s, u"[\\New\\]"_s, u"c=3"_s, u"[\\old\\]"_s, u"b=2"_s});
+    doc.RenameSection(u"\\Old\\"_s, u"\\New\\"_s);
+    EXPECT_EQ(Dump(doc), (QStringList{u"[\\New\\]"_s, u"c=3"_s, u"a=1"_s, u"b=2"_s}));
+}
+
+// Renaming or copying a section to a name that differs only in case once merged the section into
+// itself and then deleted it (rename), or cleared it before copying it onto itself (copy).
+TEST(DataFileSections, RenameOrCopyToANameDifferingOnlyInCaseKeepsTheSection)
+{
+    tDataFile doc(QStringList{u"[\\Mistnost\\]"_s, u"a=1"_s});
+    doc.RenameSection(u"\\Mistnost\\"_s, u"\\MISTNOST\\"_s);
+    ASSERT_EQ(doc.Count(), 1);
+    EXPECT_EQ(doc.SectionName(0), u"\\MISTNOST\\"_s);
+    EXPECT_EQ(doc.ReadInteger(u"\\Mistnost\\"_s, u"a"_s, 0), 1);
+
+    doc.CopySection(u"\\MISTNOST\\"_s, u"\\mistnost\\"_s);
+    EXPECT_EQ(Dump(doc), (QStringList{u"[\\MISTNOST\\]"_s, u"a=1"_s}));
+}
+
+TEST(DataFileSections, CopyReplacesTheTargetLines)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"a=1"_s, u"[\\B\\]"_s, u"b=2"_s});
+    doc.CopySection(u"\\A\\"_s, u"\\B\\"_s);
+    doc.CopySection(u"\\A\\"_s, u"\\C\\"_s);
+    EXPECT_EQ(Dump(doc), (QStringList{u"[\\A\\]"_s, u"a=1"_s, u"[\\B\\]"_s, u"a=1"_s, u"[\\C\\]"_s, u"a=1"_s}));
+    // The copy is independent of its source.
+    doc.WriteInteger(u"\\C\\"_s, u"a"_s, 5);
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"a"_s, 0), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reads, writes and keys
+
+TEST(DataFileValues, EmptyTextRemovesTheValueButWritesTheTypeLine)
+{
+    tDataFile doc;
+    doc.WriteString(u"\\A\\"_s, u"Popis"_s, wsString, u"něco"_s);
+    doc.WriteString(u"\\A\\"_s, u"Popis"_s, wsString, QString());
+    doc.WriteString(u"\\A\\"_s, u"Jiny"_s, wsString, QString());
+    EXPECT_EQ(doc.FindSection(u"\\A\\"_s).Lines(), (QStringList{u"Popis.type=3"_s, u"Jiny.type=3"_s}));
+    EXPECT_EQ(doc.ReadString(u"\\A\\"_s, u"Popis"_s, u"výchozí"_s), u"výchozí"_s);
+    EXPECT_EQ(doc.DataType(u"\\A\\"_s, u"Popis"_s), dtString);
+}
+
+TEST(DataFileValues, DuplicateKeysUseTheFirstLineAndKeepTheOthers)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"x=1"_s, u"X=2"_s, u"x=3"_s});
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 1);
+    doc.WriteInteger(u"\\A\\"_s, u"X"_s, 5);
+    EXPECT_EQ(doc.FindSection(u"\\A\\"_s).Lines(), (QStringList{u"X=5"_s, u"X=2"_s, u"x=3"_s, u"X.type=2"_s}));
+    doc.DeleteValue(u"\\A\\"_s, u"x"_s, false);
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 2);
+    doc.DeleteValue(u"\\A\\"_s, u"x"_s, false);
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 3);
+}
+
+TEST(DataFileValues, ConversionsAndTheirDefaults)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"nb=1\u00A0234,5"_s, u"tecka=12.5"_s, u"slovo=ano"_s, u"jedna=1"_s,
+                              u"nula=0"_s, u"mezery= 42 "_s, u"prazdne="_s});
+    const QString a = u"\\A\\"_s;
+    EXPECT_EQ(doc.ReadFloat(a, u"nb"_s, 0), 1234.5);
+    EXPECT_EQ(doc.ReadFloat(a, u"tecka"_s, -1), -1);
+    EXPECT_EQ(doc.ReadFloat(a, u"chybi"_s, -2), -2);
+    EXPECT_EQ(doc.ReadInteger(a, u"mezery"_s, 0), 42);
+    EXPECT_EQ(doc.ReadInteger(a, u"slovo"_s, -3), -3);
+    EXPECT_EQ(doc.ReadString(a, u"prazdne"_s, u"d"_s), QString());
+    EXPECT_TRUE(doc.ReadBool(a, u"jedna"_s, false));
+    EXPECT_FALSE(doc.ReadBool(a, u"nula"_s, true));
+    EXPECT_TRUE(doc.ReadBool(a, u"chybi"_s, true));
+    EXPECT_THROW(doc.ReadBool(a, u"slovo"_s, false), EConvertError);
+}
+
+TEST(DataFileValues, CommaStringKeepsASingleValueAsOneItem)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"jedna=Sever A"_s, u"dve=Sever,Jih A"_s, u"uvoz=\"x y\" z"_s});
+    const QString a = u"\\A\\"_s;
+    EXPECT_EQ(doc.ReadCommaString(a, u"jedna"_s, {}), u"\"Sever A\""_s);
+    EXPECT_EQ(doc.ReadCommaText(a, u"jedna"_s, {}), u"Sever A"_s);
+    EXPECT_EQ(doc.ReadCommaText(a, u"dve"_s, {}), u"Sever\r\nJih\r\nA"_s);
+    EXPECT_EQ(doc.ReadCommaText(a, u"uvoz"_s, {}), u"x y\r\nz"_s);
+    EXPECT_EQ(doc.ReadCommaString(a, u"chybi"_s, {}), QString());
+}
+
+TEST(DataFileValues, ReadOnlyIgnoresTypedWritesOnly)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"x=1"_s, u"[\\B\\]"_s, u"y=1"_s});
+    doc.ReadOnly = true;
+    doc.WriteInteger(u"\\A\\"_s, u"x"_s, 2);
+    doc.WriteFloat(u"\\A\\"_s, u"f"_s, 2);
+    doc.WriteBool(u"\\A\\"_s, u"b"_s, true);
+    doc.WriteString(u"\\A\\"_s, u"s"_s, wsString, u"t"_s);
+    doc.WriteStream(u"\\A\\"_s, u"d"_s, QByteArray("x"));
+    EXPECT_EQ(doc.FindSection(u"\\A\\"_s).Lines(), QStringList{u"x=1"_s});
+    doc.DeleteSection(u"\\B\\"_s);
+    EXPECT_FALSE(doc.SectionExists(u"\\B\\"_s));
+}
+
+TEST(DataFileValues, DeleteValueOfOneKeyOrOfEveryKeyWithThatBeginning)
+{
+    const QStringList lines{u"[\\A\\]"_s,     u"Pn=1"_s,     u"Pn.type=1"_s, u"Pn2=2"_s,
+                            u"Pn2.type=1"_s, u"pn3=3"_s,    u"Jiny=4"_s};
+    tDataFile one(lines);
+    one.DeleteValue(u"\\A\\"_s, u"Pn"_s, false);
+    EXPECT_EQ(one.FindSection(u"\\A\\"_s).Lines(),
+              (QStringList{u"Pn2=2"_s, u"Pn2.type=1"_s, u"pn3=3"_s, u"Jiny=4"_s}));
+    tDataFile all(lines);
+    all.DeleteValue(u"\\A\\"_s, u"Pn"_s, true);
+    EXPECT_EQ(all.FindSection(u"\\A\\"_s).Lines(), (QStringList{u"pn3=3"_s, u"Jiny=4"_s}));
+}
+
+TEST(DataFileValues, RenameAllNamesInEverySection)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"stary=1"_s, u"stary.type=2"_s, u"[\\B\\]"_s, u"STARY=x"_s,
+                              u"[\\C\\]"_s, u"jiny=2"_s});
+    doc.RenameAllNames(u"stary"_s, u"Novy"_s);
+    EXPECT_EQ(Dump(doc), (QStringList{u"[\\A\\]"_s, u"Novy=1"_s, u"Novy.type=2"_s, u"[\\B\\]"_s, u"Novy=x"_s,
+                                      u"[\\C\\]"_s, u"jiny=2"_s}));
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"novy"_s, 0), 1);
+}
+
+TEST(DataFileValues, RenameExNamesShortensStreamKeysOnly)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"Popis=stary"_s, u"Popis.type=6"_s, u"PopisEX=789C"_s,
+                              u"PopisEX.type=6"_s, u"TextEx=t"_s, u"TextEx.type=3"_s, u"EX=1"_s, u"EX.type=6"_s,
+                              u"DataeX=78"_s, u"DataeX.type=6"_s});
+    doc.RenameExNames();
+    EXPECT_EQ(doc.FindSection(u"\\A\\"_s).Lines(),
+              (QStringList{u"Popis=789C"_s, u"Popis.type=6"_s, u"TextEx=t"_s, u"TextEx.type=3"_s, u"EX=1"_s,
+                           u"EX.type=6"_s, u"Data=78"_s, u"Data.type=6"_s}));
+    EXPECT_EQ(doc.ReadString(u"\\A\\"_s, u"popis"_s, {}), u"789C"_s);
+}
+
+TEST(DataFileValues, TypeKeyNames)
+{
+    EXPECT_EQ(tDataFile::NameDataType(u"Sirka"_s), u"Sirka.type"_s);
+    EXPECT_EQ(tDataFile::NameFromDataTypeName(u"Sirka.type"_s), u"Sirka"_s);
+    EXPECT_TRUE(tDataFile::isNameDataType(u"a.typeX"_s));
+    EXPECT_FALSE(tDataFile::isNameDataType(u"a.Type"_s));
+}
+
+TEST(DataFileValues, WriteLogRecordsEachOperation)
+{
+    tDataFile doc;
+    doc.SetLogEnabled(true);
+    doc.WriteFloat(u"\\A\\"_s, u"f"_s, 1.5);
+    doc.WriteInteger(u"\\A\\"_s, u"i"_s, 2);
+    doc.WriteString(u"\\A\\"_s, u"s"_s, wsString, u"a\"b"_s);
+    doc.WriteBool(u"\\A\\"_s, u"b"_s, true);
+    doc.RenameAllNames(u"i"_s, u"j"_s);
+    doc.CopySection(u"\\A\\"_s, u"\\B\\"_s);
+    doc.RenameSection(u"\\B\\"_s, u"\\C\\"_s);
+    doc.RenameExNames();
+    doc.DeleteSection(u"\\C\\"_s);
+    EXPECT_EQ(doc.Log(), (QStringList{u"WF \\A\\: f=1,5"_s, u"WI \\A\\: i=2"_s, u"WS \\A\\: s=\"a\"\"b\""_s,
+                                      u"WB \\A\\: b=1"_s, u"RENALL: i -> j"_s, u"COPY: \\A\\ -> \\B\\"_s,
+                                      u"REN: \\B\\ -> \\C\\"_s, u"RenameExNames"_s, u"DS: \\C\\"_s}));
+    tDataFile quiet;
+    quiet.WriteInteger(u"\\A\\"_s, u"i"_s, 2);
+    EXPECT_TRUE(quiet.Log().isEmpty());
+}
+
+struct FormatCase
+{
+    const char16_t* pattern;
+    tDataType type;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << QString::fromUtf16(c.pattern).toStdString();
+}
+
+class DataFileFormatToType : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(DataFileFormatToType, TypeOfTheLastConversion)
+{
+    EXPECT_EQ(FormatToType(GetParam().pattern), GetParam().type) << QString::fromUtf16(GetParam().pattern).toStdString();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Patterns, DataFileFormatToType, ::testing::Values(
+    FormatCase{u"",               dtNone},
+    FormatCase{u"bez konverze",   dtNone},
+    FormatCase{u"100%%",          dtNone},
+    FormatCase{u"%d",             dtInteger},
+    FormatCase{u"%8.8X",          dtInteger},
+    FormatCase{u"%0.2n m",        dtFloat},
+    FormatCase{u"%5.1F",          dtFloat},
+    FormatCase{u"%d ks, %s",      dtString},
+    FormatCase{u"%s = %3.2f %%",  dtFloat},
+    FormatCase{u"%-10",           dtNone}));
+// clang-format on
+
+// ---------------------------------------------------------------------------------------------
+// Construction from texts
+
+TEST(DataFileParse, KeyLineBeforeTheFirstHeaderLeavesOnlyAnEmptySection)
+{
+    tDataFile doc(QStringList{u"Verze=1"_s, u"[\\Objekt\\]"_s});
+    EXPECT_EQ(doc.Count(), 1);
+    EXPECT_TRUE(doc.Section(0).IsEmpty());
+    EXPECT_TRUE(doc.SaveToBytes().isEmpty());
+}
+
+TEST(DataFileParse, CreateFromStringSplitsLinesOrCommaText)
+{
+    auto comma = tDataFile::CreateFromString(u"[\\Objekt\\],Nazev=Dum"_s);
+    EXPECT_EQ(Dump(*comma), (QStringList{u"[\\Objekt\\]"_s, u"Nazev=Dum"_s}));
+    auto lines = tDataFile::CreateFromString(u"[\\Objekt\\]\r\nNazev=Dum A\r\n"_s);
+    EXPECT_EQ(Dump(*lines), (QStringList{u"[\\Objekt\\]"_s, u"Nazev=Dum A"_s}));
+}
+
+TEST(DataFileParse, StreamsReadAndWriteAtTheirPosition)
+{
+    QBuffer in;
+    in.setData(QByteArray("[\\A\\]\r\nx=1\r\n"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    auto doc = tDataFile::CreateFromStream(in);
+    EXPECT_EQ(doc->ReadInteger(u"\\A\\"_s, u"x"_s, 0), 1);
+
+    QBuffer out;
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("head");
+    doc->SaveToStream(out);
+    EXPECT_EQ(out.data(), QByteArray("head[\\A\\]\r\nx=1\r\n"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged inputs: each reads to the documented value or default, never a crash.
+
+struct DamagedCase
+{
+    const char* name;
+    QByteArray bytes;
+    const char16_t* key;         // in section \A\ (created by the read when missing)
+    QString expected;            // ReadString with default "?"
+    tDataType type;              // DataType of the key
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DataFileDamaged : public ::testing::TestWithParam<DamagedCase>
+{
+};
+
+TEST_P(DataFileDamaged, ReadsTheDocumentedValueAndSavesStably)
+{
+    const DamagedCase& c = GetParam();
+    tDataFile doc = FromBytes(c.bytes);
+    EXPECT_EQ(doc.ReadString(u"\\A\\"_s, QString::fromUtf16(c.key), u"?"_s), c.expected);
+    EXPECT_EQ(doc.DataType(u"\\A\\"_s, QString::fromUtf16(c.key)), c.type);
+    const QByteArray saved = doc.SaveToBytes();
+    EXPECT_EQ(FromBytes(saved).SaveToBytes(), saved);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Inputs, DataFileDamaged, ::testing::Values(
+    DamagedCase{"Empty",            QByteArray(),                                  u"x",   u"?"_s,         dtNone},
+    DamagedCase{"TruncatedHeader",  QByteArray("[\\A\\]\r\nx=1\r\n[\\B"),          u"x",   u"1"_s,         dtNone},
+    DamagedCase{"TruncatedValue",   QByteArray("[\\A\\]\r\nx=1\r\nx.type=2\r\ny=ab"), u"y", u"ab"_s,       dtNone},
+    DamagedCase{"TruncatedUtf8",    QByteArray("\xEF\xBB\xBF[\\A\\]\r\nx=\xC5"),   u"x",   u"\uFFFD"_s,    dtNone},
+    DamagedCase{"TypeNotANumber",   QByteArray("[\\A\\]\r\nx=1\r\nx.type=abc"),    u"x",   u"1"_s,         dtNone},
+    DamagedCase{"TypeOutOfRange",   QByteArray("[\\A\\]\r\nx=1\r\nx.type=99"),     u"x",   u"1"_s,         dtNone},
+    DamagedCase{"TypeNegative",     QByteArray("[\\A\\]\r\nx=1\r\nx.type=-1"),     u"x",   u"1"_s,         dtNone},
+    DamagedCase{"NoEquals",         QByteArray("[\\A\\]\r\nx\r\nx.type=3"),        u"x",   u"?"_s,         dtString},
+    DamagedCase{"EmptyName",        QByteArray("[\\A\\]\r\n=5\r\n"),               u"",    u"5"_s,         dtNone},
+    DamagedCase{"UnassignedBytes",  QByteArray("[\\A\\]\r\nx=\x81\x83\x88\x90\x98"), u"x", u"\u0081\u0083\u0088\u0090\u0098"_s, dtNone},
+    DamagedCase{"NulBytes",         QByteArray("[\\A\\]\r\nx=a\0b\r\n\0\r\n", 17), u"x",  u"a\u0000b"_s,   dtNone},
+    DamagedCase{"HeaderWithBlanks", QByteArray(" \t[ \\ A ]\t \r\nx=2"),              u"x",   u"2"_s,         dtNone},
+    DamagedCase{"BracketInside",    QByteArray("[\\A\\]\r\n[x]y]=1"),              u"[x]y]", u"1"_s,       dtNone},
+    DamagedCase{"LoneCR",           QByteArray("[\\A\\]\rx=1\ry=2"),               u"y",   u"2"_s,         dtNone},
+    DamagedCase{"Utf16Bom",         QByteArray("\xFF\xFE[\0\\\0A\0\\\0]\0\n\0x\0=\0\x0D\x01", 20), u"x", u"č"_s, dtNone}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(DataFileDamagedValues, BadStreamsAndBooleansRaiseConversionErrors)
+{
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"hex=XYZ1"_s, u"zlib=0102"_s, u"b=ano"_s});
+    try {
+        doc.ReadStream(u"\\A\\"_s, u"hex"_s);
+        ADD_FAILURE() << "no error for invalid digits";
+    } catch (const EConvertError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_THROW(doc.ReadStream(u"\\A\\"_s, u"zlib"_s), EZlibError);
+    EXPECT_THROW(doc.ReadBool(u"\\A\\"_s, u"b"_s, false), EConvertError);
+}
+
+TEST(DataFileDamagedValues, HugeLineReadsWhole)
+{
+    QByteArray bytes("[\\A\\]\r\nx=");
+    bytes.append(QByteArray(8 * 1024 * 1024, 'a'));
+    bytes.append("\r\ny=1\r\n");
+    tDataFile doc = FromBytes(bytes);
+    EXPECT_EQ(doc.ReadString(u"\\A\\"_s, u"x"_s, {}).size(), 8 * 1024 * 1024);
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"y"_s, 0), 1);
+    EXPECT_EQ(doc.SaveToBytes(), bytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+class DataFileFiles : public ::testing::Test
+{
+protected:
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(DataFileFiles, MissingFileGivesAnEmptyDocument)
+{
+    auto doc = tDataFile::CreateFromFile(Path(u"neni.kxc"_s));
+    EXPECT_EQ(doc->Count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(Path(u"neni.kxc"_s)));
+}
+
+TEST_F(DataFileFiles, UnreadableFileRaisesACzechError)
+{
+    QDir(dir.path()).mkdir(u"slozka.kxc"_s);
+    try {
+        tDataFile::CreateFromFile(Path(u"slozka.kxc"_s));
+        ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_TRUE(e.message().contains(u"nelze"_s)) << Message(e);
+        EXPECT_TRUE(e.message().contains(u"slozka.kxc"_s)) << Message(e);
+    }
+    EXPECT_TRUE(QFileInfo(Path(u"slozka.kxc"_s)).isDir());
+}
+
+TEST_F(DataFileFiles, SaveReplacesTheFileAndAFailedSaveLeavesItAlone)
+{
+    const QString name = Path(u"Budova.kxc"_s);
+    WriteBytes(name, QByteArray("stary obsah"));
+    tDataFile doc;
+    doc.WriteInteger(u"\\Desktop\\"_s, u"Verze"_s, 5);
+    doc.SaveToFile(name);
+    EXPECT_EQ(ReadBytes(name), QByteArray("[\\Desktop\\]\r\nVerze=5\r\nVerze.type=2\r\n"));
+    // No temporary file stays beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Budova.kxc"_s});
+
+    WriteBytes(Path(u"soubor"_s), QByteArray("x"));
+    EXPECT_THROW(doc.SaveToFile(Path(u"soubor/pod.kxc"_s)), EFileError);
+    QDir(dir.path()).mkdir(u"slozka.kxc"_s);
+    EXPECT_THROW(doc.SaveToFile(Path(u"slozka.kxc"_s)), EFileError);
+    EXPECT_TRUE(QFileInfo(Path(u"slozka.kxc"_s)).isDir());
+    EXPECT_EQ(ReadBytes(Path(u"soubor"_s)), QByteArray("x"));
+}
+
+TEST_F(DataFileFiles, ResultKeysAreSavedButNotReadBack)
+{
+    const QString name = Path(u"v.kxc"_s);
+    tDataFile doc;
+    doc.WriteFloat(u"\\A\\"_s, u"Pv"_s, 1.5);
+    doc.WriteFloat(u"\\A\\"_s, u"<Pv>"_s, 2.5);
+    doc.SaveToFile(name);
+    EXPECT_TRUE(ReadBytes(name).contains("<Pv>=2,5\r\n<Pv>.type=1\r\n"));
+    auto back = tDataFile::CreateFromFile(name);
+    EXPECT_EQ(back->FindSection(u"\\A\\"_s).Lines(), (QStringList{u"Pv=1,5"_s, u"Pv.type=1"_s}));
+}
+
+TEST_F(DataFileFiles, LogIsWrittenBesideWithAHistoryCopyOfTheOldOne)
+{
+    const QString name = Path(u"Budova.kxc"_s);
+    const QString log = Path(u"Budova.Log"_s);
+    WriteBytes(log, QByteArray("stary log\r\n"));
+    tDataFile doc;
+    doc.SetLogEnabled(true);
+    doc.WriteInteger(u"\\A\\"_s, u"i"_s, 2);
+    doc.SaveToFile(name);
+    EXPECT_EQ(ReadBytes(log), QByteArray("WI \\A\\: i=2\r\n"));
+    EXPECT_EQ(ReadBytes(Path(u"__historie/Budova.Log.~1~"_s)), QByteArray("stary log\r\n"));
+
+    tDataFile quiet;
+    quiet.SaveToFile(Path(u"Jiny.kxc"_s));
+    EXPECT_FALSE(QFileInfo::exists(Path(u"Jiny.Log"_s)));
+    EXPECT_EQ(ReadBytes(Path(u"Jiny.kxc"_s)), QByteArray());
+}
+
+TEST(DataFileLog, NewDocumentsTakeTheLogSetting)
+{
+    tDataFile::SetLogWriteData(true);
+    tDataFile on;
+    tDataFile::SetLogWriteData(false);
+    tDataFile off;
+    EXPECT_TRUE(on.LogEnabled());
+    EXPECT_FALSE(off.LogEnabled());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The key index stays in step with every kind of edit.
+
+TEST(DataSectionIndex, StaysInStepWithEdits)
+{
+    DataSection s(QStringList{u"a=1"_s, u"b=2"_s, u"A=3"_s, u"bez"_s, u"c=4"_s});
+    EXPECT_EQ(s.IndexOfName(u"A"), 0);
+    s.Delete(0);
+    EXPECT_EQ(s.IndexOfName(u"a"), 1);
+    EXPECT_EQ(s.IndexOfName(u"c"), 3);
+    s.Delete(1);
+    EXPECT_EQ(s.IndexOfName(u"a"), -1);
+    EXPECT_EQ(s.IndexOfName(u"c"), 2);
+    s.Add(u"D=5"_s);
+    s.Add(u"d=6"_s);
+    EXPECT_EQ(s.IndexOfName(u"d"), 3);
+    s.SetLine(3, u"e=5"_s);
+    EXPECT_EQ(s.IndexOfName(u"d"), 4);
+    EXPECT_EQ(s.IndexOfName(u"E"), 3);
+    s.SetLine(4, u"D=7"_s);
+    EXPECT_EQ(s.IndexOfName(u"d"), 4);
+    s.Delete(4);
+    EXPECT_EQ(s.IndexOfName(u"d"), -1);
+    EXPECT_EQ(s.IndexOfName(u"bez"), -1);
+    s.Clear();
+    EXPECT_EQ(s.IndexOfName(u"c"), -1);
+    s.Add(u"c=1"_s);
+    EXPECT_EQ(s.IndexOfName(u"C"), 0);
+}
+
+TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
+{
+    DataSection s;
+    QStringList model;
+    auto linear = [&](const QString& name) -> qsizetype {
+        for (qsizetype i = 0; i < model.size(); ++i) {
+            const qsizetype eq = model[i].indexOf(u'=');
+            if (eq >= 0 && model[i].left(eq).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    // Czech letters and a pair outside the basic plane (U+10400/U+10428) fold like ASCII ones.
+    const QString names[] = {u"a"_s,     u"A"_s,     u"b"_s,          u"c"_s,          u"C"_s,
+                             u"d"_s,     u"Šířka"_s, u"ŠÍŘKA"_s,      u"\U00010400"_s, u"\U00010428"_s};
+    constexpr unsigned count = std::size(names);
+    for (int step = 0; step < 3000; ++step) {
+        const QString line = names[next() % count] + (next() % 5 ? u"=x"_s : u""_s);
+        switch (next() % 4) {
+        case 0:
+        case 1:
+            s.Add(line);
+            model.append(line);
+            break;
+        case 2:
+            if (!model.isEmpty()) {
+                const qsizetype i = next() % model.size();
+                s.Delete(i);
+                model.removeAt(i);
+            }
+            break;
+        case 3:
+            if (!model.isEmpty()) {
+                const qsizetype i = next() % model.size();
+                s.SetLine(i, line);
+                model[i] = line;
+            }
+            break;
+        }
+        const QString& probe = names[next() % count];
+        ASSERT_EQ(s.IndexOfName(probe), linear(probe)) << "step " << step;
+    }
+    EXPECT_EQ(s.Lines(), model);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Reading PDF files back with poppler's tools, as a reader of the file would see it.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace kx::test {
+
+// The text of every page (pdftotext separates pages by form feeds); empty when it fails.
+inline QStringList PdfPageTexts(const QString& fileName)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The page count that pdfinfo reads from the file; -1 when it fails.
+inline int PdfPageCount(const QString& fileName)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {fileName});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return -1;
+    const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+                       .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace kx::test
