@@ -1,6 +1,6 @@
 // Template conditions come from template files, which come from outside: whatever text they
 // hold is evaluated over a few values of every type.
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "report/ConditionEvaluator.h"
 
 #include <QString>

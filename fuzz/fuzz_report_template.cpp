@@ -2,9 +2,9 @@
 // readable template text) have their sections and variables listed and paired, and are generated
 // over a small data source that answers every variable and gives repeat and table sections two
 // records near the top and one deeper down.
-#include "core/EditInterfaces.h"
-#include "core/Exceptions.h"
-#include "core/RichDocument.h"
+#include "core/template/EditInterfaces.h"
+#include "core/app/Exceptions.h"
+#include "core/richtext/RichDocument.h"
 #include "report/Generator.h"
 #include "report/Markers.h"
 #include "report/ReportItems.h"

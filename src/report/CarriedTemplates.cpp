@@ -1,6 +1,6 @@
 #include "report/CarriedTemplates.h"
 
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 #include "report/TemplateText.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "report/ConditionEvaluator.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
 
 #include <cmath>
 #include <limits>

@@ -1,21 +1,19 @@
 #include "report/Contents.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "core/Functions.h"
-#include "core/NumberFormat.h"
+#include "core/text/NumberFormat.h"
 #include "report/Markers.h"
+#include "report/PageEngine.h"
 #include "report/ReportItems.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QHash>
 #include <QMap>
+#include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextImageFormat>
-#include <QTextLayout>
-#include <QImage>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -452,32 +450,18 @@ void RefreshContents(RichDocument& rv, const PageLocator& locator, int posun)
 
 PageLocator DefaultPageLocator(const RichDocument& rv)
 {
-    std::shared_ptr<QTextDocument> clone(rv.document()->clone());
-    RichDocument::registerHandlers(clone.get());
-    clone->setDocumentMargin(0);
-    for (QTextBlock b = clone->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat()) {
-                const QString name = it.fragment().charFormat().toImageFormat().name();
-                clone->addResource(QTextDocument::ImageResource, QUrl(name), QImage::fromData(rv.picture(name)));
-            }
-    const RichPageSetup& p = rv.pageSetup();
-    const double width = (p.landscape ? p.paperHeight : p.paperWidth) - p.marginLeft - p.marginRight;
-    const double height = (p.landscape ? p.paperWidth : p.paperHeight) - p.marginTop - p.marginBottom;
-    constexpr double unitsPerMm = 96.0 / 25.4;
-    const QSizeF page(std::max(width, 10.0) * unitsPerMm, std::max(height, 10.0) * unitsPerMm);
-    clone->setPageSize(page);
-    return [clone, page](const QTextBlock& block) {
-        const QTextBlock b = clone->findBlockByNumber(block.blockNumber());
-        if (!b.isValid())
-            return 1;
-        // The page of the block's first line: a page break moves the line, not always the
-        // block's top.
-        double y = clone->documentLayout()->blockBoundingRect(b).top();
-        if (const QTextLayout* layout = b.layout(); layout && layout->lineCount() > 0)
-            y += layout->lineAt(0).y() + layout->lineAt(0).height() / 2;
-        return int(y / page.height()) + 1;
-    };
+    // The pages as the page engine lays them out for printing and PDF.
+    try {
+        auto buffer = std::make_shared<QBuffer>();
+        buffer->open(QIODevice::WriteOnly);
+        auto pdf = std::make_shared<QPdfWriter>(buffer.get());
+        pdf->setPageLayout(PaperLayout(rv.pageSetup()));
+        auto engine = std::make_shared<PageEngine>(rv, *pdf);
+        return [engine, pdf, buffer](const QTextBlock& block) { return engine->pageOfBlock(block); };
+    } catch (const Exception&) {
+        // Margins that leave no room for text: every heading is on the first page.
+        return [](const QTextBlock&) { return 1; };
+    }
 }
 
 } // namespace kx

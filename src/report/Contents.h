@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 #include "report/Generator.h"
 
 #include <QString>
@@ -55,7 +55,7 @@ void GenerujObsah(RichDocument& rv, int Kde, const QString& contentDef, int posu
 // Sets the page number of every entry: the page of its heading plus the offset, "?" when the
 // heading is gone.
 void RefreshContents(RichDocument& rv, const PageLocator& locator, int posun);
-// Lays the body out alone on the page setup's text area (96 dpi) and answers from that.
+// The pages of the body as the page engine lays the document out (header and footer included).
 PageLocator DefaultPageLocator(const RichDocument& rv);
 
 } // namespace kx

@@ -1,6 +1,6 @@
 #include "report/FormattedText.h"
 
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 
 #include <QRegularExpression>
 

@@ -1,15 +1,15 @@
 #include "report/Generator.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "core/Functions.h"
-#include "core/IniFile.h"
-#include "core/NumberFormat.h"
-#include "core/RichDocument.h"
+#include "core/settings/IniFile.h"
+#include "core/text/NumberFormat.h"
+#include "core/richtext/RichDocument.h"
 #include "report/Contents.h"
 #include "report/FormattedText.h"
 #include "report/GeneratorRun.h"
 #include "report/Markers.h"
-#include "report/PageFields.h"
+#include "report/PageField.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +25,19 @@ namespace kx {
 namespace {
 
 const QString cProgram = u"Program"_s;
+
+// The template variables that stand for page fields: "Page" and "Str" the page, "PageCount"
+// and "PocStr" the page count; the output has them as page fields, so they show its pages.
+PageFieldKind pageFieldOfVariable(const QString& name)
+{
+    if (const PageFieldKind kind = PageFieldOf(name); kind != PageFieldKind::None)
+        return kind;
+    if (name.compare(u"Str"_s, Qt::CaseInsensitive) == 0)
+        return PageFieldKind::Page;
+    if (name.compare(u"PocStr"_s, Qt::CaseInsensitive) == 0)
+        return PageFieldKind::PageCount;
+    return PageFieldKind::None;
+}
 
 [[noreturn]] void notClosed(const QString& name)
 {
@@ -264,7 +277,7 @@ int GeneratorRun::ZpracujPromennou(ItemList& items, int index, int Level, tDataS
     }
 
     // Page fields stay labels that show the output's page and page count.
-    if (const PageFieldKind kind = pageFieldKindOfName(N); kind != PageFieldKind::None) {
+    if (const PageFieldKind kind = pageFieldOfVariable(N); kind != PageFieldKind::None) {
         ReportItem& field = items[std::size_t(index)];
         field.name = kind == PageFieldKind::Page ? cPageName : cPageCountName;
         field.text = PageFieldText(field.label(), 1, 1, fGen.fPosun);
@@ -441,10 +454,15 @@ void TemplateGenerator::DoGenerate(RichDocument& rv, const RichDocument& tmpl, t
     const ItemList headerItems = part(header, *headerOwner);
     const ItemList footerItems = part(footer, *footerOwner);
     generatePart(body, rv.document());
-    if (const int at = NajdiObsah(rv); at >= 0)
-        GenerujObsah(rv, at, fContentDef, fPosun, fOptions.pageLocator);
+    // The table's pages are those of the finished pages, header and footer included: the table
+    // is built now and its numbers are set once the header and footer stand.
+    const int contents = NajdiObsah(rv);
+    if (contents >= 0)
+        GenerujObsah(rv, contents, fContentDef, fPosun, [](const QTextBlock&) { return 1; });
     generatePart(headerItems, rv.header());
     generatePart(footerItems, rv.footer());
+    if (contents >= 0)
+        RefreshContents(rv, fOptions.pageLocator ? fOptions.pageLocator : DefaultPageLocator(rv), fPosun);
     if (config)
         fContentDef = config->ContentConfig;
 }
@@ -502,12 +520,12 @@ tVarRecord TemplateGenerator::GetVariable(const QString& aName, const QString& a
         r.TypVal = tvString;
         r.ToText = true;
         r.asString = FormatDateTime(format.isEmpty() ? u"h:nn"_s : format, now);
-    } else if (const PageFieldKind kind = pageFieldKindOfName(aName); kind != PageFieldKind::None) {
+    } else if (const PageFieldKind kind = pageFieldOfVariable(aName); kind != PageFieldKind::None) {
         // Page and page count are the output's: the marker stays a page field.
         r.TypVal = tvString;
         r.ToText = false;
         RichLabel field;
-        field.name = kind == PageFieldKind::Page ? u"Page"_s : u"PageCount"_s;
+        field.name = kind == PageFieldKind::Page ? cPageName : cPageCountName;
         field.tag = aDefine;
         field.protect = false;
         r.asString = PageFieldText(field, 1, 1, fPosun);

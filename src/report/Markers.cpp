@@ -1,8 +1,9 @@
 #include "report/Markers.h"
 
 #include "core/Functions.h"
-#include "core/NumberFormat.h"
-#include "core/RichDocument.h"
+#include "core/text/NumberFormat.h"
+#include "core/richtext/RichDocument.h"
+#include "report/PageField.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -75,8 +76,7 @@ bool isObsah(const RichLabel& l)
 
 bool isPageField(const RichLabel& l)
 {
-    return !l.protect
-        && (l.name.compare(cPageName, Qt::CaseInsensitive) == 0 || l.name.compare(cPageCountName, Qt::CaseInsensitive) == 0);
+    return PageFieldOf(l) != PageFieldKind::None;
 }
 
 bool isSection(const ReportItem& i)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EditInterfaces.h"
+#include "core/template/EditInterfaces.h"
 #include "report/ReportItems.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 #include "report/TemplateText.h"
 
-#include "core/EditInterfaces.h"
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
-#include "core/RichDocument.h"
+#include "core/template/EditInterfaces.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
+#include "core/richtext/RichDocument.h"
 #include "report/Markers.h"
 #include "report/ReportItems.h"
 

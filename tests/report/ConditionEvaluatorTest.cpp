@@ -1,4 +1,4 @@
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "report/ConditionEvaluator.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "FixtureDataSource.h"
 
-#include "core/Exceptions.h"
-#include "core/NumberFormat.h"
-#include "core/RichDocument.h"
+#include "core/app/Exceptions.h"
+#include "core/text/NumberFormat.h"
+#include "core/richtext/RichDocument.h"
 #include "report/ConditionEvaluator.h"
 #include "report/Markers.h"
 #include "report/TemplateText.h"

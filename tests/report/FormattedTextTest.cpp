@@ -1,4 +1,4 @@
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 #include "report/FormattedText.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FixtureDataSource.h"
 #include "ReportTestUtil.h"
 
-#include "core/Exceptions.h"
+#include "core/app/Exceptions.h"
 #include "report/Contents.h"
 #include "report/Generator.h"
 #include "report/Markers.h"

@@ -5,7 +5,7 @@
 // KX_UPDATE_GOLDEN=1 rewrites expected.txt.
 #include "FixtureDataSource.h"
 
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 #include "report/CarriedTemplates.h"
 #include "report/Generator.h"
 #include "report/TemplateText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RichDocument.h"
+#include "core/richtext/RichDocument.h"
 #include "report/ReportItems.h"
 #include "report/TemplateText.h"
 
