@@ -291,28 +291,30 @@ QString tObsah::ToString() const
 // ---------------------------------------------------------------------------------------------
 // Building the table
 
-int NajdiObsah(const RichDocument& rv)
+int NajdiObsah(const ItemList& items)
 {
-    const ItemList items = readItems(rv.document());
     for (int i = 0; i < int(items.size()); ++i)
         if (isObsah(items[std::size_t(i)]))
             return i;
     return -1;
 }
 
-void GenerujObsah(RichDocument& rv, int Kde, const QString& contentDef, int posun, const PageLocator& locator)
+int NajdiObsah(const RichDocument& rv)
 {
-    ItemList items = readItems(rv.document());
+    return NajdiObsah(readItems(rv.document()));
+}
+
+ContentsBuild BuildContents(ItemList& items, RichStyleTable& styles, int Kde, const QString& contentDef)
+{
+    ContentsBuild result;
     QString defText = contentDef;
     if (defText.isEmpty() && Kde >= 0 && Kde < int(items.size()) && items[std::size_t(Kde)].isLabel()) {
         const ReportItem& marker = items[std::size_t(Kde)];
         defText = tDefine(CompleteDefinition(NormalizeTag(marker.tag), marker.name)).ObsahDef();
     }
-    const EditorObsahu::tObsah obsah(defText, &rv.styles());
+    const EditorObsahu::tObsah obsah(defText, &styles);
     const int levels = obsah.Level();
 
-    RichStyleTable styles = rv.styles();
-    bool changed = false; // a paragraph style of the contents that text may use already
     int textNo[9], paraNo[9];
     for (int n = 0; n < 9; ++n) {
         textNo[n] = styles.findOrAddText(obsah.Styles().text(n));
@@ -324,85 +326,97 @@ void GenerujObsah(RichDocument& rv, int Kde, const QString& contentDef, int posu
                 paraNo[n] = k;
         if (paraNo[n] >= 0) {
             para.standard = styles.para(paraNo[n]).standard;
-            changed = changed || !(styles.para(paraNo[n]) == para);
+            result.stylesChanged = result.stylesChanged || !(styles.para(paraNo[n]) == para);
             styles.setPara(paraNo[n], para);
         } else {
             para.standard = false;
             paraNo[n] = styles.addPara(para);
         }
     }
-    const bool exists = std::any_of(items.begin(), items.end(),
-                                    [](const ReportItem& i) { return i.kind == ReportItem::Text && i.tag.contains(cTagObsah); });
-    // Added styles need no restyling; the body is written anew below when the table is built.
-    if (changed && exists)
-        rv.setStyles(styles);
-    else
+
+    if (std::any_of(items.begin(), items.end(),
+                    [](const ReportItem& i) { return i.kind == ReportItem::Text && i.tag.contains(cTagObsah); }))
+        return result; // a table stands already: its numbers are refreshed only
+    result.built = true;
+    const QString odkaz = cTagOdkaz.left(cTagOdkaz.size() - 2);
+    for (ReportItem& item : items)
+        if (item.kind == ReportItem::Text && item.tag.contains(odkaz))
+            item.tag.clear();
+    struct Entry
+    {
+        QString text;
+        int level;
+    };
+    QList<Entry> entries;
+    int para = 0;
+    for (int i = 0; i < int(items.size());) {
+        if (items[std::size_t(i)].paraStart)
+            para = items[std::size_t(i)].paraNo;
+        const int level = styles.hasPara(para) ? styles.para(para).outlineLevel : 0;
+        if (!items[std::size_t(i)].paraStart || items[std::size_t(i)].kind == ReportItem::Table || level < 1
+            || level > levels) {
+            ++i;
+            continue;
+        }
+        QString text;
+        int target = -1;
+        int j = i;
+        do {
+            const ReportItem& item = items[std::size_t(j)];
+            if (j > i && item.lineBreak)
+                text += u' ';
+            text += itemText(item);
+            if (target < 0 && item.kind == ReportItem::Text && !item.text.isEmpty())
+                target = j;
+            ++j;
+        } while (j < int(items.size()) && !items[std::size_t(j)].paraStart);
+        text = text.simplified();
+        // A blank heading gets no number, so it never shares one with the next heading.
+        if (!text.isEmpty() && target >= 0) {
+            items[std::size_t(target)].tag = Format(cTagOdkaz, {int(entries.size())});
+            entries.append({text, level});
+        }
+        i = j;
+    }
+    ItemList table;
+    for (int n = 0; n < entries.size(); ++n) {
+        const int l = entries[n].level - 1;
+        ReportItem text = ReportItem::makeText(entries[n].text, textNo[l], Format(cTagObsahText, {n}));
+        text.paraStart = true;
+        text.paraNo = paraNo[l];
+        table.push_back(std::move(text));
+        table.push_back(ReportItem::makeText(u"\t"_s, textNo[l], cTagObsah));
+        table.push_back(ReportItem::makeText(u"?"_s, textNo[l], Format(cTagObsahCislo, {n})));
+    }
+    const int at = std::clamp(Kde, 0, int(items.size()));
+    if (at < int(items.size()) && !items[std::size_t(at)].paraStart) {
+        // The marker stays after the table, in a paragraph of its own.
+        int p = 0;
+        for (int k = at; k >= 0; --k)
+            if (items[std::size_t(k)].paraStart) {
+                p = items[std::size_t(k)].paraNo;
+                break;
+            }
+        items[std::size_t(at)].paraStart = true;
+        items[std::size_t(at)].paraNo = p;
+    }
+    items.insert(items.begin() + at, std::make_move_iterator(table.begin()), std::make_move_iterator(table.end()));
+    return result;
+}
+
+void GenerujObsah(RichDocument& rv, int Kde, const QString& contentDef, int posun, const PageLocator& locator)
+{
+    ItemList items = readItems(rv.document());
+    RichStyleTable styles = rv.styles();
+    const ContentsBuild build = BuildContents(items, styles, Kde, contentDef);
+    if (build.built) {
+        // Added styles need no restyling: the body is written anew.
         rv.styles() = styles;
-    if (!exists) {
-        const QString odkaz = cTagOdkaz.left(cTagOdkaz.size() - 2);
-        for (ReportItem& item : items)
-            if (item.kind == ReportItem::Text && item.tag.contains(odkaz))
-                item.tag.clear();
-        struct Entry
-        {
-            QString text;
-            int level;
-        };
-        QList<Entry> entries;
-        int para = 0;
-        for (int i = 0; i < int(items.size());) {
-            if (items[std::size_t(i)].paraStart)
-                para = items[std::size_t(i)].paraNo;
-            const int level = styles.hasPara(para) ? styles.para(para).outlineLevel : 0;
-            if (!items[std::size_t(i)].paraStart || items[std::size_t(i)].kind == ReportItem::Table || level < 1
-                || level > levels) {
-                ++i;
-                continue;
-            }
-            QString text;
-            int target = -1;
-            int j = i;
-            do {
-                const ReportItem& item = items[std::size_t(j)];
-                if (j > i && item.lineBreak)
-                    text += u' ';
-                text += itemText(item);
-                if (target < 0 && item.kind == ReportItem::Text && !item.text.isEmpty())
-                    target = j;
-                ++j;
-            } while (j < int(items.size()) && !items[std::size_t(j)].paraStart);
-            text = text.simplified();
-            // A blank heading gets no number, so it never shares one with the next heading.
-            if (!text.isEmpty() && target >= 0) {
-                items[std::size_t(target)].tag = Format(cTagOdkaz, {int(entries.size())});
-                entries.append({text, level});
-            }
-            i = j;
-        }
-        ItemList table;
-        for (int n = 0; n < entries.size(); ++n) {
-            const int l = entries[n].level - 1;
-            ReportItem text = ReportItem::makeText(entries[n].text, textNo[l], Format(cTagObsahText, {n}));
-            text.paraStart = true;
-            text.paraNo = paraNo[l];
-            table.push_back(std::move(text));
-            table.push_back(ReportItem::makeText(u"\t"_s, textNo[l], cTagObsah));
-            table.push_back(ReportItem::makeText(u"?"_s, textNo[l], Format(cTagObsahCislo, {n})));
-        }
-        const int at = std::clamp(Kde, 0, int(items.size()));
-        if (at < int(items.size()) && !items[std::size_t(at)].paraStart) {
-            // The marker stays after the table, in a paragraph of its own.
-            int p = 0;
-            for (int k = at; k >= 0; --k)
-                if (items[std::size_t(k)].paraStart) {
-                    p = items[std::size_t(k)].paraNo;
-                    break;
-                }
-            items[std::size_t(at)].paraStart = true;
-            items[std::size_t(at)].paraNo = p;
-        }
-        items.insert(items.begin() + at, std::make_move_iterator(table.begin()), std::make_move_iterator(table.end()));
         writeItems(rv, rv.document(), items);
+    } else if (build.stylesChanged) {
+        rv.setStyles(styles);
+    } else {
+        rv.styles() = styles;
     }
     RefreshContents(rv, locator ? locator : DefaultPageLocator(rv), posun);
 }

@@ -2,6 +2,7 @@
 
 #include "core/richtext/RichDocument.h"
 #include "report/Generator.h"
+#include "report/ReportItems.h"
 
 #include <QString>
 
@@ -48,6 +49,16 @@ extern const QString cTagObsah;      // "-/\/-Obsah"
 
 // Index of the first table-of-contents marker among the body's items, or -1.
 int NajdiObsah(const RichDocument& rv);
+int NajdiObsah(const ItemList& items);
+
+// The building on items: the contents styles go into styles (found, added, or the paragraph
+// styles "Obsah n" overwritten); the entries, their numbers still "?", stand before item Kde.
+struct ContentsBuild
+{
+    bool built = false;         // false: the items held a table already
+    bool stylesChanged = false; // a paragraph style "Obsah n" that was there changed
+};
+ContentsBuild BuildContents(ItemList& items, RichStyleTable& styles, int Kde, const QString& contentDef);
 // Builds the table of contents before item Kde of the body (the marker stays after it), or,
 // when the body holds one already, refreshes its page numbers only. The definition is
 // contentDef, else the marker's "Obsah", else the default.

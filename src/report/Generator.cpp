@@ -440,7 +440,10 @@ void TemplateGenerator::DoGenerate(RichDocument& rv, const RichDocument& tmpl, t
     }
 
     GeneratorRun run(*this, rv);
-    auto generatePart = [&](const ItemList& in, QTextDocument* target) {
+    // The table of contents is built on the body's items, so the body is written once; its page
+    // numbers are those of the finished pages, set once header and footer stand.
+    int contents = -1;
+    auto generatePart = [&](const ItemList& in, QTextDocument* target, bool body) {
         ItemList out;
         try {
             run.Generate(in, out, false, 0, DS);
@@ -448,19 +451,16 @@ void TemplateGenerator::DoGenerate(RichDocument& rv, const RichDocument& tmpl, t
             writeItems(rv, target, out); // the part generated so far stays
             throw;
         }
+        if (body && (contents = NajdiObsah(out)) >= 0)
+            BuildContents(out, rv.styles(), contents, fContentDef);
         writeItems(rv, target, out);
     };
     const ItemList body = part(tmpl.document(), tmpl);
     const ItemList headerItems = part(header, *headerOwner);
     const ItemList footerItems = part(footer, *footerOwner);
-    generatePart(body, rv.document());
-    // The table's pages are those of the finished pages, header and footer included: the table
-    // is built now and its numbers are set once the header and footer stand.
-    const int contents = NajdiObsah(rv);
-    if (contents >= 0)
-        GenerujObsah(rv, contents, fContentDef, fPosun, [](const QTextBlock&) { return 1; });
-    generatePart(headerItems, rv.header());
-    generatePart(footerItems, rv.footer());
+    generatePart(body, rv.document(), true);
+    generatePart(headerItems, rv.header(), false);
+    generatePart(footerItems, rv.footer(), false);
     if (contents >= 0)
         RefreshContents(rv, fOptions.pageLocator ? fOptions.pageLocator : DefaultPageLocator(rv), fPosun);
     if (config)

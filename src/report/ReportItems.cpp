@@ -161,6 +161,17 @@ void ItemTable::insertRows(int at, int count, const std::vector<int>& formatFrom
     rebuild(rows + count, std::move(spans));
 }
 
+std::pair<int, int> ItemTable::originOf(int r, int c) const
+{
+    for (int rr = r; rr >= 0; --rr)
+        for (int cc = c; cc >= 0; --cc) {
+            const ItemCell& o = cell(rr, cc);
+            if (!o.covered && rr + o.rowSpan > r && cc + o.colSpan > c)
+                return {rr, cc};
+        }
+    return {r, c};
+}
+
 void ItemTable::removeRows(int from, int count)
 {
     from = std::clamp(from, 0, rows);
@@ -168,38 +179,47 @@ void ItemTable::removeRows(int from, int count)
     if (count == 0)
         return;
     const int end = from + count;
-    std::vector<Span> kept;
-    for (Span& s : takeSpans()) {
-        const int last = s.row + s.rowSpan; // one past
-        if (s.row >= from && last <= end)
-            continue;
-        if (s.row < from) {
-            if (last > from)
-                s.rowSpan -= std::min(last, end) - from;
-        } else if (s.row < end) {
-            s.rowSpan = last - end;
-            s.row = from;
-        } else {
-            s.row -= count;
+    // Spans that reach into the rows from above shrink; the cells of the rows go, except that a
+    // span starting in them and reaching below moves to the first row after them.
+    for (int c = 0; c < cols; ++c) {
+        if (from > 0 && cell(from, c).covered) {
+            const auto [r0, c0] = originOf(from, c);
+            if (r0 < from && c0 == c) {
+                ItemCell& o = cell(r0, c0);
+                o.rowSpan -= std::min(r0 + o.rowSpan, end) - from;
+            }
         }
-        kept.push_back(std::move(s));
+        for (int r = from; r < end; ++r) {
+            ItemCell& o = cell(r, c);
+            if (!o.covered && r + o.rowSpan > end && end < rows) {
+                ItemCell moved = std::move(o);
+                moved.rowSpan = r + moved.rowSpan - end;
+                cell(end, c) = std::move(moved);
+                o = ItemCell{};
+                o.covered = true;
+            }
+        }
     }
-    rebuild(rows - count, std::move(kept));
+    cells.erase(cells.begin() + std::ptrdiff_t(from) * cols, cells.begin() + std::ptrdiff_t(end) * cols);
+    rows -= count;
+    format.setHeaderRowCount(std::min(format.headerRowCount(), rows));
 }
 
 bool ItemTable::canMerge(int r, int c, int rowSpan, int colSpan) const
 {
     if (r < 0 || c < 0 || rowSpan < 1 || colSpan < 1 || r + rowSpan > rows || c + colSpan > cols)
         return false;
-    for (int rr = 0; rr < rows; ++rr)
-        for (int cc = 0; cc < cols; ++cc) {
-            const ItemCell& o = cell(rr, cc);
-            if (o.covered)
-                continue;
-            const bool meets = rr < r + rowSpan && rr + o.rowSpan > r && cc < c + colSpan && cc + o.colSpan > c;
-            const bool inside = rr >= r && cc >= c && rr + o.rowSpan <= r + rowSpan && cc + o.colSpan <= c + colSpan;
-            if (meets && !inside)
+    // Every span the rectangle meets lies inside it.
+    for (int rr = r; rr < r + rowSpan; ++rr)
+        for (int cc = c; cc < c + colSpan; ++cc) {
+            const ItemCell& slot = cell(rr, cc);
+            if (slot.covered) {
+                const auto [r0, c0] = originOf(rr, cc);
+                if (r0 < r || c0 < c)
+                    return false;
+            } else if (rr + slot.rowSpan > r + rowSpan || cc + slot.colSpan > c + colSpan) {
                 return false;
+            }
         }
     return true;
 }
@@ -208,30 +228,20 @@ void ItemTable::merge(int r, int c, int rowSpan, int colSpan)
 {
     if (!canMerge(r, c, rowSpan, colSpan))
         return;
-    std::vector<Span> spans = takeSpans();
-    Span* first = nullptr;
-    for (Span& s : spans)
-        if (s.row == r && s.col == c)
-            first = &s;
-    if (!first)
-        return;
-    std::vector<Span> kept;
-    ItemList joined = std::move(first->cell.content);
-    for (Span& s : spans) {
-        if (&s == first)
-            continue;
-        const bool inside = s.row >= r && s.col >= c && s.row < r + rowSpan && s.col < c + colSpan;
-        if (inside) {
-            for (ReportItem& item : s.cell.content)
-                joined.push_back(std::move(item));
-            continue;
+    ItemCell& first = cell(r, c);
+    for (int rr = r; rr < r + rowSpan; ++rr)
+        for (int cc = c; cc < c + colSpan; ++cc) {
+            if (rr == r && cc == c)
+                continue;
+            ItemCell& other = cell(rr, cc);
+            if (!other.covered)
+                for (ReportItem& item : other.content)
+                    first.content.push_back(std::move(item));
+            other = ItemCell{};
+            other.covered = true;
         }
-        kept.push_back(std::move(s));
-    }
-    Span merged{r, c, rowSpan, colSpan, std::move(first->cell)};
-    merged.cell.content = std::move(joined);
-    kept.push_back(std::move(merged));
-    rebuild(rows, std::move(kept));
+    first.rowSpan = rowSpan;
+    first.colSpan = colSpan;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,13 +345,26 @@ void writeTable(const RichDocument& doc, QTextCursor& c, const ItemTable& table)
     QTextTableFormat f = table.format;
     f.setHeaderRowCount(std::clamp(f.headerRowCount(), 0, table.rows));
     QTextTable* t = c.insertTable(table.rows, table.cols, f);
+    // Spans and cell formats first, then the contents from the last cell back: text written
+    // into a cell moves only what follows it, so the cells before keep their places and the
+    // table's grid is not worked out anew for every cell.
+    struct Place
+    {
+        int position;
+        const ItemCell* cell;
+    };
+    std::vector<Place> places;
+    for (int r = 0; r < table.rows; ++r)
+        for (int col = 0; col < table.cols; ++col) {
+            const ItemCell& cell = table.cell(r, col);
+            if (!cell.covered && (cell.rowSpan > 1 || cell.colSpan > 1))
+                t->mergeCells(r, col, cell.rowSpan, cell.colSpan);
+        }
     for (int r = 0; r < table.rows; ++r)
         for (int col = 0; col < table.cols; ++col) {
             const ItemCell& cell = table.cell(r, col);
             if (cell.covered)
                 continue;
-            if (cell.rowSpan > 1 || cell.colSpan > 1)
-                t->mergeCells(r, col, cell.rowSpan, cell.colSpan);
             QTextTableCell qc = t->cellAt(r, col);
             QTextTableCellFormat cf = qc.format().toTableCellFormat();
             if (cell.background.isValid())
@@ -350,9 +373,14 @@ void writeTable(const RichDocument& doc, QTextCursor& c, const ItemTable& table)
                 cf.clearBackground();
             cf.setVerticalAlignment(QTextCharFormat::VerticalAlignment(cell.vAlign));
             qc.setFormat(cf);
-            QTextCursor cc = qc.firstCursorPosition();
-            writeContent(doc, cc, cell.content);
+            places.push_back({qc.firstCursorPosition().position(), &cell});
         }
+    QTextDocument* document = c.document();
+    for (auto it = places.rbegin(); it != places.rend(); ++it) {
+        QTextCursor cc(document);
+        cc.setPosition(it->position);
+        writeContent(doc, cc, it->cell->content);
+    }
     c.setPosition(t->lastPosition() + 1);
 }
 

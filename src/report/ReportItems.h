@@ -9,6 +9,7 @@
 #include <QTextTableFormat>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTextDocument;
@@ -99,6 +100,9 @@ struct ItemTable
     void merge(int r, int c, int rowSpan, int colSpan);
 
 private:
+    // The cell that starts the span covering (r, c).
+    std::pair<int, int> originOf(int r, int c) const;
+
     struct Span
     {
         int row, col, rowSpan, colSpan;
