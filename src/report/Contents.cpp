@@ -1,7 +1,7 @@
 #include "report/Contents.h"
 
 #include "core/app/Exceptions.h"
-#include "core/Functions.h"
+#include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
 #include "report/Markers.h"
 #include "report/PageEngine.h"

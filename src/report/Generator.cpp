@@ -1,7 +1,7 @@
 #include "report/Generator.h"
 
 #include "core/app/Exceptions.h"
-#include "core/Functions.h"
+#include "core/text/Encodings.h"
 #include "core/settings/IniFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/richtext/RichDocument.h"

@@ -1,6 +1,6 @@
 #include "report/Markers.h"
 
-#include "core/Functions.h"
+#include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
 #include "core/richtext/RichDocument.h"
 #include "report/PageField.h"

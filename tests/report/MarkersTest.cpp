@@ -1,6 +1,6 @@
 #include "ReportTestUtil.h"
 
-#include "core/Functions.h"
+#include "core/text/Encodings.h"
 #include "report/Markers.h"
 
 #include <QClipboard>
