@@ -2,6 +2,7 @@
 
 #include "core/Functions.h"
 #include "core/app/Exceptions.h"
+#include "core/expr/CheckedInt.h"
 #include "core/settings/IniMain.h"
 #include "core/text/Cp1250.h"
 #include "core/text/NumberFormat.h"
@@ -75,7 +76,7 @@ tPHP::tPHP(const QString& line)
     PocetHJA = unitsOf(cells, 1);
     PocetHJB = unitsOf(cells, 2);
     if (cells.size() > 3)
-        HaSchop = cells.at(3).trimmed().left(MaxHaSchop);
+        HaSchop = cells.at(3).trimmed().left(MaxHaSchop).trimmed();
 }
 
 QString tPHP::AsString() const
@@ -306,7 +307,7 @@ tPHPtab::tPHPtab(const QStringList& rows)
         if (it == fItems.end())
             fItems.emplace_back(key, count);
         else
-            it->second += count;
+            it->second = AddChecked(it->second, count);
     }
     std::stable_sort(fItems.begin(), fItems.end(), [](const auto& a, const auto& b) {
         return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
@@ -320,7 +321,7 @@ int tPHPtab::PocetPHP(const QString& haSchop) const
         const QString part = u',' + alternative.trimmed() + u',';
         for (const auto& [key, count] : fItems)
             if (key.contains(part))
-                total += count;
+                total = AddChecked(total, count);
     }
     return total;
 }

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -302,6 +304,24 @@ TEST(PHPtabTest, CountsAreKeyedByCapabilityAndSorted)
     EXPECT_EQ(tab.PocetPHP(u"21A, 113B"_s), 5) << "an entry holding both counts twice";
     EXPECT_EQ(tab.PocetPHP(u"8A"_s), 0);
     EXPECT_EQ(tab.PocetPHP(u"1A"_s), 0) << "whole ratings only";
+}
+
+TEST(PHPtabTest, CountsPastTheIntegerRangeAreTheOverflowError)
+{
+    const auto message = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString overflow = u"Přetečení při výpočtu!"_s;
+    EXPECT_EQ(message([] { tPHPtab({u"2147483646,PG6,6,21A"_s, u"1,PG6,6,21A"_s}); }), QString()) << "at the range";
+    EXPECT_EQ(message([] { tPHPtab({u"2000000000,PG6,6,21A"_s, u"2000000000,PG6,6,21A"_s}); }), overflow);
+    const tPHPtab two({u"2000000000,PG6,6,21A"_s, u"2000000000,PG6,6,21A,113B"_s});
+    EXPECT_EQ(two.PocetPHP(u"113B"_s), 2000000000);
+    EXPECT_EQ(message([&two] { two.PocetPHP(u"21A"_s); }), overflow);
 }
 
 TEST(PHPtabTest, TakingPrefersTheExactCapabilityThenListOrder)
