@@ -148,8 +148,9 @@ void tTabulkaPHP::AddPHP(const QStringList& lines)
         if (isComment(line))
             continue;
         tPHP entry(line);
-        // A nameless entry could never be chosen, edited or deleted.
-        if (entry.Nazev.isEmpty())
+        // A nameless entry could never be chosen, edited or deleted; a name that begins as a
+        // comment (after blanks) would be skipped once stored, so it is skipped now.
+        if (entry.Nazev.isEmpty() || isComment(entry.Nazev))
             continue;
         if (Count() >= MaxEntries)
             return;
@@ -213,7 +214,7 @@ QString tTabulkaPHP::GetPopis(int column) const
 
 bool tTabulkaPHP::AddedUserPHP(const tPHP& entry, tTabulkaPHP& result) const
 {
-    if (entry.Nazev.trimmed().isEmpty() || Count() >= MaxEntries)
+    if (entry.Nazev.trimmed().isEmpty() || isComment(entry.Nazev.trimmed()) || Count() >= MaxEntries)
         return false;
     result = *this;
     result.AddPHP({entry.AsString()});
@@ -223,7 +224,7 @@ bool tTabulkaPHP::AddedUserPHP(const tPHP& entry, tTabulkaPHP& result) const
 bool tTabulkaPHP::EditedUserPHP(const QString& name, const tPHP& entry, tTabulkaPHP& result) const
 {
     const int index = IndexOf(name);
-    if (index < fStartUserPHP || entry.Nazev.trimmed().isEmpty())
+    if (index < fStartUserPHP || entry.Nazev.trimmed().isEmpty() || isComment(entry.Nazev.trimmed()))
         return false;
     const int other = IndexOf(entry.Nazev);
     if (other >= 0 && other != index)

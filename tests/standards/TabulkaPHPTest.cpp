@@ -104,6 +104,19 @@ TEST_F(TabulkaPHPTest, PhpTxtAddsFixedEntriesAndSkipsDamagedOrCommentLines)
     EXPECT_FALSE(table->IsUserPHP(u"PG6 2"_s));
 }
 
+// A name that begins as a comment behind blanks would be skipped once stored: it is never taken.
+TEST_F(TabulkaPHPTest, ANameThatWouldReadAsACommentIsNotTaken)
+{
+    const tTabulkaPHP table(QStringList{u"Hlava"_s, u"A\t1\t1\t8A"_s});
+    const tTabulkaPHP withUser = table.WithUserPHP({u" // X\t1\t1\t8A"_s, u"\t--Y\t1\t1\t8A"_s, u"Z\t1\t1\t8A"_s});
+    EXPECT_EQ(withUser.UserLines(), QStringList{u"Z\t1\t1\t8A"_s});
+    EXPECT_EQ(table.WithUserPHP(withUser.UserLines()).UserLines(), withUser.UserLines());
+    tTabulkaPHP changed;
+    EXPECT_FALSE(table.AddedUserPHP(tPHP(u"//W\t1\t1\t8A"_s), changed));
+    ASSERT_TRUE(withUser.IsUserPHP(u"Z"_s));
+    EXPECT_FALSE(withUser.EditedUserPHP(u"Z"_s, tPHP(u"--Z\t1\t1\t8A"_s), changed));
+}
+
 TEST_F(TabulkaPHPTest, RepeatedNamesGetHexadecimalSuffixes)
 {
     QStringList lines{u"Hlava"_s};
