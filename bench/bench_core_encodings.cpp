@@ -1,7 +1,7 @@
 // The storable encodings on document-sized texts, beside plain zlib + hex of the same bytes
 // (what the encodings cost beyond the compression itself).
-#include "core/Functions.h"
 #include "core/text/Cp1250.h"
+#include "core/text/Encodings.h"
 
 #include <QString>
 

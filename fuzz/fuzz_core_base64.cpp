@@ -1,7 +1,7 @@
 // Base64 zlib text from templates and settings: Base64ToString must raise on damaged input,
 // never crash; an accepted text encodes back to the same text.
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
+#include "core/text/Encodings.h"
 
 #include <QString>
 

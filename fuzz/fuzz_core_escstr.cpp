@@ -1,7 +1,7 @@
 // Escaped values from settings: EscStrToString takes any text; escaping any text and reading it
 // back gives that text, with and without the marker.
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
+#include "core/text/Encodings.h"
 
 #include <QString>
 

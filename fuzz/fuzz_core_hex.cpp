@@ -1,7 +1,7 @@
 // Hexadecimal zlib text from documents and settings: HexToString and StringToStream must raise
 // the documented errors on damaged input, never crash; what they accept must encode back.
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
+#include "core/text/Encodings.h"
 
 #include <QString>
 

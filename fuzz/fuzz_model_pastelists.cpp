@@ -4,7 +4,7 @@
 #include "support/Check.h"
 #include "support/GuiApplication.h"
 
-#include "core/Common.h"
+#include "core/datafile/SectionLines.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "model/base/Objekty.h"

@@ -1,8 +1,8 @@
 #include "database/DataFile.h"
 
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
 #include "core/text/Cp1250.h"
+#include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
 #include "core/text/TextFile.h"

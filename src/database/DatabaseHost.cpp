@@ -1,6 +1,6 @@
 #include "database/DatabaseHost.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,11 +1,12 @@
 #include "database/dmKalorix.h"
 
-#include "core/Functions.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniFile.h"
 #include "core/text/Cp1250.h"
+#include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextFile.h"
+#include "core/text/TextFunctions.h"
 #include "database/DBIniFiles.h"
 #include "database/DataFile.h"
 #include "database/DatabaseHost.h"

@@ -1,8 +1,10 @@
 // Schema check and migration of the construction database (part of the database module).
 #include "database/dmKalorix.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
+#include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
 #include "database/DataFile.h"
 #include "database/DatabaseHost.h"
 

@@ -1,8 +1,8 @@
 #include "standards/DistanceTables.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
 
 using namespace Qt::Literals::StringLiterals;
 

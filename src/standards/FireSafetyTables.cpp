@@ -1,8 +1,9 @@
 #include "standards/FireSafetyTables.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
+#include "standards/Values.h"
 
 #include <algorithm>
 

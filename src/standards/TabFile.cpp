@@ -1,8 +1,9 @@
 #include "standards/TabFile.h"
 
-#include "core/Common.h"
+#include "core/datafile/SectionLines.h"
 #include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
 #include "standards/Tabulka.h"
 
 

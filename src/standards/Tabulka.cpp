@@ -1,10 +1,11 @@
 #include "standards/Tabulka.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "core/text/Cp1250.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFunctions.h"
+#include "standards/Values.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,12 +1,13 @@
 #include "standards/TabulkaPHP.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
 #include "core/expr/CheckedInt.h"
 #include "core/settings/IniMain.h"
 #include "core/text/Cp1250.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFunctions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "DatabaseFixture.h"
 
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniFile.h"
+#include "core/text/Encodings.h"
 #include "core/text/TextFile.h"
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"

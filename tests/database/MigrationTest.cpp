@@ -1,7 +1,7 @@
 #include "DatabaseFixture.h"
 
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
+#include "core/text/Encodings.h"
 #include "core/text/TextFile.h"
 #include "database/LiteAccess.h"
 

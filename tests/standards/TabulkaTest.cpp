@@ -1,9 +1,9 @@
-#include "core/Common.h"
 #include "core/SettingsFixture.h"
 #include "core/app/Exceptions.h"
 #include "core/settings/IniMain.h"
 #include "standards/TabFile.h"
 #include "standards/Tabulka.h"
+#include "standards/Values.h"
 
 #include <QFile>
 #include <QTemporaryDir>

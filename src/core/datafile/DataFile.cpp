@@ -1,13 +1,14 @@
 #include "core/datafile/DataFile.h"
 
-#include "core/Common.h"
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/FileHistory.h"
+#include "core/datafile/SectionLines.h"
 #include "core/text/Cp1250.h"
+#include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
 #include "core/text/TextFile.h"
+#include "core/text/TextFunctions.h"
 
 #include <QDir>
 #include <QFileInfo>

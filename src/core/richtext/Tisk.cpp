@@ -1,6 +1,6 @@
 #include "core/richtext/Tisk.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 #include "core/richtext/ProtocolWindow.h"
 #include "core/richtext/ToRichView.h"
 #include "core/text/Cp1250.h"

@@ -1,6 +1,6 @@
 #include "core/settings/Config.h"
 
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 #include "core/settings/ConfigEx.h"
 #include "core/settings/MyIni.h"
 #include "core/settings/RegistryIniFile.h"

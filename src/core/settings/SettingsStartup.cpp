@@ -1,6 +1,6 @@
 #include "core/settings/SettingsStartup.h"
 
-#include "core/Common.h"
+#include "core/app/AppIdentity.h"
 #include "core/datafile/DataFile.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniFile.h"

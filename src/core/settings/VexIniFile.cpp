@@ -1,8 +1,8 @@
 #include "core/settings/VexIniFile.h"
 
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
 #include "core/text/Cp1250.h"
+#include "core/text/Encodings.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,12 +1,12 @@
 #include "core/ui/ControlBinding.h"
 
-#include "core/Common.h"
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
+#include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFunctions.h"
 #include "core/ui/EditN.h"
 #include "core/ui/WidgetHint.h"
 

@@ -1,10 +1,12 @@
 #include "model/base/Objekty.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFunctions.h"
 #include "model/base/ModelContext.h"
+#include "model/base/ResultKeys.h"
+#include "standards/Values.h"
 
 #include <QDateTime>
 #include <QMetaEnum>

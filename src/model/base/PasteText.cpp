@@ -1,6 +1,5 @@
 #include "model/base/PasteText.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "model/base/Objekty.h"
 

@@ -1,11 +1,12 @@
 #include "model/base/PrintObj.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
 #include "model/base/ModelContext.h"
 #include "model/base/Objekty.h"
+#include "standards/Values.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "model/base/TableValue.h"
 
-#include "core/Common.h"
 #include "core/text/NumberFormat.h"
 #include "model/base/Objekty.h"
+#include "standards/Values.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 #include "model/base/CheckedMath.h"
 #include "model/common/Usek.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
+#include "standards/Values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,16 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
+
+double SirkaUnikoveCesty(double PocetUnikovychPruhu)
+{
+    const double width = 0.55 * PocetUnikovychPruhu;
+    // 1.5 units are 0.825 m give or take the binary representation; compare with a margin.
+    constexpr double margin = 1e-9;
+    if (width > 0.8 + margin && width <= 0.825 + margin)
+        return 0.8;
+    return width;
+}
 
 namespace {
 

@@ -10,6 +10,9 @@
 
 namespace kx {
 
+// Escape-route width in metres for a number of exit units.
+double SirkaUnikoveCesty(double PocetUnikovychPruhu);
+
 class tCesta;
 
 // A segment of an escape route: a corridor, a staircase, a part of a protected route. Its section

@@ -1,7 +1,7 @@
 #include "model/common/Obsah.h"
 
-#include "core/Common.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
 #include "model/base/ValueString.h"
 
 #include <cmath>

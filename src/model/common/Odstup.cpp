@@ -1,10 +1,10 @@
 #include "model/common/Odstup.h"
 
-#include "core/Common.h"
 #include "core/text/NumberFormat.h"
 #include "model/base/CheckedMath.h"
 #include "model/common/Usek.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <cmath>
 #include <numbers>

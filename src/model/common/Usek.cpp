@@ -5,10 +5,11 @@
 #include "model/common/Cesta.h"
 #include "model/common/Useky.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "core/richtext/Tisk.h"
 #include "core/text/StringList.h"
+#include "model/base/ResultKeys.h"
+#include "standards/Values.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,11 +1,11 @@
 #include "model/common/Usek.h"
 
-#include "core/Common.h"
 #include "core/expr/CheckedInt.h"
 #include "core/richtext/Tisk.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
 #include "model/base/ModelContext.h"
+#include "model/base/ResultKeys.h"
 #include "standards/StandardsTables.h"
 #include "standards/TabulkaPHP.h"
 

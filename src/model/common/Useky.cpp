@@ -1,9 +1,10 @@
 #include "model/common/Useky.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
+#include "core/datafile/SectionLines.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFunctions.h"
 #include "model/base/PasteText.h"
 #include "model/common/Usek.h"
 

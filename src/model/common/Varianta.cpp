@@ -6,9 +6,9 @@
 #include "model/common/Usek.h"
 #include "model/common/Vetrani.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "core/richtext/Tisk.h"
+#include "core/text/TextFunctions.h"
 
 #include <functional>
 

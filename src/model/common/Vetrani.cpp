@@ -1,12 +1,12 @@
 #include "model/common/Vetrani.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "core/text/NumberFormat.h"
 #include "model/base/CheckedMath.h"
 #include "model/base/TableValue.h"
 #include "standards/AlfaTables.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <algorithm>
 #include <cmath>

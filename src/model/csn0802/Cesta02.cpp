@@ -3,8 +3,9 @@
 #include "model/base/TableValue.h"
 #include "model/common/Usek.h"
 
-#include "core/Common.h"
+#include "model/common/Cesta.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <QScopeGuard>
 #include <algorithm>

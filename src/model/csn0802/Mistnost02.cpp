@@ -3,10 +3,10 @@
 #include "model/common/Obsah.h"
 #include "model/common/Usek.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "core/richtext/Tisk.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFunctions.h"
 
 using namespace Qt::Literals::StringLiterals;
 

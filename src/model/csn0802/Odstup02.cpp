@@ -3,8 +3,8 @@
 #include "model/base/TableValue.h"
 #include "model/common/Usek.h"
 
-#include "core/Common.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,9 +6,10 @@
 #include "model/csn0802/Odstup02.h"
 #include "model/csn0804/Cesta04.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
+#include "model/base/ResultKeys.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,10 @@
 #include "model/base/Vypocet.h"
 #include "model/csn0802/Usek02.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
+#include "model/base/ResultKeys.h"
+#include "standards/Values.h"
 
 #include <QScopeGuard>
 #include <algorithm>

@@ -3,7 +3,8 @@
 #include "model/base/Vypocet.h"
 #include "model/common/Usek.h"
 
-#include "core/Common.h"
+#include "model/common/Cesta.h"
+#include "standards/Values.h"
 
 #include <algorithm>
 #include <charconv>

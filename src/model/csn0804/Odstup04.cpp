@@ -3,9 +3,9 @@
 #include "model/base/TableValue.h"
 #include "model/csn0804/Usek04.h"
 
-#include "core/Common.h"
 #include "core/app/Exceptions.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <algorithm>
 

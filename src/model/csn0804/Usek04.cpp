@@ -5,8 +5,9 @@
 #include "model/csn0804/Cesta04.h"
 #include "model/csn0804/Odstup04.h"
 
-#include "core/Common.h"
+#include "core/text/TextFunctions.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 #include "model/base/CheckedMath.h"
 #include "model/csn0804/Usek04.h"
 
-#include "core/Common.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,9 @@
 #include "model/base/Vypocet.h"
 #include "model/csn0804/Usek04.h"
 
-#include "core/Common.h"
 #include "core/text/StringList.h"
+#include "model/base/ResultKeys.h"
+#include "standards/Values.h"
 
 using namespace Qt::Literals::StringLiterals;
 

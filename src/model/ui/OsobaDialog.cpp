@@ -1,7 +1,7 @@
 #include "model/ui/OsobaDialog.h"
 
-#include "core/Common.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
 #include "core/ui/EditN.h"
 #include "model/common/Osoba.h"
 #include "standards/StandardsTables.h"

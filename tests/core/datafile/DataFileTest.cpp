@@ -1,7 +1,7 @@
 #include "core/datafile/DataFile.h"
 
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
+#include "core/text/Encodings.h"
 
 #include <QBuffer>
 #include <QDir>

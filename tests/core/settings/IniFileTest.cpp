@@ -1,7 +1,7 @@
-#include "core/Functions.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/RegistryIniFile.h"
 #include "core/settings/VexIniFile.h"
+#include "core/text/Encodings.h"
 #include "platform/Registry.h"
 
 #include <QFile>

@@ -1,7 +1,6 @@
 #include "core/SettingsFixture.h"
 
-#include "core/Common.h"
-#include "core/Functions.h"
+#include "core/app/AppIdentity.h"
 #include "core/datafile/DataFile.h"
 #include "core/settings/ConfigEx.h"
 #include "core/settings/IniFile.h"

@@ -1,10 +1,10 @@
 #include "core/ui/ControlBinding.h"
 
-#include "core/Functions.h"
 #include "core/SettingsFixture.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/richtext/RichDocument.h"
+#include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/EditN.h"
 #include "support/QtPrint.h"

@@ -1,7 +1,6 @@
 #include "model/ModelFixture.h"
 #include "model/base/ModelContext.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "model/base/Objekty.h"
 

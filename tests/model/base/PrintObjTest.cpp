@@ -1,10 +1,10 @@
 #include "model/ModelFixture.h"
 #include "model/base/ModelContext.h"
 
-#include "core/Common.h"
 #include "core/ProtocolFixture.h"
 #include "core/text/NumberFormat.h"
 #include "model/base/PrintObj.h"
+#include "standards/Values.h"
 
 #include <gtest/gtest.h>
 

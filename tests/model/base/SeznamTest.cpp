@@ -1,8 +1,8 @@
 #include "model/ModelFixture.h"
 #include "model/base/ModelContext.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
+#include "core/datafile/SectionLines.h"
 #include "model/base/PasteText.h"
 #include "model/base/Seznam.h"
 

@@ -1,10 +1,10 @@
 #include "model/VariantaFixture.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "model/base/CheckedMath.h"
 #include "model/common/Odstup.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <QTemporaryDir>
 

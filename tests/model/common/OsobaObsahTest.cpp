@@ -1,4 +1,4 @@
-#include "core/Common.h"
+#include "core/text/TextFunctions.h"
 #include "model/base/ValueString.h"
 #include "model/common/Obsah.h"
 #include "model/common/Osoba.h"

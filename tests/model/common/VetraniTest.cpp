@@ -1,9 +1,9 @@
 #include "model/VariantaFixture.h"
 
-#include "core/Common.h"
 #include "core/ProtocolFixture.h"
 #include "core/datafile/DataFile.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/ResultKeys.h"
 #include "model/common/Vetrani.h"
 #include "standards/AlfaTables.h"
 

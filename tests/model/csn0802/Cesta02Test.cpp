@@ -1,7 +1,7 @@
 #include "model/ModelFixture.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
+#include "model/base/ResultKeys.h"
 #include "model/common/Usek.h"
 #include "model/csn0802/Cesta02.h"
 #include "model/csn0802/Odstup02.h"
@@ -9,6 +9,7 @@
 #include "model/csn0804/Cesta04.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <gtest/gtest.h>
 

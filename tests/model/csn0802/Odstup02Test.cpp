@@ -1,6 +1,5 @@
 #include "model/ModelFixture.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "model/common/Usek.h"
 #include "model/csn0802/Odstup02.h"

@@ -1,5 +1,4 @@
 // The ČSN 73 0802 compartment calculated inside a headless document.
-#include "core/Common.h"
 #include "core/ProtocolFixture.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
@@ -8,6 +7,7 @@
 #include "model/csn0802/Usek02.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "model/csn0802/Usek02.h"
 
-#include "core/Common.h"
 #include "standards/StandardsTables.h"
 
 #include <gtest/gtest.h>

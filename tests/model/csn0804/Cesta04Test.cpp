@@ -6,8 +6,8 @@
 #include "model/csn0804/Usek04.h"
 #include "model/document/Dokument.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
+#include "model/common/Cesta.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "model/VariantaFixture.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "model/csn0804/Odstup04.h"
 #include "model/csn0804/Usek04.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <gtest/gtest.h>
 

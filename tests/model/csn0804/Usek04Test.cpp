@@ -1,7 +1,7 @@
 #include "model/csn0804/Usek04.h"
 
-#include "core/Common.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // and no document that the examples and fixtures give holds the no-value sentinel as a number.
 #include "support/Examples.h"
 
-#include "core/Common.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
+#include "standards/Values.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,4 +1,3 @@
-#include "core/Common.h"
 #include "core/text/EditNValue.h"
 #include "core/ui/EditN.h"
 #include "model/common/Obsah.h"

@@ -1,6 +1,6 @@
-#include "core/Functions.h"
 #include "core/app/Exceptions.h"
 #include "core/text/Cp1250.h"
+#include "core/text/Encodings.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
