@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalSocket>
 #include <QScreen>
 #include <QStandardPaths>
@@ -18,8 +20,10 @@ namespace {
 
 constexpr int kWaitMs = 1000;
 constexpr QByteArrayView kShowRequest = "show\n";
-// A request is one short line; anything longer is not ours.
-constexpr qsizetype kMaxRequest = 64;
+// "open " and the command line as a Base64 JSON array of texts, one line.
+constexpr QByteArrayView kOpenPrefix = "open ";
+// A request is one line; anything longer is not ours.
+constexpr qsizetype kMaxRequest = 256 * 1024;
 
 bool Answers(const QString& path)
 {
@@ -54,21 +58,81 @@ bool ApplicationRun(const QString& iClassName)
     return true;
 }
 
+namespace {
+
+bool SendRequest(const QByteArray& request)
+{
+    QLocalSocket s;
+    s.connectToServer(OldHwnd);
+    if (!s.waitForConnected(kWaitMs))
+        return false;
+    s.write(request);
+    bool sent = true;
+    while (s.bytesToWrite() > 0 && sent)
+        sent = s.waitForBytesWritten(kWaitMs);
+    s.disconnectFromServer();
+    if (s.state() != QLocalSocket::UnconnectedState)
+        s.waitForDisconnected(kWaitMs);
+    return sent;
+}
+
+} // namespace
+
 void ShowApplication(bool iHalt)
 {
     if (OldHwnd.isEmpty())
         return;
-    QLocalSocket s;
-    s.connectToServer(OldHwnd);
-    if (s.waitForConnected(kWaitMs)) {
-        s.write(kShowRequest.data(), kShowRequest.size());
-        s.waitForBytesWritten(kWaitMs);
-        s.disconnectFromServer();
-        if (s.state() != QLocalSocket::UnconnectedState)
-            s.waitForDisconnected(kWaitMs);
-    }
+    SendRequest(kShowRequest.toByteArray());
     if (iHalt)
         std::exit(255);
+}
+
+QByteArray EncodeInstanceRequest(const QStringList& arguments)
+{
+    const QByteArray json = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
+    return kOpenPrefix.toByteArray() + json.toBase64() + '\n';
+}
+
+bool DecodeInstanceRequest(const QByteArray& line, InstanceRequest& request)
+{
+    request = {};
+    if (line == kShowRequest)
+        return true;
+    if (!line.startsWith(kOpenPrefix) || !line.endsWith('\n') || line.size() > kMaxRequest)
+        return false;
+    const auto decoded = QByteArray::fromBase64Encoding(line.mid(kOpenPrefix.size()).chopped(1),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const QJsonDocument doc = decoded ? QJsonDocument::fromJson(*decoded) : QJsonDocument();
+    if (!doc.isArray())
+        return false;
+    for (const QJsonValue& v : doc.array()) {
+        if (!v.isString())
+            return false;
+        request.Arguments << v.toString();
+    }
+    request.HandsOver = true;
+    return true;
+}
+
+bool ShowApplication(bool iHalt, const QStringList& arguments)
+{
+    if (OldHwnd.isEmpty())
+        return false;
+    const QByteArray request = EncodeInstanceRequest(arguments);
+    const bool sent = request.size() <= kMaxRequest && SendRequest(request);
+    if (iHalt)
+        std::exit(255);
+    return sent;
+}
+
+InstanceLock::InstanceLock(const QString& iClassName) : fLock(ApplicationSocketPath(iClassName) + u".lock"_s)
+{
+    fLock.setStaleLockTime(0);
+}
+
+bool InstanceLock::Acquire(int timeoutMs)
+{
+    return fLock.tryLock(timeoutMs);
 }
 
 int BitPerPixel()
@@ -107,7 +171,12 @@ void InstanceListener::Accept()
             }
             const QByteArray line = s->readLine(kMaxRequest + 1);
             s->disconnectFromServer();
-            if (line == kShowRequest && fOnShow)
+            InstanceRequest request;
+            if (!DecodeInstanceRequest(line, request))
+                return;
+            if (request.HandsOver && fOnOpen)
+                fOnOpen(request.Arguments);
+            if (fOnShow)
                 fOnShow();
         });
     }

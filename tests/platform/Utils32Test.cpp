@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocalSocket>
 #include <QScreen>
 #include <QTest>
 
@@ -89,6 +90,54 @@ TEST_F(Utils32Test, ASocketLeftByACrashedInstanceIsNotARunningOne)
     ASSERT_TRUE(ApplicationRun(name));
     ShowApplication(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 5000));
+}
+
+TEST_F(Utils32Test, ASecondStartHandsOverItsCommandLine)
+{
+    const QString name = ClassName("open");
+    QStringList opened;
+    int shown = 0;
+    InstanceListener first([&shown] { ++shown; });
+    first.SetOnOpen([&opened](const QStringList& files) { opened += files; });
+    ASSERT_TRUE(first.Listen(name));
+    ASSERT_TRUE(ApplicationRun(name));
+    const QStringList files{u"/home/nemec/Výpočty/a b.kxc"_s, u"/tmp/x\ny.kxc"_s};
+    EXPECT_TRUE(ShowApplication(false, files));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 5000));
+    EXPECT_EQ(opened, files) << "both names, in order, as given";
+    // Without a found instance nothing is handed over.
+    OldHwnd.clear();
+    EXPECT_FALSE(ShowApplication(false, files));
+}
+
+TEST_F(Utils32Test, ARequestThatIsNotOursOpensNothing)
+{
+    const QString name = ClassName("junk");
+    int calls = 0;
+    InstanceListener first([&calls] { ++calls; });
+    first.SetOnOpen([&calls](const QStringList&) { ++calls; });
+    ASSERT_TRUE(first.Listen(name));
+    for (const QByteArray& junk : {QByteArray("open !!!\n"), QByteArray("open e30=\n"), QByteArray("shown\n")}) {
+        QLocalSocket s;
+        s.connectToServer(first.SocketPath());
+        ASSERT_TRUE(s.waitForConnected(1000));
+        s.write(junk);
+        s.waitForBytesWritten(1000);
+        s.disconnectFromServer();
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(Utils32Test, OfTwoStartsAtTheSameInstantOneHoldsTheLock)
+{
+    const QString name = ClassName("lock");
+    InstanceLock first(name), second(name);
+    ASSERT_TRUE(first.Acquire(1000));
+    EXPECT_FALSE(second.Acquire(100)) << "the other start waits";
+    first.Release();
+    EXPECT_TRUE(second.Acquire(1000));
+    second.Release();
 }
 
 TEST_F(Utils32Test, HandingOverEndsTheSecondStartWithCode255)

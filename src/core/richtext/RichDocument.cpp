@@ -40,7 +40,8 @@ bool RichTextStyle::operator==(const RichTextStyle& o) const
     return name == o.name && fontFamily == o.fontFamily && pointSize == o.pointSize && bold == o.bold
         && italic == o.italic && underline == o.underline && strikeOut == o.strikeOut && color == o.color
         && background == o.background && verticalOffset == o.verticalOffset
-        && symbolCharset == o.symbolCharset;
+        && symbolCharset == o.symbolCharset && link == o.link && hoverColor == o.hoverColor
+        && hoverBackground == o.hoverBackground;
 }
 
 void RichTextStyle::applyTo(QTextCharFormat& f) const
@@ -62,6 +63,12 @@ void RichTextStyle::applyTo(QTextCharFormat& f) const
         f.setBaselineOffset(verticalOffset);
     else
         f.clearProperty(QTextFormat::TextBaselineOffset);
+    if (link) {
+        f.setAnchor(true);
+    } else {
+        f.clearProperty(QTextFormat::IsAnchor);
+        f.clearProperty(QTextFormat::AnchorHref);
+    }
 }
 
 RichTextStyle RichTextStyle::fromCharFormat(const QTextCharFormat& f)
@@ -81,6 +88,7 @@ RichTextStyle RichTextStyle::fromCharFormat(const QTextCharFormat& f)
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
         s.background = f.background().color();
     s.verticalOffset = qRound(f.baselineOffset());
+    s.link = f.isAnchor();
     s.standard = false;
     return s;
 }
@@ -89,7 +97,8 @@ bool RichParaStyle::operator==(const RichParaStyle& o) const
 {
     return name == o.name && alignment == o.alignment && spaceBefore == o.spaceBefore
         && spaceAfter == o.spaceAfter && leftIndent == o.leftIndent && rightIndent == o.rightIndent
-        && firstIndent == o.firstIndent && tabs == o.tabs;
+        && firstIndent == o.firstIndent && tabs == o.tabs && outlineLevel == o.outlineLevel
+        && lineSpacing == o.lineSpacing;
 }
 
 void RichParaStyle::applyTo(QTextBlockFormat& f) const
@@ -112,6 +121,11 @@ void RichParaStyle::applyTo(QTextBlockFormat& f) const
         qtabs.append(QTextOption::Tab(t.position, type, t.kind == RichTabStop::Decimal ? QChar(u',') : QChar()));
     }
     f.setTabPositions(qtabs);
+    f.setHeadingLevel(outlineLevel);
+    if (lineSpacing != 100)
+        f.setLineHeight(lineSpacing, QTextBlockFormat::ProportionalHeight);
+    else
+        f.setLineHeight(0, QTextBlockFormat::SingleHeight);
 }
 
 RichParaStyle RichParaStyle::fromBlockFormat(const QTextBlockFormat& f)
@@ -134,6 +148,9 @@ RichParaStyle RichParaStyle::fromBlockFormat(const QTextBlockFormat& f)
         }
         s.tabs.append(r);
     }
+    s.outlineLevel = qBound(0, f.headingLevel(), 9);
+    if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 0)
+        s.lineSpacing = qBound(10, qRound(f.lineHeight()), 1000);
     s.standard = false;
     return s;
 }
@@ -357,12 +374,17 @@ void RichDocument::endUpdate()
     c.endEditBlock();
 }
 
-QTextCharFormat RichDocument::charFormat(int styleNo) const
+QTextCharFormat RichDocument::charFormat(int styleNo, const QString& tag) const
 {
     QTextCharFormat f;
     if (fStyles.hasText(styleNo))
         fStyles.text(styleNo).applyTo(f);
     f.setProperty(RichStyleNo, styleNo);
+    if (!tag.isEmpty()) {
+        f.setProperty(RichItemTag, tag);
+        if (f.isAnchor())
+            f.setAnchorHref(tag);
+    }
     return f;
 }
 
@@ -375,12 +397,12 @@ QTextBlockFormat RichDocument::blockFormat(int paraNo) const
     return f;
 }
 
-void RichDocument::insertText(QTextCursor& cursor, const QString& text, int styleNo) const
+void RichDocument::insertText(QTextCursor& cursor, const QString& text, int styleNo, const QString& tag) const
 {
     if (text.isEmpty())
         return;
     const bool symbol = fStyles.hasText(styleNo) && fStyles.text(styleNo).symbolCharset;
-    cursor.insertText(symbol ? symbolToUnicode(text) : text, charFormat(styleNo));
+    cursor.insertText(symbol ? symbolToUnicode(text) : text, charFormat(styleNo, tag));
 }
 
 void RichDocument::insertLabel(QTextCursor& cursor, const RichLabel& label) const
@@ -412,7 +434,25 @@ void RichDocument::insertPicture(QTextCursor& cursor, const QString& name, QSize
 
 void RichDocument::setParaStyle(QTextCursor& cursor, int paraNo) const
 {
-    cursor.setBlockFormat(blockFormat(paraNo));
+    QTextBlockFormat f = blockFormat(paraNo);
+    if (pageBreakBefore(cursor.blockFormat()))
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(f);
+}
+
+bool RichDocument::pageBreakBefore(const QTextBlockFormat& format)
+{
+    return format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+void RichDocument::setPageBreakBefore(QTextCursor& cursor, bool on)
+{
+    QTextBlockFormat f = cursor.blockFormat();
+    if (on)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    else
+        f.clearProperty(QTextFormat::PageBreakPolicy);
+    cursor.setBlockFormat(f);
 }
 
 bool RichDocument::isLabel(const QTextFormat& format)
@@ -459,7 +499,10 @@ void RichDocument::restyle(QTextDocument* doc)
         const QTextBlockFormat bf = b.blockFormat();
         if (bf.hasProperty(RichParaStyleNo)) {
             c.setPosition(b.position());
-            c.setBlockFormat(blockFormat(bf.intProperty(RichParaStyleNo)));
+            QTextBlockFormat look = blockFormat(bf.intProperty(RichParaStyleNo));
+            if (pageBreakBefore(bf))
+                look.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.setBlockFormat(look);
         }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fr = it.fragment();
@@ -472,6 +515,12 @@ void RichDocument::restyle(QTextDocument* doc)
                 f.clearBackground();
             if (!look.hasProperty(QTextFormat::TextBaselineOffset))
                 f.clearProperty(QTextFormat::TextBaselineOffset);
+            if (!look.isAnchor()) {
+                f.clearProperty(QTextFormat::IsAnchor);
+                f.clearProperty(QTextFormat::AnchorHref);
+            } else if (f.hasProperty(RichItemTag)) {
+                f.setAnchorHref(f.stringProperty(RichItemTag));
+            }
             c.setPosition(fr.position());
             c.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
             c.setCharFormat(f);
@@ -492,6 +541,8 @@ constexpr quint8 ElemTable = 2;
 constexpr quint8 ItemText = 1;
 constexpr quint8 ItemLabel = 2;
 constexpr quint8 ItemPicture = 3;
+constexpr quint8 ItemLineBreak = 4;
+constexpr quint8 ParaPageBreak = 0x01;
 constexpr quint8 PropText = 1;
 constexpr quint8 PropBytes = 2;
 constexpr quint32 EndMark = 0x454E4421; // "END!"
@@ -568,7 +619,10 @@ private:
                 << s.strikeOut;
             writeColor(out, s.color);
             writeColor(out, s.background);
-            out << qint32(s.verticalOffset) << s.symbolCharset << s.standard;
+            out << qint32(s.verticalOffset) << s.symbolCharset << s.link;
+            writeColor(out, s.hoverColor);
+            writeColor(out, s.hoverBackground);
+            out << s.standard;
         }
         out << quint32(fStyles.paraCount());
         for (int i = 0; i < fStyles.paraCount(); ++i) {
@@ -577,7 +631,7 @@ private:
                 << s.leftIndent << s.rightIndent << s.firstIndent << quint32(s.tabs.size());
             for (const RichTabStop& t : s.tabs)
                 out << t.position << quint8(t.kind) << quint16(t.leader.unicode());
-            out << s.standard;
+            out << quint8(s.outlineLevel) << quint16(s.lineSpacing) << s.standard;
         }
     }
 
@@ -650,14 +704,24 @@ private:
                 for (int i = 0; i < fr.length(); ++i)
                     items.append({quint8(f.isImageFormat() ? ItemPicture : ItemLabel), f, QString()});
             } else {
-                items.append({ItemText, f, fr.text()});
+                // Line breaks inside the paragraph are items of their own.
+                const QStringList lines = fr.text().split(QChar::LineSeparator);
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        items.append({ItemLineBreak, f, QString()});
+                    if (!lines.at(i).isEmpty())
+                        items.append({ItemText, f, lines.at(i)});
+                }
             }
         }
-        out << qint32(paraOf(block.blockFormat())) << quint32(items.size());
+        const QTextBlockFormat bf = block.blockFormat();
+        out << qint32(paraOf(bf)) << quint8(RichDocument::pageBreakBefore(bf) ? ParaPageBreak : 0)
+            << quint32(items.size());
         for (const Item& item : items) {
             out << item.kind << qint32(styleOf(item.format));
             if (item.kind == ItemText) {
-                out << item.text;
+                out << item.text << item.format.stringProperty(RichItemTag);
+            } else if (item.kind == ItemLineBreak) {
             } else if (item.kind == ItemLabel) {
                 const RichLabel l = RichDocument::labelFrom(item.format);
                 out << l.name << l.tag << l.hint << l.text << l.protect;
@@ -728,6 +792,7 @@ public:
         if (fIn.readRawData(sig, sizeof sig) != int(sizeof sig) || memcmp(sig, Signature, sizeof sig) != 0)
             KX_THROW(Exception, u"Data nejsou formátovaný text tohoto programu."_s);
         const quint16 version = u16();
+        fVersion = version;
         if (version > RichDocument::FormatVersion)
             KX_THROW(Exception, Format(u"Formátovaný text je uložen v novější verzi formátu (%d), než jakou "
                                        u"umí tento program (%d). Nainstalujte novější verzi programu.",
@@ -760,6 +825,11 @@ public:
             if (s.verticalOffset < -100 || s.verticalOffset > 100)
                 damaged();
             s.symbolCharset = flag();
+            if (fVersion >= 2) {
+                s.link = flag();
+                s.hoverColor = color();
+                s.hoverBackground = color();
+            }
             s.standard = flag();
             styles.addText(s);
         }
@@ -783,6 +853,12 @@ public:
                 t.kind = RichTabStop::Kind(kind);
                 t.leader = QChar(u16());
                 s.tabs.append(t);
+            }
+            if (fVersion >= 2) {
+                s.outlineLevel = u8();
+                s.lineSpacing = u16();
+                if (s.outlineLevel > 9 || s.lineSpacing < 10 || s.lineSpacing > 1000)
+                    damaged();
             }
             s.standard = flag();
             styles.addPara(s);
@@ -917,10 +993,16 @@ private:
             const quint8 kind = u8();
             if (kind == ElemBlock) {
                 const int para = paraStyle();
+                const quint8 flags = fVersion >= 2 ? u8() : 0;
+                if (flags & ~ParaPageBreak)
+                    damaged();
+                QTextBlockFormat bf = doc.blockFormat(para);
+                if (flags & ParaPageBreak)
+                    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 if (previous == ElemBlock)
-                    c.insertBlock(doc.blockFormat(para), QTextCharFormat());
+                    c.insertBlock(bf, QTextCharFormat());
                 else
-                    doc.setParaStyle(c, para);
+                    c.setBlockFormat(bf);
                 readItems(doc, c);
             } else if (kind == ElemTable) {
                 if (previous != ElemBlock || depth >= MaxNesting)
@@ -948,7 +1030,10 @@ private:
                         damaged();
                 if (text.isEmpty())
                     damaged();
-                c.insertText(text, doc.charFormat(style));
+                const QString tag = fVersion >= 2 ? str() : QString();
+                c.insertText(text, doc.charFormat(style, tag));
+            } else if (kind == ItemLineBreak && fVersion >= 2) {
+                c.insertText(QString(QChar::LineSeparator), doc.charFormat(style));
             } else if (kind == ItemLabel) {
                 RichLabel l;
                 l.name = str();
@@ -1037,6 +1122,7 @@ private:
 
     const QByteArray& fBytes;
     QDataStream fIn;
+    quint16 fVersion = 0;
     QMap<QString, QByteArray> fPictures;
 };
 

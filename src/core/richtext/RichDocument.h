@@ -35,6 +35,7 @@ enum RichProperty : int {
     RichLabelText,
     RichTableName,
     RichPictureName,
+    RichItemTag,                                      // tag of a run (text); a link's target
 };
 
 // Object type of labels (object-replacement characters drawn by the label handler).
@@ -53,6 +54,9 @@ struct RichTextStyle
     QColor background;        // invalid: none
     int verticalOffset = 0;   // per cent of the font height; positive raises
     bool symbolCharset = false; // letters stand for Greek ones, as in a symbol font
+    bool link = false;        // hypertext: a run's tag is its target
+    QColor hoverColor;        // colours of a link under the mouse (invalid: unchanged)
+    QColor hoverBackground;
     bool standard = true;     // false for styles derived while a document is written
 
     // Equal in every property but the standard flag.
@@ -80,6 +84,8 @@ struct RichParaStyle
     double rightIndent = 0;
     double firstIndent = 0;
     QList<RichTabStop> tabs;
+    int outlineLevel = 0;     // 1 to 9 for headings, 0 for body text
+    int lineSpacing = 100;    // per cent of single spacing
     bool standard = true;
 
     bool operator==(const RichParaStyle& other) const;
@@ -100,6 +106,9 @@ public:
 
     int addText(const RichTextStyle& style);
     int addPara(const RichParaStyle& style);
+    // Replaces a style in place (the text in it takes the new look when the table is set).
+    void setText(int index, const RichTextStyle& style) { fText[index] = style; }
+    void setPara(int index, const RichParaStyle& style) { fPara[index] = style; }
     int findText(const RichTextStyle& style) const; // -1 when none
     int findPara(const RichParaStyle& style) const;
     // The equal style, else the style appended as a non-standard one.
@@ -145,7 +154,7 @@ public:
     // MIME type of our rich text on the clipboard.
     static const QString MimeType;
     // The newest version of the native format this program writes and reads.
-    static constexpr quint16 FormatVersion = 1;
+    static constexpr quint16 FormatVersion = 2;
 
     explicit RichDocument(QObject* parent = nullptr);
     ~RichDocument() override;
@@ -184,11 +193,15 @@ public:
     void endUpdate();
 
     // Writing at a cursor of one of the three documents.
-    void insertText(QTextCursor& cursor, const QString& text, int styleNo) const;
+    // A text may hold line breaks (QChar::LineSeparator); a tag marks the run (a link's target).
+    void insertText(QTextCursor& cursor, const QString& text, int styleNo, const QString& tag = QString()) const;
     void insertLabel(QTextCursor& cursor, const RichLabel& label) const;
     void insertPicture(QTextCursor& cursor, const QString& name, QSizeF size, int styleNo = 0) const;
+    // Sets the paragraph style of the cursor's block; a page break before it stays.
     void setParaStyle(QTextCursor& cursor, int paraNo) const;
-    QTextCharFormat charFormat(int styleNo) const;
+    static bool pageBreakBefore(const QTextBlockFormat& format);
+    static void setPageBreakBefore(QTextCursor& cursor, bool on);
+    QTextCharFormat charFormat(int styleNo, const QString& tag = QString()) const;
     QTextBlockFormat blockFormat(int paraNo) const;
 
     static bool isLabel(const QTextFormat& format);

@@ -3,6 +3,7 @@
 #include "core/text/NumberFormat.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,12 +13,11 @@
 #include <vector>
 
 class QObject;
-class QTextCursor;
-class QTextTable;
 
 namespace kx {
 
 class RichDocument;
+class RichStyleTable;
 
 // What the template editor and generator share with the calculation window that supplies the
 // data: the definition records of the template marker language and the data-source interfaces.
@@ -171,12 +171,21 @@ struct tVarRecord
 
 class tDataSection;
 
-// A generated table cell to format.
+// A generated table cell to format: the data section may give it a background.
 struct tTableCellRef
 {
-    QTextTable* table = nullptr;
     int row = 0;
     int column = 0;
+    QColor background; // invalid: none
+};
+
+// A generated item to format: the data section may change its text and its text style (a style
+// it derives goes into the output's style table).
+struct tItemRef
+{
+    QString text;
+    int styleNo = 0;
+    RichStyleTable* styles = nullptr;
 };
 
 // The template editor.
@@ -228,9 +237,8 @@ public:
     virtual tVarRecord GetVariable(const QString& aName, const QString& aDefine) = 0;
     virtual bool PrintSection(const QString& aDefine) = 0;
     virtual bool BreakMergeRaw() = 0;
-    virtual void FormatCell(const tTableCellRef& cell) = 0;
-    // The cursor selects the generated item.
-    virtual void FormatItem(QTextCursor& item) = 0;
+    virtual void FormatCell(tTableCellRef& cell) = 0;
+    virtual void FormatItem(tItemRef& item) = 0;
     virtual QString GetVariableList() = 0;
 };
 

@@ -3,7 +3,11 @@
 #include "model/common/Usek.h"
 
 #include "core/datafile/DataFile.h"
+#include "core/richtext/Tisk.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFunctions.h"
+#include "model/base/PrintObj.h"
+#include "model/base/Vypocet.h"
 #include "standards/Values.h"
 
 #include <algorithm>
@@ -255,6 +259,102 @@ QString tCesta::GetResult()
     if (tUsekCesty* u = UsekCesty(ReadInteger(u"Cesta"_s)))
         return u->GetResult();
     return QString();
+}
+
+// --- tVarCesty ---
+
+tVarCesty::tVarCesty(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                     std::initializer_list<IEditorPanel*> iCtrl)
+    : tVarianta(iName, QString::fromUtf16(idVarCesty), iUsek, iPrintObjects, iData, iCtrl)
+{
+}
+
+void tVarCesty::Read()
+{
+    // The routes' list box shows the members of this variant only: nothing to empty here, as
+    // every list holds its own members.
+    tVarianta::Read();
+}
+
+std::unique_ptr<tSeznam2> tVarCesty::CreateSeznam()
+{
+    return NovySeznam(u"lbCesty"_s, u"Cesta"_s, u"Cesty"_s);
+}
+
+std::unique_ptr<tPol> tVarCesty::CreatePol(const QString& name)
+{
+    return tPol::Make<tCesta>(
+        name, this, EditorPrintList(u"PrintCesta"_s), Data,
+        std::initializer_list<IEditorPanel*>{EditorPanel(u"pnUnikCesta"_s), EditorPanel(u"pcCestyExt"_s)});
+}
+
+QList<tCesta*> tVarCesty::Cesty() const
+{
+    return fPolozky ? fPolozky->Members<tCesta>() : QList<tCesta*>();
+}
+
+tCesta* tVarCesty::Cesta(int i) const
+{
+    return fPolozky ? fPolozky->PolozkaAs<tCesta>(i) : nullptr;
+}
+
+int tVarCesty::PocetOsob()
+{
+    int sum = 0;
+    for (tCesta* c : Cesty())
+        sum += c->PocetOsob();
+    return sum;
+}
+
+int tVarCesty::PocetChranenychCest()
+{
+    int n = 0;
+    for (tCesta* c : Cesty())
+        n += c->Chranena() ? 1 : 0;
+    return n;
+}
+
+void tVarCesty::BeginShortPrint(tTisk& Prn)
+{
+    IVypocet* editor = Editor();
+    if (!editor)
+        return;
+    // The partly protected routes of a ČSN 73 0834 compartment are those of the other family.
+    if (fUsek && fUsek->Norma == nCSN730834_02 && ReadInteger(u"TypCesty"_s) == 2 && editor->Soused())
+        editor = editor->Soused();
+    SpolecnaHlavicka({editor->PrintList(u"PrintVarCesty"_s), editor->PrintList(u"PrintCesta"_s),
+                      editor->PrintList(u"PrintUsekCesty"_s)},
+                     Prn);
+}
+
+void tVarCesty::ShortPrint(tTisk& Prn)
+{
+    const bool csn31 = ReadBool(u"*CSN31*"_s);
+    int varCount = 0;
+    QString varPart = u"^3"_s + CastRadku(*this, Prn, 0, u"^3"_s, u"\r"_s, varCount, [csn31](const QString& v) {
+                          return csn31 ? v.trimmed() + u" s ČSN 730831"_s : v;
+                      });
+    for (tCesta* cesta : Cesty()) {
+        cesta->Vypocet();
+        int routeCount = 0;
+        QString routePart = CastRadku(*cesta, Prn, 1, QString(), u"\r\t"_s, routeCount);
+        for (tUsekCesty* usek : cesta->UsekyCesty()) {
+            int segCount = 0;
+            const QString styles = StyloveKody(varPart + routePart);
+            const QString segPart = CastRadku(*usek, Prn, 3, styles, u"\r\t\t\t"_s, segCount);
+            Prn.AddLine(DelLastTab(varPart + routePart + segPart));
+            varPart = u"^3"_s + QString(varCount, u'\t');
+            routePart = QString(routeCount, u'\t');
+        }
+        if (cesta->PocetUseku() > 1) {
+            QString row = varPart + routePart + u"Celkem:\t"_s;
+            if (const tPrintObjects* PO = cesta->UsekCesty(0)->PrintObjects)
+                for (qsizetype i = 1; i < PO->Count(); ++i)
+                    if (!(*PO)[i].ShortPopis.isEmpty())
+                        row += (*PO)[i].Value(*cesta) + u'\t';
+            Prn.AddLine(DelLastTab(row));
+        }
+    }
 }
 
 } // namespace kx

@@ -10,6 +10,8 @@
 
 namespace kx {
 
+class tVarCesty;
+
 // Escape-route width in metres for a number of exit units.
 double SirkaUnikoveCesty(double PocetUnikovychPruhu);
 
@@ -112,6 +114,32 @@ protected:
 
 private:
     tVarCesty* fVarianta = nullptr;
+};
+
+// Escape-route variant: its items are routes. The kinds of variant are made by the compartment's
+// factories (CreateVarCesty, CreateVarOdstupu, CreateVarVetrani) with the editor's variant print
+// list and panels; per-standard variants override CreatePol to make their own items.
+class tVarCesty : public tVarianta
+{
+    Q_OBJECT
+public:
+    tVarCesty(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+              std::initializer_list<IEditorPanel*> iCtrl);
+
+    void Read() override;
+    std::unique_ptr<tSeznam2> CreateSeznam() override;
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
+    bool Tisknout() override { return true; }
+    void BeginShortPrint(tTisk& Prn) override;
+    void ShortPrint(tTisk& Prn) override;
+
+    // The routes, in order; route by index, null past the end.
+    QList<tCesta*> Cesty() const;
+    tCesta* Cesta(int i) const;
+    // Persons of all its routes.
+    int PocetOsob();
+    // Routes of a protected type.
+    int PocetChranenychCest();
 };
 
 } // namespace kx

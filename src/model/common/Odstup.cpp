@@ -1,7 +1,12 @@
 #include "model/common/Odstup.h"
 
+#include "core/datafile/DataFile.h"
+#include "core/richtext/Tisk.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/PrintObj.h"
+#include "model/base/Vypocet.h"
 #include "model/common/Usek.h"
 #include "standards/StandardsTables.h"
 #include "standards/Values.h"
@@ -242,6 +247,57 @@ QString tOdstup::GetResult()
 const StandardsTables& tOdstup::Tabulky()
 {
     return StandardsTables::instance();
+}
+
+// --- tVarOdstupu ---
+
+tVarOdstupu::tVarOdstupu(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                         std::initializer_list<IEditorPanel*> iCtrl)
+    : tVarianta(iName, QString::fromUtf16(idVarOdstupu), iUsek, iPrintObjects, iData, iCtrl)
+{
+}
+
+void tVarOdstupu::Read()
+{
+    tVarianta::Read();
+    SetPageVisible(EditorPage(u"pcOdstupy"_s), PocetPolozek() > 0);
+}
+
+std::unique_ptr<tSeznam2> tVarOdstupu::CreateSeznam()
+{
+    return NovySeznam(u"lbOdstupy"_s, u"Odstup"_s, u"Odstupy"_s);
+}
+
+std::unique_ptr<tPol> tVarOdstupu::CreatePol(const QString& name)
+{
+    return tPol::Make<tOdstup>(name, this, EditorPrintList(u"PrintOdstup"_s), Data, EditorPage(u"pcOdstupy"_s),
+                               std::initializer_list<IEditorPanel*>{EditorPanel(u"pcOdstupy"_s)});
+}
+
+tOdstup* tVarOdstupu::Odstup(int i) const
+{
+    return fPolozky ? fPolozky->PolozkaAs<tOdstup>(i) : nullptr;
+}
+
+void tVarOdstupu::BeginShortPrint(tTisk& Prn)
+{
+    if (Editor())
+        SpolecnaHlavicka({EditorPrintList(u"PrintVarOdstupu"_s), EditorPrintList(u"PrintOdstup"_s)}, Prn);
+}
+
+void tVarOdstupu::ShortPrint(tTisk& Prn)
+{
+    int varCount = 0;
+    QString varPart = u"^3"_s + CastRadku(*this, Prn, 0, u"^3"_s, u"\r"_s, varCount);
+    if (!fPolozky)
+        return;
+    for (tOdstup* odstup : fPolozky->Members<tOdstup>()) {
+        odstup->Vypocet();
+        int count = 0;
+        const QString part = CastRadku(*odstup, Prn, 1, QString(), u"\r\t"_s, count);
+        Prn.AddLine(DelLastTab(varPart + part));
+        varPart = u"^3"_s + QString(varCount, u'\t');
+    }
 }
 
 } // namespace kx

@@ -10,6 +10,8 @@
 
 namespace kx {
 
+class tVarOdstupu;
+
 struct StandardsTables;
 
 // Kind of a distance: the "OdstupPro" key of its variant.
@@ -89,5 +91,23 @@ private:
 
 // The distance display text of a value; a missing value shows as "-".
 QString OdstupText(double value);
+
+// Separation-distance variant: its items are distances.
+class tVarOdstupu : public tVarianta
+{
+    Q_OBJECT
+public:
+    tVarOdstupu(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                std::initializer_list<IEditorPanel*> iCtrl);
+
+    void Read() override;
+    std::unique_ptr<tSeznam2> CreateSeznam() override;
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
+    bool Tisknout() override { return true; }
+    void BeginShortPrint(tTisk& Prn) override;
+    void ShortPrint(tTisk& Prn) override;
+
+    tOdstup* Odstup(int i) const;
+};
 
 } // namespace kx

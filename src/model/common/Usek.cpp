@@ -9,6 +9,8 @@
 #include "core/richtext/Tisk.h"
 #include "core/text/StringList.h"
 #include "model/base/ResultKeys.h"
+#include "model/common/Odstup.h"
+#include "model/common/Vetrani.h"
 #include "standards/Values.h"
 
 #include <QCoreApplication>

@@ -16,6 +16,9 @@ class IVypocet;
 class tCesta;
 class tMistnosti;
 class tUseky;
+class tVarCesty;
+class tVarOdstupu;
+class tVarVetrani;
 
 // Standard codes of a compartment (key "Norma").
 enum : int {

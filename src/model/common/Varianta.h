@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -142,76 +143,16 @@ public:
     QString GetNamePastePol(const QString& name) override { return EditName(name); }
 };
 
-// Escape-route variant: its items are routes. The kinds of variant are made by the compartment's
-// factories (CreateVarCesty, CreateVarOdstupu, CreateVarVetrani) with the editor's variant print
-// list and panels; per-standard variants override CreatePol to make their own items.
-class tCesta;
+// --- Short prints of the variants ---
 
-class tVarCesty : public tVarianta
-{
-    Q_OBJECT
-public:
-    tVarCesty(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
-              std::initializer_list<IEditorPanel*> iCtrl);
-
-    void Read() override;
-    std::unique_ptr<tSeznam2> CreateSeznam() override;
-    std::unique_ptr<tPol> CreatePol(const QString& name) override;
-    bool Tisknout() override { return true; }
-    void BeginShortPrint(tTisk& Prn) override;
-    void ShortPrint(tTisk& Prn) override;
-
-    // The routes, in order; route by index, null past the end.
-    QList<tCesta*> Cesty() const;
-    tCesta* Cesta(int i) const;
-    // Persons of all its routes.
-    int PocetOsob();
-    // Routes of a protected type.
-    int PocetChranenychCest();
-};
-
-class tOdstup;
-
-// Separation-distance variant: its items are distances.
-class tVarOdstupu : public tVarianta
-{
-    Q_OBJECT
-public:
-    tVarOdstupu(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
-                std::initializer_list<IEditorPanel*> iCtrl);
-
-    void Read() override;
-    std::unique_ptr<tSeznam2> CreateSeznam() override;
-    std::unique_ptr<tPol> CreatePol(const QString& name) override;
-    bool Tisknout() override { return true; }
-    void BeginShortPrint(tTisk& Prn) override;
-    void ShortPrint(tTisk& Prn) override;
-
-    tOdstup* Odstup(int i) const;
-};
-
-class tVetrani;
-
-// Smoke-ventilation variant: its items are ventilations.
-class tVarVetrani : public tVarianta
-{
-    Q_OBJECT
-public:
-    tVarVetrani(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
-                std::initializer_list<IEditorPanel*> iCtrl);
-
-    void Read() override;
-    std::unique_ptr<tSeznam2> CreateSeznam() override;
-    std::unique_ptr<tPol> CreatePol(const QString& name) override;
-    void Vypocet() override {}
-    QString GetResult() override { return QString(); }
-    bool Tisknout() override { return true; }
-    void BeginShortPrint(tTisk& Prn) override;
-    void ShortPrint(tTisk& Prn) override;
-
-    // Method of the ventilations: vtDIN or vtNFS (key "TypVetrani").
-    int TypVetrani();
-    tVetrani* Vetrani(int i) const;
-};
+// The print columns of several object kinds as one table head, in the given order.
+void SpolecnaHlavicka(std::initializer_list<const tPrintObjects*> lists, tTisk& Prn);
+// One object's part of a table row: its values with a short label, each followed by a tab.
+// count: the number of values. The first column's value gets `wrap` appended when it does not fit
+// the tab `tab` (measured with `prefix` in front of it).
+QString CastRadku(tPol& pol, tTisk& Prn, int tab, const QString& prefix, const QString& wrap, int& count,
+                  const std::function<QString(const QString&)>& uprav = nullptr);
+// The style codes of a text ("^" and the character after it), in order.
+QString StyloveKody(const QString& text);
 
 } // namespace kx

@@ -1,9 +1,14 @@
 #include "model/common/Vetrani.h"
 
 #include "core/app/Exceptions.h"
+#include "core/datafile/DataFile.h"
+#include "core/richtext/Tisk.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/TextFunctions.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/PrintObj.h"
 #include "model/base/TableValue.h"
+#include "model/base/Vypocet.h"
 #include "standards/AlfaTables.h"
 #include "standards/StandardsTables.h"
 #include "standards/Values.h"
@@ -378,6 +383,131 @@ void tPlochaKU::Vypocet()
 QString tPlochaKU::GetResult()
 {
     return ErrorStr().isEmpty() ? Vetrani->GetResult() : ErrorStr();
+}
+
+// --- tVarVetrani ---
+
+tVarVetrani::tVarVetrani(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                         std::initializer_list<IEditorPanel*> iCtrl)
+    : tVarianta(iName, QString::fromUtf16(idVarVetrani), iUsek, iPrintObjects, iData, iCtrl)
+{
+}
+
+void tVarVetrani::Read()
+{
+    tVarianta::Read();
+    SetPageVisible(EditorPage(u"pnVetrani"_s), PocetPolozek() > 0);
+}
+
+std::unique_ptr<tSeznam2> tVarVetrani::CreateSeznam()
+{
+    return NovySeznam(u"lbVetrani"_s, u"Odvětrání"_s, u"Větrání"_s);
+}
+
+std::unique_ptr<tPol> tVarVetrani::CreatePol(const QString& name)
+{
+    return tPol::Make<tVetrani>(
+        name, this, EditorPrintList(u"PrintVetrani"_s), Data,
+        std::initializer_list<IEditorPanel*>{EditorPanel(u"pnDataCelehoKU"_s), EditorPanel(u"pcVetrani"_s)});
+}
+
+int tVarVetrani::TypVetrani()
+{
+    return ReadInteger(u"TypVetrani"_s);
+}
+
+tVetrani* tVarVetrani::Vetrani(int i) const
+{
+    return fPolozky ? fPolozky->PolozkaAs<tVetrani>(i) : nullptr;
+}
+
+void tVarVetrani::BeginShortPrint(tTisk& Prn)
+{
+    SetPrintTabs(Prn);
+}
+
+namespace {
+
+// Quantities a method does not use; names of print columns, compared without case.
+const QStringList& Vynechane(int typ)
+{
+    static const QStringList din{u"<Alfa>"_s,      u"Dcku"_s,        u"LCKU"_s,          u"TypVypoctu"_s,
+                                 u"SkupinaRizika"_s, u"MaxVyskaSkl"_s, u"SkupinaUzivani"_s};
+    static const QStringList nfs{u"SprivodKor"_s, u"Z"_s, u"kCv"_s, u"kCz"_s, u"HschCKU"_s,
+                                 u"din_DobaRozvoje"_s, u"din_RychlostPozaru"_s, u"UhelStrechy"_s};
+    return typ == vtNFS ? nfs : din;
+}
+
+} // namespace
+
+void tVarVetrani::ShortPrint(tTisk& Prn)
+{
+    const int typ = TypVetrani();
+    QStringList vynechat = Vynechane(typ);
+    if (PrintObjects && PrintObjects->Count() > 0) {
+        const tPrintObj& first = (*PrintObjects)[0];
+        const QString value = first.Value(*this);
+        if (!value.isEmpty())
+            Prn.AddLine(Format(u"^1%s\t%s^N^L", {first.LongPopis, value}));
+    }
+    if (!ErrorStr().isEmpty()) {
+        Prn.AddLine(u"^E"_s + ErrorStr());
+        return;
+    }
+    auto printed = [&](const tPrintObj& po, tPol& pol, const QStringList& skip, QString& value) {
+        if (po.LongPopis.isEmpty() || skip.contains(po.Name, Qt::CaseInsensitive))
+            return false;
+        value = po.Value(pol);
+        return !value.isEmpty();
+    };
+    if (!fPolozky)
+        return;
+    for (tVetrani* vetrani : fPolozky->Members<tVetrani>()) {
+        vetrani->Vypocet();
+        if (!vetrani->ErrorStr().isEmpty()) {
+            Prn.AddLine(u"^E"_s + vetrani->ErrorStr());
+            continue;
+        }
+        QStringList skip = vynechat;
+        if (typ == vtNFS) {
+            if (vetrani->ReadInteger(u"TypVypoctu"_s) != 0)
+                skip << u"SkupinaUzivani"_s;
+            else
+                skip << u"MaxVyskaSkl"_s << u"SkupinaRizika"_s;
+        }
+        const tPrintObjects* PO = vetrani->PrintObjects;
+        qsizetype i = 0;
+        if (PO) {
+            for (; i < PO->Count() && (*PO)[i].Name != u"-"_s; ++i) {
+                QString value;
+                if (!printed((*PO)[i], *vetrani, skip, value))
+                    continue;
+                if (i == 0)
+                    Prn.AddLine(u"^NNázev kouřového úseku\t^B"_s + value);
+                else
+                    Prn.AddLine(FormatPrint((*PO)[i].LongPopis, value, (*PO)[i].Rozmer));
+            }
+        }
+        for (tPlochaKU* plocha : vetrani->Plochy()) {
+            const tPrintObjects* PP = plocha->PrintObjects;
+            if (!PP || PP->Count() == 0)
+                continue;
+            const QString name = (*PP)[0].Value(*plocha);
+            for (qsizetype k = 1; k <= 2 && k < PP->Count(); ++k) {
+                QString value;
+                if (printed((*PP)[k], *plocha, skip, value))
+                    Prn.AddLine(FormatPrint((*PP)[k].ShortPopis + u' ' + name, value, (*PP)[k].Rozmer));
+            }
+        }
+        Prn.AddLine(u"^1Výsledky výpočtu"_s);
+        if (PO)
+            for (++i; i < PO->Count(); ++i) {
+                QString value;
+                if (printed((*PO)[i], *vetrani, skip, value))
+                    Prn.AddLine(FormatPrint((*PO)[i].LongPopis, value, (*PO)[i].Rozmer));
+            }
+        Prn.NewLine();
+    }
 }
 
 } // namespace kx

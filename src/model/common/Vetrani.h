@@ -11,6 +11,8 @@
 
 namespace kx {
 
+class tVarVetrani;
+
 class tTabAlfa1;
 class tTabAlfa2;
 class tTabAlfaDin;
@@ -167,6 +169,28 @@ public:
     QString GetResult() override;
 
     tVetrani* Vetrani = nullptr;
+};
+
+// Smoke-ventilation variant: its items are ventilations.
+class tVarVetrani : public tVarianta
+{
+    Q_OBJECT
+public:
+    tVarVetrani(const QString& iName, tUsek* iUsek, const tPrintObjects* iPrintObjects, tDataFile* iData,
+                std::initializer_list<IEditorPanel*> iCtrl);
+
+    void Read() override;
+    std::unique_ptr<tSeznam2> CreateSeznam() override;
+    std::unique_ptr<tPol> CreatePol(const QString& name) override;
+    void Vypocet() override {}
+    QString GetResult() override { return QString(); }
+    bool Tisknout() override { return true; }
+    void BeginShortPrint(tTisk& Prn) override;
+    void ShortPrint(tTisk& Prn) override;
+
+    // Method of the ventilations: vtDIN or vtNFS (key "TypVetrani").
+    int TypVetrani();
+    tVetrani* Vetrani(int i) const;
 };
 
 } // namespace kx

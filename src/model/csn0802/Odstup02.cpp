@@ -1,6 +1,7 @@
 #include "model/csn0802/Odstup02.h"
 #include "model/base/CheckedMath.h"
 #include "model/base/TableValue.h"
+#include "model/common/Odstup.h"
 #include "model/common/Usek.h"
 
 #include "standards/StandardsTables.h"

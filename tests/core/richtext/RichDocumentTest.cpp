@@ -3,6 +3,7 @@
 #include "core/app/Exceptions.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -347,6 +348,83 @@ TEST_F(RichDocumentTest, MergedCellsAndNestedTablesRoundTrip)
     EXPECT_EQ(merged.row(), 1);
     EXPECT_EQ(merged.columnSpan(), 2);
     EXPECT_EQ(back.save(), bytes);
+}
+
+TEST_F(RichDocumentTest, BreaksHeadingsTagsAndLinksRoundTrip)
+{
+    RichDocument doc;
+    RichStyleTable styles = ProtocolStyleTable();
+    RichTextStyle link = styles.text(0);
+    link.link = true;
+    link.color = QColor(0, 0, 255);
+    link.hoverColor = QColor(255, 255, 255);
+    link.hoverBackground = QColor(0, 0, 255);
+    const int linkNo = styles.addText(link);
+    RichParaStyle heading;
+    heading.name = u"Nadpis 2"_s;
+    heading.outlineLevel = 2;
+    heading.lineSpacing = 150;
+    const int headingNo = styles.addPara(heading);
+    doc.setStyles(styles);
+
+    QTextCursor c(doc.document());
+    doc.setParaStyle(c, headingNo);
+    doc.insertText(c, u"Nadpis"_s, 0, u"-/\\/-Odkaz z obsahu 0"_s);
+    c.insertBlock();
+    doc.setParaStyle(c, 0);
+    RichDocument::setPageBreakBefore(c, true);
+    doc.insertText(c, u"první\u2028druhý řádek "_s, 0);
+    doc.insertText(c, u"www.example.cz"_s, linkNo, u"http://www.example.cz"_s);
+
+    const QByteArray bytes = doc.save();
+    RichDocument back;
+    back.load(bytes);
+    EXPECT_EQ(back.save(), bytes);
+    EXPECT_EQ(back.styles(), doc.styles());
+
+    const QTextBlock first = back.document()->firstBlock();
+    EXPECT_EQ(first.blockFormat().headingLevel(), 2);
+    EXPECT_EQ(first.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_EQ(first.begin().fragment().charFormat().stringProperty(RichItemTag), u"-/\\/-Odkaz z obsahu 0"_s);
+    const QTextBlock second = first.next();
+    EXPECT_TRUE(RichDocument::pageBreakBefore(second.blockFormat()));
+    EXPECT_FALSE(RichDocument::pageBreakBefore(first.blockFormat()));
+    EXPECT_EQ(second.text(), u"první\u2028druhý řádek www.example.cz"_s);
+    const QList<TextRun> runs = runsOf(second);
+    ASSERT_EQ(runs.size(), 2);
+    QTextBlock::iterator it = second.begin();
+    ++it;
+    EXPECT_TRUE(it.fragment().charFormat().isAnchor());
+    EXPECT_EQ(it.fragment().charFormat().anchorHref(), u"http://www.example.cz"_s);
+
+    // A new paragraph style keeps the page break; restyling keeps it too.
+    QTextCursor at(second);
+    back.setParaStyle(at, headingNo);
+    back.setStyles(back.styles());
+    EXPECT_TRUE(RichDocument::pageBreakBefore(back.document()->firstBlock().next().blockFormat()));
+}
+
+// A document written by the first version of the format reads with the defaults of the second.
+TEST_F(RichDocumentTest, VersionOneDocumentIsUpgradedOnReading)
+{
+    QFile f(QStringLiteral(KX_TEST_DATA_DIR "/richtext/protocol-v1.kxr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray v1 = f.readAll();
+    ASSERT_EQ(v1.mid(6, 2), QByteArray("\x00\x01", 2));
+    RichDocument doc;
+    doc.load(v1);
+    EXPECT_FALSE(doc.labels().isEmpty());
+    EXPECT_FALSE(tablesOf(doc.document()).isEmpty());
+    for (int i = 0; i < doc.styles().paraCount(); ++i) {
+        EXPECT_EQ(doc.styles().para(i).outlineLevel, 0);
+        EXPECT_EQ(doc.styles().para(i).lineSpacing, 100);
+    }
+    const QByteArray v2 = doc.save();
+    EXPECT_EQ(v2.mid(6, 2), QByteArray("\x00\x02", 2));
+    RichDocument back;
+    back.load(v2);
+    EXPECT_EQ(dump(back.document()), dump(doc.document()));
+    EXPECT_EQ(back.save(), v2);
 }
 
 TEST_F(RichDocumentTest, PicturesOutliveClearing)

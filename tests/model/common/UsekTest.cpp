@@ -7,8 +7,10 @@
 #include "model/base/CheckedMath.h"
 #include "model/base/Vypocet.h"
 #include "model/common/Cesta.h"
+#include "model/common/Odstup.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
+#include "model/common/Vetrani.h"
 #include "model/document/Dokument.h"
 
 #include <gtest/gtest.h>

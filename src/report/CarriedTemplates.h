@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace kx {
+
+// A template the program carries: its file name in the template folder and its native bytes.
+struct CarriedTemplate
+{
+    QString fileName;
+    QByteArray bytes;
+};
+
+// The calculation view "_Main.kxt", the all-calculations view "_BasicTemplate.kxt", the main
+// template "Kalorix Office.kxt" and the intro page "Kalorix Office.kxi", each made from its
+// readable source (resources/templates/*.txt) when asked for.
+QList<CarriedTemplate> CarriedTemplates();
+
+} // namespace kx

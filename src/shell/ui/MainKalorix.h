@@ -1,0 +1,171 @@
+#pragma once
+
+#include "core/app/HelpService.h"
+#include "shell/CommandLine.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+
+namespace kx {
+
+class CalcWindow;
+class SpellChecker;
+class Tdm;
+
+// What the start gives the main window.
+struct MainOptions
+{
+    // Opens (and on a new version creates) the construction database.
+    bool OpenDatabase = true;
+};
+
+// The frame of the program: the calculation windows, the menus and toolbars with their commands,
+// the status bar and help.
+class T_MainKalorix : public QMainWindow, public HelpService
+{
+    Q_OBJECT
+
+public:
+    explicit T_MainKalorix(const MainOptions& options = {}, QWidget* parent = nullptr);
+    ~T_MainKalorix() override;
+
+    // The folders (each ending with "/").
+    QString WorkDir, ReportDir, HistoryDir, DefaultFileName, PatternFileName;
+    QString NewFileName = QStringLiteral("Nový soubor");
+    QString FileName;
+    bool BackUp = true;
+    int Normy = -1;
+    int HideNormy = 6291456;
+
+    QString NewFileFromFile() const { return PatternFileName.isEmpty() ? DefaultFileName : PatternFileName; }
+    int AutoSave() const noexcept { return fAutoSave; }
+    void wAutoSave(int minutes);
+
+    // The first showing: the files of the command line (without the program), else by the setting
+    // "Spuštění" the open dialog, the last desktop or a new document.
+    void OpenStartFiles(const QStringList& arguments);
+    // A second start handed over its command line.
+    void OpenHandedOver(const QStringList& arguments);
+    // Opens the names in order; a template ends the loop.
+    void OpenList(const QStringList& names);
+    // Shows the document in a calculation window, making one when needed.
+    CalcWindow* CreateMDIChild(const QString& fileName);
+    void AddRecentFiles(const QString& fileName);
+    const RecentFiles& Recent() const noexcept { return fRecent; }
+    // Opens a recent file, offering to forget one that is gone.
+    void OpenRecent(const QString& fileName);
+
+    QList<CalcWindow*> CalcWindows() const;
+    CalcWindow* ActiveCalcWindow() const;
+    QMdiArea* MdiArea() const noexcept { return fMdi; }
+
+    // The command of an objectName ("acNovy", ...).
+    QAction* Action(const QString& name) const;
+    // The enabled, visible and checked states of every command from their rules.
+    void UpdateActions();
+
+    // Status panel texts: 0 hint, 1 control name, 2 calculation (Info), 3 database (InfoDB).
+    QString StatusText(int panel) const;
+    void Info(const QString& text);
+    void InfoDB(const QString& text);
+    void ShowHint(const QString& text);
+    QProgressBar* Progress() const noexcept { return fProgressBar; }
+
+    // The name of an input as the templates know it.
+    static QString ControlName(const QWidget* control);
+
+    // Help.
+    void CallHelp(const QString& Keyword, const QString& Caption) override;
+    void HelpContext(const QString& HelpFile, int Context) override;
+    // The page the last help request opened (also when the browser could not be started).
+    QUrl LastHelpPage() const { return fLastHelp; }
+
+    // The spell checker of the rich-text editors (the user's words in the database folder), made
+    // when first needed.
+    SpellChecker& Spell();
+
+    // Auto-save of every calculation window; false when a save failed.
+    bool RunAutoSave();
+
+    // The open dialog's filter and the save dialog's.
+    static QString OpenFilter();
+    static QString SaveFilter();
+
+    // Asks before the open dialog is shown: tests pick the file instead. Empty: cancelled.
+    std::function<QString(const QString& folder)> PickOpenFile;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void PrepareFolders(const QString& verze, const QString& aVerze);
+    void OpenConstructionDatabase(bool newVersion);
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    QAction* Add(const QString& name, const QString& caption, const QKeySequence& key, std::function<void()> run,
+                 std::function<bool()> enabled = {});
+    void NotYet(const QString& what);
+    void FocusChanged(QWidget* now);
+    void UpdateRecentMenu();
+    void UpdateWindowMenu();
+    void WriteSettings();
+    void SaveToolBars();
+    void RestoreToolBars();
+
+    // Commands.
+    void New();
+    void Open();
+    void SaveActive();
+    void SaveAs();
+    void RegisterFileTypes();
+    void ClipboardCommand(int tag);
+    void Kalkulacka();
+    void InsertName();
+    void ContextHelp();
+    void AboutComputer();
+
+    MainOptions fOptions;
+    QMdiArea* fMdi;
+    QHash<QString, QAction*> fActions;
+    QList<std::pair<QAction*, std::function<bool()>>> fRules;
+    QMenu* fRecentMenu = nullptr;
+    QMenu* fWindowMenu = nullptr;
+    QList<QToolBar*> fToolBars;
+    QLabel* fPanels[5] = {};
+    QString fPanelText[5];
+    QProgressBar* fProgressBar = nullptr;
+    QTimer* fAutoSaveTimer;
+    QTimer* fIdleTimer;
+    RecentFiles fRecent;
+    int fAutoSave = 0;
+    int fChildState = 2;
+    QPointer<QWidget> fAktControl;
+    QUrl fLastHelp;
+    QString fLastOpenFolder;
+    std::unique_ptr<Tdm> fDm;
+    std::unique_ptr<SpellChecker> fSpell;
+    bool fClosing = false;
+};
+
+// The main window once it exists.
+T_MainKalorix* _MainKalorix();
+
+} // namespace kx

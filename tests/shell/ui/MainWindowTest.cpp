@@ -1,0 +1,420 @@
+#include "core/SettingsFixture.h"
+#include "support/Examples.h"
+#include "support/ui/ModalDriver.h"
+
+#include "core/settings/IniMain.h"
+#include "core/ui/EditN.h"
+#include "database/dmKalorix.h"
+#include "shell/SpellChecker.h"
+#include "shell/ui/About.h"
+#include "shell/ui/CalcWindow.h"
+#include "shell/ui/MainKalorix.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx;
+
+namespace {
+
+// A calculation window whose saves are counted (or fail) and which holds a text box and a
+// numeric field for the focus rules.
+class FakeCalcWindow : public CalcWindow
+{
+public:
+    FakeCalcWindow(const QString& file) : fFile(file)
+    {
+        auto* layout = new QVBoxLayout(this);
+        Edit = new QLineEdit(this);
+        Edit->setObjectName(u"edNazev"_s);
+        Edit->setText(u"Úsek 1"_s);
+        layout->addWidget(Edit);
+        Number = new TEditN(this);
+        Number->setObjectName(u"Pn"_s);
+        layout->addWidget(Number);
+    }
+    QString FileName() const override { return fFile; }
+    bool Modified() const override { return Dirty; }
+    void Save(bool autoSave) override
+    {
+        if (Fail)
+            throw Exception(u"Disk je plný"_s);
+        (autoSave ? AutoSaves : Saves)++;
+    }
+
+    QLineEdit* Edit;
+    TEditN* Number;
+    bool Dirty = false;
+    bool Fail = false;
+    int Saves = 0, AutoSaves = 0;
+
+private:
+    QString fFile;
+};
+
+class MainWindowTest : public test::SettingsFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::SettingsFixture::SetUp();
+        for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            saved.append({v, qgetenv(v)});
+        home = dir.filePath(u"home"_s);
+        QDir().mkpath(home + u"/run"_s);
+        QFile::setPermissions(home + u"/run"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + u"/.config"_s));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home + u"/.local/share"_s));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home + u"/run"_s));
+        QApplication::clipboard()->clear();
+    }
+    void TearDown() override
+    {
+        main.reset();
+        SetCalcWindowFactory({});
+        for (const auto& [name, value] : saved)
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        test::SettingsFixture::TearDown();
+    }
+    void Start(bool database = false)
+    {
+        MainOptions options;
+        options.OpenDatabase = database;
+        main = std::make_unique<T_MainKalorix>(options);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    }
+    void UseFakes()
+    {
+        SetCalcWindowFactory([this](const QString& file, const QString&) {
+            auto* w = new FakeCalcWindow(file);
+            fakes << w;
+            return w;
+        });
+    }
+    QString Docs() const { return home + u"/Documents/Kalorix/"_s; }
+    bool Enabled(const char16_t* action)
+    {
+        main->UpdateActions();
+        return main->Action(QString::fromUtf16(action))->isEnabled();
+    }
+    QString Copy(const QString& example)
+    {
+        const QString target = dir.filePath(example + u".kxc"_s);
+        QFile::copy(test::ExampleDocument(example), target);
+        return target;
+    }
+
+    QString home;
+    QList<std::pair<const char*, QByteArray>> saved;
+    std::unique_ptr<T_MainKalorix> main;
+    QList<QPointer<FakeCalcWindow>> fakes;
+};
+
+TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndTheDatabaseThenRemembersTheVersion)
+{
+    Start(true);
+    for (const char* f : {"Výpočty", "Výsledky", "Šablony", "Databáze"})
+        EXPECT_TRUE(QFileInfo(Docs() + QString::fromUtf8(f)).isDir()) << f;
+    EXPECT_TRUE(QFile::exists(Docs() + u"Databáze/Kalorix.db"_s));
+    EXPECT_EQ(main->WorkDir, Docs() + u"Výpočty/"_s);
+    EXPECT_EQ(main->HistoryDir, Docs() + u"Výpočty/__historie/"_s);
+    EXPECT_EQ(main->DefaultFileName, Docs() + u"Výpočty/KALORIX.DEF"_s);
+    ASSERT_TRUE(Tdm::Instance());
+    EXPECT_TRUE(Tdm::Instance()->Enabled());
+    EXPECT_FALSE(_Ini().ReadString(u"Program"_s, u"aVerze"_s, QString()).isEmpty());
+    EXPECT_EQ(main->AutoSave(), 15);
+    EXPECT_EQ(main->HideNormy, 6291456);
+    // The templates are not there yet, and the status line says so.
+    EXPECT_TRUE(main->StatusText(0).contains(u"Šablony"_s)) << main->StatusText(0).toStdString();
+}
+
+TEST_F(MainWindowTest, MenusToolbarsAndTheFiveStatusPanels)
+{
+    Start();
+    QStringList menus;
+    for (QAction* a : main->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{u"&Soubor"_s, u"&Edit"_s, u"Zobrazit"_s, u"&Nástroje"_s, u"&Konstrukce"_s,
+                                  u"&Výstup"_s, u"&Okna"_s, u"&Pomoc"_s}));
+    QStringList bars;
+    for (QToolBar* t : main->findChildren<QToolBar*>())
+        bars << t->windowTitle();
+    EXPECT_EQ(bars, (QStringList{u"Soubor"_s, u"Edit"_s, u"Nástroje"_s, u"Šablona"_s, u"Přesunou do..."_s,
+                                 u"Konstrukce"_s, u"Databáze"_s}));
+    const int widths[] = {160, 40, 20, 20};
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(main->statusBar()->findChild<QLabel*>(u"Panel%1"_s.arg(i))->width(), widths[i - 1]);
+    EXPECT_EQ(main->Action(u"acNovy"_s)->shortcut(), QKeySequence(u"Ctrl+N"_s));
+    EXPECT_EQ(main->Action(u"acGenerovat"_s)->shortcut(), QKeySequence(u"F9"_s));
+    // Without a calculation window its commands are off; the rest are on.
+    for (auto a : {u"acZavrit", u"acUlozit", u"acUlozitJako", u"acKaskada", u"acGenerovat", u"acKopirovat"})
+        EXPECT_FALSE(Enabled(a)) << QString::fromUtf16(a).toStdString();
+    for (auto a : {u"acNovy", u"acOtevrit", u"acKonec", u"acKalkulacka", u"acOProgramu"})
+        EXPECT_TRUE(Enabled(a)) << QString::fromUtf16(a).toStdString();
+    // Panel glyphs go by the first letter.
+    main->InfoDB(u"aktualizace"_s);
+    EXPECT_FALSE(main->statusBar()->findChild<QLabel*>(u"Panel3"_s)->text().isEmpty());
+    main->InfoDB(u"x"_s);
+    EXPECT_TRUE(main->statusBar()->findChild<QLabel*>(u"Panel3"_s)->text().isEmpty());
+    // The status bar command hides the bar and is remembered.
+    main->Action(u"acStavovyRadek"_s)->trigger();
+    EXPECT_TRUE(main->statusBar()->isHidden());
+    main.reset();
+    EXPECT_FALSE(_Ini().ReadBool(u"Program"_s, u"Stavový řádek"_s, true));
+}
+
+TEST_F(MainWindowTest, DocumentsFromTheCommandLineTheOpenDialogAndClosing)
+{
+    Start();
+    const QString a = Copy(u"kancelare"_s), b = Copy(u"sklad"_s);
+    main->OpenStartFiles({a, dir.filePath(u"chybi.kxc"_s), u"/NE"_s});
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_EQ(main->ActiveCalcWindow()->FileName(), a);
+    // The window that stands in for the calculation window says what is missing.
+    EXPECT_TRUE(main->StatusText(0).contains(u"chybi.kxc"_s)) << main->StatusText(0).toStdString();
+    EXPECT_TRUE(main->ActiveCalcWindow()->findChild<QLabel*>()->text().contains(NoCalcWindowText));
+    EXPECT_TRUE(Enabled(u"acZavrit"));
+
+    main->PickOpenFile = [&](const QString& folder) {
+        EXPECT_EQ(folder, main->WorkDir) << "the first open dialog starts in the work folder";
+        return b;
+    };
+    main->Action(u"acOtevrit"_s)->trigger();
+    ASSERT_EQ(main->CalcWindows().size(), 2);
+    main->CreateMDIChild(a);  // the window already open comes to the front
+    EXPECT_EQ(main->CalcWindows().size(), 2);
+    EXPECT_EQ(main->ActiveCalcWindow()->FileName(), a);
+    EXPECT_EQ(main->Recent().Items, (QStringList{b, a}));
+
+    main->Action(u"acZavrit"_s)->trigger();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_EQ(main->CalcWindows().first()->FileName(), b);
+
+    // Closing remembers the desktop and the recent files for the next start.
+    main->close();
+    main.reset();
+    QStringList desktop, recent;
+    _Ini().ReadStrings(u"DeskTop"_s, desktop);
+    _Ini().ReadStrings(u"Recent Files"_s, recent);
+    EXPECT_EQ(desktop, QStringList{b});
+    EXPECT_EQ(recent, (QStringList{b, a}));
+    _Ini().WriteInteger(u"Program"_s, u"Spuštění"_s, 1);
+    Start();
+    main->OpenStartFiles({});
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_EQ(main->CalcWindows().first()->FileName(), b);
+    EXPECT_EQ(main->Recent().Items, (QStringList{b, a}));
+}
+
+TEST_F(MainWindowTest, CommandLineOfMissingFilesOpensNothingElse)
+{
+    _Ini().WriteInteger(u"Program"_s, u"Spuštění"_s, 2);
+    Start();
+    main->OpenStartFiles({dir.filePath(u"chybi.kxc"_s)});
+    EXPECT_TRUE(main->CalcWindows().isEmpty());
+    main->OpenStartFiles({});  // without names: a new document by the setting
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_EQ(main->ActiveCalcWindow()->FileName(), main->WorkDir + u"Nový soubor 1.KXC"_s);
+}
+
+TEST_F(MainWindowTest, RecentFilesListAndAFileThatIsGone)
+{
+    _Ini().WriteInteger(u"Program"_s, u"MaxHistorie"_s, 3);
+    UseFakes();
+    Start();
+    QStringList files;
+    for (int i = 1; i <= 4; ++i) {
+        files << dir.filePath(u"d%1.kxc"_s.arg(i));
+        QFile f(files.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        main->CreateMDIChild(files.last());
+    }
+    EXPECT_EQ(main->Recent().Items, (QStringList{files[3], files[2], files[1]}));
+    QMenu* menu = main->findChild<QMenu*>(u"mnPosledni"_s);
+    ASSERT_EQ(menu->actions().size(), 3);
+
+    QFile::remove(files[1]);
+    test::ModalDriver yes([](QDialog* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->objectName() == u"Yes"_s)
+                b->click();
+    });
+    menu->actions().at(2)->trigger();
+    EXPECT_TRUE(yes.Seen());
+    EXPECT_EQ(main->Recent().Items, (QStringList{files[3], files[2]}));
+    EXPECT_EQ(menu->actions().size(), 2);
+}
+
+TEST_F(MainWindowTest, CopyAndPasteFollowTheFocus)
+{
+    UseFakes();
+    Start();
+    auto* w = dynamic_cast<FakeCalcWindow*>(main->CreateMDIChild(dir.filePath(u"a.kxc"_s)));
+    ASSERT_TRUE(w);
+    QApplication::setActiveWindow(main.get());
+    w->Edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Edit->hasFocus(); }, 2000));
+    EXPECT_FALSE(Enabled(u"acKopirovat")) << "nothing selected";
+    EXPECT_TRUE(Enabled(u"acVlozit"));
+    EXPECT_EQ(main->StatusText(1), u"edNazev"_s);
+    EXPECT_TRUE(Enabled(u"acVlozitJmeno"));
+    QTest::mouseDClick(main->statusBar()->findChild<QLabel*>(u"Panel1"_s), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"edNazev"_s) << "the name of the focused input";
+
+    w->Edit->selectAll();
+    EXPECT_TRUE(Enabled(u"acKopirovat"));
+    EXPECT_TRUE(Enabled(u"acVyjmout"));
+    main->Action(u"acKopirovat"_s)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Úsek 1"_s);
+
+    // Copied calculation objects never go into a text box.
+    QApplication::clipboard()->setText(u"Kalorix: SeznamID=00000001\r\n..."_s);
+    EXPECT_FALSE(Enabled(u"acVlozit"));
+
+    // A numeric field is no plain text box.
+    w->Number->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Number->isAncestorOf(QApplication::focusWidget()) || w->Number->hasFocus(); }, 2000));
+    EXPECT_FALSE(Enabled(u"acKopirovat"));
+    EXPECT_FALSE(Enabled(u"acVlozit"));
+    EXPECT_TRUE(main->StatusText(1).isEmpty());
+
+    // Without a calculation window nothing is copied or pasted.
+    main->Action(u"acZavritVse"_s)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main->CalcWindows().isEmpty());
+    EXPECT_FALSE(Enabled(u"acVlozit"));
+}
+
+TEST_F(MainWindowTest, AutoSaveSavesCopiesAndReportsAFailure)
+{
+    UseFakes();
+    Start();
+    auto* a = dynamic_cast<FakeCalcWindow*>(main->CreateMDIChild(dir.filePath(u"a.kxc"_s)));
+    auto* b = dynamic_cast<FakeCalcWindow*>(main->CreateMDIChild(dir.filePath(u"b.kxc"_s)));
+    EXPECT_TRUE(main->RunAutoSave());
+    EXPECT_EQ(main->StatusText(0), u"Uložení hotovo"_s);
+    EXPECT_EQ(a->AutoSaves, 1);
+    EXPECT_EQ(b->AutoSaves, 1);
+    EXPECT_EQ(a->Saves, 0) << "the documents themselves are not touched";
+    b->Fail = true;
+    EXPECT_FALSE(main->RunAutoSave());
+    EXPECT_EQ(a->AutoSaves, 2) << "one failure does not stop the others";
+    EXPECT_TRUE(main->StatusText(0).contains(u"nezdařilo"_s));
+    EXPECT_TRUE(main->StatusText(0).contains(u"Disk je plný"_s));
+    EXPECT_NE(main->StatusText(0), u"Uložení hotovo"_s);
+
+    main->wAutoSave(0);
+    EXPECT_EQ(main->AutoSave(), 0);
+    // Save is on only for a modified document.
+    EXPECT_FALSE(Enabled(u"acUlozit"));
+    b->Dirty = true;
+    EXPECT_TRUE(Enabled(u"acUlozit"));
+}
+
+TEST_F(MainWindowTest, HandedOverNamesAreBothOpened)
+{
+    UseFakes();
+    Start();
+    const QString a = dir.filePath(u"a.kxc"_s), b = dir.filePath(u"b.kxc"_s);
+    for (const QString& f : {a, b}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    main->OpenHandedOver({a, b});
+    ASSERT_EQ(main->CalcWindows().size(), 2);
+    EXPECT_EQ(main->CalcWindows()[0]->FileName(), a);
+    EXPECT_EQ(main->CalcWindows()[1]->FileName(), b);
+}
+
+TEST_F(MainWindowTest, HelpOpensThePageOfTheFocusedPageThroughTheTable)
+{
+    Start();
+    main->CallHelp(u"tsUsek"_s, QString());
+    EXPECT_EQ(main->LastHelpPage().query(QUrl::FullyDecoded), u"title=Požární_riziko"_s);
+    main->CallHelp(u"T_Neznamy"_s, u"Výpočet \"A\" (B)"_s);
+    EXPECT_EQ(main->LastHelpPage().query(QUrl::FullyDecoded), u"title=Výpočet"_s);
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheVersionAndCloses)
+{
+    Start();
+    test::ModalDriver close([](QDialog* d) {
+        EXPECT_TRUE(d->findChild<QLabel*>(u"lbVerze"_s)->text().startsWith(u"verze: "_s));
+        EXPECT_EQ(d->size(), QSize(660, 360));
+        d->close();
+    });
+    main->Action(u"acOProgramu"_s)->trigger();
+    EXPECT_TRUE(close.Seen());
+
+    T_About splash;
+    splash.show();
+    splash.ShowInfoText(u"Stahuji aktualizaci"_s);
+    EXPECT_EQ(splash.InfoText(), u"Stahuji aktualizaci"_s);
+    splash.UpdateInit();
+    EXPECT_TRUE(splash.findChild<QProgressBar*>(u"pb1"_s)->isVisible());
+    EXPECT_GT(splash.height(), 360);
+    splash.ShowInfoText(QString());
+    EXPECT_EQ(splash.InfoText(), u"Kestrom Software"_s);
+}
+
+TEST_F(MainWindowTest, SpellCheckerKeepsTheUsersWordsInTheDatabaseFolder)
+{
+    Start();
+    ASSERT_TRUE(main->Spell().Ready()) << main->Spell().Error().toStdString();
+    EXPECT_TRUE(main->Spell().IsCorrect(u"požární"_s));
+    ASSERT_TRUE(main->Spell().AddToDictionary(u"Kalorixem"_s));
+    EXPECT_TRUE(QFile::exists(Docs() + u"Databáze/UserSpell.dic"_s));
+}
+
+TEST_F(MainWindowTest, FileTypesAreRegisteredForTheDesktop)
+{
+    Start();
+    const bool tool = !QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty();
+    QString message;
+    test::ModalDriver ok([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            message += l->text();
+        d->accept();
+    });
+    main->Action(u"acIkony"_s)->trigger();
+    ASSERT_TRUE(ok.Seen());
+    const QString data = home + u"/.local/share/"_s;
+    for (const char* type : {"kalorix-file", "kalorix-protocol", "kalorix-pattern", "kalorix-template", "kalorix-introduce"}) {
+        const QString base = QString::fromLatin1(type);
+        EXPECT_TRUE(QFile::exists(data + u"applications/"_s + base + u".desktop"_s) || !tool) << type;
+    }
+    if (tool)
+        EXPECT_TRUE(message.contains(u"Ikony souborů byly obnoveny"_s)) << message.toStdString();
+    else
+        EXPECT_TRUE(message.contains(u"Ikony souborů nebyly obnoveny."_s)) << message.toStdString();
+}
+
+} // namespace

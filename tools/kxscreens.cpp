@@ -1,0 +1,89 @@
+// Starts the main window with the documents of the command line and saves a picture of each
+// window it reaches into the output folder: the main window, each of its menus opened, the about
+// box. Run under a virtual X server (scripts/screenshots.sh).
+#include "core/settings/SettingsStartup.h"
+#include "shell/Startup.h"
+#include "shell/ui/About.h"
+#include "shell/ui/MainKalorix.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool Save(const QPixmap& picture, const QDir& out, const QString& name)
+{
+    const QString file = out.filePath(name + u".png"_s);
+    const bool ok = picture.save(file);
+    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot save", qPrintable(file));
+    return ok;
+}
+
+QPixmap Screen(const QWidget* window)
+{
+    QTest::qWait(300);
+    return QGuiApplication::primaryScreen()->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
+                                                        window->frameGeometry().height());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Kalorix 2025"_s);
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QStringList args = QApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: kxscreens OUTDIR [document...]\n");
+        return 2;
+    }
+    const QDir out(args.takeFirst());
+    if (!QDir().mkpath(out.path()))
+        return 1;
+    kx::SettingsStartup();
+    if (const QString chyba = kx::BuildStandardsTables(); !chyba.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(chyba));
+        return 1;
+    }
+    bool ok = true;
+    {
+        kx::T_MainKalorix main;
+        main.move(0, 0);
+        main.resize(1200, 800);
+        main.show();
+        if (!QTest::qWaitForWindowExposed(&main))
+            return 1;
+        main.OpenList(kx::ClassifyCommandLine(args).Opened);
+        main.UpdateActions();
+        ok &= Save(Screen(&main), out, u"hlavni-okno"_s);
+        int i = 0;
+        for (QAction* a : main.menuBar()->actions()) {
+            QMenu* menu = a->menu();
+            if (!menu)
+                continue;
+            main.menuBar()->setActiveAction(a);
+            QTest::qWait(300);
+            QString name = menu->objectName();
+            ok &= Save(Screen(&main), out, u"menu-%1-%2"_s.arg(++i).arg(name.isEmpty() ? u"x"_s : name.mid(2).toLower()));
+            menu->hide();
+        }
+        kx::T_About about;
+        about.move(100, 100);
+        about.show();
+        if (QTest::qWaitForWindowExposed(&about))
+            ok &= Save(Screen(&about), out, u"o-programu"_s);
+        about.close();
+        main.close();
+    }
+    return ok ? 0 : 1;
+}
