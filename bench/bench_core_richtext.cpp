@@ -3,6 +3,7 @@
 #include "core/richtext/RichDocument.h"
 #include "core/richtext/Tisk.h"
 #include "core/richtext/ToRichView.h"
+#include "support/GuiApplication.h"
 
 #include <QGuiApplication>
 
@@ -10,19 +11,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using kx::bench::ensureApplication;
 
-void ensureApplication()
-{
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_core_richtext";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
+namespace {
 
 class Window : public kx::IProtocolWindow
 {

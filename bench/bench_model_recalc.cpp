@@ -2,12 +2,15 @@
 // rooms), each compartment with one escape-route variant of two routes, and 50 production
 // compartments of ČSN 73 0804 of 4 rooms each (halls opened by large gates, so that τ stays within
 // the carried τe rows, and ČSN 73 0845 warehouses with τe given), beside the time to load the same
-// document (reading the file and making its objects).
+// document (reading the file and making its objects) and to parse its bytes alone. Opening
+// documents of 50 to 3 200 compartments of 10 rooms beside parsing them shows whether opening
+// grows with the document as parsing does.
 #include "core/datafile/DataFile.h"
 #include "model/base/Objekty.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -163,45 +166,65 @@ void Usek04(tDataFile& d, int u, const QStringList& rooms)
     }
 }
 
-const QString& DocumentFile()
+// A document of `useky` ČSN 73 0802 compartments of RoomsPerUsek rooms (and, when asked, the
+// production compartments) saved into the folder.
+QString WriteDocument(const QString& file, int useky, int useky04)
+{
+    tDataFile d;
+    d.WriteInteger(QString::fromUtf16(cDesktopSection), u"Verze"_s, 5);
+    QStringList allRooms;
+    QStringList list;
+    for (int u = 0; u < useky; ++u) {
+        QStringList rooms;
+        for (int r = 0; r < RoomsPerUsek; ++r) {
+            const int i = u * RoomsPerUsek + r;
+            rooms.append(Guid(5, i));
+            Room(d, rooms.last(), i);
+        }
+        Usek(d, u, rooms);
+        allRooms.append(rooms);
+        list.append(Guid(1, u));
+    }
+    for (int u = 0; u < useky04; ++u) {
+        QStringList rooms;
+        for (int r = 0; r < RoomsPerUsek04; ++r) {
+            const int i = u * RoomsPerUsek04 + r;
+            rooms.append(Guid(7, i));
+            Room04(d, rooms.last(), i, u % 2 ? 45 : 4);
+        }
+        Usek04(d, u, rooms);
+        allRooms.append(rooms);
+        list.append(Guid(6, u));
+    }
+    const QString objekt = QString::fromUtf16(cObjektSection);
+    d.WriteString(objekt, u"Budovy"_s, wsCommaSep, u"Administrativní budova"_s);
+    d.WriteString(objekt, u"Místnosti"_s, wsCommaSep, allRooms.join(u','));
+    d.WriteString(objekt, u"Úseky"_s, wsCommaSep, list.join(u','));
+    d.SaveToFile(file);
+    return file;
+}
+
+QTemporaryDir& Folder()
 {
     static QTemporaryDir dir;
-    static const QString name = [] {
-        tDataFile d;
-        d.WriteInteger(QString::fromUtf16(cDesktopSection), u"Verze"_s, 5);
-        QStringList allRooms;
-        QStringList useky;
-        for (int u = 0; u < UsekCount; ++u) {
-            QStringList rooms;
-            for (int r = 0; r < RoomsPerUsek; ++r) {
-                const int i = u * RoomsPerUsek + r;
-                rooms.append(Guid(5, i));
-                Room(d, rooms.last(), i);
-            }
-            Usek(d, u, rooms);
-            allRooms.append(rooms);
-            useky.append(Guid(1, u));
-        }
-        for (int u = 0; u < Usek04Count; ++u) {
-            QStringList rooms;
-            for (int r = 0; r < RoomsPerUsek04; ++r) {
-                const int i = u * RoomsPerUsek04 + r;
-                rooms.append(Guid(7, i));
-                Room04(d, rooms.last(), i, u % 2 ? 45 : 4);
-            }
-            Usek04(d, u, rooms);
-            allRooms.append(rooms);
-            useky.append(Guid(6, u));
-        }
-        const QString objekt = QString::fromUtf16(cObjektSection);
-        d.WriteString(objekt, u"Budovy"_s, wsCommaSep, u"Administrativní budova"_s);
-        d.WriteString(objekt, u"Místnosti"_s, wsCommaSep, allRooms.join(u','));
-        d.WriteString(objekt, u"Úseky"_s, wsCommaSep, useky.join(u','));
-        const QString file = dir.filePath(u"velky-objekt.kxc"_s);
-        d.SaveToFile(file);
-        return file;
-    }();
+    return dir;
+}
+
+const QString& DocumentFile()
+{
+    static const QString name =
+        WriteDocument(Folder().filePath(u"velky-objekt.kxc"_s), UsekCount, Usek04Count);
     return name;
+}
+
+// The documents of the opening series, written once per size.
+const QString& SizedDocument(int useky)
+{
+    static QHash<int, QString> files;
+    auto it = files.find(useky);
+    if (it == files.end())
+        it = files.insert(useky, WriteDocument(Folder().filePath(u"objekt-%1.kxc"_s.arg(useky)), useky, 0));
+    return it.value();
 }
 
 void BM_LoadDocument(benchmark::State& state)
@@ -229,5 +252,35 @@ void BM_RecalcDocument(benchmark::State& state)
     state.counters["failed"] = failed;
 }
 BENCHMARK(BM_RecalcDocument)->Unit(benchmark::kMillisecond);
+
+// The baseline of both: the same file only read and parsed into sections.
+void BM_ParseDocument(benchmark::State& state)
+{
+    const QString file = DocumentFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tDataFile::CreateFromFile(file));
+}
+BENCHMARK(BM_ParseDocument)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSized(benchmark::State& state)
+{
+    (void)StandardsTables::instance();
+    const QString file = SizedDocument(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto doc = tDokument::Open(file);
+        benchmark::DoNotOptimize(doc.get());
+    }
+    state.counters["rooms"] = static_cast<double>(state.range(0) * RoomsPerUsek);
+}
+BENCHMARK(BM_OpenSized)->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMillisecond);
+
+void BM_ParseSized(benchmark::State& state)
+{
+    const QString file = SizedDocument(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tDataFile::CreateFromFile(file));
+    state.counters["rooms"] = static_cast<double>(state.range(0) * RoomsPerUsek);
+}
+BENCHMARK(BM_ParseSized)->Arg(50)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "report/PdfOutput.h"
 #include "report/RtfWriter.h"
+#include "support/GuiApplication.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -14,19 +15,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using kx::bench::ensureApplication;
 
-void ensureApplication()
-{
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_report_pdf";
-        static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
+namespace {
 
 constexpr int Chapters = 50; // two pages each
 

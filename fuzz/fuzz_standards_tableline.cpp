@@ -1,5 +1,7 @@
 // The table readers take their lines from texts; a broken text must end in an error, never in a
 // crash, a hang or a read outside a table, and whatever is read must look up safely.
+#include "support/Tables.h"
+
 #include "core/app/Exceptions.h"
 #include "core/text/StringList.h"
 #include "standards/StandardsTables.h"
@@ -8,23 +10,10 @@
 
 #include <cstdint>
 
-namespace {
-
-template <class T, class F>
-void tryTable(const QStringList& lines, F&& lookups)
-{
-    try {
-        const T table(lines);
-        lookups(table);
-    } catch (const kx::Exception&) {
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace kx;
+    using kx::fuzz::tryTable;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QStringList lines = FromLinesText(text);
     const double probes[] = {-1e9, -1, 0, 0.5, 1, 2.5, 12, 45, 500.01, 1e9};

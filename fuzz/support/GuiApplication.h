@@ -5,18 +5,25 @@
 
 namespace kx::fuzz {
 
-// Text layout and fonts need a Gui application; one for the whole run, on the offscreen
-// platform, never destroyed (it stays reachable, so it is no leak).
-inline void ensureGuiApplication()
+// Text layout and fonts need a Gui application (windows a QApplication: include it first); one
+// for the whole run, on the offscreen platform, never destroyed (it stays reachable, so it is
+// no leak).
+template <class App = QGuiApplication>
+void ensureApplication()
 {
-    static QGuiApplication* app = [] {
+    static App* app = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "fuzz";
         static char* argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
+        return new App(argc, argv);
     }();
     (void)app;
+}
+
+inline void ensureGuiApplication()
+{
+    ensureApplication<>();
 }
 
 } // namespace kx::fuzz

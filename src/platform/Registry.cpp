@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QtDebug>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,6 +48,15 @@ struct Registry::Key
             *existing = v;
         else
             values.emplace_back(valueName.toString(), v);
+    }
+
+    // Levels below this key (0 for a leaf); bounded by MaxKeyDepth, so the recursion is too.
+    int height() const
+    {
+        int h = 0;
+        for (const auto& [folded, child] : children)
+            h = std::max(h, child->height() + 1);
+        return h;
     }
 
     // Merges every value and subkey of `from` into this key.
@@ -94,8 +104,11 @@ Registry::Key* findKey(Registry::Key* key, const QStringList& parts)
     return const_cast<Registry::Key*>(findKey(static_cast<const Registry::Key*>(key), parts));
 }
 
+// Null for a path deeper than MaxKeyDepth.
 Registry::Key* createKey(Registry::Key* key, const QStringList& parts)
 {
+    if (parts.size() > Registry::MaxKeyDepth)
+        return nullptr;
     for (const QString& p : parts) {
         auto& child = key->children[p.toCaseFolded()];
         if (!child) {
@@ -273,9 +286,11 @@ bool parseValue(QStringView line, QString& name, RegistryValue& value)
     return false;
 }
 
+// A key without values is written only when it has no subkeys either: a subkey's line creates
+// every key above it, so the file holds each path once and grows only linearly with the tree.
 void writeKey(QString& out, const Registry::Key& key, const QString& path, bool top)
 {
-    if (!top || !key.values.empty()) {
+    if (!key.values.empty() || (!top && key.children.empty())) {
         out += u'[' + path + u"]\n"_s;
         for (const auto& [n, v] : key.values) {
             out += quote(n);
@@ -359,6 +374,10 @@ ParseResult parseText(QByteArrayView bytes, Registry::Key& root, QString& error,
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
             QStringList parts;
             for (QStringView part : line.mid(1, line.size() - 2).split(u'\\', Qt::SkipEmptyParts)) {
+                if (parts.size() == Registry::MaxKeyDepth) {
+                    error = u"key path deeper than %1 on line %2"_s.arg(Registry::MaxKeyDepth).arg(i + 1);
+                    return ParseResult::Malformed;
+                }
                 QString name;
                 if (!unescapeKeyName(part, name)) {
                     error = u"bad key name on line %1"_s.arg(i + 1);
@@ -512,9 +531,8 @@ void Registry::createKey(QStringView path)
 {
     std::lock_guard lock(fMutex);
     const QStringList parts = splitPath(path);
-    if (findKey(fRoot.get(), parts))
+    if (findKey(fRoot.get(), parts) || !kx::createKey(fRoot.get(), parts))
         return;
-    kx::createKey(fRoot.get(), parts);
     changed();
 }
 
@@ -579,6 +597,10 @@ void Registry::setValue(QStringView path, QStringView name, const RegistryValue&
 {
     std::lock_guard lock(fMutex);
     Key* k = kx::createKey(fRoot.get(), splitPath(path));
+    if (!k) {
+        qWarning().noquote() << "settings key path too deep:" << path.left(200);
+        return;
+    }
     if (const RegistryValue* old = k->findValue(name); old && *old == value)
         return;
     k->setValue(name, value);
@@ -604,11 +626,12 @@ bool Registry::copyTree(QStringView from, QStringView to)
 {
     std::lock_guard lock(fMutex);
     const Key* source = findKey(fRoot.get(), splitPath(from));
-    if (!source)
+    const QStringList target = splitPath(to);
+    if (!source || target.size() + source->height() > MaxKeyDepth)
         return false;
     // A copy first: the target may lie inside the source.
     const std::unique_ptr<Key> snapshot = source->clone();
-    kx::createKey(fRoot.get(), splitPath(to))->merge(*snapshot);
+    kx::createKey(fRoot.get(), target)->merge(*snapshot);
     changed();
     return true;
 }

@@ -30,7 +30,8 @@ void NotifySettings(const QString& message);
 // The per-user store of keys, subkeys and typed values that stands in for the current user's
 // registry hive. Paths are key names joined by '\' ("Software\Kestrom Software\Kalorix 2025");
 // empty parts are ignored, the empty path is the top. Key and value names compare without regard
-// to case and keep the spelling of their first writer. Thread-safe.
+// to case and keep the spelling of their first writer. Paths go at most MaxKeyDepth keys deep: a
+// deeper key is never created, and a file naming one is damaged. Thread-safe.
 //
 // The store lives in one text file (docs/settings-file.md), read when the store is created and
 // written atomically: after a change, on a short timer once the event loop runs, on flush() and
@@ -61,12 +62,12 @@ public:
 
     bool valueExists(QStringView path, QStringView name) const;
     std::optional<RegistryValue> value(QStringView path, QStringView name) const;
-    // Creates the key when needed.
+    // Creates the key when needed (nothing happens for a path deeper than MaxKeyDepth).
     void setValue(QStringView path, QStringView name, const RegistryValue& value);
     bool deleteValue(QStringView path, QStringView name);
 
     // Copies every value and subkey of `from` into `to` (created when missing, existing values
-    // overwritten). False when `from` does not exist.
+    // overwritten). False when `from` does not exist or the copy would go deeper than MaxKeyDepth.
     bool copyTree(QStringView from, QStringView to);
 
     // Writes the file now when anything changed; false when writing failed (the previous file
@@ -79,6 +80,9 @@ public:
     QByteArray saveBytes() const;
 
     static constexpr int FormatVersion = 1;
+    // The settings need a handful of levels; the bound keeps a hand-edited file from making
+    // every save and start slower by its depth squared.
+    static constexpr int MaxKeyDepth = 32;
 
     struct Key;
 

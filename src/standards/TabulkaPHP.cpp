@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
+#include "core/expr/CheckedInt.h"
 #include "core/settings/IniMain.h"
 #include "core/text/Cp1250.h"
 #include "core/text/NumberFormat.h"
@@ -76,7 +77,7 @@ tPHP::tPHP(const QString& line)
     PocetHJA = unitsOf(cells, 1);
     PocetHJB = unitsOf(cells, 2);
     if (cells.size() > 3)
-        HaSchop = cells.at(3).trimmed().left(MaxHaSchop);
+        HaSchop = cells.at(3).trimmed().left(MaxHaSchop).trimmed();
 }
 
 QString tPHP::AsString() const
@@ -148,8 +149,9 @@ void tTabulkaPHP::AddPHP(const QStringList& lines)
         if (isComment(line))
             continue;
         tPHP entry(line);
-        // A nameless entry could never be chosen, edited or deleted.
-        if (entry.Nazev.isEmpty())
+        // A nameless entry could never be chosen, edited or deleted; a name that begins as a
+        // comment (after blanks) would be skipped once stored, so it is skipped now.
+        if (entry.Nazev.isEmpty() || isComment(entry.Nazev))
             continue;
         if (Count() >= MaxEntries)
             return;
@@ -213,7 +215,7 @@ QString tTabulkaPHP::GetPopis(int column) const
 
 bool tTabulkaPHP::AddedUserPHP(const tPHP& entry, tTabulkaPHP& result) const
 {
-    if (entry.Nazev.trimmed().isEmpty() || Count() >= MaxEntries)
+    if (entry.Nazev.trimmed().isEmpty() || isComment(entry.Nazev.trimmed()) || Count() >= MaxEntries)
         return false;
     result = *this;
     result.AddPHP({entry.AsString()});
@@ -223,7 +225,7 @@ bool tTabulkaPHP::AddedUserPHP(const tPHP& entry, tTabulkaPHP& result) const
 bool tTabulkaPHP::EditedUserPHP(const QString& name, const tPHP& entry, tTabulkaPHP& result) const
 {
     const int index = IndexOf(name);
-    if (index < fStartUserPHP || entry.Nazev.trimmed().isEmpty())
+    if (index < fStartUserPHP || entry.Nazev.trimmed().isEmpty() || isComment(entry.Nazev.trimmed()))
         return false;
     const int other = IndexOf(entry.Nazev);
     if (other >= 0 && other != index)
@@ -307,7 +309,7 @@ tPHPtab::tPHPtab(const QStringList& rows)
         if (it == fItems.end())
             fItems.emplace_back(key, count);
         else
-            it->second += count;
+            it->second = AddChecked(it->second, count);
     }
     std::stable_sort(fItems.begin(), fItems.end(), [](const auto& a, const auto& b) {
         return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
@@ -321,7 +323,7 @@ int tPHPtab::PocetPHP(const QString& haSchop) const
         const QString part = u',' + alternative.trimmed() + u',';
         for (const auto& [key, count] : fItems)
             if (key.contains(part))
-                total += count;
+                total = AddChecked(total, count);
     }
     return total;
 }

@@ -131,7 +131,8 @@ private:
 class tPHPtab
 {
 public:
-    // Rows "count,type,units,capability" (the capability may hold commas and quotes).
+    // Rows "count,type,units,capability" (the capability may hold commas and quotes). Counts
+    // whose sum leaves the int range raise the overflow error, here and in PocetPHP.
     explicit tPHPtab(const QStringList& rows);
 
     // How many listed extinguishers have the capability (or any of a comma-separated list).

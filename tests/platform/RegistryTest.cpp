@@ -237,6 +237,7 @@ TEST_P(DamagedFile, DefaultsAreReadAndTheFileIsKeptAside)
         reg.setValue(u"Software\\Kestrom Software\\Kalorix 2025", u"FirstRun", u"x"_s);
         EXPECT_TRUE(reg.flush());
     }
+    EXPECT_LT(QFileInfo(path).size(), 200);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(u"poškozený"_s));
     EXPECT_TRUE(messages.first().contains(damagedCopies().first()));
@@ -258,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Registry, DamagedFile, ::testing::Values(
     DamagedCase{"value first",    QByteArray("KestromRegistry 1\n\"x\"=int:1\nend\n")},
     DamagedCase{"int too large",  QByteArray("KestromRegistry 1\n[A]\n\"x\"=int:2147483648\nend\n")},
     DamagedCase{"odd hex",        QByteArray("KestromRegistry 1\n[A]\n\"x\"=bin:abc\nend\n")},
-    DamagedCase{"after the end",  QByteArray("KestromRegistry 1\nend\n[A]\n")}),
+    DamagedCase{"after the end",  QByteArray("KestromRegistry 1\nend\n[A]\n")},
+    DamagedCase{"keys too deep",  "KestromRegistry 1\n[" + QByteArray("k\\").repeated(5000) + "]\n\"x\"=int:1\nend\n"},
+    DamagedCase{"deep and cut",   "KestromRegistry 1\n[" + QByteArray("k\\").repeated(200000)}),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.what);
         n.replace(u' ', u'_');
@@ -266,6 +269,39 @@ INSTANTIATE_TEST_SUITE_P(Registry, DamagedFile, ::testing::Values(
         return n.toStdString();
     });
 // clang-format on
+
+TEST(Registry, KeyPathsStopAtTheirDepthAndAreWrittenOnce)
+{
+    const auto pathOf = [](int depth) {
+        QStringList parts;
+        for (int i = 0; i < depth; ++i)
+            parts.append(u"level"_s + QString::number(i));
+        return parts.join(u'\\');
+    };
+    Registry reg(QString{});
+    reg.setValue(pathOf(Registry::MaxKeyDepth), u"v", 1);
+    reg.setValue(pathOf(Registry::MaxKeyDepth + 1), u"v", 2);
+    reg.createKey(pathOf(Registry::MaxKeyDepth + 1) + u"\\more"_s);
+    EXPECT_EQ(reg.value(pathOf(Registry::MaxKeyDepth), u"v"), RegistryValue(1));
+    EXPECT_FALSE(reg.keyExists(pathOf(Registry::MaxKeyDepth + 1)));
+    // A copy that would go past the bound is refused and writes nothing.
+    EXPECT_FALSE(reg.copyTree(u"level0", u"level0\\again"));
+    EXPECT_FALSE(reg.keyExists(u"level0\\again"));
+    EXPECT_TRUE(reg.copyTree(pathOf(4), u"Copy"));
+    EXPECT_EQ(reg.value(u"Copy\\"_s + pathOf(Registry::MaxKeyDepth).section(u'\\', 4), u"v"), RegistryValue(1));
+
+    // The deepest key is the one line of its chain, so the file grows with the tree, not its square.
+    const QByteArray bytes = reg.saveBytes();
+    EXPECT_EQ(bytes.count("[level0"), 1);
+    Registry again(QString{});
+    ASSERT_TRUE(again.loadBytes(bytes));
+    EXPECT_EQ(again.saveBytes(), bytes);
+    EXPECT_TRUE(again.keyExists(pathOf(5)));
+    QString error;
+    EXPECT_FALSE(again.loadBytes("KestromRegistry 1\n[" + pathOf(Registry::MaxKeyDepth + 1).toUtf8() + "]\nend\n",
+                                 &error));
+    EXPECT_TRUE(error.contains(u"deeper"_s)) << error.toStdString();
+}
 
 TEST_F(RegistryFile, ANewerFileIsRefusedAndNeverOverwritten)
 {

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,6 +102,19 @@ TEST_F(TabulkaPHPTest, PhpTxtAddsFixedEntriesAndSkipsDamagedOrCommentLines)
     EXPECT_EQ(table->Item(table->IndexOf(u"XX"_s)).AsString(), u"XX\t0\t0\t5B"_s) << "bad counts read as 0";
     EXPECT_EQ(table->Item(table->IndexOf(u"Č1"_s)).PocetHJB, 2);
     EXPECT_FALSE(table->IsUserPHP(u"PG6 2"_s));
+}
+
+// A name that begins as a comment behind blanks would be skipped once stored: it is never taken.
+TEST_F(TabulkaPHPTest, ANameThatWouldReadAsACommentIsNotTaken)
+{
+    const tTabulkaPHP table(QStringList{u"Hlava"_s, u"A\t1\t1\t8A"_s});
+    const tTabulkaPHP withUser = table.WithUserPHP({u" // X\t1\t1\t8A"_s, u"\t--Y\t1\t1\t8A"_s, u"Z\t1\t1\t8A"_s});
+    EXPECT_EQ(withUser.UserLines(), QStringList{u"Z\t1\t1\t8A"_s});
+    EXPECT_EQ(table.WithUserPHP(withUser.UserLines()).UserLines(), withUser.UserLines());
+    tTabulkaPHP changed;
+    EXPECT_FALSE(table.AddedUserPHP(tPHP(u"//W\t1\t1\t8A"_s), changed));
+    ASSERT_TRUE(withUser.IsUserPHP(u"Z"_s));
+    EXPECT_FALSE(withUser.EditedUserPHP(u"Z"_s, tPHP(u"--Z\t1\t1\t8A"_s), changed));
 }
 
 TEST_F(TabulkaPHPTest, RepeatedNamesGetHexadecimalSuffixes)
@@ -302,6 +317,24 @@ TEST(PHPtabTest, CountsAreKeyedByCapabilityAndSorted)
     EXPECT_EQ(tab.PocetPHP(u"21A, 113B"_s), 5) << "an entry holding both counts twice";
     EXPECT_EQ(tab.PocetPHP(u"8A"_s), 0);
     EXPECT_EQ(tab.PocetPHP(u"1A"_s), 0) << "whole ratings only";
+}
+
+TEST(PHPtabTest, CountsPastTheIntegerRangeAreTheOverflowError)
+{
+    const auto message = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString overflow = u"Přetečení při výpočtu!"_s;
+    EXPECT_EQ(message([] { tPHPtab({u"2147483646,PG6,6,21A"_s, u"1,PG6,6,21A"_s}); }), QString()) << "at the range";
+    EXPECT_EQ(message([] { tPHPtab({u"2000000000,PG6,6,21A"_s, u"2000000000,PG6,6,21A"_s}); }), overflow);
+    const tPHPtab two({u"2000000000,PG6,6,21A"_s, u"2000000000,PG6,6,21A,113B"_s});
+    EXPECT_EQ(two.PocetPHP(u"113B"_s), 2000000000);
+    EXPECT_EQ(message([&two] { two.PocetPHP(u"21A"_s); }), overflow);
 }
 
 TEST(PHPtabTest, TakingPrefersTheExactCapabilityThenListOrder)

@@ -35,13 +35,14 @@ QString Fold(QStringView text)
 }
 
 // Records the position unless the name is there already; false for a shadowed name.
-bool InsertFirst(QHash<QString, qsizetype>& index, QString&& key, qsizetype pos)
+bool InsertFirst(FoldedIndex& index, QStringView key, qsizetype pos)
 {
-    auto it = index.find(key);
-    if (it != index.end())
-        return false;
-    index.insert(std::move(key), pos);
-    return true;
+    return index.try_emplace(key, pos).second;
+}
+
+QStringView NameOf(const QString& line, qsizetype eq)
+{
+    return QStringView(line).left(eq);
 }
 
 // Trim as the stored files expect it: every character up to the blank counts, nothing else.
@@ -106,12 +107,6 @@ QString StoredForm(const QString& value)
     return value;
 }
 
-QString ValueForm(const QString& stored)
-{
-    if (stored.startsWith(QStringView(EscMarker)))
-        return EscStrToString(stored);
-    return stored;
-}
 
 // An integer value is written in decimal; a hexadecimal form ("$10", "0x10") is no number the
 // program stored or a user typed, so it reads as not an integer.
@@ -156,39 +151,69 @@ QString DataSection::ValueFromIndex(qsizetype i) const
     return eq < 0 ? QString() : line.mid(eq + 1);
 }
 
+std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
+{
+    // FNV-1a over the folded code points; ASCII, nearly every key, folds without a table.
+    std::size_t h = 14695981039346656037ull;
+    const qsizetype n = key.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = key[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && key[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(static_cast<char16_t>(c), key[++i].unicode());
+            c = QChar::toCaseFolded(c);
+        }
+        h = (h ^ c) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool DataSection::IndexLine(qsizetype i) const
+{
+    const QString& line = fLines[i];
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return true;
+    return InsertFirst(fIndex, NameOf(line, eq), i);
+}
+
 void DataSection::EnsureIndex() const
 {
     if (fIndexValid)
         return;
     fIndex.clear();
-    fIndex.reserve(fLines.size());
+    fIndex.reserve(static_cast<std::size_t>(fLines.size()));
     fShadowed = 0;
-    for (qsizetype i = 0; i < fLines.size(); ++i) {
-        const QString& line = fLines[i];
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        if (!InsertFirst(fIndex, Fold(QStringView(line).left(eq)), i))
+    for (qsizetype i = 0; i < fLines.size(); ++i)
+        if (!IndexLine(i))
             ++fShadowed;
-    }
     fIndexValid = true;
 }
 
 qsizetype DataSection::IndexOfName(QStringView name) const
 {
     EnsureIndex();
-    return fIndex.value(Fold(name), -1);
+    const auto it = fIndex.find(name);
+    return it == fIndex.end() ? -1 : it->second;
+}
+
+bool DataSection::Find(QStringView name, QStringView& stored) const
+{
+    const qsizetype i = IndexOfName(name);
+    if (i < 0)
+        return false;
+    const QString& line = fLines[i];
+    stored = QStringView(line).sliced(line.indexOf(u'=') + 1);
+    return true;
 }
 
 void DataSection::Add(const QString& line)
 {
     fLines.append(line);
-    if (!fIndexValid)
-        return;
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
-        return;
-    if (!InsertFirst(fIndex, Fold(QStringView(line).left(eq)), fLines.size() - 1))
+    if (fIndexValid && !IndexLine(fLines.size() - 1))
         ++fShadowed;
 }
 
@@ -200,9 +225,20 @@ void DataSection::SetLine(qsizetype i, const QString& line)
         const qsizetype newEq = line.indexOf(u'=');
         const bool sameName = (oldEq < 0 && newEq < 0)
             || (oldEq >= 0 && newEq >= 0
-                && QStringView(old).left(oldEq).compare(QStringView(line).left(newEq), Qt::CaseInsensitive) == 0);
-        if (!sameName)
+                && NameOf(old, oldEq).compare(NameOf(line, newEq), Qt::CaseInsensitive) == 0);
+        if (!sameName) {
             fIndexValid = false;
+        } else if (newEq >= 0) {
+            // The index holds a view of the old text (its hash reads it): it goes before the text.
+            const auto it = fIndex.find(NameOf(old, oldEq));
+            const bool first = it != fIndex.end() && it->second == i;
+            if (first)
+                fIndex.erase(it);
+            fLines[i] = line;
+            if (first)
+                fIndex.emplace(NameOf(fLines[i], newEq), i);
+            return;
+        }
     }
     fLines[i] = line;
 }
@@ -213,8 +249,8 @@ void DataSection::Delete(qsizetype i)
         const QString& line = fLines.at(i);
         const qsizetype eq = line.indexOf(u'=');
         if (eq >= 0) {
-            const auto it = fIndex.find(Fold(QStringView(line).left(eq)));
-            if (it != fIndex.end() && it.value() == i) {
+            const auto it = fIndex.find(NameOf(line, eq));
+            if (it != fIndex.end() && it->second == i) {
                 // A later line of the same name would become the first; find it on the next look-up.
                 if (fShadowed > 0)
                     fIndexValid = false;
@@ -227,9 +263,9 @@ void DataSection::Delete(qsizetype i)
     }
     fLines.removeAt(i);
     if (fIndexValid && i < fLines.size()) {
-        for (auto it = fIndex.begin(); it != fIndex.end(); ++it)
-            if (it.value() > i)
-                --it.value();
+        for (auto& entry : fIndex)
+            if (entry.second > i)
+                --entry.second;
     }
 }
 
@@ -452,15 +488,17 @@ void tDataFile::EnsureSectionIndex() const
     if (fSectionIndexValid)
         return;
     fSectionIndex.clear();
+    fSectionIndex.reserve(fSections.size());
     for (qsizetype i = 0; i < Count(); ++i)
-        InsertFirst(fSectionIndex, Fold(fSections[i]->name), i);
+        InsertFirst(fSectionIndex, fSections[i]->name, i);
     fSectionIndexValid = true;
 }
 
-qsizetype tDataFile::IndexOfSection(const QString& foldedName) const
+qsizetype tDataFile::IndexOfSection(QStringView name) const
 {
     EnsureSectionIndex();
-    return fSectionIndex.value(foldedName, -1);
+    const auto it = fSectionIndex.find(name);
+    return it == fSectionIndex.end() ? -1 : it->second;
 }
 
 void tDataFile::AddSection(const QString& name, QStringList lines)
@@ -470,7 +508,7 @@ void tDataFile::AddSection(const QString& name, QStringList lines)
     item->lines.Assign(std::move(lines));
     fSections.push_back(std::move(item));
     if (fSectionIndexValid)
-        InsertFirst(fSectionIndex, Fold(name), Count() - 1);
+        InsertFirst(fSectionIndex, fSections.back()->name, Count() - 1);
 }
 
 void tDataFile::SetSectionName(qsizetype i, const QString& name)
@@ -485,7 +523,7 @@ DataSection& tDataFile::FindSection(const QString& name)
     if (index >= 0 && index < Count() && fSections[index]->name == name)
         return fSections[index]->lines;
     const QString normalised = NormaliseSectionName(name);
-    qsizetype i = IndexOfSection(Fold(normalised));
+    qsizetype i = IndexOfSection(normalised);
     if (i < 0) {
         AddSection(normalised);
         i = Count() - 1;
@@ -496,13 +534,13 @@ DataSection& tDataFile::FindSection(const QString& name)
 
 bool tDataFile::SectionExists(const QString& name) const
 {
-    return IndexOfSection(Fold(name)) >= 0;
+    return IndexOfSection(name) >= 0;
 }
 
-void tDataFile::RemoveSections(const QString& foldedName)
+void tDataFile::RemoveSections(QStringView name)
 {
     for (qsizetype i = Count() - 1; i >= 0; --i) {
-        if (Fold(fSections[i]->name) != foldedName)
+        if (!FoldedKeyEqual()(fSections[i]->name, name))
             continue;
         AddLog(u"DS: "_s + fSections[i]->name);
         fSections.erase(fSections.begin() + i);
@@ -513,7 +551,7 @@ void tDataFile::RemoveSections(const QString& foldedName)
 
 void tDataFile::DeleteSection(const QString& name)
 {
-    RemoveSections(Fold(name));
+    RemoveSections(name);
 }
 
 void tDataFile::RenameSection(const QString& oldName, const QString& newName)
@@ -560,46 +598,61 @@ void tDataFile::CopySection(const QString& oldName, const QString& newName)
 // ---------------------------------------------------------------------------------------------
 // Reads
 
-QString tDataFile::ReadString(const QString& section, const QString& key, const QString& def)
+QString tDataFile::StoredText(QStringView stored)
 {
-    const DataSection& s = FindSection(section);
-    const qsizetype i = s.IndexOfName(key);
-    return i < 0 ? def : ValueForm(s.ValueFromIndex(i));
+    if (stored.startsWith(QStringView(EscMarker)))
+        return EscStrToString(stored.toString());
+    return stored.toString();
 }
 
-int tDataFile::ReadInteger(const QString& section, const QString& key, int def)
+int tDataFile::StoredInteger(QStringView stored, int def)
 {
-    const DataSection& s = FindSection(section);
-    const qsizetype i = s.IndexOfName(key);
-    if (i < 0)
-        return def;
-    const QString stored = ValueForm(s.ValueFromIndex(i));
-    const QStringView value = TrimBlanks(stored);
+    const QString text = stored.startsWith(QStringView(EscMarker)) ? StoredText(stored) : QString();
+    const QStringView value = TrimBlanks(text.isNull() ? stored : QStringView(text));
     return IsDecimalForm(value) ? StrToIntDef(value, def) : def;
 }
 
-double tDataFile::ReadFloat(const QString& section, const QString& key, double def)
+double tDataFile::StoredFloat(QStringView stored, double def)
 {
-    const DataSection& s = FindSection(section);
-    const qsizetype i = s.IndexOfName(key);
-    if (i < 0)
-        return def;
     double value = 0;
-    if (!TryStrToFloat(StripA0(ValueForm(s.ValueFromIndex(i))), value))
+    // Most values need neither the escape undone nor the hard blanks dropped.
+    const bool plain = !stored.startsWith(QStringView(EscMarker)) && !stored.contains(QChar(0x00A0));
+    if (!(plain ? TryStrToFloat(stored, value) : TryStrToFloat(StripA0(StoredText(stored)), value)))
         return def;
     return value;
 }
 
-bool tDataFile::ReadBool(const QString& section, const QString& key, bool def)
+bool tDataFile::StoredBool(QStringView stored)
 {
-    const DataSection& s = FindSection(section);
-    const qsizetype i = s.IndexOfName(key);
-    if (i < 0)
-        return def;
-    const QString value = ValueForm(s.ValueFromIndex(i));
+    const QString text = stored.startsWith(QStringView(EscMarker)) ? StoredText(stored) : QString();
+    const QStringView value = text.isNull() ? stored : QStringView(text);
     if (!IsDecimalForm(value))
         KX_THROW(EConvertError, u"'%1' není platná celočíselná hodnota"_s.arg(value));
     return StrToInt(value) != 0;
+}
+
+QString tDataFile::ReadString(const QString& section, const QString& key, const QString& def)
+{
+    QStringView stored;
+    return FindSection(section).Find(key, stored) ? StoredText(stored) : def;
+}
+
+int tDataFile::ReadInteger(const QString& section, const QString& key, int def)
+{
+    QStringView stored;
+    return FindSection(section).Find(key, stored) ? StoredInteger(stored, def) : def;
+}
+
+double tDataFile::ReadFloat(const QString& section, const QString& key, double def)
+{
+    QStringView stored;
+    return FindSection(section).Find(key, stored) ? StoredFloat(stored, def) : def;
+}
+
+bool tDataFile::ReadBool(const QString& section, const QString& key, bool def)
+{
+    QStringView stored;
+    return FindSection(section).Find(key, stored) ? StoredBool(stored) : def;
 }
 
 QByteArray tDataFile::ReadStream(const QString& section, const QString& key)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -43,14 +44,41 @@ enum tDataWork : std::uint8_t {
 // The defaults section; it is never saved.
 inline constexpr char16_t cIMplicName[] = u"ReadImplic";
 
-// The lines of one section (usually name=value). Key look-up ignores case and finds the first line
-// of a name; an index of the folded names keeps it fast in large sections, so every change goes
+// Keys compared without case: the hash folds each character as it reads it, so a look-up copies
+// nothing. Equal keys under QStringView::compare(Qt::CaseInsensitive) hash alike.
+struct FoldedKeyHash
+{
+    std::size_t operator()(QStringView key) const noexcept;
+};
+struct FoldedKeyEqual
+{
+    bool operator()(QStringView a, QStringView b) const noexcept
+    {
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+};
+// Key (a view into the text that holds it) -> position.
+using FoldedIndex = std::unordered_map<QStringView, qsizetype, FoldedKeyHash, FoldedKeyEqual>;
+
+// The lines of one section (usually name=value), kept as the file has them so that it is written
+// back byte for byte. Key look-up ignores case and finds the first line of a name; an index of the
+// names (views into the lines themselves) keeps it fast in large sections, so every change goes
 // through these members.
 class DataSection
 {
 public:
     DataSection() = default;
     explicit DataSection(QStringList lines);
+    // A copy indexes its own lines.
+    DataSection(const DataSection& other) : fLines(other.fLines) {}
+    DataSection& operator=(const DataSection& other)
+    {
+        if (this != &other)
+            Assign(other.fLines);
+        return *this;
+    }
+    DataSection(DataSection&&) noexcept = default;
+    DataSection& operator=(DataSection&&) noexcept = default;
 
     qsizetype Count() const noexcept { return fLines.size(); }
     bool IsEmpty() const noexcept { return fLines.isEmpty(); }
@@ -62,19 +90,40 @@ public:
     QString ValueFromIndex(qsizetype i) const;
     // Position of the first line of that name, -1 when none; lines without "=" have no name.
     qsizetype IndexOfName(QStringView name) const;
+    // The stored text after the "=" of the first line of that name; false when there is none.
+    bool Find(QStringView name, QStringView& stored) const;
 
     void Add(const QString& line);
     void SetLine(qsizetype i, const QString& line);
     void Delete(qsizetype i);
     void Clear();
     void Assign(QStringList lines);
+    // Drops, in one pass, every line whose name the predicate accepts; true when any went.
+    template <typename Pred>
+    bool RemoveNames(Pred&& drop)
+    {
+        QStringList kept;
+        kept.reserve(fLines.size());
+        bool changed = false;
+        for (const QString& line : fLines) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (drop(eq < 0 ? QStringView(line) : QStringView(line).left(eq)))
+                changed = true;
+            else
+                kept.append(line);
+        }
+        if (changed)
+            Assign(std::move(kept));
+        return changed;
+    }
 
 private:
     void EnsureIndex() const;
+    bool IndexLine(qsizetype i) const;
 
     QStringList fLines;
-    // Folded name -> position of its first line; built on first look-up.
-    mutable QHash<QString, qsizetype> fIndex;
+    // Name -> position of its first line; built on first look-up.
+    mutable FoldedIndex fIndex;
     mutable bool fIndexValid = false;
     // Named lines shadowed by an earlier line of the same name.
     mutable qsizetype fShadowed = 0;
@@ -151,6 +200,14 @@ public:
     QString ReadCommaString(const QString& section, const QString& key, const QString& def);
     QString ReadCommaText(const QString& section, const QString& key, const QString& def);
 
+    // The typed reads' conversions of a stored value (the text after "="), for readers that hold
+    // the section already.
+    static QString StoredText(QStringView stored);
+    static int StoredInteger(QStringView stored, int def);
+    static double StoredFloat(QStringView stored, double def);
+    // Raises EConvertError for a value that is not an integer.
+    static bool StoredBool(QStringView stored);
+
     void WriteString(const QString& section, const QString& key, tWriteStr kind, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteFloat(const QString& section, const QString& key, double value);
@@ -190,10 +247,10 @@ private:
     };
 
     static bool IsSaved(const SectionItem& s);
-    qsizetype IndexOfSection(const QString& foldedName) const;
+    qsizetype IndexOfSection(QStringView name) const;
     void EnsureSectionIndex() const;
     void AddSection(const QString& name, QStringList lines = {});
-    void RemoveSections(const QString& foldedName);
+    void RemoveSections(QStringView name);
     void SetValue(DataSection& section, const QString& key, const QString& value);
     void WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
                     QStringView logTag);
@@ -203,8 +260,8 @@ private:
     std::vector<std::unique_ptr<SectionItem>> fSections;
     // Position of the section found last, tried first with the name exactly as passed.
     qsizetype index = -1;
-    // Folded section name -> position of its first section.
-    mutable QHash<QString, qsizetype> fSectionIndex;
+    // Section name -> position of its first section.
+    mutable FoldedIndex fSectionIndex;
     mutable bool fSectionIndexValid = false;
 
     bool FLogEnabled = false;

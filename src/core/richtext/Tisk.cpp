@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTime>
@@ -198,20 +199,23 @@ void LoadPrintSubst()
 QString CheckSubst(const QString& aLine)
 {
     const QList<PrintSubst>& table = SubstRozm();
+    // The replacement of a name comes from its first entry.
+    QHash<QString, QString> first;
+    for (const PrintSubst& e : table) {
+        const QString folded = e.name.toCaseFolded();
+        if (!first.contains(folded))
+            first.insert(folded, e.value);
+    }
     QString line = aLine;
     for (const PrintSubst& entry : table) {
         const QString& n = entry.name;
         if (n.isEmpty())
             continue;
-        // The replacement comes from the first entry of that name.
-        QString v = entry.value;
-        for (const PrintSubst& e : table)
-            if (e.name.compare(n, Qt::CaseInsensitive) == 0) {
-                v = e.value;
-                break;
-            }
+        // Each entry sees what the earlier ones inserted, so a hand-edited table could make the
+        // line grow without end; past the bound no further replacement is made.
+        const QString v = first.value(n.toCaseFolded());
         qsizetype z = 0;
-        for (;;) {
+        while (line.size() <= MaxSubstLine) {
             const qsizetype found = QStringView(line).mid(z, 4096).indexOf(n);
             if (found < 0)
                 break;

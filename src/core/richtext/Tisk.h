@@ -76,7 +76,9 @@ struct PrintSubst
 // The table (main thread only); loaded on first use: from the file beside the program, else
 // from the built-in table.
 QList<PrintSubst>& SubstRozm();
-// The whole-word substitutions of the table applied to a line.
+// The whole-word substitutions of the table applied to a line. Once the line is longer than
+// MaxSubstLine characters no further replacement is made.
+inline constexpr qsizetype MaxSubstLine = 65536;
 QString CheckSubst(const QString& aLine);
 // "<program without extension>.Print.subst.txt" beside the program.
 QString PrintSubstFileName();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/expr/CheckedInt.h"
 #include "model/base/Objekty.h"
 
 #include <QString>
@@ -12,7 +13,6 @@ namespace kx {
 inline constexpr char16_t cChybaDeleniNulou[] = u"Dělení nulou!";
 inline constexpr char16_t cChybaOdmocniny[] = u"Odmocnina ze záporného čísla!";
 inline constexpr char16_t cChybaLogaritmu[] = u"Logaritmus nekladného čísla!";
-inline constexpr char16_t cChybaPreteceni[] = u"Přetečení při výpočtu!";
 
 // The value itself, or the overflow error when it is not finite.
 double Checked(double value);

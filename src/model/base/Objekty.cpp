@@ -198,28 +198,38 @@ QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
     int type = dtNone;
     QString stored;
 
+    // One section and one look-up of the value and of its type per name tried.
     auto readOnce = [&](const QString& k) -> QString {
-        type = d.DataType(sec, k);
-        stored = d.ReadString(sec, k, QString());
+        const DataSection& s = d.FindSection(sec);
+        QStringView raw;
+        const bool found = s.Find(k, raw);
+        stored = found ? tDataFile::StoredText(raw) : QString();
+        // Only a format asks for the type.
         if (aFormat.isEmpty())
             return stored;
+        QStringView typeText;
+        type = s.Find(tDataFile::NameDataType(k), typeText) ? tDataFile::StoredInteger(typeText, dtNone) : dtNone;
+        if (type < dtNone || type > dtStream)
+            type = dtNone;
+        auto asFloat = [&](double def) { return found ? tDataFile::StoredFloat(raw, def) : def; };
+        auto asInteger = [&](int def) { return found ? tDataFile::StoredInteger(raw, def) : def; };
         switch (type) {
         case dtFloat: {
-            const double v = d.ReadFloat(sec, k, NoneDouble);
+            const double v = asFloat(NoneDouble);
             return v == NoneDouble ? QString() : Format(aFormat, {v});
         }
         case dtInteger: {
-            const int v = d.ReadInteger(sec, k, std::numeric_limits<int>::max());
+            const int v = asInteger(std::numeric_limits<int>::max());
             return v == std::numeric_limits<int>::max() ? QString() : Format(aFormat, {v});
         }
         case dtString:
             switch (FormatToType(aFormat)) {
-            case dtFloat: return Format(aFormat, {d.ReadFloat(sec, k, 0)});
-            case dtInteger: return Format(aFormat, {d.ReadInteger(sec, k, 0)});
+            case dtFloat: return Format(aFormat, {asFloat(0)});
+            case dtInteger: return Format(aFormat, {asInteger(0)});
             case dtString: return Format(aFormat, {stored});
             default: return stored;
             }
-        case dtBool: return YesNoText(d.ReadBool(sec, k, false), aFormat);
+        case dtBool: return YesNoText(found && tDataFile::StoredBool(raw), aFormat);
         default: return stored;
         }
     };
@@ -419,20 +429,11 @@ QString tPol::FormatVys(const QString& FormatStr, const QList<FormatArg>& Args)
 
 void tPol::DeleteResults()
 {
-    DataSection& s = Doc().FindSection(Section());
-    QStringList kept;
-    bool changed = false;
-    for (qsizetype i = 0; i < s.Count(); ++i) {
-        const QString key = s.Names(i);
-        const bool result = key.size() >= 3 && key.startsWith(u'<') && key.endsWith(u'>');
-        const bool intermediate = key.size() >= 3 && key.startsWith(u'*') && key.endsWith(u'*');
-        if (result || intermediate)
-            changed = true;
-        else
-            kept.append(s[i]);
-    }
-    if (changed)
-        s.Assign(kept);
+    // Results "<...>" and intermediates "*...*" go in one pass over the section.
+    Doc().FindSection(Section()).RemoveNames([](QStringView key) {
+        return key.size() >= 3
+            && ((key.startsWith(u'<') && key.endsWith(u'>')) || (key.startsWith(u'*') && key.endsWith(u'*')));
+    });
 }
 
 QString tPol::NamesList()

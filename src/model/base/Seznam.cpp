@@ -8,6 +8,7 @@
 #include "model/base/PasteText.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,6 +18,14 @@ namespace {
 
 // Stands in the list while the name of a new object is asked.
 const QString kPlaceholder = QString(3, QChar(0x02D9));
+
+// False when the key was there already.
+bool Insert(QSet<QString>& set, QString&& key)
+{
+    const qsizetype before = set.size();
+    set.insert(std::move(key));
+    return set.size() != before;
+}
 
 } // namespace
 
@@ -34,15 +43,90 @@ int tSeznam::AddItem(const QString& text, std::unique_ptr<tPol> object)
 {
     fItems.append({text, object.get()});
     fOwned.push_back(std::move(object));
-    return static_cast<int>(fItems.size()) - 1;
+    const int at = static_cast<int>(fItems.size()) - 1;
+    if (fKeys.valid)
+        IndexItem(at);
+    return at;
 }
 
 void tSeznam::DeleteItem(int index)
 {
     fItems.removeAt(index);
     fOwned.erase(fOwned.begin() + index);
+    // The positions behind it move, and a later item of the same key may become the first.
+    ForgetKeys();
     if (fIndex >= Count())
         fIndex = Count() - 1;
+}
+
+void tSeznam::IndexItem(int position) const
+{
+    tPol* p = fItems[position].object;
+    if (!p)
+        return;
+    // The first item of a key wins, as a scan in list order would find it.
+    auto first = [position](auto& keys, auto&& key) {
+        if (!keys.contains(key))
+            keys.insert(key, position);
+    };
+    first(fKeys.byGUID, p->ReadGUID().toCaseFolded());
+    first(fKeys.byName, p->Name.toCaseFolded());
+    first(fKeys.byObject, p);
+}
+
+void tSeznam::EnsureKeys() const
+{
+    if (fKeys.valid)
+        return;
+    fKeys.byGUID.clear();
+    fKeys.byName.clear();
+    fKeys.byObject.clear();
+    fKeys.byGUID.reserve(fItems.size());
+    fKeys.byName.reserve(fItems.size());
+    fKeys.byObject.reserve(fItems.size());
+    fKeys.valid = true;
+    for (int i = 0; i < Count(); ++i)
+        IndexItem(i);
+}
+
+int tSeznam::LookUpKey(const QHash<QString, int>& keys, QStringView key, bool guid) const
+{
+    const QString folded = key.toString().toCaseFolded();
+    auto current = [&](int at) {
+        if (at < 0 || at >= Count() || !fItems[at].object)
+            return false;
+        tPol* p = fItems[at].object;
+        return (guid ? p->ReadGUID() : p->Name).toCaseFolded() == folded;
+    };
+    EnsureKeys();
+    const int at = keys.value(folded, -1);
+    if (at < 0 || current(at))
+        return at;
+    // An object's name can change without its list (it reads itself from the document): a
+    // stale answer is checked against a fresh index.
+    ForgetKeys();
+    EnsureKeys();
+    const int again = keys.value(folded, -1);
+    return current(again) ? again : -1;
+}
+
+int tSeznam::IndexOfGUID(QStringView guid) const
+{
+    return LookUpKey(fKeys.byGUID, guid, true);
+}
+
+int tSeznam::IndexOfObjectName(QStringView name) const
+{
+    return LookUpKey(fKeys.byName, name, false);
+}
+
+bool tSeznam::Holds(const tPol* object) const
+{
+    if (!object)
+        return false;
+    EnsureKeys();
+    const int at = fKeys.byObject.value(object, -1);
+    return at >= 0 && at < Count() && fItems[at].object == object;
 }
 
 void tSeznam::DropPlaceholder(int at, int previous)
@@ -56,11 +140,14 @@ void tSeznam::SetItemObject(int index, std::unique_ptr<tPol> object)
 {
     fItems[index].object = object.get();
     fOwned[static_cast<size_t>(index)] = std::move(object);
+    ForgetKeys();
 }
 
 void tSeznam::SetItemText(int index, const QString& text)
 {
     fItems[index].text = text;
+    // A rename shows in the text; the object's name may have changed with it.
+    ForgetKeys();
 }
 
 void tSeznam::Click()
@@ -105,9 +192,12 @@ QStringList tSeznam::Load()
 {
     QStringList names;
     if (!Section().isEmpty()) {
-        for (const QString& item : FromCommaText(Data->ReadCommaString(Section(), N1, QString()))) {
+        const QStringList items = FromCommaText(Data->ReadCommaString(Section(), N1, QString()));
+        QSet<QString> seen;
+        seen.reserve(items.size());
+        for (const QString& item : items) {
             // The list of members ignores case, as GUIDs are matched everywhere.
-            if (!names.contains(item, Qt::CaseInsensitive))
+            if (Insert(seen, item.toCaseFolded()))
                 names.append(item);
         }
     }
@@ -205,6 +295,7 @@ void tSeznam::Clear()
 {
     fItems.clear();
     fOwned.clear();
+    ForgetKeys();
     fIndex = -1;
     Changed();
 }

@@ -3,6 +3,7 @@
 #include "core/template/ObjectList.h"
 #include "model/base/Objekty.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,13 @@ public:
     QStringList Load();
     int LoadIndex();
 
+    // The first item whose object has that GUID or name (case ignored), -1 when none; an index
+    // over the items answers, kept up to date as items are added, renamed and removed.
+    int IndexOfGUID(QStringView guid) const;
+    int IndexOfObjectName(QStringView name) const;
+    // Whether an item holds the object.
+    bool Holds(const tPol* object) const;
+
     void ChangeName(const QString& itemText);
     QString EditName(const QString& proposal);
     void DuplikPol();
@@ -131,9 +139,23 @@ protected:
     int fVerze = 0;
 
 private:
+    // Folded GUID and name -> position of the first item of that key, and object -> position.
+    struct KeyIndex
+    {
+        QHash<QString, int> byGUID;
+        QHash<QString, int> byName;
+        QHash<const tPol*, int> byObject;
+        bool valid = false;
+    };
+    void EnsureKeys() const;
+    void IndexItem(int position) const;
+    void ForgetKeys() const { fKeys.valid = false; }
+    int LookUpKey(const QHash<QString, int>& keys, QStringView key, bool guid) const;
+
     QList<tPolItem> fItems;
     std::vector<std::unique_ptr<tPol>> fOwned;
     int fIndex = -1;
+    mutable KeyIndex fKeys;
 };
 
 // The kind of list that the calculation window owns: names come from the name dialog.

@@ -141,24 +141,6 @@ void tUsek::AssignMistnosti()
     // Without the document's room list (a bare compartment) the entries stay as they are.
     if (!mMistnosti)
         return;
-    // One look-up table per pass: a document binds thousands of rooms, each against every room.
-    QSet<const tPol*> held;
-    QHash<QString, tPol*> byGUID;
-    QHash<QString, tPol*> byName;
-    if (!fMistnosti.isEmpty()) {
-        for (const tPolItem& item : mMistnosti->Items()) {
-            if (!item.object)
-                continue;
-            held.insert(item.object);
-            // The first room of a GUID or name wins, as a scan in list order would find it.
-            const QString guid = item.object->ReadGUID().toCaseFolded();
-            const QString name = item.object->Name.toCaseFolded();
-            if (!byGUID.contains(guid))
-                byGUID.insert(guid, item.object);
-            if (!byName.contains(name))
-                byName.insert(name, item.object);
-        }
-    }
     bool changed = false;
     QStringList missing;
     // The compartments of the document now: a room's compartment pointer may be left from a list
@@ -170,14 +152,13 @@ void tUsek::AssignMistnosti()
                 live.insert(item.object);
     for (int i = 0; i < fMistnosti.size();) {
         const QString entry = fMistnosti[i].text.trimmed();
-        const QString folded = entry.toCaseFolded();
         // A room bound before is kept only while the room list still holds it: the list may
-        // have made its rooms anew.
-        tPol* found = held.contains(fMistnosti[i].object) ? fMistnosti[i].object : nullptr;
+        // have made its rooms anew. The list's own index finds the others by GUID, then by name.
+        tPol* found = mMistnosti->Holds(fMistnosti[i].object) ? fMistnosti[i].object : nullptr;
         if (!found)
-            found = byGUID.value(folded, nullptr);
+            found = mMistnosti->rPol(mMistnosti->IndexOfGUID(entry));
         if (!found)
-            found = byName.value(folded, nullptr);
+            found = mMistnosti->rPol(mMistnosti->IndexOfObjectName(entry));
         if (!found) {
             missing.append(u'"' + entry + u'"');
             fMistnosti.removeAt(i);

@@ -1,5 +1,6 @@
 #include "model/common/Usek.h"
 
+#include "core/expr/CheckedInt.h"
 #include "core/richtext/Tisk.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
@@ -66,6 +67,10 @@ int SkladNeed(tUsek& u)
     const double sklad = u.ReadFloat(u"PlochaSkladuPHP"_s);
     return sklad > 20 ? tUsek::Nahoru(sklad / 100) : 0;
 }
+
+// No compartment holds more extinguishers, nor an extinguisher more units; beyond it a count is a
+// typing error rather than a number to sum.
+constexpr int cMaxPocetPHP = 100000;
 
 const QString cHaSchop55B = u"Musí být zadán minimálně jeden PHP s hasící schpností 55B!"_s;
 
@@ -193,8 +198,11 @@ void tUsek::VypocetPHP()
     int jednotky = 0;
     for (const QString& text : rows) {
         const PHPRow r = ParseRow(text);
-        pocet += r.count;
-        jednotky += r.count > 0 ? r.count * StrToIntDef(r.jednotky.trimmed(), 0) : r.count;
+        const int hj = StrToIntDef(r.jednotky.trimmed(), 0);
+        OverRozsah(r.count, -cMaxPocetPHP, cMaxPocetPHP, u"Počet PHP"_s);
+        OverRozsah(hj, -cMaxPocetPHP, cMaxPocetPHP, u"Počet hasicích jednotek"_s);
+        pocet = AddChecked(pocet, r.count);
+        jednotky = AddChecked(jednotky, r.count > 0 ? MulChecked(r.count, hj) : r.count);
     }
 
     switch (typ) {

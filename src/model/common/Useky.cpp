@@ -98,10 +98,7 @@ tPol* tUseky::UsekByGUID(const QString& guid) const
 
 int tUseky::IndexOfGUID(const QString& guid) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (tPol* p = rPol(i); p && SameGUID(p->ReadGUID(), guid))
-            return i;
-    return -1;
+    return tSeznam1::IndexOfGUID(guid);
 }
 
 tPol* tUseky::UsekByName(const QString& text) const

@@ -539,6 +539,27 @@ TEST_F(ProtocolTest, SubstitutionFileReplacesTheTable)
     EXPECT_EQ(CheckSubst(u"OBJEM"_s), u"Válec"_s);
 }
 
+TEST_F(ProtocolTest, ATableThatFeedsItselfStopsAtTheLineBound)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(u"Program.Print.subst.txt"_s);
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Every entry doubles the words the one before it inserted: 2^60 words without the bound.
+    QByteArray table;
+    for (int i = 0; i < 60; ++i)
+        table += "w=w w\r\n";
+    f.write(table);
+    f.close();
+    ASSERT_TRUE(InitPrintSubst(name));
+    const QString line = CheckSubst(u"w"_s);
+    EXPECT_GT(line.size(), MaxSubstLine);
+    EXPECT_LE(line.size(), MaxSubstLine + 3);
+    EXPECT_TRUE(line.startsWith(u"w w w w"_s));
+    LoadPrintSubst();
+}
+
 TEST_F(ProtocolTest, SubstitutionLooksOnlyIntoTheNext4096Characters)
 {
     const QString filler(5000, u'x');

@@ -138,6 +138,37 @@ TEST_F(SeznamTest, DeletingSelectsTheNewLastItem)
     EXPECT_THROW(list.WorkPol(), EAbort);
 }
 
+TEST_F(SeznamTest, IndexFindsTheFirstItemOfAKeyThroughAddsRenamesAndDeletes)
+{
+    AddRooms({u"Sklad"_s, u"Kuchyň"_s, u"sklad"_s});
+    const QString first = list.rPol(0)->GUID();
+    // Case is ignored; the first of two equal names wins, as a scan in list order finds it.
+    EXPECT_EQ(list.IndexOfObjectName(u"SKLAD"), 0);
+    EXPECT_EQ(list.IndexOfGUID(first.toLower()), 0);
+    EXPECT_EQ(list.IndexOfObjectName(u"Chodba"), -1);
+    EXPECT_TRUE(list.Holds(list.rPol(1)));
+
+    // Renamed through the list, and by the object alone (it reads its name from the document).
+    list.wIndex(1);
+    list.ChangeName(u"Chodba"_s);
+    EXPECT_EQ(list.IndexOfObjectName(u"chodba"), 1);
+    EXPECT_EQ(list.IndexOfObjectName(u"Kuchyň"), -1);
+    list.rPol(2)->Name = u"Dílna"_s;
+    EXPECT_EQ(list.IndexOfObjectName(u"sklad"), 0);
+    list.rPol(0)->Name = u"Sušárna"_s;
+    EXPECT_EQ(list.IndexOfObjectName(u"sklad"), -1);
+
+    // Deleting the first moves the others up.
+    list.wIndex(0);
+    const tPol* deleted = list.AktPol();
+    list.DeletePol();
+    EXPECT_FALSE(list.Holds(deleted));
+    EXPECT_EQ(list.IndexOfGUID(first), -1);
+    EXPECT_EQ(list.IndexOfObjectName(u"Dílna"), 1);
+    list.CreatePol();
+    EXPECT_EQ(list.IndexOfGUID(list.rPol(2)->GUID()), 2);
+}
+
 TEST_F(SeznamTest, ErasingAsksFirstAndRenamingTheSameNameAborts)
 {
     AddRooms({u"A"_s});

@@ -1,4 +1,5 @@
 #include "core/ProtocolFixture.h"
+#include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "model/base/ModelContext.h"
@@ -162,6 +163,51 @@ TEST(UsekVodaTest, LargeFamilyHouseCountsItsExtinguishers)
         EXPECT_TRUE(out.contains(u"^Ub) Vnitřní odběrná místa^U"_s));
         EXPECT_EQ(pu.usek->ReadInteger(u"<PocetHP>"_s), pocet);
         EXPECT_EQ(pu.Float(u"PocetHPx"_s), pocet);
+    }
+}
+
+// Counts at and past the int range: a sum that fits is exact, an absurd count is refused by its
+// range, and a product or sum beyond the range is the overflow error, never a negative number.
+TEST(UsekVodaTest, ExtinguisherSumsStayInTheIntegerRange)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList rows;
+        int zadanHJ;  // when no error
+        QString error;
+    };
+    const QString overflow = u"Přetečení při výpočtu!"_s;
+    const Case cases[] = {
+        {"largest row", {u"100000,PG6,10000,21A"_s}, 1000000000, {}},
+        {"two largest rows", {u"100000,PG6,10000,21A"_s, u"100000,PG6,10000,21A"_s}, 2000000000, {}},
+        {"lowest count", {u"-100000,PG6,6,21A"_s}, -100000, {}},
+        {"three rows past the range", QStringList(3, u"100000,PG6,10000,21A"_s), 0, overflow},
+        {"product past the range", {u"100000,PG6,100000,21A"_s}, 0, overflow},
+        {"count past its range", {u"100001,PG6,1,21A"_s}, 0, u"\"Počet PHP\" je mimo rozsah"_s},
+        {"count of the int's end", {u"2147483647,PG6,1,21A"_s, u"1,PG6,1,21A"_s}, 0, u"\"Počet PHP\" je mimo rozsah"_s},
+        {"negative count past its range", {u"-2147483648,PG6,1,21A"_s}, 0, u"\"Počet PHP\" je mimo rozsah"_s},
+        {"units past their range", {u"1,PG6,2000000000,21A"_s}, 0, u"\"Počet hasicích jednotek\" je mimo rozsah"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pu pu;
+        pu.PHP(0, u"A"_s);
+        pu.Rows(c.rows);
+        if (c.error.isEmpty()) {
+            pu.usek->VypocetPHP();
+            EXPECT_EQ(pu.usek->ReadInteger(u"ZadanHJ"_s), c.zadanHJ);
+            continue;
+        }
+        QString message;
+        try {
+            pu.usek->VypocetPHP();
+        } catch (const ECalcError& e) {
+            message = e.message();
+        } catch (const Exception& e) {
+            message = e.message();
+        }
+        EXPECT_TRUE(message.startsWith(c.error)) << message.toStdString();
     }
 }
 
