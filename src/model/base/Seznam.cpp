@@ -53,6 +53,7 @@ void tSeznam::DeleteItem(int index)
 {
     fItems.removeAt(index);
     fOwned.erase(fOwned.begin() + index);
+    fStray.MemberRemoved(index);
     // The positions behind it move, and a later item of the same key may become the first.
     ForgetKeys();
     if (fIndex >= Count())
@@ -214,8 +215,8 @@ void tSeznam::AssignItems()
 {
     const QStringList names = Load();
     Clear();
-    // GUID-keyed lists: an entry that names no object's section stays in the list as its text,
-    // without an object, and is reported; an object made for it would get a fresh GUID and be saved.
+    // GUID-keyed lists: an entry that names no object's section is kept apart as its text and
+    // reported; an object made for it would get a fresh GUID and be saved.
     const bool guids = NewPol && Data && Verze() >= 2;
     tModelContext* damage = guids ? &ModelContext(*Data) : nullptr;
     for (const QString& name : names) {
@@ -226,7 +227,7 @@ void tSeznam::AssignItems()
         }
         if (guids && !isGUID(trimmed)) {
             damage->Poskozeno(u"Položka „%1“ seznamu „%2“ není GUID žádného objektu."_s.arg(trimmed, N1));
-            AddItem(name);
+            fStray.Add(Count(), name);
             continue;
         }
         std::unique_ptr<tPol> p = NewPol ? NewPol(trimmed) : nullptr;
@@ -234,17 +235,21 @@ void tSeznam::AssignItems()
             const QString section = p->Section();
             if (!Data->SectionExists(section) || Data->FindSection(section).IsEmpty()) {
                 damage->Poskozeno(u"Položka „%1“ seznamu „%2“: sekce „%3“ v dokumentu chybí."_s.arg(trimmed, N1, section));
-                AddItem(name);
+                fStray.Add(Count(), name);
                 continue;
             }
             if (!SameGUID(p->ReadGUID(), trimmed)) {
                 damage->Poskozeno(u"Sekce „%1“ (položka seznamu „%2“) nese GUID %3 jiného objektu."_s.arg(
                     section, N1, p->ReadGUID()));
-                AddItem(name);
+                fStray.Add(Count(), name);
                 continue;
             }
         }
-        const QString text = p ? p->VisibleName() : name;
+        if (!p) {
+            fStray.Add(Count(), name);
+            continue;
+        }
+        const QString text = p->VisibleName();
         AddItem(text, std::move(p));
     }
 }
@@ -279,7 +284,7 @@ void tSeznam::Write()
 {
     if (tPol* p = AktPol())
         p->Write();
-    Data->WriteString(Section(), N1, wsString, ItemsAsCommaText(fItems));
+    Data->WriteString(Section(), N1, wsString, ItemsAsCommaText(fItems, fStray));
     Data->WriteInteger(Section(), N2, fIndex);
 }
 
@@ -295,6 +300,7 @@ void tSeznam::Clear()
 {
     fItems.clear();
     fOwned.clear();
+    fStray.Clear();
     ForgetKeys();
     fIndex = -1;
     Changed();

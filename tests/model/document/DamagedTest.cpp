@@ -1,6 +1,7 @@
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/TextFile.h"
+#include "model/common/Cesta.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
@@ -24,6 +25,11 @@ const QString kR3 = u"{00000000-0000-4000-8000-0000000000A3}"_s;
 const QString kR4 = u"{00000000-0000-4000-8000-0000000000A4}"_s;
 const QString kR5 = u"{00000000-0000-4000-8000-0000000000A5}"_s;
 const QString kR9 = u"{00000000-0000-4000-8000-0000000000A9}"_s;
+const QString kC1 = u"{00000000-0000-4000-8000-0000000000C1}"_s;
+const QString kC9 = u"{00000000-0000-4000-8000-0000000000C9}"_s;
+const QString kD1 = u"{00000000-0000-4000-8000-0000000000D1}"_s;
+const QString kE1 = u"{00000000-0000-4000-8000-0000000000E1}"_s;
+const QString kE9 = u"{00000000-0000-4000-8000-0000000000E9}"_s;
 
 // Each case opens a copy of a damaged fixture, sees the findings, and finds the copy unchanged
 // after a save was tried.
@@ -118,12 +124,12 @@ TEST_F(DamagedTest, ListEntriesThatNameNoObjectAreReportedAndKeptWithoutPhantoms
                   u"Položka „%1“ seznamu „Místnosti“: sekce „\\Místnost\\%1\\“ v dokumentu chybí."_s.arg(kR3),
               }))
         << doc->Poskozeni().join(u'\n').toStdString();
-    // Only the sound room became an object; the others stay as their entries, nothing new appears.
+    // Only the sound room became an object, the only member; the others are kept apart as their
+    // entries, and nothing new appears.
     const tMistnosti& rooms = doc->Mistnosti();
-    ASSERT_EQ(rooms.Count(), 5);
+    ASSERT_EQ(rooms.Count(), 1);
     EXPECT_EQ(rooms.rPol(0)->ReadGUID(), kR1);
-    for (int i = 1; i < rooms.Count(); ++i)
-        EXPECT_EQ(rooms.rPol(i), nullptr) << i;
+    EXPECT_EQ(rooms.Stray().Entries().size(), 4);
     const qsizetype sections = doc->Data().Count();
     EXPECT_EQ(SavedRooms(*doc), u"%1,Sklad,%2,%3,%4"_s.arg(kR1, kR9, kR2, kR3));
     int roomSections = 0;
@@ -139,6 +145,47 @@ TEST_F(DamagedTest, ListEntriesThatNameNoObjectAreReportedAndKeptWithoutPhantoms
         << nul->Poskozeni().join(u'\n').toStdString();
 }
 
+TEST_F(DamagedTest, ListsOwnedByObjectsKeepTheirDamagedEntriesApartFromTheMembers)
+{
+    // The variant list of a compartment, the route list of a variant and the segment list of a
+    // route each name an object that is not there: calculations and prints see the members only,
+    // and the save writes every list back as it was read.
+    const QString path = Copy(u"cesty.kxc"_s);
+    auto doc = tDokument::Open(path);
+    auto* usek = dynamic_cast<tUsek*>(doc->Useky().GetUsek(0));
+    ASSERT_TRUE(usek);
+    ASSERT_EQ(usek->VCesty().Count(), 1);
+    tVarCesty* var = usek->VarCesty(0);
+    ASSERT_TRUE(var);
+    ASSERT_EQ(var->PocetPolozek(), 1);
+    tCesta* cesta = var->Cesta(0);
+    ASSERT_TRUE(cesta);
+    ASSERT_EQ(cesta->PocetUseku(), 1);
+    EXPECT_EQ(cesta->UsekCesty(0)->ReadGUID(), kE1);
+    const QString b1 = u"{00000000-0000-4000-8000-0000000000B1}"_s;
+    const QString varSec = u"\\Varianta cesty\\%1\\%2\\"_s.arg(b1, kC1);
+    EXPECT_EQ(doc->Poskozeni(),
+              (QStringList{
+                  u"Položka „%1“ seznamu „Cesty“: sekce „\\Varianta cesty\\%2\\%1\\“ v dokumentu chybí."_s.arg(kC9, b1),
+                  u"Položka „Sklad“ seznamu „Cesty“ není GUID žádného objektu."_s,
+                  u"Položka „%1“ seznamu „Cesty“: sekce „\\Úsek cesty\\%2\\%3\\%4\\%1\\“ v dokumentu chybí."_s.arg(
+                      kE9, b1, kC1, kD1),
+              }))
+        << doc->Poskozeni().join(u'\n').toStdString();
+
+    doc->Prepocitej();
+    ASSERT_EQ(doc->Vysledky().size(), 1);
+    doc->Zapis();
+    usek->Write();
+    var->Write();
+    cesta->Write();
+    tDataFile& d = doc->Data();
+    EXPECT_EQ(d.ReadString(usek->Section(), u"Cesty"_s, QString()), kC9 + u',' + kC1);
+    EXPECT_EQ(d.ReadString(varSec, u"Cesty"_s, QString()), u"Sklad,"_s + kD1);
+    EXPECT_EQ(d.ReadString(cesta->Section(), u"Cesty"_s, QString()), kE1 + u',' + kE9);
+    SaveIsRefused(*doc, path);
+}
+
 TEST_F(DamagedTest, ARoomOfTwoCompartmentsCountsInTheFirstOnly)
 {
     const QString path = Copy(u"dva-useky.kxc"_s);
@@ -150,10 +197,10 @@ TEST_F(DamagedTest, ARoomOfTwoCompartmentsCountsInTheFirstOnly)
     auto* room = dynamic_cast<tMistnost*>(doc->Mistnosti().rPol(0));
     ASSERT_TRUE(room);
     EXPECT_EQ(room->Usek(), first);
-    ASSERT_EQ(second->MojeMistnosti().size(), 2);
-    EXPECT_EQ(second->MojeMistnosti()[0].object, nullptr);
-    EXPECT_EQ(second->MojeMistnosti()[0].text, kR1) << "the entry stays as it is written";
-    EXPECT_EQ(second->MojeMistnosti()[1].object, doc->Mistnosti().rPol(1));
+    ASSERT_EQ(second->PocMistnosti(), 1);
+    EXPECT_EQ(second->MojeMistnosti()[0].object, doc->Mistnosti().rPol(1));
+    ASSERT_EQ(second->StrayRooms().Entries().size(), 1);
+    EXPECT_EQ(second->StrayRooms().Entries()[0].text, kR1) << "the entry is kept as it is written";
     EXPECT_EQ(room->ReadStr(u"NazevUseku"_s), u"Úsek 1"_s);
     doc->Zapis();
     EXPECT_EQ(doc->Data().ReadString(second->Section(), u"Místnosti"_s, QString()), kR1 + u',' + kR2);
