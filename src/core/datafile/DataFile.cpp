@@ -269,6 +269,26 @@ void DataSection::Delete(qsizetype i)
     }
 }
 
+void DataSection::DeleteName(QStringView name)
+{
+    const qsizetype i = IndexOfName(name);
+    if (i < 0)
+        return;
+    if (fShadowed == 0) {
+        Delete(i);
+        return;
+    }
+    // One pass however many duplicates there are.
+    QStringList kept;
+    kept.reserve(fLines.size());
+    for (const QString& line : std::as_const(fLines)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || !FoldedKeyEqual()(NameOf(line, eq), name))
+            kept.append(line);
+    }
+    Assign(std::move(kept));
+}
+
 void DataSection::Clear()
 {
     fLines.clear();
@@ -675,11 +695,12 @@ QString tDataFile::ReadCommaText(const QString& section, const QString& key, con
 
 void tDataFile::SetValue(DataSection& section, const QString& key, const QString& value)
 {
-    const qsizetype i = section.IndexOfName(key);
     if (value.isEmpty()) {
-        if (i >= 0)
-            section.Delete(i);
-    } else if (i >= 0) {
+        section.DeleteName(key);
+        return;
+    }
+    const qsizetype i = section.IndexOfName(key);
+    if (i >= 0) {
         section.SetLine(i, key + u'=' + value);
     } else {
         section.Add(key + u'=' + value);
@@ -767,11 +788,8 @@ void tDataFile::DeleteValue(const QString& section, const QString& key, bool Vse
             s.Assign(kept);
         return;
     }
-    for (const QString& name : {key, NameDataType(key)}) {
-        const qsizetype i = s.IndexOfName(name);
-        if (i >= 0)
-            s.Delete(i);
-    }
+    s.DeleteName(key);
+    s.DeleteName(NameDataType(key));
 }
 
 void tDataFile::RenameAllNames(const QString& oldName, const QString& newName)

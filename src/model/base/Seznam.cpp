@@ -230,17 +230,25 @@ void tSeznam::AssignItems()
             fStray.Add(Count(), name);
             continue;
         }
+        // Making an object reads and writes its section, which adds the section when it is missing.
+        const qsizetype sections = Data ? Data->Count() : 0;
         std::unique_ptr<tPol> p = NewPol ? NewPol(trimmed) : nullptr;
         if (guids && p) {
             const QString section = p->Section();
-            if (!Data->SectionExists(section) || Data->FindSection(section).IsEmpty()) {
-                damage->Poskozeno(u"Položka „%1“ seznamu „%2“: sekce „%3“ v dokumentu chybí."_s.arg(trimmed, N1, section));
-                fStray.Add(Count(), name);
-                continue;
-            }
-            if (!SameGUID(p->ReadGUID(), trimmed)) {
-                damage->Poskozeno(u"Sekce „%1“ (položka seznamu „%2“) nese GUID %3 jiného objektu."_s.arg(
-                    section, N1, p->ReadGUID()));
+            bool added = false;
+            for (qsizetype i = sections; i < Data->Count() && !added; ++i)
+                added = Data->SectionName(i).compare(section, Qt::CaseInsensitive) == 0;
+            QString finding;
+            if (added || !Data->SectionExists(section) || Data->FindSection(section).IsEmpty())
+                finding = u"Položka „%1“ seznamu „%2“: sekce „%3“ v dokumentu chybí."_s.arg(trimmed, N1, section);
+            else if (!SameGUID(p->ReadGUID(), trimmed))
+                finding = u"Sekce „%1“ (položka seznamu „%2“) nese GUID %3 jiného objektu."_s.arg(section, N1, p->ReadGUID());
+            if (!finding.isEmpty()) {
+                damage->Poskozeno(finding);
+                // What the making added goes with the object: saved, it would make the entry whole.
+                p.reset();
+                while (Data->Count() > sections)
+                    Data->DeleteSection(Data->SectionName(Data->Count() - 1));
                 fStray.Add(Count(), name);
                 continue;
             }

@@ -32,7 +32,17 @@ tUsek::tUsek(const QString& iName, IVypocet* iEditor, tDataFile* iData)
 {
 }
 
-tUsek::~tUsek() = default;
+tUsek::~tUsek()
+{
+    // A room must not keep a compartment that is gone (one made for a damaged list entry and
+    // dropped, or one of a list read again).
+    if (!mMistnosti)
+        return;
+    for (const tPolItem& item : fMistnosti)
+        if (mMistnosti->Holds(item.object))
+            if (auto* room = dynamic_cast<tMistnost*>(item.object); room && room->Usek() == this)
+                room->SetUsek(nullptr);
+}
 
 void tUsek::Created()
 {

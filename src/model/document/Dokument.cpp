@@ -190,9 +190,14 @@ QString tDokument::ChybaVerze(tDataFile& data)
 
 std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& id, bool usek)
 {
-    // The object's own section says which family makes it; a new object falls to ČSN 73 0802.
-    const QString stored = fData->ReadString(id + u'\\' + name + u'\\', u"Norma"_s, QString()).trimmed();
-    const int norma = stored.isEmpty() ? nCSN730802 : fData->ReadInteger(id + u'\\' + name + u'\\', u"Norma"_s, 0);
+    // The object's own section says which family makes it; a new object falls to ČSN 73 0802. A
+    // stored one without its code is damaged: it would be calculated as ČSN 73 0802 and saved
+    // with the code 0, which no standard has.
+    const QString section = id + u'\\' + name + u'\\';
+    const bool stored = isGUID(name) && fData->SectionExists(section) && !fData->FindSection(section).IsEmpty();
+    const QString code = fData->ReadString(section, u"Norma"_s, QString()).trimmed();
+    const bool missing = stored && code.isEmpty();
+    const int norma = code.isEmpty() ? nCSN730802 : fData->ReadInteger(section, u"Norma"_s, 0);
     static const QSet<int> known = {nCSN730802,    nCSN730804,    nCSN730833, nCSN730835,
                                     nCSN730842,    nCSN730845,    nCSN730834_02, nCSN730834_04};
     const int main = norma > 100 ? norma % 10 : norma;
@@ -200,10 +205,11 @@ std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& i
     tEditor& editor = rodina == 4 ? *fEditor04 : *fEditor02;
     const tRodina r = Rodina(rodina);
     std::unique_ptr<tPol> p = usek ? r.NewUsek(name, &editor, fData.get()) : r.NewMistnost(name, &editor, fData.get());
-    if (usek && !known.contains(norma)) {
+    if (usek && (missing || !known.contains(norma))) {
         // Calculated as ČSN 73 0802 it would give results of a standard nobody chose.
         fNeznamaNorma.insert(p->ReadGUID().toCaseFolded());
-        Context().Poskozeno(u"Úsek „%1“ má neznámý kód normy „%2“; nepočítá se."_s.arg(p->Name, stored));
+        Context().Poskozeno(missing ? u"Úsek „%1“ nemá kód normy; nepočítá se."_s.arg(p->Name)
+                                    : u"Úsek „%1“ má neznámý kód normy „%2“; nepočítá se."_s.arg(p->Name, code));
     }
     return p;
 }

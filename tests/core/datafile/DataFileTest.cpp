@@ -326,10 +326,15 @@ TEST(DataFileValues, DuplicateKeysUseTheFirstLineAndKeepTheOthers)
     EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 1);
     doc.WriteInteger(u"\\A\\"_s, u"X"_s, 5);
     EXPECT_EQ(doc.FindSection(u"\\A\\"_s).Lines(), (QStringList{u"X=5"_s, u"X=2"_s, u"x=3"_s, u"X.type=2"_s}));
+    // A removed value stays removed: no older duplicate comes back as the value.
     doc.DeleteValue(u"\\A\\"_s, u"x"_s, false);
-    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 2);
-    doc.DeleteValue(u"\\A\\"_s, u"x"_s, false);
-    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 3);
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 0);
+    EXPECT_EQ(doc.FindSection(u"\\A\\"_s).Lines(), QStringList{});
+    tDataFile again(QStringList{u"[\\A\\]"_s, u"x=1"_s, u"y"_s, u"X=2"_s, u"x"_s, u"x=3"_s});
+    again.WriteString(u"\\A\\"_s, u"x"_s, wsString, QString());
+    EXPECT_EQ(again.ReadString(u"\\A\\"_s, u"X"_s, u"d"_s), u"d"_s);
+    EXPECT_EQ(again.FindSection(u"\\A\\"_s).Lines(), (QStringList{u"y"_s, u"x"_s, u"x.type=3"_s}))
+        << "lines without \"=\" are no values of the key";
 }
 
 TEST(DataFileValues, ConversionsAndTheirDefaults)

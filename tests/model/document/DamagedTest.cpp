@@ -29,6 +29,7 @@ const QString kC1 = u"{00000000-0000-4000-8000-0000000000C1}"_s;
 const QString kC9 = u"{00000000-0000-4000-8000-0000000000C9}"_s;
 const QString kD1 = u"{00000000-0000-4000-8000-0000000000D1}"_s;
 const QString kE1 = u"{00000000-0000-4000-8000-0000000000E1}"_s;
+const QString kE2 = u"{00000000-0000-4000-8000-0000000000E2}"_s;
 const QString kE9 = u"{00000000-0000-4000-8000-0000000000E9}"_s;
 
 // Each case opens a copy of a damaged fixture, sees the findings, and finds the copy unchanged
@@ -148,8 +149,9 @@ TEST_F(DamagedTest, ListEntriesThatNameNoObjectAreReportedAndKeptWithoutPhantoms
 TEST_F(DamagedTest, ListsOwnedByObjectsKeepTheirDamagedEntriesApartFromTheMembers)
 {
     // The variant list of a compartment, the route list of a variant and the segment list of a
-    // route each name an object that is not there: calculations and prints see the members only,
-    // and the save writes every list back as it was read.
+    // route each name an object that is not there (and a segment's section claims another's
+    // GUID): calculations and prints see the members only, and the save writes every list back as
+    // it was read.
     const QString path = Copy(u"cesty.kxc"_s);
     auto doc = tDokument::Open(path);
     auto* usek = dynamic_cast<tUsek*>(doc->Useky().GetUsek(0));
@@ -170,6 +172,8 @@ TEST_F(DamagedTest, ListsOwnedByObjectsKeepTheirDamagedEntriesApartFromTheMember
                   u"Položka „Sklad“ seznamu „Cesty“ není GUID žádného objektu."_s,
                   u"Položka „%1“ seznamu „Cesty“: sekce „\\Úsek cesty\\%2\\%3\\%4\\%1\\“ v dokumentu chybí."_s.arg(
                       kE9, b1, kC1, kD1),
+                  u"Sekce „\\Úsek cesty\\%1\\%2\\%3\\%4\\“ (položka seznamu „Cesty“) nese GUID %5 jiného objektu."_s.arg(
+                      b1, kC1, kD1, kE2, kE1),
               }))
         << doc->Poskozeni().join(u'\n').toStdString();
 
@@ -182,7 +186,11 @@ TEST_F(DamagedTest, ListsOwnedByObjectsKeepTheirDamagedEntriesApartFromTheMember
     tDataFile& d = doc->Data();
     EXPECT_EQ(d.ReadString(usek->Section(), u"Cesty"_s, QString()), kC9 + u',' + kC1);
     EXPECT_EQ(d.ReadString(varSec, u"Cesty"_s, QString()), u"Sklad,"_s + kD1);
-    EXPECT_EQ(d.ReadString(cesta->Section(), u"Cesty"_s, QString()), kE1 + u',' + kE9);
+    EXPECT_EQ(d.ReadString(cesta->Section(), u"Cesty"_s, QString()), kE1 + u',' + kE9 + u',' + kE2);
+    // The section that claims another's GUID is kept whole as it was.
+    const QString e2 = u"\\Úsek cesty\\%1\\%2\\%3\\%4\\"_s.arg(b1, kC1, kD1, kE2);
+    EXPECT_EQ(d.FindSection(e2).Lines(), (QStringList{u"Name=Schodiště"_s, u"Name.type=3"_s, u"GUID="_s + kE1,
+                                                      u"GUID.type=3"_s, u"DelkaCesty=8"_s, u"DelkaCesty.type=1"_s}));
     SaveIsRefused(*doc, path);
 }
 
@@ -209,7 +217,10 @@ TEST_F(DamagedTest, ARoomOfTwoCompartmentsCountsInTheFirstOnly)
 
 TEST_F(DamagedTest, AnUnknownStandardCodeIsReportedAndNotCalculated)
 {
-    const QString path = Copy(u"norma.kxc"_s);
+    // A stored compartment without any code is no new one: it is not taken for ČSN 73 0802.
+    const QString path = Copy(u"norma.kxc"_s, "Norma=7\r\nNorma.type=2\r\n", "");
+    EXPECT_EQ(tDokument::Open(path)->Poskozeni(), QStringList{u"Úsek „Sklad paliv“ nemá kód normy; nepočítá se."_s});
+    Copy(u"norma.kxc"_s);
     auto doc = tDokument::Open(path);
     EXPECT_EQ(doc->Poskozeni(), QStringList{u"Úsek „Sklad paliv“ má neznámý kód normy „7“; nepočítá se."_s});
     doc->Prepocitej();
