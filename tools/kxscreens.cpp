@@ -1,10 +1,12 @@
 // Starts the main window with the documents of the command line and saves a picture of each
-// window it reaches into the output folder: the main window, each of its menus opened, the about
-// box. Run under a virtual X server (scripts/screenshots.sh).
+// window it reaches into the output folder: the main window, each of its menus opened, the
+// document window on each of its main pages, the about box. Run under a virtual X server (scripts/screenshots.sh).
+#include "core/settings/IniMain.h"
 #include "core/settings/SettingsStartup.h"
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
+#include "workspace/ui/MainVyp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cstdio>
@@ -55,6 +58,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(chyba));
         return 1;
     }
+    // The rooms page is shown too.
+    kx::_Ini().WriteBool(u"Program"_s, u"Místnosti"_s, true);
     bool ok = true;
     {
         kx::T_MainKalorix main;
@@ -76,6 +81,13 @@ int main(int argc, char** argv)
             QString name = menu->objectName();
             ok &= Save(Screen(&main), out, u"menu-%1-%2"_s.arg(++i).arg(name.isEmpty() ? u"x"_s : name.mid(2).toLower()));
             menu->hide();
+        }
+        if (auto* doc = qobject_cast<kx::T_MainVyp*>(main.ActiveCalcWindow())) {
+            static const char16_t* const pages[] = {u"stavba", u"useky", u"mistnosti", u"vysledky", u"zprava"};
+            for (int p = 0; p < doc->pcMain()->count(); ++p) {
+                doc->pcMain()->setCurrentIndex(p);
+                ok &= Save(Screen(&main), out, u"dokument-%1-%2"_s.arg(p + 1).arg(QString::fromUtf16(pages[p])));
+            }
         }
         kx::T_About about;
         about.move(100, 100);

@@ -17,7 +17,7 @@
 #include "shell/MainFolders.h"
 #include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
-#include "shell/ui/CalcWindow.h"
+#include "workspace/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
 
 #include <QAbstractButton>
@@ -161,6 +161,7 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     setCentralWidget(fMdi);
     resize(1024, 700);
     gMain = this;
+    SetCalcWindowHost(this);
     SetApplicationMainForm(this);
     SetHelpService(this);
     CreateActions();
@@ -198,6 +199,8 @@ T_MainKalorix::~T_MainKalorix()
     const auto windows = fMdi->subWindowList();
     for (QMdiSubWindow* w : windows)
         delete w;
+    if (&CalcWindowHost() == this)
+        SetCalcWindowHost(nullptr);
 }
 
 void T_MainKalorix::FormCreate()
@@ -403,7 +406,10 @@ void T_MainKalorix::CreateActions()
     Add(u"acAktualizovatVse"_s, u"Aktualizovat celou databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); },
         [] { return false; });
     Add(u"acPublikovat"_s, u"Publikovat data"_s, {}, [this] { NotYet(u"Publikování dat"_s); }, [] { return false; });
-    Add(u"acOpravitData"_s, u"Opravit data"_s, {}, [this] { NotYet(u"Oprava dat výpočtu"_s); },
+    Add(u"acOpravitData"_s, u"Opravit data"_s, {}, [this] {
+            if (CalcWindow* c = ActiveCalcWindow())
+                c->RepairData();
+        },
         [=] { return superUser() && window(); });
 
     const auto construction = [this] { NotYet(u"Přidání konstrukce"_s); };
@@ -865,18 +871,14 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = fMdi->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(QFileInfo(document).fileName());
-    if (fChildState == 2)
+    sub->setWindowTitle(child->windowTitle().isEmpty() ? QFileInfo(document).fileName() : child->windowTitle());
+    // A window remembered minimised opens maximised.
+    if (fChildState == 2 || fChildState == 1)
         sub->showMaximized();
-    else if (fChildState == 1)
-        sub->showMinimized();
     else
         sub->show();
     fMdi->setActiveSubWindow(sub);
     AddRecentFiles(document);
-    if (child->objectName() == u"PendingCalcWindow"_s)
-        ShowHint(QString(NoCalcWindowText) + u": "_s + QFileInfo(document).fileName() +
-                 u" – dokument nelze upravit."_s);
     UpdateActions();
     return child;
 }
@@ -1024,7 +1026,8 @@ void T_MainKalorix::ClipboardCommand(int tag)
 {
     QWidget* focus = QApplication::focusWidget();
     if (FocusedList()) {
-        NotYet(u"Schránka objektů výpočtu"_s);
+        if (CalcWindow* c = ActiveCalcWindow())
+            c->RunCommand(tag);
         return;
     }
     if (IsPlainEdit(focus) && !InsideEditN(focus))

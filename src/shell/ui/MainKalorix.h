@@ -2,6 +2,7 @@
 
 #include "core/app/HelpService.h"
 #include "shell/CommandLine.h"
+#include "workspace/ui/CalcWindow.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -22,7 +23,6 @@ class QToolBar;
 
 namespace kx {
 
-class CalcWindow;
 class SpellChecker;
 class Tdm;
 
@@ -35,7 +35,7 @@ struct MainOptions
 
 // The frame of the program: the calculation windows, the menus and toolbars with their commands,
 // the status bar and help.
-class T_MainKalorix : public QMainWindow, public HelpService
+class T_MainKalorix : public QMainWindow, public HelpService, public ICalcWindowHost
 {
     Q_OBJECT
 
@@ -51,7 +51,6 @@ public:
     int Normy = -1;
     int HideNormy = 6291456;
 
-    QString NewFileFromFile() const { return PatternFileName.isEmpty() ? DefaultFileName : PatternFileName; }
     int AutoSave() const noexcept { return fAutoSave; }
     void wAutoSave(int minutes);
 
@@ -64,7 +63,6 @@ public:
     void OpenList(const QStringList& names);
     // Shows the document in a calculation window, making one when needed.
     CalcWindow* CreateMDIChild(const QString& fileName);
-    void AddRecentFiles(const QString& fileName);
     const RecentFiles& Recent() const noexcept { return fRecent; }
     // Opens a recent file, offering to forget one that is gone.
     void OpenRecent(const QString& fileName);
@@ -82,11 +80,23 @@ public:
     QString StatusText(int panel) const;
     void Info(const QString& text);
     void InfoDB(const QString& text);
-    void ShowHint(const QString& text);
+    void ShowHint(const QString& text) override;
     QProgressBar* Progress() const noexcept { return fProgressBar; }
 
     // The name of an input as the templates know it.
     static QString ControlName(const QWidget* control);
+
+    // --- What the calculation windows ask ---
+    QString HistoryFolder() const override { return HistoryDir; }
+    QString ReportFolder() const override { return ReportDir; }
+    QString NewFileFromFile() const override
+    {
+        return PatternFileName.isEmpty() ? DefaultFileName : PatternFileName;
+    }
+    int HiddenStandards() const override { return HideNormy; }
+    int ChildState() const override { return fChildState; }
+    void SetChildState(int state) override { fChildState = state; }
+    void AddRecentFiles(const QString& fileName) override;
 
     // Help.
     void CallHelp(const QString& Keyword, const QString& Caption) override;

@@ -2,13 +2,16 @@
 #include "support/Examples.h"
 #include "support/ui/ModalDriver.h"
 
+#include "core/datafile/DataFile.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
+#include "core/ui/JustListBox.h"
 #include "database/dmKalorix.h"
 #include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
-#include "shell/ui/CalcWindow.h"
 #include "shell/ui/MainKalorix.h"
+#include "workspace/ui/CalcWindow.h"
+#include "workspace/ui/MainVyp.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -196,9 +200,9 @@ TEST_F(MainWindowTest, DocumentsFromTheCommandLineTheOpenDialogAndClosing)
     main->OpenStartFiles({a, dir.filePath(u"chybi.kxc"_s), u"/NE"_s});
     ASSERT_EQ(main->CalcWindows().size(), 1);
     EXPECT_EQ(main->ActiveCalcWindow()->FileName(), a);
-    // The window that stands in for the calculation window says what is missing.
+    // The missing file is named; the document opens in the calculation window.
     EXPECT_TRUE(main->StatusText(0).contains(u"chybi.kxc"_s)) << main->StatusText(0).toStdString();
-    EXPECT_TRUE(main->ActiveCalcWindow()->findChild<QLabel*>()->text().contains(NoCalcWindowText));
+    EXPECT_EQ(main->ActiveCalcWindow()->objectName(), u"MainVyp"_s);
     EXPECT_TRUE(Enabled(u"acZavrit"));
 
     main->PickOpenFile = [&](const QString& folder) {
@@ -418,3 +422,108 @@ TEST_F(MainWindowTest, FileTypesAreRegisteredForTheDesktop)
 }
 
 } // namespace
+
+namespace {
+
+// The example document opened through the open command.
+T_MainVyp* OpenThroughTheDialog(T_MainKalorix& main, const QString& file)
+{
+    main.PickOpenFile = [file](const QString&) { return file; };
+    main.Action(u"acOtevrit"_s)->trigger();
+    return qobject_cast<T_MainVyp*>(main.ActiveCalcWindow());
+}
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, AnExampleOpensInTheCalculationWindowWithItsFiveMainPages)
+{
+    Start();
+    const QString file = Copy(u"kancelare"_s);
+    T_MainVyp* w = OpenThroughTheDialog(*main, file);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->FileName(), file);
+    EXPECT_EQ(w->windowTitle(), u"kancelare"_s);
+    EXPECT_EQ(main->MdiArea()->activeSubWindow()->windowTitle(), u"kancelare"_s);
+    EXPECT_EQ(main->StatusText(0), u"Soubor \"%1\" otevřen."_s.arg(file));
+    EXPECT_FALSE(w->Modified());
+
+    QTabWidget* pc = w->pcMain();
+    EXPECT_EQ(pc->tabPosition(), QTabWidget::West);
+    const QStringList captions{u"  Stavba a objekty"_s, u"  Požární úseky  "_s, u"  Místnosti  "_s, u"  Výsledky  "_s,
+                               u"Kompletní PBŘ"_s};
+    ASSERT_EQ(pc->count(), captions.size());
+    for (int i = 0; i < pc->count(); ++i)
+        EXPECT_EQ(pc->tabText(i), captions[i]);
+    EXPECT_FALSE(pc->isTabVisible(T_MainVyp::pgMistnosti)) << "the rooms page waits for its setting";
+
+    // The two lists show the document's objects.
+    auto* useky = w->findChild<TJustListBox*>(u"lbUseky"_s);
+    ASSERT_GT(w->Useky()->Count(), 1);
+    ASSERT_EQ(useky->count(), w->Useky()->Count());
+    for (int i = 0; i < useky->count(); ++i)
+        EXPECT_EQ(useky->item(i)->text(), w->Useky()->Items()[i].text);
+    EXPECT_EQ(useky->currentRow(), w->Useky()->rIndex());
+    EXPECT_EQ(w->findChild<TJustListBox*>(u"lbMistnosti"_s)->count(), w->Mistnosti()->Count());
+    EXPECT_GT(w->Mistnosti()->Count(), 0);
+    // The pages of later work say what will be there.
+    for (const char16_t* page : {u"tsInfoStavba", u"tsTEXTY", u"tsKonstrukceAll", u"tsVypocet", u"tsVypocetAll",
+                                 u"tsZprava"}) {
+        auto* note = w->findChild<QWidget*>(QString::fromUtf16(page))->findChild<QLabel*>(u"lbPoznamka"_s);
+        ASSERT_TRUE(note) << QString::fromUtf16(page).toStdString();
+        EXPECT_TRUE(note->text().startsWith(u"Zde bud"_s)) << note->text().toStdString();
+    }
+
+    _Ini().WriteBool(u"Program"_s, u"Místnosti"_s, true);
+    T_MainVyp* second = OpenThroughTheDialog(*main, Copy(u"skola"_s));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->pcMain()->isTabVisible(T_MainVyp::pgMistnosti));
+    EXPECT_EQ(main->CalcWindows().size(), 2);
+}
+
+TEST_F(MainWindowTest, ClosingAChangedDocumentAsksCancelKeepsItNoLeavesTheFileYesSavesIt)
+{
+    Start();
+    const QString file = Copy(u"kancelare"_s);
+    const QByteArray original = Bytes(file);
+    auto change = [&] {
+        T_MainVyp* w = OpenThroughTheDialog(*main, file);
+        EXPECT_TRUE(w);
+        w->GetMenuItem(344)->trigger();
+        EXPECT_TRUE(w->Modified());
+    };
+    auto close = [&](const QString& button) {
+        QString text;
+        test::ModalDriver driver([&](QDialog* d) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                text += l->text();
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->objectName() == button)
+                    b->click();
+        });
+        main->Action(u"acZavrit"_s)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(driver.Seen());
+        EXPECT_TRUE(text.contains(u"Soubor \"%1\" není uložen, chcete jej uložit ?"_s.arg(file))) << text.toStdString();
+    };
+
+    change();
+    close(u"Cancel"_s);
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_TRUE(main->ActiveCalcWindow()->Modified());
+    close(u"No"_s);
+    EXPECT_TRUE(main->CalcWindows().isEmpty());
+    EXPECT_EQ(Bytes(file), original);
+
+    change();
+    close(u"Yes"_s);
+    EXPECT_TRUE(main->CalcWindows().isEmpty());
+    EXPECT_NE(Bytes(file), original);
+    EXPECT_TRUE(tDataFile::CreateFromFile(file)->ReadCommaString(u"\\Objekt\\"_s, u"Úseky"_s, {}).size() > 0);
+    EXPECT_EQ(main->Recent().Items.value(0), file);
+}
