@@ -977,8 +977,14 @@ void T_MainKalorix::Open()
 
 void T_MainKalorix::SaveActive()
 {
-    if (CalcWindow* c = ActiveCalcWindow())
+    CalcWindow* c = ActiveCalcWindow();
+    if (!c)
+        return;
+    try {
         c->Save(false);
+    } catch (const Exception& e) {
+        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+    }
 }
 
 void T_MainKalorix::SaveAs()
@@ -986,10 +992,21 @@ void T_MainKalorix::SaveAs()
     CalcWindow* c = ActiveCalcWindow();
     if (!c)
         return;
-    const QString file = QFileDialog::getSaveFileName(this, u"Výpočet uložit"_s, c->FileName(), SaveFilter());
+    const QString file = PickSaveFileName(c->FileName());
     if (file.isEmpty())
         return;
-    NotYet(u"Uložení výpočtu pod jiným jménem"_s);
+    try {
+        c->SaveAs(file);
+    } catch (const Exception& e) {
+        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+    }
+}
+
+QString T_MainKalorix::PickSaveFileName(const QString& current)
+{
+    if (PickSaveFile)
+        return PickSaveFile(current);
+    return QFileDialog::getSaveFileName(this, u"Výpočet uložit"_s, current, SaveFilter());
 }
 
 void T_MainKalorix::RegisterFileTypes()

@@ -93,6 +93,8 @@ public:
     {
         return PatternFileName.isEmpty() ? DefaultFileName : PatternFileName;
     }
+    QString DefaultContentFile() const override { return DefaultFileName; }
+    QString PickSaveFileName(const QString& current) override;
     int HiddenStandards() const override { return HideNormy; }
     int ChildState() const override { return fChildState; }
     void SetChildState(int state) override { fChildState = state; }
@@ -117,6 +119,8 @@ public:
 
     // Asks before the open dialog is shown: tests pick the file instead. Empty: cancelled.
     std::function<QString(const QString& folder)> PickOpenFile;
+    // Likewise for the save dialog (given the document's current name).
+    std::function<QString(const QString& current)> PickSaveFile;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,6 +1,6 @@
 #include "workspace/ui/CalcWindow.h"
 
-#include "workspace/Normy.h"
+#include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
 
 namespace kx {

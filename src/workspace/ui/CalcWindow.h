@@ -18,6 +18,9 @@ public:
     virtual bool Modified() const = 0;
     // Saves the document; in auto mode into its ".~kxc" copy. Raises Exception on failure.
     virtual void Save(bool autoSave) = 0;
+    // Saves the document under another name and goes on under it; raises Exception on failure,
+    // the window keeping its old name then.
+    virtual void SaveAs(const QString&) {}
     // An edit command of the main window acting on the focused list (16 print, 17 copy, 18 paste,
     // 19 cut, 20 recalculate); other numbers do nothing.
     virtual void RunCommand(int) {}
@@ -36,6 +39,10 @@ public:
     virtual QString ReportFolder() const { return QString(); }
     // The file that a new document starts from: the chosen pattern, else the default content.
     virtual QString NewFileFromFile() const { return QString(); }
+    // The default content file: a manual save of it writes it in place.
+    virtual QString DefaultContentFile() const { return QString(); }
+    // Asks for the name a document without a file is saved under; empty when cancelled.
+    virtual QString PickSaveFileName(const QString&) { return QString(); }
     // The mask of standards that the new-compartment menu hides.
     virtual int HiddenStandards() const;
     // The remembered state of the calculation windows: 0 normal, 1 minimised, 2 maximised.

@@ -3,7 +3,6 @@
 #include "core/app/Exceptions.h"
 #include "core/app/MsgBoxAnswers.h"
 #include "core/datafile/DataFile.h"
-#include "core/datafile/FileHistory.h"
 #include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
@@ -14,7 +13,8 @@
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
-#include "workspace/Normy.h"
+#include "workspace/document/DocumentFile.h"
+#include "workspace/standards/Normy.h"
 #include "workspace/ui/Vypocet.h"
 
 #include <QAction>
@@ -45,53 +45,6 @@ const QString kProgram = u"Program"_s;
 QString Objekt()
 {
     return QString::fromUtf16(cObjektSection);
-}
-
-// The auto-save twin of a document: the same name with the extension ".~kxc".
-QString TwinName(const QString& fileName)
-{
-    const QFileInfo fi(fileName);
-    return fi.dir().filePath(fi.completeBaseName() + u".~kxc"_s);
-}
-
-// Reading, saving and the restore from the twin; the document store takes these over.
-std::unique_ptr<tDataFile> ReadDocumentFile(const QString& fileName, const QString& startFrom)
-{
-    if (QFileInfo(fileName).isFile())
-        return tDataFile::CreateFromFile(fileName);
-    if (!startFrom.isEmpty() && QFileInfo(startFrom).isFile())
-        return tDataFile::CreateFromFile(startFrom);
-    return std::make_unique<tDataFile>();
-}
-
-void SaveDocumentFile(tDataFile& data, const QString& fileName, bool autoSave)
-{
-    data.SaveToFile(autoSave ? TwinName(fileName) : fileName);
-    if (!autoSave)
-        QFile::remove(TwinName(fileName));
-}
-
-void RestoreFromTwin(const QString& fileName, const QString& historyFolder)
-{
-    // The document is replaced only once its history copy exists.
-    if (QFileInfo::exists(fileName) && !BackupFile(fileName, true, QString(), historyFolder))
-        KX_THROW(EFileError, u"Soubor \"%1\" nelze zálohovat, obnovení se neprovedlo."_s.arg(fileName));
-    const QString twin = TwinName(fileName);
-    const QString aside = fileName + u".~old"_s;
-    QFile::remove(aside);
-    if (QFileInfo::exists(fileName) && !QFile::rename(fileName, aside))
-        KX_THROW(EFileError, u"Soubor \"%1\" nelze obnovit."_s.arg(fileName));
-    if (!QFile::rename(twin, fileName)) {
-        QFile::rename(aside, fileName);
-        KX_THROW(EFileError, u"Soubor \"%1\" nelze obnovit."_s.arg(fileName));
-    }
-    QFile::remove(aside);
-    BackupFile(fileName, true, QString(), historyFolder);
-}
-
-void DeleteTwin(const QString& fileName)
-{
-    QFile::remove(TwinName(fileName));
 }
 
 // A page whose content comes later: one line of what will be there.
@@ -130,6 +83,39 @@ void Prepocitej(tPol& object)
 }
 
 } // namespace
+
+// The steps of reading the document that bind the window's lists and objects.
+class T_MainVyp::tReader final : public IDocumentReader
+{
+public:
+    explicit tReader(T_MainVyp& w) : fW(w) {}
+
+    void ReadObjekt() override
+    {
+        tDataFile& data = fW.Data();
+        CalcWindowHost().SetTemplatename(data.ReadString(Objekt(), u"Template"_s, QString()));
+        if (!fW.fBudovy.empty())
+            return;
+        for (const QString& name : FromCommaText(data.ReadCommaString(Objekt(), u"Budovy"_s, QString())))
+            if (!name.trimmed().isEmpty())
+                fW.fBudovy.push_back(
+                    tPol::Make<tBudova>(name.trimmed(), &data, nullptr, std::initializer_list<IEditorPanel*>{}));
+    }
+    void ReadLists() override
+    {
+        fW.fMistnosti->Read();
+        fW.fUseky->Read();
+    }
+    void ConvertLists(int from, int to) override
+    {
+        fW.fMistnosti->PrevedVerzi(from, to, QString());
+        fW.fUseky->PrevedVerzi(from, to, QString());
+    }
+    void Hint(const QString& text) override { fW.Hint(text); }
+
+private:
+    T_MainVyp& fW;
+};
 
 // Shows an object list in its list box: the items' texts and the selection; a selection made
 // by the user goes to the list and to the window's click handler.
@@ -201,7 +187,7 @@ void T_MainVyp::SetCalculation(std::unique_ptr<IBackgroundCalculation> calculati
 
 void T_MainVyp::FreeDocument()
 {
-    if (!fData)
+    if (!fDoc && !fEmpty)
         return;
     fCalculation->StopVypocet();
     // Compartments refer to rooms and both to the editors: they go first.
@@ -210,7 +196,20 @@ void T_MainVyp::FreeDocument()
     fBudovy.clear();
     fViewUseky.reset();
     fViewMistnosti.reset();
-    fData.reset();
+    if (fDoc)
+        fDoc->Close();
+    fDoc.reset();
+    fEmpty.reset();
+}
+
+tDataFile& T_MainVyp::Data() const
+{
+    return fDoc ? fDoc->Data() : *fEmpty;
+}
+
+QString T_MainVyp::ReadOnlyReason() const
+{
+    return fDoc ? fDoc->ReadOnlyReason() : fUnreadable;
 }
 
 // --- Opening ---
@@ -226,37 +225,40 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
     CopyMistnosti_ = true;
     CreateNormyMenus();
 
+    OpenOptions options;
+    options.newFileSource = startFrom;
+    options.historyDir = host.HistoryFolder();
+    options.defaultFileName = host.DefaultContentFile();
     // A twin left by auto-save means the last changes were not saved.
-    if (QFileInfo::exists(TwinName(fileName)) &&
-        MsgBox(u"Obnovení souboru"_s,
-               u"POZOR!!! Předchozí upravy nebyly úplně uloženy!\r\nChcete obnovit soubor do posledního známého "
-               u"stavu z automatickém ukládání?"_s,
-               mbYesNo, mbYes, mbxQuery) == mrYes) {
-        try {
-            RestoreFromTwin(fileName, host.HistoryFolder());
-        } catch (const Exception& e) {
-            MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
-        }
-    }
-
+    options.askRestore = [] {
+        return MsgBox(u"Obnovení souboru"_s,
+                      u"POZOR!!! Předchozí upravy nebyly úplně uloženy!\r\nChcete obnovit soubor do posledního "
+                      u"známého stavu z automatickém ukládání?"_s,
+                      mbYesNo, mbYes, mbxQuery) == mrYes;
+    };
+    fDoc = std::make_unique<DocumentFile>();
     try {
-        fData = ReadDocumentFile(fileName, startFrom);
+        const OpenResult opened = fDoc->Open(fileName, options);
+        if (opened.readOnly)
+            MsgBox(u"Pozor"_s, opened.readOnlyReason, DefMsgButton, mbOK, mbxWarrning);
     } catch (const Exception& e) {
-        // What cannot be read is never overwritten by an empty document: the window opens empty
-        // and says why.
+        // What cannot be read is never overwritten: the window opens empty and saves nothing.
+        fDoc.reset();
+        fEmpty = std::make_unique<tDataFile>();
+        fUnreadable = e.message();
         MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
-        fData = std::make_unique<tDataFile>();
     }
-    ModelContext(*fData);
+    tDataFile& data = Data();
+    ModelContext(data);
     setWindowTitle(GetCaption());
 
     fViewMistnosti = std::make_unique<tListBoxView>(fLbMistnosti, [this] { MistnostClick(); });
     fViewUseky = std::make_unique<tListBoxView>(fLbUseky, [this] { UsekClick(); });
     fMistnosti = std::make_unique<tMistnosti>(
-        this, this, Objekt(), u"Místnosti"_s, u"Místnost"_s, fData.get(),
+        this, this, Objekt(), u"Místnosti"_s, u"Místnost"_s, &data,
         [this](const QString& n) { return NewMistnost(n); }, fViewMistnosti.get());
     fUseky = std::make_unique<tUseky>(
-        this, this, fMistnosti.get(), Objekt(), u"Úseky"_s, u"Úsek"_s, fData.get(),
+        this, this, fMistnosti.get(), Objekt(), u"Úseky"_s, u"Úsek"_s, &data,
         [this](const QString& n) { return NewUsek(n); }, fViewUseky.get());
     fViewMistnosti->List = fMistnosti.get();
     fViewUseky->List = fUseky.get();
@@ -291,12 +293,13 @@ void T_MainVyp::ReadData()
         UpdateUseky();
         wZmena(false);
     });
-    for (const QString& name : FromCommaText(fData->ReadCommaString(Objekt(), u"Budovy"_s, QString())))
-        if (!name.trimmed().isEmpty())
-            fBudovy.push_back(
-                tPol::Make<tBudova>(name.trimmed(), fData.get(), nullptr, std::initializer_list<IEditorPanel*>{}));
-    fMistnosti->Read();
-    fUseky->Read();
+    tReader reader(*this);
+    if (fDoc) {
+        fDoc->Read(reader);
+    } else {
+        reader.ReadObjekt();
+        reader.ReadLists();
+    }
     Hint(u"Přepočítávám výsledky..."_s);
     RunVypocty();
     Hint(u"Aktualizuji zobrazení..."_s);
@@ -504,7 +507,7 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
 
 int T_MainVyp::ReadNormu(const QString& kind, const QString& name)
 {
-    return kx::ReadNormu(*fData, kind, name, rNorma(), [this](const QString& text) {
+    return kx::ReadNormu(Data(), kind, name, rNorma(), [this](const QString& text) {
         MsgBox(u"Pozor"_s, text, DefMsgButton, mbOK, mbxError);
     });
 }
@@ -774,16 +777,44 @@ void T_MainVyp::wZmena(bool changed)
     setWindowModified(changed);
 }
 
-void T_MainVyp::Save(bool autoSave)
+void T_MainVyp::WriteData()
 {
-    if (!fData)
-        return;
+    // The calculation may be reading what the lists write.
     fCalculation->StopVypocet();
     fMistnosti->Write();
     fUseky->Write();
-    SaveDocumentFile(*fData, FFileName, autoSave);
+}
+
+void T_MainVyp::Save(bool autoSave)
+{
+    if (!fDoc) {
+        if (!autoSave)
+            KX_THROW(EFileError, fUnreadable);
+        return;
+    }
+    if (autoSave && !fZmena)
+        return;
+    const DocumentFile::SaveAction action = fDoc->Decide(autoSave);
+    if (action == DocumentFile::SaveAction::SaveAs) {
+        const QString name = CalcWindowHost().PickSaveFileName(FFileName);
+        if (!name.isEmpty())
+            SaveAs(name);
+        return;
+    }
+    WriteData();
+    fDoc->SaveToFile(FFileName, autoSave);
     if (!autoSave)
         wZmena(false);
+}
+
+void T_MainVyp::SaveAs(const QString& fileName)
+{
+    if (!fDoc)
+        KX_THROW(EFileError, fUnreadable);
+    WriteData();
+    fDoc->SaveToFile(fileName, false);
+    SetFileName(fDoc->FileName());
+    wZmena(false);
 }
 
 bool T_MainVyp::NovaPolozka(const QString&, const QString&, QString&, bool, bool&)
@@ -807,7 +838,7 @@ void T_MainVyp::Hint(const QString& text) const
 void T_MainVyp::FormActivate()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || !fData)
+    if (!focus || !fMistnosti)
         return;
     const bool inEditor = (fVypocet02 && fVypocet02->isAncestorOf(focus)) ||
                           (fVypocet04 && fVypocet04->isAncestorOf(focus));
@@ -815,7 +846,7 @@ void T_MainVyp::FormActivate()
         return;
     EditOff();
     auto on = qScopeGuard([this] { EditOn(); });
-    CalcWindowHost().SetTemplatename(fData->ReadString(Objekt(), u"Template"_s, QString()));
+    CalcWindowHost().SetTemplatename(Data().ReadString(Objekt(), u"Template"_s, QString()));
 }
 
 bool T_MainVyp::event(QEvent* e)
@@ -838,7 +869,7 @@ void T_MainVyp::keyPressEvent(QKeyEvent* e)
 
 void T_MainVyp::closeEvent(QCloseEvent* e)
 {
-    if (!fData) {
+    if (!fMistnosti) {
         e->accept();
         return;
     }
@@ -865,8 +896,8 @@ void T_MainVyp::closeEvent(QCloseEvent* e)
         host.AddRecentFiles(FFileName);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         host.SetChildState(sub->isMaximized() ? 2 : sub->isMinimized() ? 1 : 0);
+    // Closing the document file removes its twin and lets the lock go.
     FreeDocument();
-    DeleteTwin(FFileName);
     e->accept();
 }
 

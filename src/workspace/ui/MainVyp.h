@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace kx {
 
+class DocumentFile;
 class IBackgroundCalculation;
 class TJustListBox;
 class T_Vypocet;
@@ -51,7 +52,10 @@ public:
     bool Modified() const override { return fZmena; }
     void wZmena(bool changed);
     void Save(bool autoSave) override;
-    tDataFile& Data() const { return *fData; }
+    void SaveAs(const QString& fileName) override;
+    tDataFile& Data() const;
+    // Why the document cannot be saved under its name, empty when it can.
+    QString ReadOnlyReason() const;
     bool Loading() const noexcept { return fLoading; }
 
     // --- Lists and their objects ---
@@ -133,6 +137,7 @@ protected:
 
 private:
     class tListBoxView;
+    class tReader;
 
     explicit T_MainVyp(QWidget* parent);
     void Open(const QString& fileName, const QString& startFrom);
@@ -150,9 +155,13 @@ private:
     void FormActivate();
     // Frees the document and everything over it, the calculation stopped first.
     void FreeDocument();
+    void WriteData();
 
     QString FFileName;
-    std::unique_ptr<tDataFile> fData;
+    std::unique_ptr<DocumentFile> fDoc;
+    // The empty document of a window whose file could not be read, and why.
+    std::unique_ptr<tDataFile> fEmpty;
+    QString fUnreadable;
     std::vector<std::unique_ptr<tBudova>> fBudovy;
     std::unique_ptr<tListBoxView> fViewUseky, fViewMistnosti;
     std::unique_ptr<tMistnosti> fMistnosti;

@@ -3,7 +3,7 @@
 #include "core/app/MsgBoxAnswers.h"
 #include "core/ui/MsgBox.h"
 #include "model/base/Objekty.h"
-#include "workspace/Normy.h"
+#include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "model/csn0802/Usek02.h"
 #include "model/csn0804/Mistnost04.h"
 #include "model/csn0804/Usek04.h"
-#include "workspace/Normy.h"
+#include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/Vypocet.h"
 
@@ -100,6 +100,8 @@ protected:
     }
     void Open(const QString& file)
     {
+        // The window before lets its lock go first.
+        window.reset();
         window.reset(T_MainVyp::CreateFromFile(file, QString()));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         auto calc = std::make_unique<Calculation>();
@@ -175,9 +177,17 @@ TEST_F(MainVypTest, ChangingTheStandardRemakesTheCompartmentAndItsRoomsUnderTheS
     EXPECT_TRUE(window->Modified());
     EXPECT_GE(calculation->Runs, 1);
     EXPECT_GE(calculation->Waits, 1);
-
-    // Saved and opened again, the compartment and every room come back as ČSN 73 0804 objects.
     window->Save(false);
+
+    // Closing stops the calculation while the objects are still there.
+    bool aliveAtClose = false;
+    QPointer<tPol> any = window->Useky()->AktUsek();
+    calculation->OnStop = [&] { aliveAtClose = aliveAtClose || !any.isNull(); };
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(aliveAtClose);
+    EXPECT_TRUE(any.isNull());
+
+    // Opened again, the compartment and every room come back as ČSN 73 0804 objects.
     Open(file);
     EXPECT_TRUE(dynamic_cast<tUsek04*>(window->rUsek(guid)));
     for (const QString& room : roomGUIDs)
@@ -262,6 +272,21 @@ TEST_F(MainVypTest, AnUnknownStandardOfARoomIsReportedAndStoredAsTwo)
     EXPECT_EQ(window->rMistnost(guid)->Norma, 2);
     window->Save(false);
     EXPECT_EQ(tDataFile::CreateFromFile(file)->ReadInteger(room, u"Norma"_s, 0), 2);
+}
+
+TEST_F(MainVypTest, ASecondWindowOfALockedDocumentOpensReadOnlyAndSaysWhy)
+{
+    const QString file = Copy(u"skola"_s);
+    Open(file);
+    EXPECT_TRUE(window->ReadOnlyReason().isEmpty());
+    Answer ok(u"OK"_s);
+    std::unique_ptr<T_MainVyp> second(T_MainVyp::CreateFromFile(file, QString()));
+    second->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_TRUE(ok.Seen());
+    EXPECT_FALSE(second->ReadOnlyReason().isEmpty());
+    EXPECT_TRUE(ok.Text.contains(second->ReadOnlyReason())) << ok.Text.toStdString();
+    // It still shows the document.
+    EXPECT_EQ(second->Useky()->Count(), window->Useky()->Count());
 }
 
 TEST_F(MainVypTest, RepairPutsEachRoomIntoTheCompartmentItNames)

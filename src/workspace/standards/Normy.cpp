@@ -1,4 +1,4 @@
-#include "workspace/Normy.h"
+#include "workspace/standards/Normy.h"
 
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"

@@ -1,5 +1,5 @@
 #include "core/datafile/DataFile.h"
-#include "workspace/Normy.h"
+#include "workspace/standards/Normy.h"
 
 #include <gtest/gtest.h>
 
