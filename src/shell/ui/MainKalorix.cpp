@@ -177,6 +177,8 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     connect(fMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (w)
             fChildState = w->isMaximized() ? 2 : w->isMinimized() ? 1 : 0;
+        if (auto* c = w ? qobject_cast<CalcWindow*>(w->widget()) : nullptr)
+            c->FormActivate();
         FocusChanged(QApplication::focusWidget());
     });
     FormCreate();

@@ -26,6 +26,8 @@ public:
     virtual void RunCommand(int) {}
     // Rebuilds the room assignment of all compartments.
     virtual void RepairData() {}
+    // The main window made this window the active one.
+    virtual void FormActivate() {}
 };
 
 // What a calculation window asks of the main window that holds it. The main window registers

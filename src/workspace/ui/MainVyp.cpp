@@ -715,7 +715,9 @@ void T_MainVyp::RunCommand(int command)
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
         return;
-    const int tag = ControlTag(focus);
+    // The tag of a list box names its kind; other controls' tags mean other things (the
+    // standard's button holds its code).
+    const int tag = dynamic_cast<TJustListBox*>(focus) ? ControlTag(focus) : 0;
     tSeznam* list = tag == 2 ? static_cast<tSeznam*>(fUseky.get()) : tag == 1 ? fMistnosti.get() : nullptr;
     if (!list)
         return;
@@ -847,13 +849,6 @@ void T_MainVyp::FormActivate()
     EditOff();
     auto on = qScopeGuard([this] { EditOn(); });
     CalcWindowHost().SetTemplatename(Data().ReadString(Objekt(), u"Template"_s, QString()));
-}
-
-bool T_MainVyp::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    return CalcWindow::event(e);
 }
 
 void T_MainVyp::keyPressEvent(QKeyEvent* e)

@@ -77,6 +77,8 @@ public:
     void RunVypocty();
     void RunCommand(int command) override;
     void RepairData() override;
+    // With the focus in an editor: the document's template becomes the main window's.
+    void FormActivate() override;
 
     // --- Standards and the editors of their families ---
     // The editor of a code's family, made when first needed, set to the code.
@@ -133,7 +135,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    bool event(QEvent* e) override;
 
 private:
     class tListBoxView;
@@ -152,7 +153,6 @@ private:
     void UpdateUseky();
     void MainPageChanged(int index);
     void Hint(const QString& text) const;
-    void FormActivate();
     // Frees the document and everything over it, the calculation stopped first.
     void FreeDocument();
     void WriteData();

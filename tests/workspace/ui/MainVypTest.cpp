@@ -2,6 +2,7 @@
 #include "support/Examples.h"
 #include "support/ui/ModalDriver.h"
 
+#include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/ui/JustListBox.h"
 #include "model/common/Mistnost.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -287,6 +289,41 @@ TEST_F(MainVypTest, ASecondWindowOfALockedDocumentOpensReadOnlyAndSaysWhy)
     EXPECT_TRUE(ok.Text.contains(second->ReadOnlyReason())) << ok.Text.toStdString();
     // It still shows the document.
     EXPECT_EQ(second->Useky()->Count(), window->Useky()->Count());
+}
+
+TEST_F(MainVypTest, LookUpsByGUIDOrListTextAndCommandsOfTheFocusedList)
+{
+    Open(Copy(u"kancelare"_s));
+    const tMistnosti& rooms = *window->Mistnosti();
+    ASSERT_GT(rooms.Count(), 2);
+    const tPolItem& second = rooms.Items()[1];
+    EXPECT_EQ(T_MainVyp::IndexOfGuid(rooms, second.object->ReadGUID()), 1);
+    EXPECT_EQ(T_MainVyp::IndexOfGuid(rooms, second.text.toUpper()), 1) << "a name finds the room by its list text";
+    EXPECT_EQ(T_MainVyp::IndexOfGuid(rooms, u"{00000000-0000-0000-0000-000000000000}"_s), -1);
+    try {
+        window->rUsek(u"{X}"_s);
+        ADD_FAILURE() << "no compartment of that GUID";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), u"Úsek \"{X}\" nenalezen!"_s);
+    }
+    EXPECT_THROW(window->wMistnost(u"{X}"_s, nullptr), Exception);
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    auto* list = window->findChild<TJustListBox*>(u"lbUseky"_s);
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    const int stops = calculation->Stops;
+    window->RunCommand(20);
+    EXPECT_EQ(calculation->Stops, stops + 1) << "recalculating the list stops the calculation first";
+    window->RunCommand(99);
+    EXPECT_EQ(calculation->Stops, stops + 1);
+    window->findChild<QToolButton*>(u"sbNorma"_s)->setFocus();
+    QTRY_VERIFY(!list->hasFocus());
+    window->RunCommand(20);
+    EXPECT_EQ(calculation->Stops, stops + 1) << "no list has the focus";
 }
 
 TEST_F(MainVypTest, RepairPutsEachRoomIntoTheCompartmentItNames)
