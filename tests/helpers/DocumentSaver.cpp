@@ -4,7 +4,7 @@
 //   kill <document> <history> <rounds> <seed>
 //       each round forks a saver that opens the document and saves it again and again with its
 //       "\Objekt\" "Znacka" turned from "A" to "B" and back, kills it with SIGKILL after a random
-//       time, prints "round" and waits for a line on its input before the next round.
+//       time (now and then a long one), prints "round" and waits for a line on its input before the next round.
 //       Forking a saver from one started program keeps a round far cheaper than starting one.
 #include "workspace/document/DocumentFile.h"
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     const QString fileName = args.at(2), history = args.at(3);
     const int rounds = args.at(4).toInt();
     std::mt19937 random(args.at(5).toUInt());
-    std::uniform_int_distribution<int> delay(0, 50000);
+    std::uniform_int_distribution<int> delay(0, 30000);
     for (int round = 0; round < rounds; ++round) {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0)
@@ -76,8 +76,9 @@ int main(int argc, char** argv)
         char byte = 0;
         const bool started = ::read(pipeFds[0], &byte, 1) == 1;
         ::close(pipeFds[0]);
+        // Now and then a round long enough for whole saves, however slow the machine.
         if (started)
-            ::usleep(static_cast<useconds_t>(delay(random)));
+            ::usleep(static_cast<useconds_t>(round % 20 == 19 ? 300000 : delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

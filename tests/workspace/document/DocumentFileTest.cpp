@@ -465,7 +465,7 @@ QByteArray LargeDocument(const QString& version)
     tDataFile doc;
     doc.WriteString(u"\\Objekt\\"_s, u"Znacka"_s, wsString, version);
     for (int s = 0; s < 8; ++s)
-        for (int k = 0; k < 200; ++k)
+        for (int k = 0; k < 120; ++k)
             doc.WriteString(u"\\Mistnost\\%1\\"_s.arg(s), u"Klic%1"_s.arg(k), wsString, u"hodnota %1"_s.arg(k * s));
     return doc.SaveToBytes();
 }
@@ -493,7 +493,7 @@ TEST_F(DocumentFileTest, ASaveKilledAtAnyMomentLeavesAWholeDocument)
         DocumentFile doc;
         const OpenResult r = doc.Open(file, {});
         ASSERT_TRUE(r.locked) << "kill " << kill;
-        ASSERT_FALSE(doc.Data().ReadString(u"\\Mistnost\\7\\"_s, u"Klic199"_s, {}).isEmpty());
+        ASSERT_FALSE(doc.Data().ReadString(u"\\Mistnost\\7\\"_s, u"Klic119"_s, {}).isEmpty());
         doc.Close();
         QDir(history).removeRecursively();
     }
