@@ -17,7 +17,7 @@ void RepairData(tUseky& useky, tMistnosti& mistnosti, const std::function<void(c
     QList<QPair<tMistnost*, tUsek*>> rooms;
     for (const tPolItem& item : mistnosti.Items())
         if (auto* room = dynamic_cast<tMistnost*>(item.object))
-            rooms.append({room, dynamic_cast<tUsek*>(room->Usek())});
+            rooms.append({room, useky.Holds(room->Usek()) ? dynamic_cast<tUsek*>(room->Usek()) : nullptr});
     for (const tPolItem& item : useky.Items())
         if (auto* usek = dynamic_cast<tUsek*>(item.object)) {
             const QList<tPolItem> own = usek->MojeMistnosti();
