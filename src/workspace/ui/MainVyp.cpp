@@ -1,5 +1,6 @@
 #include "workspace/ui/MainVyp.h"
 
+#include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
 #include "core/app/MsgBoxAnswers.h"
 #include "core/datafile/DataFile.h"
@@ -13,7 +14,9 @@
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
+#include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
+#include "workspace/document/RepairData.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/Vypocet.h"
 
@@ -33,6 +36,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,7 +67,7 @@ QWidget* NotePage(const QString& name, const QString& note)
 }
 
 // A list page: the list box on the left beside what it selects.
-void ListPage(QWidget* page, QWidget* list, QWidget* right)
+QSplitter* ListPage(QWidget* page, QWidget* list, QWidget* right)
 {
     auto* split = new QSplitter(page);
     split->addWidget(list);
@@ -70,6 +75,21 @@ void ListPage(QWidget* page, QWidget* list, QWidget* right)
     split->setStretchFactor(1, 1);
     split->setSizes({220, 800});
     (new QVBoxLayout(page))->addWidget(split);
+    return split;
+}
+
+// The width of a list beside its page, and a stored one applied.
+int ListWidth(const QSplitter* split)
+{
+    return split->sizes().value(0);
+}
+
+void SetListWidth(QSplitter* split, int width)
+{
+    if (width <= 0)
+        return;
+    const QList<int> sizes = split->sizes();
+    split->setSizes({width, std::max(1, sizes.value(0) + sizes.value(1) - width)});
 }
 
 // Recalculates an object; a calculation error stays with it as its result.
@@ -101,6 +121,7 @@ public:
                 fW.fBudovy.push_back(
                     tPol::Make<tBudova>(name.trimmed(), &data, nullptr, std::initializer_list<IEditorPanel*>{}));
     }
+    void ReadDesktop() override { fW.ReadDesktop(); }
     void ReadLists() override
     {
         fW.fMistnosti->Read();
@@ -266,6 +287,8 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
     EditOff();
     try {
         ReadData();
+        fPcStavba->setCurrentIndex(std::clamp(LoadPC(Data(), u"pcStavba"_s), 0, fPcStavba->count() - 1));
+        fPcVysledky->setCurrentIndex(std::clamp(LoadPC(Data(), u"pcVysledky"_s), 0, fPcVysledky->count() - 1));
         if (fPcMain->currentIndex() == pgVysledky)
             fPcMain->setCurrentIndex(pgUseky);
         fMainIndex = fPcMain->currentIndex();
@@ -320,7 +343,7 @@ void T_MainVyp::CreatePages()
     fPcMain->setObjectName(u"pcMain"_s);
     fPcMain->setTabPosition(QTabWidget::West);
 
-    auto* pcStavba = new QTabWidget;
+    auto* pcStavba = fPcStavba = new QTabWidget;
     pcStavba->setObjectName(u"pcStavba"_s);
     pcStavba->addTab(NotePage(u"tsInfoStavba"_s, u"Zde budou údaje o stavbě a jejích stavebních objektech."_s),
                      u"Informace o stavbě"_s);
@@ -332,7 +355,7 @@ void T_MainVyp::CreatePages()
     tsStavba->setObjectName(u"tsStavba"_s);
     (new QVBoxLayout(tsStavba))->addWidget(pcStavba);
 
-    auto* pcVysledky = new QTabWidget;
+    auto* pcVysledky = fPcVysledky = new QTabWidget;
     pcVysledky->setObjectName(u"pcVysledky"_s);
     pcVysledky->addTab(NotePage(u"tsVypocet"_s, u"Zde bude výpočet vybraného požárního úseku."_s), u"Výpočet"_s);
     pcVysledky->addTab(NotePage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s),
@@ -403,7 +426,7 @@ QWidget* T_MainVyp::CreateUsekyPage()
     rightLayout->addWidget(fEditory, 1);
     rightLayout->addWidget(results);
 
-    ListPage(page, fLbUseky, right);
+    fSpUseky = ListPage(page, fLbUseky, right);
     return page;
 }
 
@@ -415,7 +438,7 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     fLbMistnosti->setObjectName(u"lbMistnosti"_s);
     fLbMistnosti->setProperty("tag", 1);
     fLbMistnosti->NewItemName = u"%d. místnost"_s;
-    ListPage(page, fLbMistnosti, NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s));
+    fSpMistnosti = ListPage(page, fLbMistnosti, NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s));
     return page;
 }
 
@@ -738,25 +761,12 @@ void T_MainVyp::RunCommand(int command)
 void T_MainVyp::RepairData()
 {
     fCalculation->StopVypocet();
-    // Each room goes back into the compartment it names itself.
-    QList<std::pair<tMistnost*, tUsek*>> rooms;
-    for (const tPolItem& item : fMistnosti->Items())
-        if (auto* room = dynamic_cast<tMistnost*>(item.object))
-            rooms.append({room, dynamic_cast<tUsek*>(room->Usek())});
-    for (const tPolItem& item : fUseky->Items())
-        if (auto* usek = dynamic_cast<tUsek*>(item.object))
-            for (const tPolItem& room : QList<tPolItem>(usek->MojeMistnosti()))
-                if (room.object)
-                    usek->ReleaseMistnost(*room.object);
-    const int n = static_cast<int>(rooms.size());
-    for (int k = 0; k < n; ++k) {
-        auto [room, usek] = rooms[k];
-        Hint(Format(u"Místnost \"%s\" - %d z %d", {room->Name, k + 1, n}));
-        if (!usek || !fUseky->Holds(usek))
-            continue;
-        usek->ApendMistnost(*room);
-        Prepocitej(*usek);
-    }
+    kx::RepairData(*fUseky, *fMistnosti, [this](const QString& text) { Hint(text); }, [](tPol& room, tPol& usek) {
+        if (auto* u = dynamic_cast<tUsek*>(&usek)) {
+            u->ApendMistnost(room);
+            Prepocitej(*u);
+        }
+    });
     wZmena(true);
 }
 
@@ -783,8 +793,33 @@ void T_MainVyp::WriteData()
 {
     // The calculation may be reading what the lists write.
     fCalculation->StopVypocet();
+    WriteDesktop();
     fMistnosti->Write();
     fUseky->Write();
+}
+
+void T_MainVyp::ReadDesktop()
+{
+    tDesktop d;
+    d.pcMain = fPcMain->currentIndex();
+    WorkDesktop(Data(), dwRead, d);
+    if (d.pcMain >= 0 && d.pcMain < fPcMain->count() && fPcMain->isTabVisible(d.pcMain))
+        fPcMain->setCurrentIndex(d.pcMain);
+    SetListWidth(fSpUseky, d.pnUseky);
+    SetListWidth(fSpMistnosti, d.pnMistnosti);
+}
+
+void T_MainVyp::WriteDesktop()
+{
+    // The keys of panels this window does not have yet keep what the document holds.
+    tDesktop d;
+    WorkDesktop(Data(), dwRead, d);
+    d.Program = AppVersion(u"FileVersion"_s);
+    d.pcMain = fPcMain->currentIndex();
+    d.pnUseky = ListWidth(fSpUseky);
+    d.pnMistnosti = ListWidth(fSpMistnosti);
+    WorkDesktop(Data(), dwWrite, d);
+    SavePC(Data(), {{u"pcStavba"_s, fPcStavba->currentIndex()}, {u"pcVysledky"_s, fPcVysledky->currentIndex()}});
 }
 
 void T_MainVyp::Save(bool autoSave)

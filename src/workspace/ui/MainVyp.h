@@ -14,6 +14,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -147,6 +148,9 @@ private:
     QWidget* CreateMistnostiPage();
     void CreateNormyMenus();
     void ReadData();
+    // The layout that travels in the document: applied after a read, stored before a write.
+    void ReadDesktop();
+    void WriteDesktop();
     void UsekClick();
     void MistnostClick();
     void ShowEditor(T_Vypocet* editor);
@@ -174,6 +178,10 @@ private:
     int fEditOff = 0;
 
     QTabWidget* fPcMain = nullptr;
+    QTabWidget* fPcStavba = nullptr;
+    QTabWidget* fPcVysledky = nullptr;
+    QSplitter* fSpUseky = nullptr;
+    QSplitter* fSpMistnosti = nullptr;
     TJustListBox* fLbUseky = nullptr;
     TJustListBox* fLbMistnosti = nullptr;
     QToolButton* fSbNorma = nullptr;

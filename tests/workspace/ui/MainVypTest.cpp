@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -324,6 +325,28 @@ TEST_F(MainVypTest, LookUpsByGUIDOrListTextAndCommandsOfTheFocusedList)
     QTRY_VERIFY(!list->hasFocus());
     window->RunCommand(20);
     EXPECT_EQ(calculation->Stops, stops + 1) << "no list has the focus";
+}
+
+TEST_F(MainVypTest, TheStoredMainPageOpensUnlessItIsTheResultsOrTheReport)
+{
+    const QString file = Copy(u"kancelare"_s);
+    const QString desktop = u"\\Desktop\\"_s;
+    const struct
+    {
+        int stored, shown;
+    } cases[] = {{1, 1}, {0, 0}, {3, 1}, {4, 0}};
+    for (const auto& c : cases) {
+        window.reset();
+        auto data = tDataFile::CreateFromFile(file);
+        data->WriteInteger(desktop, u"pcMain"_s, c.stored);
+        data->SaveToFile(file);
+        Open(file);
+        EXPECT_EQ(window->pcMain()->currentIndex(), c.shown) << "stored " << c.stored;
+    }
+    // A save stores the page shown.
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgVysledky);
+    window->Save(false);
+    EXPECT_EQ(tDataFile::CreateFromFile(file)->ReadInteger(desktop, u"pcMain"_s, -1), T_MainVyp::pgVysledky);
 }
 
 TEST_F(MainVypTest, RepairPutsEachRoomIntoTheCompartmentItNames)
