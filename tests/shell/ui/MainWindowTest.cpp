@@ -527,3 +527,23 @@ TEST_F(MainWindowTest, ClosingAChangedDocumentAsksCancelKeepsItNoLeavesTheFileYe
     EXPECT_TRUE(tDataFile::CreateFromFile(file)->ReadCommaString(u"\\Objekt\\"_s, u"Úseky"_s, {}).size() > 0);
     EXPECT_EQ(main->Recent().Items.value(0), file);
 }
+
+TEST_F(MainWindowTest, ANewDocumentIsSavedUnderTheNameThatTheSaveDialogGives)
+{
+    Start();
+    CalcWindow* w = main->CreateMDIChild(dir.filePath(u"Nový soubor.kxc"_s));
+    ASSERT_TRUE(w);
+    const QString named = dir.filePath(u"dům.kxc"_s);
+    QString offered;
+    main->PickSaveFile = [&](const QString& current) {
+        offered = current;
+        return named;
+    };
+    main->Action(u"acUlozitJako"_s)->trigger();
+    EXPECT_EQ(offered, dir.filePath(u"Nový soubor.kxc"_s));
+    EXPECT_EQ(w->FileName(), named);
+    EXPECT_EQ(w->windowTitle(), u"dům"_s);
+    EXPECT_EQ(main->MdiArea()->activeSubWindow()->windowTitle(), u"dům"_s) << "the window list shows the new name";
+    EXPECT_TRUE(QFileInfo(named).isFile());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Nový soubor.kxc"_s)));
+}

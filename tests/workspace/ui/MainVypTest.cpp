@@ -349,6 +349,41 @@ TEST_F(MainVypTest, TheStoredMainPageOpensUnlessItIsTheResultsOrTheReport)
     EXPECT_EQ(tDataFile::CreateFromFile(file)->ReadInteger(desktop, u"pcMain"_s, -1), T_MainVyp::pgVysledky);
 }
 
+TEST_F(MainVypTest, AnOldDocumentIsConvertedANewerOneOpensReadOnlyAndStaysAsItWas)
+{
+    auto fixture = [this](const QString& name) {
+        const QString target = dir.filePath(name);
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(QString::fromUtf8(KX_TEST_DATA_DIR) + u"/workspace/"_s + name, target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    };
+    Open(fixture(u"version0.kxc"_s));
+    EXPECT_TRUE(window->ReadOnlyReason().isEmpty());
+    EXPECT_EQ(window->Data().ReadInteger(u"\\Desktop\\"_s, u"verze"_s, 0), 5);
+    EXPECT_EQ(window->Data().ReadString(u"\\Objekt\\"_s, u"PopisStavby"_s, {}), u"Přízemní dům se sklepem"_s);
+
+    const QString newer = fixture(u"version6.kxc"_s);
+    QFile f(newer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    {
+        Answer ok(u"OK"_s);
+        Open(newer);
+        EXPECT_TRUE(ok.Seen());
+        EXPECT_FALSE(window->ReadOnlyReason().isEmpty());
+        EXPECT_TRUE(ok.Text.contains(window->ReadOnlyReason()));
+    }
+    EXPECT_THROW(window->Save(false), Exception);
+    window->Save(true);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"version6.~kxc"_s)));
+}
+
 TEST_F(MainVypTest, RepairPutsEachRoomIntoTheCompartmentItNames)
 {
     Open(Copy(u"kancelare"_s));
