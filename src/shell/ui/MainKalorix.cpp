@@ -19,6 +19,7 @@
 #include "shell/ui/About.h"
 #include "shell/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
+#include "shell/ui/NewFileWizard.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -928,7 +929,11 @@ void T_MainKalorix::New()
 {
     NewFileName = u"Nový soubor"_s;
     PatternFileName.clear();
-    // The new-file wizard comes with its own issue; a new document starts from the default content.
+    NewFileChoice choice{WorkDir, PatternFileName, NewFileName};
+    if (!GetNewFileName(choice, this))
+        return;
+    PatternFileName = choice.PatternFileName;
+    NewFileName = choice.NewFileName;
     const QStringList open = [this] {
         QStringList l;
         for (CalcWindow* c : CalcWindows())
