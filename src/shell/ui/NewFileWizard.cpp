@@ -53,7 +53,6 @@ TNewFilePageClass::TNewFilePageClass() : cbVzor(new QComboBox(this)), fText(new 
     auto* title = new QLabel(u"Vzor pro vytvoření nového souboru:"_s, this);
     title->setObjectName(u"Label1"_s);
     fText->setObjectName(u"Label2"_s);
-    fText->setWordWrap(true);
     cbVzor->setObjectName(u"cbVzor"_s);
     cbVzor->setEditable(false);
     auto* l = new QVBoxLayout(this);

@@ -1,7 +1,9 @@
 #include "core/SettingsFixture.h"
 #include "support/ui/ModalDriver.h"
 
+#include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
+#include "core/text/TextFile.h"
 #include "core/ui/EditConfig.h"
 #include "core/ui/EditN.h"
 #include "core/ui/HintPause.h"
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -289,6 +293,31 @@ TEST_F(Nastaveni, DatabasePagesAuthorOptionsAndAToggleKeptOnCancel)
     EXPECT_EQ(dm->LiteQuery(u"select Name from Zdroje where ID = ?"_s, {dm->fZdroj})->AsString(u"Name"_s), u"Petr"_s);
     EXPECT_EQ(Dbini()->ReadString(u"UserConfig"_s, u"Name"_s, QString()), u"Petr"_s);
     EXPECT_EQ(Dbini()->ReadInteger(u"UserConfig"_s, u"Comunity"_s, 0), 2);
+}
+
+TEST_F(Nastaveni, AnIntroPageFileIsStoredThroughAPrivateFolderAndPreviewed)
+{
+    Start(true);
+    Tdm* dm = Tdm::Instance();
+    ASSERT_TRUE(dm && dm->Enabled());
+    RichDocument page;
+    page.document()->setPlainText(u"Úvodní strana zprávy"_s);
+    const QString source = dir.filePath(u"uvod.kxi"_s);
+    WriteFileAtomic(source, page.save());
+
+    T_Nastaveni d(*main);
+    d.Fill();
+    d.PickIntroFile = [&] { return source; };
+    d.OpenUvod();
+    EXPECT_TRUE(dm->JeUvod());
+    EXPECT_TRUE(d.rvUvod->toPlainText().contains(u"Úvodní strana zprávy"_s));
+    EXPECT_TRUE(QFileInfo::exists(source));
+    // The working copy lies in a folder of this user alone, never under a fixed shared name.
+    const QString copy = dm->LoadUvod(QString());
+    EXPECT_NE(QFileInfo(copy).absolutePath(), QDir::tempPath());
+    EXPECT_EQ(QFileInfo(QFileInfo(copy).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup |
+                                                                         QFile::WriteOther | QFile::WriteGroup),
+              QFile::Permissions());
 }
 
 } // namespace
