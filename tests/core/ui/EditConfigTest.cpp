@@ -45,7 +45,7 @@ protected:
         T_Config form;
         test::ModalDriver driver([&](QDialog*) {
             act(form);
-            QTest::mouseClick(form.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+            form.findChild<QPushButton*>(QString::fromLatin1(button))->click();
         });
         return form.RunConfig(configs);
     }
@@ -131,19 +131,22 @@ TEST_P(UnknownValue, ShownAsUnknownAndKeptOnOk)
 
     const ConfigChoice choice = ComboChoice(*c.Items(u"G"_s, u"v"_s), t.stored);
     const bool unknown = choice.Index < 0;
-    ASSERT_TRUE(Run({&c},
-                    [&](T_Config& f) {
-                        auto* box = editor<QComboBox>(f, c, u"v");
-                        ASSERT_TRUE(box);
-                        EXPECT_FALSE(box->isEditable());
-                        if (unknown)
-                            EXPECT_EQ(box->currentText(), UnknownChoiceText(t.stored));
-                        else
-                            EXPECT_EQ(box->currentIndex(), choice.Index);
-                        if (t.choose >= 0)
-                            box->setCurrentIndex(box->findText(choice.Texts[t.choose]));
-                    },
-                    "OKBtn"));
+    // Shown without its own event loop (the modal run is driven in the test below).
+    T_Config f;
+    f.AddConfig(c);
+    f.show();
+    auto* box = editor<QComboBox>(f, c, u"v");
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isEditable());
+    if (unknown)
+        EXPECT_EQ(box->currentText(), UnknownChoiceText(t.stored));
+    else
+        EXPECT_EQ(box->currentIndex(), choice.Index);
+    if (t.choose >= 0)
+        box->setCurrentIndex(box->findText(choice.Texts[t.choose]));
+    f.findChild<QPushButton*>(u"OKBtn"_s)->click();
+    ASSERT_EQ(f.result(), QDialog::Accepted);
+    f.SaveConfigs();
     EXPECT_EQ(c.ReadItemValue(u"G"_s, u"v"_s).toString(), t.expected.toString());
 }
 
@@ -175,7 +178,7 @@ TEST_F(ConfigEditor, OkStoresEveryEditorThroughTheSchemaAndCancelStoresNothing)
         ASSERT_TRUE(spin);
         spin->setValue(12);
         auto* zap = editor<QCheckBox>(f, c, u"zap");
-        QTest::mouseClick(zap, Qt::LeftButton, {}, QPoint(6, zap->height() / 2));
+        zap->click();
         auto* jmeno = editor<QLineEdit>(f, c, u"jmeno");
         jmeno->selectAll();
         QTest::keyClicks(jmeno, u"Petr Novak"_s);
@@ -187,7 +190,7 @@ TEST_F(ConfigEditor, OkStoresEveryEditorThroughTheSchemaAndCancelStoresNothing)
         normy->menu()->actions().at(1)->setChecked(true);
         EXPECT_EQ(normy->text(), u"A,B,C"_s);
         auto* slozka = f.RowEditor(c, u"G"_s, u"slozka"_s);
-        QTest::mouseClick(slozka->findChild<QToolButton*>(), Qt::LeftButton);
+        slozka->findChild<QToolButton*>()->click();
         EXPECT_EQ(slozka->findChild<QLineEdit*>()->text(), u"Šablony/moje"_s);
         f.Grid(0)->header()->resizeSection(0, 150);
     };

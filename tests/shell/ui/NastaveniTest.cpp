@@ -204,7 +204,7 @@ TEST_F(Nastaveni, FoldersEndWithTheSeparatorAndOnlyTheFolderButtonUnpacksTemplat
     }
     T_Nastaveni d(*main);
     d.Fill();
-    QTest::mouseClick(d.edDirTemplate->SpeedButton(), Qt::LeftButton);
+    d.edDirTemplate->SpeedButton()->click();
     EXPECT_EQ(d.edDirTemplate->Text(), picked + u'/');
     EXPECT_TRUE(d.chSections);
     d.Apply(true);
