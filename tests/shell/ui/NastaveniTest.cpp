@@ -320,4 +320,22 @@ TEST_F(Nastaveni, AnIntroPageFileIsStoredThroughAPrivateFolderAndPreviewed)
               QFile::Permissions());
 }
 
+TEST_F(Nastaveni, AnEmptyTextPageStartsWithTheDefaultAndIsNotWrittenUnlessEdited)
+{
+    Start(false);
+    const QString section = u"Text pro ČSN 73 0834 skupina I"_s;
+    T_Nastaveni d(*main);
+    d.DefaultText0834 = {u"^BZměny staveb skupiny I"_s, u"c) ..."_s};
+    d.Fill();
+    EXPECT_EQ(d.CSN730834I->toPlainText(), u"^BZměny staveb skupiny I\nc) ..."_s);
+    d.Apply(true);
+    EXPECT_FALSE(_Ini().ini().SectionExists(section));
+
+    _Ini().WriteStrings(section, {u"vlastní text"_s});
+    T_Nastaveni again(*main);
+    again.DefaultText0834 = d.DefaultText0834;
+    again.Fill();
+    EXPECT_EQ(again.CSN730834I->toPlainText(), u"vlastní text"_s);
+}
+
 } // namespace
