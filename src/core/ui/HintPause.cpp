@@ -45,10 +45,4 @@ void SetHintHidePause(int milliseconds)
     }
 }
 
-bool& InNastaveni()
-{
-    static bool open = false;
-    return open;
-}
-
 } // namespace kx

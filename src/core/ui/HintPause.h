@@ -7,8 +7,4 @@ namespace kx {
 int HintHidePause();
 void SetHintHidePause(int milliseconds);
 
-// True while the program settings dialog is open: documents and the shared text toolbars skip
-// their style and preview updates meanwhile.
-bool& InNastaveni();
-
 } // namespace kx

@@ -1,6 +1,7 @@
 #include "shell/ui/Nastaveni.h"
 
 #include "core/app/Exceptions.h"
+#include "core/app/InNastaveni.h"
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"

@@ -1,6 +1,7 @@
 #include "core/SettingsFixture.h"
 #include "support/ui/ModalDriver.h"
 
+#include "core/app/InNastaveni.h"
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "core/text/TextFile.h"
@@ -124,6 +125,7 @@ TEST_P(OkOrCancel, KeepsOrRestoresTheValues)
     Command(
         [&](T_Nastaveni& d) {
             EXPECT_EQ(d.windowTitle(), u"Nastavení parametrů"_s);
+            EXPECT_TRUE(InNastaveni());
             EXPECT_EQ(VisiblePages(d), (QStringList{u"Program"_s, u"Tisk"_s, u"Texty"_s}));
             EXPECT_EQ(d.edWorkDir->Text(), work);
             EXPECT_EQ(d.Zdrzeni->GetInteger(), 1500);
@@ -147,6 +149,7 @@ TEST_P(OkOrCancel, KeepsOrRestoresTheValues)
         },
         t.button);
 
+    EXPECT_FALSE(InNastaveni());
     T_Ini& ini = _Ini();
     if (t.stored) {
         EXPECT_EQ(main->WorkDir, jinam + u'/');
