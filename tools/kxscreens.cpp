@@ -1,15 +1,19 @@
 // Starts the main window with the documents of the command line and saves a picture of each
 // window it reaches into the output folder: the main window, each of its menus opened, the about
-// box. Run under a virtual X server (scripts/screenshots.sh).
+// box, the remarks notebook. Run under a virtual X server (scripts/screenshots.sh).
 #include "core/settings/SettingsStartup.h"
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
+#include "shell/ui/Pripominka.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
@@ -83,6 +87,17 @@ int main(int argc, char** argv)
         if (QTest::qWaitForWindowExposed(&about))
             ok &= Save(Screen(&about), out, u"o-programu"_s);
         about.close();
+        {
+            kx::T_Pripominka notebook(&main);
+            notebook.move(100, 100);
+            notebook.show();
+            notebook.findChild<QComboBox*>(u"Popis"_s)->lineEdit()->setText(u"Tisk protokolu, \"Úsek 1\""_s);
+            notebook.findChild<QPlainTextEdit*>(u"Obsah"_s)
+                ->setPlainText(u"Při tisku se zalomí tabulka místností.\nDruhý řádek, s čárkou."_s);
+            if (QTest::qWaitForWindowExposed(&notebook))
+                ok &= Save(Screen(&notebook), out, u"poznamky"_s);
+            notebook.reject();
+        }
         main.close();
     }
     return ok ? 0 : 1;
