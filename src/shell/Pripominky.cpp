@@ -11,13 +11,6 @@ namespace kx {
 
 namespace {
 
-// The name of a name=value line, compared without regard to case.
-bool HasName(const QString& line, QStringView name)
-{
-    return line.size() > name.size() && line[name.size()] == u'=' &&
-           QStringView(line).left(name.size()).compare(name, Qt::CaseInsensitive) == 0;
-}
-
 QString Quoted(const QString& s)
 {
     QString r = s;
@@ -29,25 +22,12 @@ QString Quoted(const QString& s)
 
 QString tPripominka::Value(QStringView name) const
 {
-    for (const QString& line : Lines)
-        if (HasName(line, name))
-            return line.mid(name.size() + 1);
-    return {};
+    return ListValue(Lines, name);
 }
 
 void tPripominka::SetValue(const QString& name, const QString& value)
 {
-    for (qsizetype i = 0; i < Lines.size(); ++i) {
-        if (!HasName(Lines[i], name))
-            continue;
-        if (value.isEmpty())
-            Lines.removeAt(i);
-        else
-            Lines[i] = name + u'=' + value;
-        return;
-    }
-    if (!value.isEmpty())
-        Lines.append(name + u'=' + value);
+    SetListValue(Lines, name, value);
 }
 
 QString ObsahToValue(const QStringList& lines)
