@@ -126,12 +126,12 @@ T_Pripominka::T_Pripominka(QWidget* parent)
     auto* acNew = new QAction(u"&Nová poznámka"_s, this);
     acNew->setObjectName(u"acNovaPoznamka"_s);
     acNew->setShortcut(QKeySequence(u"Ctrl+N"_s));
-    acNew->setToolTip(u"Uloží aktuální poznámku a vytvoří novou"_s);
+    acNew->setStatusTip(u"Uloží aktuální poznámku a vytvoří novou"_s);
     connect(acNew, &QAction::triggered, this, &T_Pripominka::NewNote);
     auto* acSave = new QAction(u"Uložit poznámku"_s, this);
     acSave->setObjectName(u"acUlozitPoznamku"_s);
     acSave->setShortcut(QKeySequence(u"Ctrl+S"_s));
-    acSave->setToolTip(u"Uloží aktuální poznámku"_s);
+    acSave->setStatusTip(u"Uloží aktuální poznámku"_s);
     connect(acSave, &QAction::triggered, this, &T_Pripominka::SavePrip);
     for (QAction* a : {acNew, acSave}) {
         a->setShortcutContext(Qt::WindowShortcut);
