@@ -467,7 +467,6 @@ void TMainTranslator::SetLanguage(const QStringList& Lang)
 TTranslator::TTranslator(QWidget* form)
     : QObject(form)
 {
-    setObjectName(u"Translator1"_s);
 }
 
 void TTranslator::Loaded()
