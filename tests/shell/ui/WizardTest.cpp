@@ -2,10 +2,10 @@
 #include "support/ui/ModalDriver.h"
 
 #include "core/app/Exceptions.h"
-#include "shell/ui/CalcWindow.h"
 #include "shell/ui/MainKalorix.h"
 #include "shell/ui/NewFileWizard.h"
 #include "shell/ui/WizardForm.h"
+#include "workspace/ui/CalcWindow.h"
 
 #include <QAction>
 #include <QComboBox>

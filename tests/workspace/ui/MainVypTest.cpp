@@ -15,6 +15,9 @@
 #include "workspace/ui/Vypocet.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -377,6 +380,36 @@ TEST_F(MainVypTest, AnOldDocumentIsConvertedANewerOneOpensReadOnlyAndStaysAsItWa
     }
     EXPECT_THROW(window->Save(false), Exception);
     window->Save(true);
+
+    // Changed, closed and told to save: the save fails, which is said, and the window stays.
+    window->GetMenuItem(4)->trigger();
+    ASSERT_TRUE(window->Modified());
+    QStringList seen;
+    QTimer answers;
+    answers.setInterval(5);
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        QString text;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            text += l->text();
+        if (!seen.isEmpty() && seen.last() == text)
+            return;
+        seen << text;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->objectName() == u"Yes"_s || b->objectName() == u"OK"_s)
+                b->click();
+    });
+    answers.start();
+    EXPECT_FALSE(window->close());
+    answers.stop();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].contains(window->ReadOnlyReason())) << seen[1].toStdString();
+    EXPECT_TRUE(window->Modified());
+    EXPECT_TRUE(window->Useky());
+
+    window->wZmena(false);
     EXPECT_TRUE(window->close());
     window.reset();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
