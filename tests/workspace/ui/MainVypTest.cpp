@@ -324,8 +324,10 @@ TEST_F(MainVypTest, LookUpsByGUIDOrListTextAndCommandsOfTheFocusedList)
     EXPECT_EQ(calculation->Stops, stops + 1) << "recalculating the list stops the calculation first";
     window->RunCommand(99);
     EXPECT_EQ(calculation->Stops, stops + 1);
-    window->findChild<QToolButton*>(u"sbNorma"_s)->setFocus();
+    // Enter moves on as Tab does.
+    QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(!list->hasFocus());
+    EXPECT_TRUE(window->isVisible());
     window->RunCommand(20);
     EXPECT_EQ(calculation->Stops, stops + 1) << "no list has the focus";
 }
