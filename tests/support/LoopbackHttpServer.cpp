@@ -64,6 +64,7 @@ struct LoopbackHttpServer::Shared
     QMap<QString, FullRoute> routes;
     QStringList requestLines;
     QList<QByteArray> requestHeaders;
+    QList<QByteArray> requestBodies;
 };
 
 class LoopbackHttpServer::Worker : public QObject
@@ -126,10 +127,20 @@ private:
         if (end < 0 || connection.answered)
             return;
         const QByteArray head = connection.buffer.left(end);
-        connection.answered = true;  // one request a connection
         const qsizetype lineEnd = head.indexOf("\r\n");
         const QByteArray requestLine = lineEnd < 0 ? head : head.left(lineEnd);
         const QByteArray headers = lineEnd < 0 ? QByteArray() : head.mid(lineEnd + 2);
+        // A request with a body is answered once the whole body is in.
+        qsizetype bodyLength = 0;
+        for (const QByteArray& line : headers.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
+                bodyLength = line.mid(colon + 1).trimmed().toLongLong();
+        }
+        if (connection.buffer.size() < end + 4 + bodyLength)
+            return;
+        const QByteArray body = connection.buffer.mid(end + 4, bodyLength);
+        connection.answered = true;  // one request a connection
         const QList<QByteArray> parts = requestLine.split(' ');
         QString path = parts.size() > 1 ? QString::fromLatin1(parts.at(1)) : u"/"_s;
         const qsizetype query = path.indexOf(u'?');
@@ -142,6 +153,7 @@ private:
             const std::lock_guard lock(fShared->mutex);
             fShared->requestLines.append(QString::fromLatin1(requestLine));
             fShared->requestHeaders.append(headers);
+            fShared->requestBodies.append(body);
             auto r = fShared->routes.constFind(path);
             if (r != fShared->routes.cend()) {
                 route = *r;
@@ -254,6 +266,16 @@ QList<QByteArray> LoopbackHttpServer::requestHeaders() const
 {
     const std::lock_guard lock(fShared->mutex);
     return fShared->requestHeaders;
+}
+
+} // namespace kx::test
+
+namespace kx::test {
+
+QList<QByteArray> LoopbackHttpServer::requestBodies() const
+{
+    const std::lock_guard lock(fShared->mutex);
+    return fShared->requestBodies;
 }
 
 } // namespace kx::test

@@ -55,6 +55,8 @@ public:
     QStringList requestLines() const;
     // Header blocks of the requests received so far (without the request line).
     QList<QByteArray> requestHeaders() const;
+    // Bodies of the requests received so far (empty for a request without one).
+    QList<QByteArray> requestBodies() const;
 
 private:
     class Worker;
