@@ -264,7 +264,7 @@ TEST(SoapEnvelope, RequestReadsBackAndAnswersAreChecked)
 {
     const SoapCall call{u"urn:UpdaterIntf-IUpdater"_s, u"GetUpdateInfo"_s, {{u"Kod"_s, u"Verze=7\r\nUser=<&>"_s}}};
     const QByteArray envelope = call.Envelope();
-    EXPECT_TRUE(envelope.contains("&lt;&amp;&gt;"));
+    EXPECT_TRUE(envelope.contains("Verze=7&#13;\nUser=&lt;&amp;&gt;")) << envelope.toStdString();
     EXPECT_EQ(call.Action(), QByteArray("\"urn:UpdaterIntf-IUpdater#GetUpdateInfo\""));
 
     const SoapAnswer good = ReadSoapAnswer(AnswerEnvelope(u"NovaVerze=1"_s), u"GetUpdateInfo");

@@ -1,5 +1,6 @@
 #include "core/net/Soap.h"
 
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -90,7 +91,13 @@ QByteArray SoapCall::Envelope() const
     for (const auto& [name, value] : Parameters) {
         w.writeStartElement(name);
         w.writeAttribute(cXsiNs, u"type"_s, u"xsd:string"_s);
-        w.writeCharacters(value);
+        // A reader turns a raw CR into LF; the lines of the texts keep their CR LF.
+        const QStringList pieces = value.split(u'\r');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                w.writeEntityReference(u"#13"_s);
+            w.writeCharacters(pieces.at(i));
+        }
         w.writeEndElement();
     }
     w.writeEndElement();
