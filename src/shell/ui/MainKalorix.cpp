@@ -11,6 +11,7 @@
 #include "core/ui/MsgBox.h"
 #include "database/DatabaseHost.h"
 #include "database/dmKalorix.h"
+#include "model/ui/ImportDialog.h"
 #include "shell/AboutTexts.h"
 #include "standards/Values.h"
 #include "shell/HelpSubst.h"
@@ -19,6 +20,7 @@
 #include "shell/ui/About.h"
 #include "shell/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
+#include "shell/ui/UpdateUi.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -180,6 +182,12 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     });
     FormCreate();
     UpdateActions();
+    if (fOptions.CheckTestVersion)
+        StartTestVersionCheck(this, [this](const QString& file) {
+            fRCUpdate = !file.isEmpty();
+            fActions.value(u"acTestovaciVerze"_s)->setVisible(fRCUpdate);
+            OfferTestVersion(file, false);
+        });
 }
 
 T_MainKalorix::~T_MainKalorix()
@@ -355,8 +363,7 @@ void T_MainKalorix::CreateActions()
         if (!f.exists() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Exception(u"Soubor \"%1\" nelze otevřít."_s.arg(QDir::toNativeSeparators(DefaultFileName)));
     });
-    Add(u"acImport"_s, u"&Import ..."_s, {}, [this] { NotYet(u"Import výpočtů starší verze"_s); },
-        [] { return false; });
+    Add(u"acImport"_s, u"&Import ..."_s, {}, [this] { RunImport(this); });
     Add(u"acKonec"_s, u"Konec"_s, {}, [this] { close(); });
 
     Add(u"acVyjmout"_s, u"&Vyjmout"_s, {}, [this] { ClipboardCommand(19); })->setData(19);
@@ -441,14 +448,15 @@ void T_MainKalorix::CreateActions()
             (*it)->close();
     }, window);
 
-    Add(u"acKontrolaAktualizace"_s, u"Kontrola aktualizace..."_s, {}, [this] { NotYet(u"Kontrola aktualizace"_s); });
+    Add(u"acKontrolaAktualizace"_s, u"Kontrola aktualizace..."_s, {}, [] { RunUpdateCheck(1); });
     Add(u"acHistorieVerzi"_s, u"&Historie verzí..."_s, {}, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(AppBasePath()).filePath(u"Historie.html"_s)));
     });
     Add(u"acPripominky"_s, u"Připomínky k programu..."_s, {}, [] {
         QDesktopServices::openUrl(QUrl(_Ini().ReadString(cProgram, QString(ReportAddressKey), QString(DefaultReportAddress))));
     });
-    Add(u"acTestovaciVerze"_s, u"Aktualizovat na testovací verzi..."_s, {}, [] {})->setVisible(false);
+    Add(u"acTestovaciVerze"_s, u"Aktualizovat na testovací verzi..."_s, {},
+        [] { OfferTestVersion(AppUpdateFileName(), true); })->setVisible(false);
     auto* super = Add(u"acSuper"_s, u"SUPER režim"_s, {}, [] {
         _Ini().WriteBool(cProgram, u"SuperUser"_s, !_Ini().ReadBool(cProgram, u"SuperUser"_s, true));
     });

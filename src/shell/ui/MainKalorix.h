@@ -31,6 +31,8 @@ struct MainOptions
 {
     // Opens (and on a new version creates) the construction database.
     bool OpenDatabase = true;
+    // Looks for a test version on a thread of its own (the program's start sets it).
+    bool CheckTestVersion = false;
 };
 
 // The frame of the program: the calculation windows, the menus and toolbars with their commands,
@@ -163,6 +165,7 @@ private:
     std::unique_ptr<Tdm> fDm;
     std::unique_ptr<SpellChecker> fSpell;
     bool fClosing = false;
+    bool fRCUpdate = false;
 };
 
 // The main window once it exists.
