@@ -2,6 +2,7 @@
 // window it reaches into the output folder: the main window, each of its menus opened, the about
 // box. Run under a virtual X server (scripts/screenshots.sh).
 #include "core/settings/SettingsStartup.h"
+#include "model/ui/ImportDialog.h"
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
@@ -83,6 +84,12 @@ int main(int argc, char** argv)
         if (QTest::qWaitForWindowExposed(&about))
             ok &= Save(Screen(&about), out, u"o-programu"_s);
         about.close();
+        kx::T_Import import(&main);
+        import.move(100, 100);
+        import.show();
+        if (QTest::qWaitForWindowExposed(&import))
+            ok &= Save(Screen(&import), out, u"import"_s);
+        import.close();
         main.close();
     }
     return ok ? 0 : 1;

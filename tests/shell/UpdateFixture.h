@@ -11,7 +11,9 @@
 #include "shell/Updater.h"
 #include "support/LoopbackHttpServer.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QSslKey>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSslConfiguration>
@@ -19,12 +21,62 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include <memory>
 
 namespace kx::test {
 
 using namespace Qt::Literals::StringLiterals;
+
+// A certificate for 127.0.0.1 made for the run (its own CA), with its key.
+struct LoopbackIdentity
+{
+    QSslCertificate certificate;
+    QSslKey key;
+};
+
+inline QByteArray BioText(BIO* bio)
+{
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio, &data);
+    QByteArray text(data, static_cast<qsizetype>(n));
+    BIO_free(bio);
+    return text;
+}
+
+inline LoopbackIdentity MakeLoopbackIdentity()
+{
+    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+    X509* x = X509_new();
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), static_cast<long>(QDateTime::currentMSecsSinceEpoch() & 0x7fffffff));
+    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
+    X509_set_pubkey(x, key);
+    X509_NAME* name = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const uchar*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(x, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+    const std::pair<int, const char*> extensions[] = {
+        {NID_basic_constraints, "critical,CA:TRUE"}, {NID_subject_alt_name, "IP:127.0.0.1"},
+        {NID_subject_key_identifier, "hash"}};
+    for (const auto& [nid, value] : extensions) {
+        X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+        X509_add_ext(x, e, -1);
+        X509_EXTENSION_free(e);
+    }
+    X509_sign(x, key, EVP_sha256());
+    BIO* certificate = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(certificate, x);
+    BIO* privateKey = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(privateKey, key, nullptr, nullptr, 0, nullptr, nullptr);
+    X509_free(x);
+    EVP_PKEY_free(key);
+    return {QSslCertificate(BioText(certificate), QSsl::Pem), QSslKey(BioText(privateKey), QSsl::Ec, QSsl::Pem)};
+}
 
 class ReleaseSigner
 {
@@ -38,11 +90,7 @@ public:
     {
         BIO* bio = BIO_new(BIO_s_mem());
         PEM_write_bio_PUBKEY(bio, fKey);
-        char* data = nullptr;
-        const long n = BIO_get_mem_data(bio, &data);
-        QByteArray pem(data, static_cast<qsizetype>(n));
-        BIO_free(bio);
-        return pem;
+        return BioText(bio);
     }
     QByteArray Sign(const QByteArray& message) const
     {
@@ -112,7 +160,7 @@ protected:
         SetDefaultHttpTimeout(std::chrono::milliseconds(400));
         fPreviousSsl = QSslConfiguration::defaultConfiguration();
         QSslConfiguration trusting = fPreviousSsl;
-        trusting.addCaCertificate(LoopbackHttpServer::certificate());
+        trusting.addCaCertificate(identity.certificate);
         QSslConfiguration::setDefaultConfiguration(trusting);
         downloads = dir.filePath(u"private/update/"_s);
         QDir().mkpath(downloads);
@@ -150,7 +198,8 @@ protected:
         f.write(bytes);
     }
 
-    LoopbackHttpServer server{LoopbackHttpServer::Transport::Https};
+    LoopbackIdentity identity = MakeLoopbackIdentity();
+    LoopbackHttpServer server{identity.certificate, identity.key};
     ReleaseSigner signer;
     RecordingApp app;
     QString downloads;

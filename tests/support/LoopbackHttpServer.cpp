@@ -72,13 +72,13 @@ class LoopbackHttpServer::Worker : public QObject
 public:
     explicit Worker(std::shared_ptr<Shared> shared) : fShared(std::move(shared)) {}
 
-    quint16 Listen(Transport transport)
+    quint16 Listen(Transport transport, const QSslCertificate& certificate, const QSslKey& key)
     {
         if (transport == Transport::Https) {
             auto* server = new QSslServer(this);
             QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-            config.setLocalCertificate(LoopbackHttpServer::certificate());
-            config.setPrivateKey(ReadKey());
+            config.setLocalCertificate(certificate.isNull() ? LoopbackHttpServer::certificate() : certificate);
+            config.setPrivateKey(key.isNull() ? ReadKey() : key);
             config.setPeerVerifyMode(QSslSocket::VerifyNone);
             server->setSslConfiguration(config);
             fServer = server;
@@ -194,11 +194,26 @@ private:
 LoopbackHttpServer::LoopbackHttpServer(Transport transport)
     : fShared(std::make_shared<Shared>()), fThread(std::make_unique<QThread>()), fTransport(transport)
 {
+    Start();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const QSslCertificate& certificate, const QSslKey& key)
+    : fShared(std::make_shared<Shared>()),
+      fThread(std::make_unique<QThread>()),
+      fTransport(Transport::Https),
+      fCertificate(certificate),
+      fKey(key)
+{
+    Start();
+}
+
+void LoopbackHttpServer::Start()
+{
     fThread->setObjectName(u"LoopbackHttpServer"_s);
     fWorker = new Worker(fShared);
     fWorker->moveToThread(fThread.get());
     fThread->start();
-    QMetaObject::invokeMethod(fWorker, [this] { fPort = fWorker->Listen(fTransport); },
+    QMetaObject::invokeMethod(fWorker, [this] { fPort = fWorker->Listen(fTransport, fCertificate, fKey); },
                               Qt::BlockingQueuedConnection);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/HelpSubst.h"
 #include "shell/MainFolders.h"
 #include "shell/SpellChecker.h"
+#include "shell/Updater.h"
 #include "shell/ui/About.h"
 #include "shell/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
@@ -217,7 +218,7 @@ void T_MainKalorix::FormCreate()
     HideNormy = 6291456;
     if (const QString last = ini.ReadString(cProgram, u"LastUpdate"_s, QString());
         !last.isEmpty() && QFileInfo::exists(last)) {
-        QFile::remove(last);
+        RemoveInstaller(last);
         ini.WriteString(cProgram, u"LastUpdate"_s, QString());
     }
 
