@@ -58,6 +58,7 @@ T_Import::T_Import(QWidget* parent)
     setWindowTitle(u"Import souborů"_s);
     Zdroj->setObjectName(u"Zdroj"_s);
     Cil->setObjectName(u"Cil"_s);
+    Zdroj->setMinimumWidth(320);
 
     auto* input = new QWidget(fPages);
     auto* form = new QFormLayout;
