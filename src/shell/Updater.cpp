@@ -20,6 +20,8 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 // Outside the namespace: the resource's initialiser is a global function.
@@ -412,7 +414,9 @@ int tUpdater::Offer(const tBaseClass& answer)
     }
     // Whatever path the server put into the name, the file lands in our own folder.
     const QString name = ServerFileName(offered);
-    if (name.isEmpty() || !QUrl(address).isValid() || QUrl(address).scheme() != u"https") {
+    // An address with a tab would carry a proxy of the server's choosing into the download.
+    const bool plainAddress = std::none_of(address.cbegin(), address.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if (name.isEmpty() || !plainAddress || !QUrl(address).isValid() || QUrl(address).scheme() != u"https") {
         DownloadFailed(offered);
         return 0;
     }

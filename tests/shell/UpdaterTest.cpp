@@ -148,6 +148,22 @@ TEST_F(UpdaterTest, ServerNamesStayInsideTheDownloadFolder)
     EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).absolutePath() + u"/escape.sh"_s));
 }
 
+TEST_F(UpdaterTest, AddressesOtherThanPlainHttpsAreRefused)
+{
+    const QByteArray installer = Installer();
+    for (const QString& address : {u"http://127.0.0.1:1/files/KalorixSetup.sh"_s,
+                                   server.url(u"/files/KalorixSetup.sh"_s) + u"\t127.0.0.1:3128"_s}) {
+        Offer(u"KalorixSetup.sh"_s, installer, u"/files/KalorixSetup.sh"_s, {u"URLverze="_s + address});
+        Serve(u"/files/KalorixSetup.sh"_s, installer, installer);
+        app.shown.clear();
+        EXPECT_FALSE(Run(1)) << address.toStdString();
+        EXPECT_FALSE(QFile::exists(marker));
+        EXPECT_EQ(Texts(), QStringList{u"Došlo k chybě při stahování souboru KalorixSetup.sh!\rAktualizace neproběhla!"_s});
+    }
+    for (const QString& line : server.requestLines())
+        EXPECT_FALSE(line.contains(u"/files/"_s)) << line.toStdString();
+}
+
 TEST_F(UpdaterTest, ServerThatNeverAnswers)
 {
     server.setSilentRoute(cService);
