@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include "support/MemoryIni.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -150,27 +152,9 @@ TEST_F(UsageTables, DataOfAnItem)
     EXPECT_EQ(popis + umisteni + value, u"xxx");
 }
 
-// A settings store in memory.
-class MemIni : public IniFile
-{
-public:
-    QString FileName() const override { return {}; }
-    QString ReadString(const QString& s, const QString& i, const QString& d) const override
-    {
-        return values.value(s + u'/' + i, d);
-    }
-    void WriteString(const QString& s, const QString& i, const QString& v) override { values[s + u'/' + i] = v; }
-    QStringList ReadSection(const QString&) const override { return {}; }
-    QStringList ReadSections() const override { return {}; }
-    void EraseSection(const QString&) override {}
-    void DeleteKey(const QString&, const QString&) override {}
-    void UpdateFile() override {}
-    QMap<QString, QString> values;
-};
-
 TEST(UsageDefinitions, StoredAsSortedCommaTextOfSignedMasks)
 {
-    MemIni ini;
+    test::MemoryIni ini;
     ini.values[u"TabulkyOdolnosti/Definice"_s] = u"zed=3,\"Dveře a okna=-9223372036854775808\",Bad=x,bez"_s;
     const auto list = ReadDefinice(ini);
     ASSERT_EQ(list.size(), 3);
@@ -181,7 +165,7 @@ TEST(UsageDefinitions, StoredAsSortedCommaTextOfSignedMasks)
     EXPECT_EQ(list[2].Maska, 3u);
     WriteDefinice(ini, list);
     EXPECT_EQ(ini.values[u"TabulkyOdolnosti/Definice"_s], u"Bad=0,\"Dveře a okna=-9223372036854775808\",zed=3");
-    EXPECT_TRUE(ReadDefinice(MemIni()).isEmpty());
+    EXPECT_TRUE(ReadDefinice(test::MemoryIni()).isEmpty());
 }
 
 int Node(const tVolbaPouziti& v, int tree, const QString& fullName)
