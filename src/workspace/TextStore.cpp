@@ -236,6 +236,16 @@ QString tSkladTextu::HintText(const QString& plain)
     return out;
 }
 
+void InsertDroppedText(RichDocument& doc, QTextCursor& cursor, const QByteArray& text, bool ctrl, bool shift)
+{
+    if (ctrl) {
+        cursor.insertBlock();
+        if (shift)
+            cursor.insertBlock();
+    }
+    doc.insertFragment(cursor, text);
+}
+
 QString FillEditText(const QString& editorName)
 {
     QString text = editorName;

@@ -8,8 +8,11 @@
 
 #include <functional>
 
+class QTextCursor;
+
 namespace kx {
 
+class RichDocument;
 class Tdm;
 class TLiteQuery;
 
@@ -73,6 +76,10 @@ private:
     QString fControlName;
     QHash<QString, QString> fHints;
 };
+
+// Inserts a stored text dropped into an editor at the cursor: after a paragraph break when Ctrl
+// is held, after two when Shift is held too.
+void InsertDroppedText(RichDocument& doc, QTextCursor& cursor, const QByteArray& text, bool ctrl, bool shift);
 
 // The sample text that fills an editor: its name, then 49 times four blanks and its name.
 QString FillEditText(const QString& editorName);

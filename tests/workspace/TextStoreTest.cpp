@@ -1,4 +1,4 @@
-#include "database/DatabaseFixture.h"
+#include "workspace/TextStoreFixture.h"
 
 #include "core/app/Exceptions.h"
 #include "core/richtext/RichDocument.h"
@@ -39,32 +39,15 @@ public:
     void StoreFailed(const QString& message) override { failures << message; }
 };
 
-// A rich-text fragment holding the text.
-QByteArray Fragment(const QString& text)
-{
-    RichDocument doc;
-    QTextCursor c(doc.document());
-    doc.insertText(c, text, 0);
-    c.select(QTextCursor::Document);
-    return doc.saveFragment(c);
-}
+using test::Fragment;
+using test::Plain;
 
-QString Plain(const QByteArray& fragment)
-{
-    RichDocument doc;
-    QTextCursor c(doc.document());
-    doc.insertFragment(c, fragment);
-    return doc.document()->toPlainText();
-}
-
-class TextStore : public test::DatabaseFixture
+class TextStore : public test::TextStoreFixture
 {
 protected:
     void SetUp() override
     {
-        DatabaseFixture::SetUp();
-        OpenNew();
-        store = std::make_unique<tSkladTextu>(*dm);
+        TextStoreFixture::SetUp();
         store->Store(u"Uvod"_s, u"Požárně nebezpečný prostor"_s, Fragment(u"První text"_s));
         store->Store(u"Zaver"_s, u"Shrnutí"_s, Fragment(u"Jiný editor"_s));
         store->ShowEditor(u"Uvod"_s);
@@ -79,7 +62,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<tSkladTextu> store;
     ScriptedDialogs dialogs;
 };
 
@@ -170,6 +152,25 @@ TEST_F(TextStore, HintIsWrappedAndCut)
     EXPECT_EQ(store->Hint(u"Uvod"_s, u"Požárně nebezpečný prostor"_s), u"První text");
     EXPECT_EQ(tSkladTextu::HintText(QString(100, u'a') + u"b c"_s), QString(100, u'a') + u"b \r\nc"_s);
     EXPECT_EQ(store->Hint(u"Uvod"_s, u"není"_s), QString());
+}
+
+TEST(DroppedText, CtrlAndShiftPutParagraphBreaksBefore)
+{
+    // clang-format off
+    const struct { bool ctrl, shift; const char16_t* result; } cases[] = {
+        {false, false, u"ZačátekVložený"},
+        {true,  false, u"Začátek\u2029Vložený"},
+        {true,  true,  u"Začátek\u2029\u2029Vložený"},
+        {false, true,  u"ZačátekVložený"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        RichDocument doc;
+        QTextCursor cursor(doc.document());
+        doc.insertText(cursor, u"Začátek"_s, 0);
+        InsertDroppedText(doc, cursor, Fragment(u"Vložený"_s), c.ctrl, c.shift);
+        EXPECT_EQ(doc.document()->toRawText(), QString::fromUtf16(c.result)) << c.ctrl << c.shift;
+    }
 }
 
 TEST(FillEdits, NameRepeatedFiftyTimes)
