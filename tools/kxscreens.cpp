@@ -18,6 +18,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+bool SaveConstructionScreens(const QDir& out);
+
 namespace {
 
 bool Save(const QPixmap& picture, const QDir& out, const QString& name)
@@ -85,5 +87,6 @@ int main(int argc, char** argv)
         about.close();
         main.close();
     }
+    ok &= SaveConstructionScreens(out);
     return ok ? 0 : 1;
 }

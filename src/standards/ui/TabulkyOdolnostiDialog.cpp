@@ -53,7 +53,7 @@ T_TabulkyOdolnosti::T_TabulkyOdolnosti(QWidget* parent) : T_HelpDialog(parent)
 {
     setObjectName(u"_TabulkyOdolnosti"_s);
     setWindowTitle(u"Určení materiálu dle ČSN"_s);
-    resize(760, 600);
+    resize(900, 640);
     auto* layout = new QVBoxLayout(this);
 
     pnDefinice = new QWidget(this);
@@ -82,9 +82,11 @@ T_TabulkyOdolnosti::T_TabulkyOdolnosti(QWidget* parent) : T_HelpDialog(parent)
 
     pcTabulky = new QTabWidget(this);
     pcTabulky->setObjectName(u"pcTabulky"_s);
-    auto* corner = new QWidget(pcTabulky);
+    // The header buttons stand in a row of their own, so the tabs keep their full width.
+    auto* corner = new QWidget(this);
     auto* cl = new QHBoxLayout(corner);
     cl->setContentsMargins(0, 0, 0, 0);
+    cl->addStretch(1);
     const QStringList head{u"Rozbalit vše"_s, u"Sbalit vše"_s, u"Zaškrtnout vše"_s, u"Odškrtnout vše"_s,
                            u"Přehodit zaškrtnutí"_s};
     for (int i = 0; i < head.size(); ++i) {
@@ -96,7 +98,7 @@ T_TabulkyOdolnosti::T_TabulkyOdolnosti(QWidget* parent) : T_HelpDialog(parent)
         connect(b, &QToolButton::clicked, this, [this, i] { HeaderButton(i); });
         fHeaderButtons << b;
     }
-    pcTabulky->setCornerWidget(corner);
+    layout->addWidget(corner);
     const QStringList tabs{u"ČSN 730802 Tabulka 12"_s, u"ČSN 730804 Tabulka 10"_s};
     for (int i = 0; i < 2; ++i) {
         auto* tree = new QTreeWidget(pcTabulky);
