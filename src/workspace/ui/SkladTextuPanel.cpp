@@ -28,6 +28,17 @@ namespace kx {
 
 const QString TSkladTextuPanel::MimeType = u"application/x-kalorix-sklad"_s;
 
+bool TSkladTextuPanel::AcceptsStoredText(const QMimeData& mime, const QString& editorName)
+{
+    return mime.hasFormat(MimeType) && !editorName.isEmpty()
+           && QString::fromUtf8(mime.data(MimeType + u".owner"_s)) == editorName;
+}
+
+QByteArray TSkladTextuPanel::StoredText(const QMimeData& mime)
+{
+    return mime.data(MimeType);
+}
+
 // The names of the texts the store shows, one row each.
 class SkladModel : public QAbstractTableModel
 {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QTableView;
 class QTextEdit;
 class QToolButton;
@@ -23,6 +24,10 @@ class TSkladTextuPanel : public QWidget, public ISkladDialogs
 public:
     // MIME type of a stored text dragged out of the store.
     static const QString MimeType;
+    // An editor accepts a stored text dragged out of the store only when the text belongs to it
+    // (its unique name is the store's editor name); the text itself, empty when not accepted.
+    static bool AcceptsStoredText(const QMimeData& mime, const QString& editorName);
+    static QByteArray StoredText(const QMimeData& mime);
 
     // activeSelection: the selection of the active editor in the rich-text format (empty when
     // there is none); status: the status-line text of a failed store.

@@ -84,7 +84,10 @@ TEST_F(SkladPanel, ShowsTheActiveEditorsTextsAndStoresADroppedSelection)
     panel.grSkladObjektu()->setCurrentIndex(panel.grSkladObjektu()->model()->index(0, 0));
     EXPECT_TRUE(panel.RenameButton()->isEnabled());
     std::unique_ptr<QMimeData> out(panel.grSkladObjektu()->model()->mimeData({panel.grSkladObjektu()->currentIndex()}));
-    EXPECT_EQ(out->data(TSkladTextuPanel::MimeType), store->Load(u"PopisStavby"_s, u"Úvod"_s));
+    EXPECT_EQ(TSkladTextuPanel::StoredText(*out), store->Load(u"PopisStavby"_s, u"Úvod"_s));
+    EXPECT_TRUE(TSkladTextuPanel::AcceptsStoredText(*out, u"PopisStavby"_s));
+    EXPECT_FALSE(TSkladTextuPanel::AcceptsStoredText(*out, u"Zaver"_s));
+    EXPECT_FALSE(TSkladTextuPanel::AcceptsStoredText(mime, u"PopisStavby"_s));
     QDragEnterEvent back(empty.toPoint(), Qt::CopyAction, out.get(), Qt::LeftButton, {});
     QApplication::sendEvent(viewport, &back);
     EXPECT_FALSE(back.isAccepted());
