@@ -19,6 +19,8 @@
 #include "shell/ui/About.h"
 #include "shell/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
+#include "shell/ui/Nastaveni.h"
+#include "shell/ui/NewFileWizard.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -342,7 +344,7 @@ void T_MainKalorix::CreateActions()
     Add(u"acIkony"_s, u"Obnovit ikony souborů..."_s, {}, [this] { RegisterFileTypes(); });
     Add(u"acHistorie"_s, u"Obnovit starší verzi souboru..."_s, {},
         [this] { NotYet(u"Obnovení starší verze souboru"_s); }, window);
-    Add(u"acNastaveni"_s, u"Nastavení &programu..."_s, {}, [this] { NotYet(u"Nastavení programu"_s); });
+    Add(u"acNastaveni"_s, u"Nastavení &programu..."_s, {}, [this] { RunNastaveni(*this); });
     Add(u"acTiskarna"_s, u"Nastavení &tiskárny..."_s, {}, [this] {
         QPrinter printer;
         QPrintDialog(&printer, this).exec();
@@ -928,7 +930,11 @@ void T_MainKalorix::New()
 {
     NewFileName = u"Nový soubor"_s;
     PatternFileName.clear();
-    // The new-file wizard comes with its own issue; a new document starts from the default content.
+    NewFileChoice choice{WorkDir, PatternFileName, NewFileName};
+    if (!GetNewFileName(choice, this))
+        return;
+    PatternFileName = choice.PatternFileName;
+    NewFileName = choice.NewFileName;
     const QStringList open = [this] {
         QStringList l;
         for (CalcWindow* c : CalcWindows())

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -240,7 +241,14 @@ TEST_F(MainWindowTest, CommandLineOfMissingFilesOpensNothingElse)
     Start();
     main->OpenStartFiles({dir.filePath(u"chybi.kxc"_s)});
     EXPECT_TRUE(main->CalcWindows().isEmpty());
-    main->OpenStartFiles({});  // without names: a new document by the setting
+    // Without names: a new document by the setting, from the default content of the wizard.
+    test::ModalDriver wizard([](QDialog* d) {
+        auto* list = d->findChild<QComboBox*>(u"cbVzor"_s);
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        d->findChild<QPushButton*>(u"BtnNext"_s)->click();
+    });
+    main->OpenStartFiles({});
     ASSERT_EQ(main->CalcWindows().size(), 1);
     EXPECT_EQ(main->ActiveCalcWindow()->FileName(), main->WorkDir + u"Nový soubor 1.KXC"_s);
 }
