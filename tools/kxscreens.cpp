@@ -1,7 +1,7 @@
 // Starts the main window with the documents of the command line and saves a picture of each
 // window it reaches into the output folder: the main window, each of its menus opened, the about
-// box, the import dialog, the settings editor, each page of the settings dialog and the new-file
-// wizard. Run under a virtual X server (scripts/screenshots.sh).
+// box, the import dialog, the settings editor, each page of the settings dialog, the new-file
+// wizard and the remarks notebook. Run under a virtual X server (scripts/screenshots.sh).
 #include "core/settings/Config.h"
 #include "core/settings/ConfigEx.h"
 #include "core/settings/SettingsStartup.h"
@@ -12,11 +12,15 @@
 #include "shell/ui/MainKalorix.h"
 #include "shell/ui/Nastaveni.h"
 #include "shell/ui/NewFileWizard.h"
+#include "shell/ui/Pripominka.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -25,6 +29,8 @@
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
+
+bool SaveConstructionScreens(const QDir& out);
 
 namespace {
 
@@ -165,7 +171,19 @@ int main(int argc, char** argv)
         ok &= ConfigEditor(out);
         ok &= SettingsDialog(main, out);
         ok &= NewFileWizard(main, out);
+        {
+            kx::T_Pripominka notebook(&main);
+            notebook.move(100, 100);
+            notebook.show();
+            notebook.findChild<QComboBox*>(u"Popis"_s)->lineEdit()->setText(u"Tisk protokolu, \"Úsek 1\""_s);
+            notebook.findChild<QPlainTextEdit*>(u"Obsah"_s)
+                ->setPlainText(u"Při tisku se zalomí tabulka místností.\nDruhý řádek, s čárkou."_s);
+            if (QTest::qWaitForWindowExposed(&notebook))
+                ok &= Save(Screen(&notebook), out, u"poznamky"_s);
+            notebook.reject();
+        }
         main.close();
     }
+    ok &= SaveConstructionScreens(out);
     return ok ? 0 : 1;
 }

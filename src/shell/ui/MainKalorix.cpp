@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
+#include "core/app/SysInfo.h"
 #include "core/datafile/FileHistory.h"
 #include "core/datafile/SectionLines.h"
 #include "core/settings/IniMain.h"
@@ -49,7 +50,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <QSysInfo>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -1090,10 +1090,11 @@ void T_MainKalorix::ContextHelp()
 
 void T_MainKalorix::AboutComputer()
 {
+    const TSysInfo info;
     const QString text =
         u"Procesor: %1  Paměť: %2   \r\rSystém: %3  jádro %4\r\rJméno počítače: %5\rJméno uživatele: %6"_s.arg(
-            QSysInfo::currentCpuArchitecture(), u"-"_s, QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
-            QSysInfo::machineHostName(), qEnvironmentVariable("USER"));
+            info.CPUType(), info.MemTotal(), info.WinVersion(), info.WinBuild(), info.NetComputerName(),
+            info.NetUserName());
     MsgBox(u"Informace o počítači"_s, text, DefMsgButton, mbOK, mbxInformation);
 }
 
