@@ -1,16 +1,16 @@
 #include "model/document/Import.h"
 
+#include "core/app/AppExec.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/FileHistory.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
 #include "model/common/Otvor.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -460,26 +460,23 @@ void tImport::Rooms(tDataFile& doc, const QString& name, const QString& U, QStri
 
 int RunImportExporter(const QString& program, const QStringList& arguments, const std::function<bool()>& stop)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.start();
-    if (!process.waitForStarted(30000))
-        KX_THROW(Exception, Format(u"%s (%s)", {process.errorString(), program}));
-    while (!process.waitForFinished(50)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        QCoreApplication::processEvents();
-        if (stop && stop()) {
-            process.kill();
-            process.waitForFinished(5000);
-            return -1;
-        }
-    }
-    if (process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    return process.exitCode();
+    TAppExec exec;
+    exec.ExeName = program;
+    exec.ExeParams = arguments;
+    exec.WindowState = TWindowState::wsMinimized;
+    exec.ChangeDir = false;
+    exec.Wait = true;
+    exec.WaitType = TWaitType::wtExitCode;
+    // The runner keeps the events going while it waits: the stop request is looked at meanwhile.
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (stop && stop())
+            exec.Terminate();
+    });
+    poll.start();
+    exec.Execute();
+    return exec.ExitCode().value_or(-1);
 }
 
 QString ImportExporterFileName(const QString& programFile)

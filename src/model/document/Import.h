@@ -114,9 +114,9 @@ private:
     QStringList fWritten;
 };
 
-// The exporter of the older version's database, run with an argument list and waited for while
-// the application's events are processed. Returns its exit code (-1 when stop() asked to end it).
-// Raises an Exception with a Czech message when it cannot be started.
+// The exporter of the older version's database, run through the process runner with an argument
+// list and waited for while the application's events are processed. Returns its exit code (-1
+// when stop() asked to end it). Raises EAppExec when it cannot be started.
 int RunImportExporter(const QString& program, const QStringList& arguments, const std::function<bool()>& stop);
 
 // The exporter beside the program: the program file's path with "Exp" after its base name.

@@ -2,6 +2,7 @@
 // and its database are not available): the column map's rules, the cleaning of names, a fixture
 // converted to golden documents (KX_UPDATE_GOLDEN=1 writes them anew), and the exporter run as a
 // real process.
+#include "core/app/AppExec.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/datafile/FileHistory.h"
@@ -305,7 +306,7 @@ TEST_F(ExporterTest, StopEndsTheExporter)
 
 TEST_F(ExporterTest, MissingExporterRaises)
 {
-    EXPECT_THROW(RunImportExporter(fDir.filePath(u"nic"_s), {}, {}), Exception);
+    EXPECT_THROW(RunImportExporter(fDir.filePath(u"nic"_s), {}, {}), EAppExecWinExec);
     EXPECT_EQ(ImportExporterFileName(u"/opt/k/Kalorix 2025"_s), u"/opt/k/Kalorix 2025Exp"_s);
     EXPECT_EQ(ImportExporterFileName(u"/opt/k/Kalorix.bin"_s), u"/opt/k/KalorixExp"_s);
 }
