@@ -130,8 +130,14 @@ void StartTestVersionCheck(QObject* receiver, std::function<void(const QString& 
     QPointer<QObject> target(receiver);
     QThread* thread = QThread::create([channel, version, target, ready = std::move(ready)] {
         const QString file = channel->Check(version);
-        if (target)
-            QMetaObject::invokeMethod(target, [file, ready] { ready(file); }, Qt::QueuedConnection);
+        // The receiver is looked at on the main thread only: it may be gone by then.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [file, ready, target] {
+                    if (target)
+                        ready(file);
+                },
+                Qt::QueuedConnection);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::LowPriority);
