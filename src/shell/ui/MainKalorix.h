@@ -12,17 +12,20 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
+class QTextEdit;
 class QTimer;
 class QToolBar;
 
 namespace kx {
 
 class CalcWindow;
+class RichTextBars;
 class SpellChecker;
 class Tdm;
 
@@ -108,12 +111,48 @@ public:
     // Asks before the open dialog is shown: tests pick the file instead. Empty: cancelled.
     std::function<QString(const QString& folder)> PickOpenFile;
 
+    // The shared rich-text toolbars, bound by the calculation windows to their focused editor.
+    RichTextBars& TextBars() const { return *fTextBars; }
+    QTextEdit* UpdateEditor(QTextEdit* editor, bool reloadStyles = false);
+    QTextEdit* ActiveEditor() const;
+    // Set while a template is edited and while the settings dialog is open: no editor is bound.
+    bool inEditTemplate = false;
+    bool InNastaveni = false;
+
+    // The template box: the templates of the template folder offered for reports.
+    void FillTemplateList();
+    QString rTemplateName() const;
+    void SetTemplatename(QWidget* window, const QString& name);
+    QComboBox* TemplateBox() const noexcept { return fTemplateBox; }
+    // The options of the template editor (name=value).
+    static QStringList SetOptions();
+
+    // Files dropped on the window open as the command line would open them.
+    void OpenDropped(const QStringList& files);
+    // Restores a history copy of the active document.
+    void RestoreOlderVersion();
+    // Asks for the history copy to restore: tests pick it instead. Empty: cancelled.
+    std::function<QString(const QString& file, const QString& historyDir)> PickHistoryCopy;
+
+signals:
+    // Another template was chosen in the box for a calculation window (the active one when null):
+    // it writes and rereads its template sections.
+    void TemplateSelected(QWidget* window, const QString& templateName);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void CreateTextBars();
+    void UnpackTemplates();
+    void MailDocument();
+    void MailTemplate();
+    void ShowDatabaseLog();
+    void RunScripts(const QStringList& scripts);
     void PrepareFolders(const QString& verze, const QString& aVerze);
     void OpenConstructionDatabase(bool newVersion);
     void CreateActions();
@@ -163,6 +202,10 @@ private:
     std::unique_ptr<Tdm> fDm;
     std::unique_ptr<SpellChecker> fSpell;
     bool fClosing = false;
+    RichTextBars* fTextBars = nullptr;
+    QComboBox* fTemplateBox = nullptr;
+    QPointer<QWidget> fForm;
+    bool fTemplateFound = true;
 };
 
 // The main window once it exists.
