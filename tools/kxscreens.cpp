@@ -4,12 +4,19 @@
 #include "core/settings/SettingsStartup.h"
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
+#include "report/ui/ObnovaZHistorie.h"
 #include "shell/ui/MainKalorix.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QTimer>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTest>
@@ -77,6 +84,38 @@ int main(int argc, char** argv)
             ok &= Save(Screen(&main), out, u"menu-%1-%2"_s.arg(++i).arg(name.isEmpty() ? u"x"_s : name.mid(2).toLower()));
             menu->hide();
         }
+        // The shared rich-text toolbars bound to an editor, a misspelt word marked.
+        auto* editor = new QTextEdit;
+        editor->setObjectName(u"reUkazka"_s);
+        editor->setHtml(u"<p>Požární úsek <b>N1.01</b> je chráněn, únikova cesta vede na volné prostranství.</p>"_s);
+        QMdiSubWindow* sub = main.MdiArea()->addSubWindow(editor);
+        sub->setWindowTitle(u"Text zprávy"_s);
+        sub->resize(600, 240);
+        sub->show();
+        editor->setFocus();
+        main.UpdateEditor(editor);
+        ok &= Save(Screen(&main), out, u"hlavni-okno-text"_s);
+        main.UpdateEditor(nullptr);
+        sub->close();
+
+        // The restore window over a document with two history copies.
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+        const QString file = docs.filePath(u"ukazka.kxc"_s);
+        for (const QString& f : {file, main.HistoryDir + u"ukazka.kxc.~1~"_s, main.HistoryDir + u"ukazka.kxc.~2~"_s}) {
+            QDir().mkpath(QFileInfo(f).absolutePath());
+            QFile w(f);
+            if (w.open(QIODevice::WriteOnly))
+                w.write(QByteArray(4096, 'x'));
+        }
+        QTimer::singleShot(500, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ok &= Save(Screen(d), out, u"obnova-z-historie"_s);
+                d->reject();
+            }
+        });
+        QString chosen;
+        kx::ObnovZHistorie(file, chosen, main.HistoryDir);
+
         kx::T_About about;
         about.move(100, 100);
         about.show();

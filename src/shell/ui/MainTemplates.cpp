@@ -61,6 +61,10 @@ void T_MainKalorix::CreateTextBars()
     QAction* first = bar->actions().value(0);
     bar->insertWidget(first, caption);
     bar->insertWidget(first, fTemplateBox);
+    // The template box and the list commands get a row of their own below the text bars.
+    addToolBarBreak();
+    addToolBar(Qt::TopToolBarArea, bar);
+    addToolBar(Qt::TopToolBarArea, findChild<QToolBar*>(u"tbSeznam"_s));
     connect(fTemplateBox, &QComboBox::activated, this, [this] {
         QWidget* window = fForm ? fForm.data() : static_cast<QWidget*>(ActiveCalcWindow());
         emit TemplateSelected(window, fTemplateBox->currentText());

@@ -345,10 +345,12 @@ void RichTextBars::ShowFormat()
     Action(u"acTucne"_s)->setChecked(f.fontWeight() >= QFont::Bold);
     Action(u"acKurziva"_s)->setChecked(f.fontItalic());
     Action(u"acPodtrzeni"_s)->setChecked(f.fontUnderline());
-    if (!f.fontFamilies().toStringList().isEmpty())
-        fFont->setCurrentFont(QFont(f.fontFamilies().toStringList().constFirst()));
-    if (f.fontPointSize() > 0)
-        fSize->setEditText(QString::number(f.fontPointSize()).replace(u'.', u','));
+    // What the run does not set comes from the document's default font.
+    const QFont base = fEditor->document()->defaultFont();
+    const QStringList families = f.fontFamilies().toStringList();
+    fFont->setCurrentFont(QFont(families.isEmpty() ? base.family() : families.constFirst()));
+    const double size = f.fontPointSize() > 0 ? f.fontPointSize() : base.pointSizeF();
+    fSize->setEditText(QString::number(size).replace(u'.', u','));
     if (f.hasProperty(RichStyleNo))
         fStyle->setCurrentIndex(fStyle->findData(f.intProperty(RichStyleNo)));
     const Qt::Alignment a = fEditor->alignment();
