@@ -418,7 +418,7 @@ void T_MainKalorix::CreateActions()
     Add(u"acStruktura"_s, u"Definice šablony"_s, {}, [this] { NotYet(u"Struktura PBŘ"_s); });
     Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { NotYet(u"Editor šablon"_s); });
     Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
-    Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { NotYet(u"Kontrola pravopisu"_s); },
+    Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
         [=, this] { return window() && ActiveEditor(); });
 
     Add(u"acKaskada"_s, u"&Kaskáda"_s, {}, [this] { fMdi->cascadeSubWindows(); }, window);

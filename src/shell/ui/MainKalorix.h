@@ -153,6 +153,7 @@ private:
     void MailTemplate();
     void ShowDatabaseLog();
     void RunScripts(const QStringList& scripts);
+    void CheckSpelling();
     void PrepareFolders(const QString& verze, const QString& aVerze);
     void OpenConstructionDatabase(bool newVersion);
     void CreateActions();

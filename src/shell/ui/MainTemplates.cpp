@@ -10,6 +10,7 @@
 #include "shell/TemplateUnpack.h"
 #include "shell/ui/CalcWindow.h"
 #include "shell/ui/RichTextBars.h"
+#include "shell/ui/SpellDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,6 +77,15 @@ QTextEdit* T_MainKalorix::UpdateEditor(QTextEdit* editor, bool reloadStyles)
     QTextEdit* before = fTextBars->UpdateEditor(editor, reloadStyles);
     UpdateActions();
     return before;
+}
+
+void T_MainKalorix::CheckSpelling()
+{
+    QTextEdit* editor = ActiveEditor();
+    if (!editor)
+        return;
+    T_SpellDialog dlg(editor, Spell(), [this] { fTextBars->Recheck(); }, this);
+    dlg.Run();
 }
 
 QTextEdit* T_MainKalorix::ActiveEditor() const

@@ -699,4 +699,60 @@ TEST_F(MainWindowTest, MailGoesToTheDesktopsMailToolWithTheAttachment)
                                    Docs() + u"Šablony/Kalorix Office.kxt"_s}));
 }
 
+TEST_F(MainWindowTest, SpellCheckOfTheBoundEditorWalksTheWrongWordsFromTheStart)
+{
+    UseFakes();
+    Start();
+    ASSERT_TRUE(main->Spell().Ready()) << main->Spell().Error().toStdString();
+    auto* w = dynamic_cast<FakeCalcWindow*>(main->CreateMDIChild(dir.filePath(u"a.kxc"_s)));
+    auto* editor = new QTextEdit(w);
+    editor->setObjectName(u"reTexty"_s);
+    editor->setPlainText(u"pozárnýý úsek chybaa\npozárnýý stěna Kalorixem"_s);
+    editor->moveCursor(QTextCursor::End);
+    main->UpdateEditor(editor);
+
+    QStringList found;
+    QString done;
+    std::unique_ptr<test::ModalDriver> finished;
+    test::ModalDriver dialog([&](QDialog* d) {
+        auto word = [&] { return d->findChild<QLabel*>(u"lbSlovo"_s)->text(); };
+        auto press = [&](const char16_t* b) { d->findChild<QPushButton*>(QString::fromUtf16(b))->click(); };
+        found << word();
+        press(u"btVynechatVse");     // "pozárnýý" everywhere, the second one too
+        found << word();
+        d->findChild<QLineEdit*>(u"edZmenitNa"_s)->setText(u"chyba"_s);
+        press(u"btZmenit");
+        found << word();
+        finished = std::make_unique<test::ModalDriver>([&](QDialog* box) {
+            for (QLabel* l : box->findChildren<QLabel*>())
+                done += l->text();
+            box->accept();
+        });
+        press(u"btPridat");          // "Kalorixem" into the user's words; nothing is left
+    });
+    main->Action(u"acPravopis"_s)->trigger();
+    ASSERT_TRUE(dialog.Seen());
+    EXPECT_EQ(found, (QStringList{u"pozárnýý"_s, u"chybaa"_s, u"Kalorixem"_s}));
+    EXPECT_TRUE(done.contains(u"dokončena"_s)) << done.toStdString();
+    EXPECT_EQ(editor->toPlainText(), u"pozárnýý úsek chyba\npozárnýý stěna Kalorixem"_s);
+    EXPECT_TRUE(Underlined(editor).isEmpty()) << "live checking follows the choices";
+    EXPECT_TRUE(main->Spell().IsCorrect(u"Kalorixem"_s));
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnTheDatabasePanelShowsItsEventLog)
+{
+    Start(true);
+    ASSERT_TRUE(Tdm::Instance());
+    Tdm::Instance()->Log(u"Synchronizace skončila chybou"_s);
+    QString text;
+    test::ModalDriver box([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            text += l->text();
+        d->accept();
+    });
+    QTest::mouseDClick(main->statusBar()->findChild<QLabel*>(u"Panel3"_s), Qt::LeftButton);
+    ASSERT_TRUE(box.Seen());
+    EXPECT_TRUE(text.contains(u"Synchronizace skončila chybou"_s)) << text.toStdString();
+}
+
 } // namespace
