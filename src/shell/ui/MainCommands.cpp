@@ -5,6 +5,7 @@
 #include "core/app/Exceptions.h"
 #include "core/datafile/FileHistory.h"
 #include "core/text/TextFile.h"
+#include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
 #include "database/dmKalorix.h"
 #include "platform/Mail.h"
@@ -17,6 +18,7 @@
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -47,7 +49,75 @@ void Mail(const MailMessage& message)
         throw Exception(u"Poštovního klienta se nepodařilo spustit."_s);
 }
 
+int ListTag(const TJustListBox* list)
+{
+    return list->property("tag").toInt();
+}
+
 } // namespace
+
+// Object lists dragged onto the pictures of the toolbar "Přesunou do...".
+class DragTargetFilter : public QObject
+{
+public:
+    explicit DragTargetFilter(T_MainKalorix* main) : QObject(main), fMain(main) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
+            return QObject::eventFilter(watched, event);
+        auto* e = static_cast<QDropEvent*>(event);
+        auto* list = dynamic_cast<TJustListBox*>(e->source());
+        const QString target = watched->objectName();
+        if (!T_MainKalorix::DragTargetAccepts(target, list)) {
+            e->ignore();
+            return true;
+        }
+        e->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            fMain->DropOnTarget(target, list);
+        return true;
+    }
+
+private:
+    T_MainKalorix* fMain;
+};
+
+bool T_MainKalorix::DragTargetAccepts(const QString& target, const TJustListBox* list)
+{
+    if (!list)
+        return false;
+    if (target == u"imKos"_s || target == u"imSchranka"_s)
+        return list->ItemIndex() >= 0;
+    if (target == u"imTisk"_s)
+        return ListTag(list) >= 2 && ListTag(list) <= 10;
+    return false;
+}
+
+void T_MainKalorix::DropOnTarget(const QString& target, TJustListBox* list)
+{
+    if (!DragTargetAccepts(target, list))
+        return;
+    if (target == u"imKos"_s) {
+        if (list->OnBeforeDelete)
+            list->OnBeforeDelete(list);
+    } else if (target == u"imSchranka"_s) {
+        NotYet(u"Schránka objektů výpočtu"_s);
+    } else {
+        NotYet(u"Tisk části výpočtu"_s);
+    }
+}
+
+void T_MainKalorix::InstallDragTargets()
+{
+    auto* filter = new DragTargetFilter(this);
+    for (const char16_t* name : {u"imKos", u"imSchranka", u"imTisk"})
+        if (auto* target = findChild<QLabel*>(QString::fromUtf16(name))) {
+            target->setAcceptDrops(true);
+            target->installEventFilter(filter);
+        }
+}
 
 void T_MainKalorix::RestoreOlderVersion()
 {

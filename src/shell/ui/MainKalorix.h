@@ -26,6 +26,7 @@ namespace kx {
 
 class CalcWindow;
 class RichTextBars;
+class TJustListBox;
 class SpellChecker;
 class Tdm;
 
@@ -129,6 +130,10 @@ public:
 
     // Files dropped on the window open as the command line would open them.
     void OpenDropped(const QStringList& files);
+    // The drag targets of the toolbar "Přesunou do..." ("imKos", "imSchranka", "imTisk"): whether
+    // one takes an object list being dragged, and the drop.
+    static bool DragTargetAccepts(const QString& target, const TJustListBox* list);
+    void DropOnTarget(const QString& target, TJustListBox* list);
     // Restores a history copy of the active document.
     void RestoreOlderVersion();
     // Asks for the history copy to restore: tests pick it instead. Empty: cancelled.
@@ -154,6 +159,7 @@ private:
     void ShowDatabaseLog();
     void RunScripts(const QStringList& scripts);
     void CheckSpelling();
+    void InstallDragTargets();
     void PrepareFolders(const QString& verze, const QString& aVerze);
     void OpenConstructionDatabase(bool newVersion);
     void CreateActions();

@@ -49,6 +49,7 @@ void T_MainKalorix::CreateTextBars()
     fTextBars = new RichTextBars(this, [this]() -> SpellChecker& { return Spell(); });
     fTextBars->Suspended = [this] { return inEditTemplate || InNastaveni; };
     setAcceptDrops(true);
+    InstallDragTargets();
 
     auto* bar = findChild<QToolBar*>(u"tbSablona"_s);
     auto* caption = new QLabel(u"Šablona:"_s, bar);

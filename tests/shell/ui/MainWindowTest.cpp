@@ -4,6 +4,7 @@
 
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
+#include "core/ui/JustListBox.h"
 #include "database/dmKalorix.h"
 #include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
@@ -753,6 +754,39 @@ TEST_F(MainWindowTest, ADoubleClickOnTheDatabasePanelShowsItsEventLog)
     QTest::mouseDClick(main->statusBar()->findChild<QLabel*>(u"Panel3"_s), Qt::LeftButton);
     ASSERT_TRUE(box.Seen());
     EXPECT_TRUE(text.contains(u"Synchronizace skončila chybou"_s)) << text.toStdString();
+}
+
+TEST_F(MainWindowTest, DragTargetsTakeObjectListsByTheirSelectionAndTag)
+{
+    Start();
+    TJustListBox list;
+    list.AddItem(u"Úsek 1"_s);
+    struct Case
+    {
+        const char16_t* target;
+        int selected, tag;
+        bool accepts;
+    } cases[] = {
+        {u"imKos", -1, 1, false}, {u"imKos", 0, 1, true},        {u"imSchranka", -1, 2, false},
+        {u"imSchranka", 0, 1, true}, {u"imTisk", -1, 2, true},  {u"imTisk", 0, 10, true},
+        {u"imTisk", 0, 1, false},  {u"imTisk", 0, 11, false},
+    };
+    for (const Case& c : cases) {
+        list.SetItemIndex(c.selected);
+        list.setProperty("tag", c.tag);
+        EXPECT_EQ(T_MainKalorix::DragTargetAccepts(QString::fromUtf16(c.target), &list), c.accepts)
+            << QString::fromUtf16(c.target).toStdString() << ' ' << c.selected << ' ' << c.tag;
+    }
+    EXPECT_FALSE(T_MainKalorix::DragTargetAccepts(u"imKos"_s, nullptr)) << "anything but an object list";
+
+    // The waste bin asks the list to delete its object; without a handler nothing happens.
+    int deleted = 0;
+    list.SetItemIndex(0);
+    main->DropOnTarget(u"imKos"_s, &list);
+    list.OnBeforeDelete = [&](QObject* sender) { deleted += sender == &list; };
+    main->DropOnTarget(u"imKos"_s, &list);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(main->findChild<QLabel*>(u"imKos"_s)->acceptDrops());
 }
 
 } // namespace
