@@ -151,9 +151,15 @@ void T_MainKalorix::RestoreOlderVersion()
     }
     if (fClosing || QCoreApplication::closingDown())
         return;
-    // The version being replaced stays in the history too.
-    BackupFile(file, true, QString(), HistoryDir);
-    WriteFileAtomic(file, ReadFileBytes(chosen));
+    // The version being replaced stays in the history too; a failed copy leaves it whole and open.
+    try {
+        if (QFileInfo::exists(file) && !BackupFile(file, true, QString(), HistoryDir))
+            throw Exception(u"Soubor \"%1\" nelze uložit do historie."_s.arg(QDir::toNativeSeparators(file)));
+        WriteFileAtomic(file, ReadFileBytes(chosen));
+    } catch (const Exception&) {
+        CreateMDIChild(file);
+        throw;
+    }
     CreateMDIChild(file);
 }
 

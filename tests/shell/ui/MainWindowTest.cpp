@@ -659,6 +659,23 @@ TEST_F(MainWindowTest, AnOlderVersionIsRestoredFromTheHistoryAndTheCurrentOneKep
     main->PickHistoryCopy = [](const QString&, const QString&) { return QString(); };
     main->Action(u"acHistorie"_s)->trigger();
     EXPECT_EQ(main->CalcWindows().size(), 1);
+
+    // A copy that cannot be read: the error is shown, the document stays as it was and open.
+    main->PickHistoryCopy = [&](const QString&, const QString&) { return main->HistoryDir + u"a.kxc.~9~"_s; };
+    QString error;
+    test::ModalDriver box([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            error += l->text();
+        d->accept();
+    });
+    main->Action(u"acHistorie"_s)->trigger();
+    EXPECT_TRUE(box.Seen());
+    EXPECT_TRUE(error.contains(u"a.kxc.~9~"_s)) << error.toStdString();
+    restored.close();
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), "verze 1");
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_EQ(main->ActiveCalcWindow()->FileName(), file);
 }
 
 TEST_F(MainWindowTest, MailGoesToTheDesktopsMailToolWithTheAttachment)
