@@ -87,6 +87,16 @@ private:
     QString fFile;
 };
 
+// Accepts the next message box and keeps its text.
+std::function<void(QDialog*)> AcceptKeepingText(QString& text)
+{
+    return [&text](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            text += l->text();
+        d->accept();
+    };
+}
+
 class MainWindowTest : public test::SettingsFixture
 {
 protected:
@@ -419,11 +429,7 @@ TEST_F(MainWindowTest, FileTypesAreRegisteredForTheDesktop)
     Start();
     const bool tool = !QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty();
     QString message;
-    test::ModalDriver ok([&](QDialog* d) {
-        for (QLabel* l : d->findChildren<QLabel*>())
-            message += l->text();
-        d->accept();
-    });
+    test::ModalDriver ok(AcceptKeepingText(message));
     main->Action(u"acIkony"_s)->trigger();
     ASSERT_TRUE(ok.Seen());
     const QString data = home + u"/.local/share/"_s;
@@ -663,11 +669,7 @@ TEST_F(MainWindowTest, AnOlderVersionIsRestoredFromTheHistoryAndTheCurrentOneKep
     // A copy that cannot be read: the error is shown, the document stays as it was and open.
     main->PickHistoryCopy = [&](const QString&, const QString&) { return main->HistoryDir + u"a.kxc.~9~"_s; };
     QString error;
-    test::ModalDriver box([&](QDialog* d) {
-        for (QLabel* l : d->findChildren<QLabel*>())
-            error += l->text();
-        d->accept();
-    });
+    test::ModalDriver box(AcceptKeepingText(error));
     main->Action(u"acHistorie"_s)->trigger();
     EXPECT_TRUE(box.Seen());
     EXPECT_TRUE(error.contains(u"a.kxc.~9~"_s)) << error.toStdString();
@@ -741,11 +743,7 @@ TEST_F(MainWindowTest, SpellCheckOfTheBoundEditorWalksTheWrongWordsFromTheStart)
         d->findChild<QLineEdit*>(u"edZmenitNa"_s)->setText(u"chyba"_s);
         press(u"btZmenit");
         found << word();
-        finished = std::make_unique<test::ModalDriver>([&](QDialog* box) {
-            for (QLabel* l : box->findChildren<QLabel*>())
-                done += l->text();
-            box->accept();
-        });
+        finished = std::make_unique<test::ModalDriver>(AcceptKeepingText(done));
         press(u"btPridat");          // "Kalorixem" into the user's words; nothing is left
     });
     main->Action(u"acPravopis"_s)->trigger();
@@ -763,11 +761,7 @@ TEST_F(MainWindowTest, ADoubleClickOnTheDatabasePanelShowsItsEventLog)
     ASSERT_TRUE(Tdm::Instance());
     Tdm::Instance()->Log(u"Synchronizace skončila chybou"_s);
     QString text;
-    test::ModalDriver box([&](QDialog* d) {
-        for (QLabel* l : d->findChildren<QLabel*>())
-            text += l->text();
-        d->accept();
-    });
+    test::ModalDriver box(AcceptKeepingText(text));
     QTest::mouseDClick(main->statusBar()->findChild<QLabel*>(u"Panel3"_s), Qt::LeftButton);
     ASSERT_TRUE(box.Seen());
     EXPECT_TRUE(text.contains(u"Synchronizace skončila chybou"_s)) << text.toStdString();
