@@ -6,6 +6,7 @@
 #include "shell/ui/About.h"
 #include "report/ui/ObnovaZHistorie.h"
 #include "shell/ui/MainKalorix.h"
+#include "shell/ui/SpellDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +96,15 @@ int main(int argc, char** argv)
         editor->setFocus();
         main.UpdateEditor(editor);
         ok &= Save(Screen(&main), out, u"hlavni-okno-text"_s);
+        // The spell check of that editor, stopped at its first wrong word.
+        QTimer::singleShot(800, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                d->move(620, 300);
+                ok &= Save(Screen(d), out, u"kontrola-pravopisu"_s);
+                d->reject();
+            }
+        });
+        kx::T_SpellDialog(editor, main.Spell(), {}, &main).Run();
         main.UpdateEditor(nullptr);
         sub->close();
 

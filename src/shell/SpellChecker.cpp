@@ -57,7 +57,8 @@ QStringList SpellChecker::DefaultFolders()
 
 const QRegularExpression& SpellChecker::Words()
 {
-    static const QRegularExpression word(u"[\\p{L}][\\p{L}\\p{M}'’-]*"_s);
+    // Codes such as "N1.01" or "R2" are no words.
+    static const QRegularExpression word(u"(?<![\\p{L}\\p{M}\\p{N}])\\p{L}[\\p{L}\\p{M}'’-]*+(?!\\p{N})"_s);
     return word;
 }
 

@@ -727,7 +727,7 @@ TEST_F(MainWindowTest, SpellCheckOfTheBoundEditorWalksTheWrongWordsFromTheStart)
     auto* w = dynamic_cast<FakeCalcWindow*>(main->CreateMDIChild(dir.filePath(u"a.kxc"_s)));
     auto* editor = new QTextEdit(w);
     editor->setObjectName(u"reTexty"_s);
-    editor->setPlainText(u"pozárnýý úsek chybaa\npozárnýý stěna Kalorixem"_s);
+    editor->setPlainText(u"pozárnýý úsek N1.01 chybaa\npozárnýý stěna Kalorixem"_s);
     editor->moveCursor(QTextCursor::End);
     main->UpdateEditor(editor);
 
@@ -748,9 +748,9 @@ TEST_F(MainWindowTest, SpellCheckOfTheBoundEditorWalksTheWrongWordsFromTheStart)
     });
     main->Action(u"acPravopis"_s)->trigger();
     ASSERT_TRUE(dialog.Seen());
-    EXPECT_EQ(found, (QStringList{u"pozárnýý"_s, u"chybaa"_s, u"Kalorixem"_s}));
+    EXPECT_EQ(found, (QStringList{u"pozárnýý"_s, u"chybaa"_s, u"Kalorixem"_s})) << "a code is no word";
     EXPECT_TRUE(done.contains(u"dokončena"_s)) << done.toStdString();
-    EXPECT_EQ(editor->toPlainText(), u"pozárnýý úsek chyba\npozárnýý stěna Kalorixem"_s);
+    EXPECT_EQ(editor->toPlainText(), u"pozárnýý úsek N1.01 chyba\npozárnýý stěna Kalorixem"_s);
     EXPECT_TRUE(Underlined(editor).isEmpty()) << "live checking follows the choices";
     EXPECT_TRUE(main->Spell().IsCorrect(u"Kalorixem"_s));
 }
