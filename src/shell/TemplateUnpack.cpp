@@ -52,6 +52,14 @@ UnpackResult RozbalSablony(const QString& folder, const QString& selectedTemplat
     return result;
 }
 
+QByteArray CarriedReportDefine()
+{
+    for (const CarriedTemplate& t : CarriedTemplates())
+        if (t.fileName.compare(u"ReportDefine.sql"_s, Qt::CaseInsensitive) == 0)
+            return t.bytes;
+    return {};
+}
+
 bool UnpackCarriedTemplates(T_IniMain& ini, const QString& folder, const QString& selectedTemplate, UnpackResult* result)
 {
     if (!TemplatesDue(ini.ReadInteger(u"Program"_s, u"VerzeTemplate"_s, 0), folder))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,10 @@ struct UnpackResult
 // folder); a file whose copy cannot be made is kept, never overwritten. Each file is written
 // through a temporary file and renamed over the old one.
 UnpackResult RozbalSablony(const QString& folder, const QString& selectedTemplate = QString());
+
+// The report-definition script "ReportDefine.sql" that the program carries (empty when it carries
+// none). Only this copy is run at start, never the file of the user's template folder.
+QByteArray CarriedReportDefine();
 
 // At start: when due (setting "VerzeTemplate" of section Program), unpacks the carried templates
 // and records the generation. False when nothing was due.

@@ -4,7 +4,6 @@
 
 #include "core/app/Exceptions.h"
 #include "core/settings/IniMain.h"
-#include "core/text/TextFile.h"
 #include "database/dmKalorix.h"
 #include "shell/MainFolders.h"
 #include "shell/TemplateUnpack.h"
@@ -98,19 +97,24 @@ void T_MainKalorix::UnpackTemplates()
 {
     T_Ini& ini = _Ini();
     const QString folder = TemplateDir(ini);
+    // The report definitions come from the script the program carries: the copy in the template
+    // folder is the user's and is not run unasked.
+    const QByteArray script = CarriedReportDefine();
     try {
         UnpackResult r;
+        Tdm* dm = Tdm::Instance();
+        const bool db = dm && dm->Enabled();
         if (UnpackCarriedTemplates(ini, folder, rTemplateName(), &r)) {
             if (!r.Kept.isEmpty() || !r.Failed.isEmpty())
                 ShowHint(u"Šablony nebyly obnoveny: "_s + (r.Kept + r.Failed).join(u", "_s));
-            if (Tdm* dm = Tdm::Instance(); dm && dm->Enabled() && QFileInfo::exists(folder + u"ReportDefine.sql"_s))
-                dm->RunScript(QString::fromUtf8(ReadFileBytes(folder + u"ReportDefine.sql"_s)), u";"_s);
+            if (db && !script.isEmpty())
+                dm->RunScript(QString::fromUtf8(script), u";"_s);
         }
-        if (Tdm* dm = Tdm::Instance(); dm && dm->Enabled()) {
+        if (db) {
             dm->InitUvod(folder + u"Kalorix Office.kxi"_s);
-            if (dm->TableExists(u"ReportDefine"_s) && dm->SelectAsInteger(u"SELECT count(*) FROM ReportDefine"_s) == 0 &&
-                QFileInfo::exists(folder + u"ReportDefine.sql"_s))
-                dm->RunScript(QString::fromUtf8(ReadFileBytes(folder + u"ReportDefine.sql"_s)), u";"_s);
+            if (!script.isEmpty() && dm->TableExists(u"ReportDefine"_s) &&
+                dm->SelectAsInteger(u"SELECT count(*) FROM ReportDefine"_s) == 0)
+                dm->RunScript(QString::fromUtf8(script), u";"_s);
         }
     } catch (...) {
         // The template box is filled whatever happened.

@@ -162,6 +162,12 @@ protected:
 
 TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndTheDatabaseThenRemembersTheVersion)
 {
+    // A script lying in the template folder is the user's: the start does not run it.
+    QDir().mkpath(Docs() + u"Šablony"_s);
+    QFile script(Docs() + u"Šablony/ReportDefine.sql"_s);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("CREATE TABLE Podstrceno(x);");
+    script.close();
     Start(true);
     for (const char* f : {"Výpočty", "Výsledky", "Šablony", "Databáze"})
         EXPECT_TRUE(QFileInfo(Docs() + QString::fromUtf8(f)).isDir()) << f;
@@ -181,6 +187,7 @@ TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndTheDatabaseThenRemembersTheVe
     EXPECT_EQ(main->TemplateBox()->count(), 1);
     EXPECT_EQ(main->TemplateBox()->currentText(), u"Kalorix Office"_s);
     EXPECT_EQ(main->rTemplateName(), Docs() + u"Šablony/Kalorix Office.kxt"_s);
+    EXPECT_FALSE(Tdm::Instance()->TableExists(u"Podstrceno"_s));
 }
 
 TEST_F(MainWindowTest, MenusToolbarsAndTheFiveStatusPanels)
