@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
+#include "core/app/SysInfo.h"
 #include "core/datafile/FileHistory.h"
 #include "core/datafile/SectionLines.h"
 #include "core/settings/IniMain.h"
@@ -19,6 +20,8 @@
 #include "shell/ui/About.h"
 #include "shell/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
+#include "shell/ui/Nastaveni.h"
+#include "shell/ui/NewFileWizard.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -44,7 +47,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <QSysInfo>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -340,7 +342,7 @@ void T_MainKalorix::CreateActions()
     Add(u"acMail"_s, u"Odeslat e-mailem"_s, {}, [this] { MailDocument(); }, window);
     Add(u"acIkony"_s, u"Obnovit ikony souborů..."_s, {}, [this] { RegisterFileTypes(); });
     Add(u"acHistorie"_s, u"Obnovit starší verzi souboru..."_s, {}, [this] { RestoreOlderVersion(); }, window);
-    Add(u"acNastaveni"_s, u"Nastavení &programu..."_s, {}, [this] { NotYet(u"Nastavení programu"_s); });
+    Add(u"acNastaveni"_s, u"Nastavení &programu..."_s, {}, [this] { RunNastaveni(*this); });
     Add(u"acTiskarna"_s, u"Nastavení &tiskárny..."_s, {}, [this] {
         QPrinter printer;
         QPrintDialog(&printer, this).exec();
@@ -927,7 +929,11 @@ void T_MainKalorix::New()
 {
     NewFileName = u"Nový soubor"_s;
     PatternFileName.clear();
-    // The new-file wizard comes with its own issue; a new document starts from the default content.
+    NewFileChoice choice{WorkDir, PatternFileName, NewFileName};
+    if (!GetNewFileName(choice, this))
+        return;
+    PatternFileName = choice.PatternFileName;
+    NewFileName = choice.NewFileName;
     const QStringList open = [this] {
         QStringList l;
         for (CalcWindow* c : CalcWindows())
@@ -1074,10 +1080,11 @@ void T_MainKalorix::ContextHelp()
 
 void T_MainKalorix::AboutComputer()
 {
+    const TSysInfo info;
     const QString text =
         u"Procesor: %1  Paměť: %2   \r\rSystém: %3  jádro %4\r\rJméno počítače: %5\rJméno uživatele: %6"_s.arg(
-            QSysInfo::currentCpuArchitecture(), u"-"_s, QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
-            QSysInfo::machineHostName(), qEnvironmentVariable("USER"));
+            info.CPUType(), info.MemTotal(), info.WinVersion(), info.WinBuild(), info.NetComputerName(),
+            info.NetUserName());
     MsgBox(u"Informace o počítači"_s, text, DefMsgButton, mbOK, mbxInformation);
 }
 

@@ -116,9 +116,8 @@ public:
     RichTextBars& TextBars() const { return *fTextBars; }
     QTextEdit* UpdateEditor(QTextEdit* editor, bool reloadStyles = false);
     QTextEdit* ActiveEditor() const;
-    // Set while a template is edited and while the settings dialog is open: no editor is bound.
+    // Set while a template is edited: no editor is bound then, nor while the settings are open.
     bool inEditTemplate = false;
-    bool InNastaveni = false;
 
     // The template box: the templates of the template folder offered for reports.
     void FillTemplateList();

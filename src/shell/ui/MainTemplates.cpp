@@ -3,6 +3,7 @@
 #include "shell/ui/MainKalorix.h"
 
 #include "core/app/Exceptions.h"
+#include "core/app/InNastaveni.h"
 #include "core/settings/IniMain.h"
 #include "database/dmKalorix.h"
 #include "shell/MainFolders.h"
@@ -46,7 +47,7 @@ protected:
 void T_MainKalorix::CreateTextBars()
 {
     fTextBars = new RichTextBars(this, [this]() -> SpellChecker& { return Spell(); });
-    fTextBars->Suspended = [this] { return inEditTemplate || InNastaveni; };
+    fTextBars->Suspended = [this] { return inEditTemplate || InNastaveni(); };
     setAcceptDrops(true);
     InstallDragTargets();
 

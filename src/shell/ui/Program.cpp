@@ -9,6 +9,7 @@
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
+#include "shell/ui/NewFileWizard.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -57,6 +58,7 @@ int RunProgram(int argc, char** argv)
             return 1;
         }
         (void)HelpSubst::Carried();
+        RegisterNewFileWizardPage();
 
         // Single instance: the start holding the lock checks and registers, so of two starts at
         // the same instant one runs and the other hands its command line over.

@@ -2,6 +2,7 @@
 #include "support/Examples.h"
 #include "support/ui/ModalDriver.h"
 
+#include "core/app/InNastaveni.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
 #include "core/ui/JustListBox.h"
@@ -277,7 +278,14 @@ TEST_F(MainWindowTest, CommandLineOfMissingFilesOpensNothingElse)
     Start();
     main->OpenStartFiles({dir.filePath(u"chybi.kxc"_s)});
     EXPECT_TRUE(main->CalcWindows().isEmpty());
-    main->OpenStartFiles({});  // without names: a new document by the setting
+    // Without names: a new document by the setting, from the default content of the wizard.
+    test::ModalDriver wizard([](QDialog* d) {
+        auto* list = d->findChild<QComboBox*>(u"cbVzor"_s);
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        d->findChild<QPushButton*>(u"BtnNext"_s)->click();
+    });
+    main->OpenStartFiles({});
     ASSERT_EQ(main->CalcWindows().size(), 1);
     EXPECT_EQ(main->ActiveCalcWindow()->FileName(), main->WorkDir + u"Nový soubor 1.KXC"_s);
 }
@@ -551,6 +559,10 @@ TEST_F(MainWindowTest, RichTextToolbarsActOnTheBoundEditorWithLiveCzechSpellChec
     EXPECT_EQ(main->UpdateEditor(nullptr), nullptr);
     EXPECT_EQ(main->ActiveEditor(), editor);
     main->inEditTemplate = false;
+    InNastaveni() = true;
+    EXPECT_EQ(main->UpdateEditor(nullptr), nullptr) << "nor while the settings are open";
+    EXPECT_EQ(main->ActiveEditor(), editor);
+    InNastaveni() = false;
     QApplication::setActiveWindow(main.get());
     w->Edit->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->Edit->hasFocus(); }, 2000));
