@@ -37,6 +37,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+bool SaveConstructionScreens(const QDir& out);
+
 namespace {
 
 bool Save(const QPixmap& picture, const QDir& out, const QString& name)
@@ -224,5 +226,6 @@ int main(int argc, char** argv)
         }
         main.close();
     }
+    ok &= SaveConstructionScreens(out);
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "core/richtext/RichDocument.h"
 #include "database/dmKalorix.h"
 #include "shell/SpellChecker.h"
+#include "workspace/TextStore.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -303,12 +304,7 @@ void RichTextBars::SetTextFilter(const std::optional<QString>& name)
     Tdm* dm = Tdm::Instance();
     if (!dm || !name)
         return;
-    const QString control = *name;
-    // A predicate over the row, never a filter text built from the editor's name.
-    dm->LiteTexty.SetFilter([control](const TLiteRecord& r) {
-        return !control.isEmpty() && r.AsString(u"ControlName"_s) == control;
-    });
-    dm->LiteTexty.SetFiltered(true);
+    tSkladTextu(*dm).ShowEditor(*name);
 }
 
 void RichTextBars::SetBaseStyles(QTextEdit* editor)
