@@ -1,30 +1,39 @@
 // Starts the main window with the documents of the command line and saves a picture of each
 // window it reaches into the output folder: the main window, each of its menus opened, the about
 // box, the import dialog, the settings editor, each page of the settings dialog, the new-file
-// wizard and the remarks notebook. Run under a virtual X server (scripts/screenshots.sh).
+// wizard, the remarks notebook, the shared text toolbars bound to an editor, the spell check and the
+// restore window. Run under a virtual X server (scripts/screenshots.sh).
 #include "core/settings/Config.h"
 #include "core/settings/ConfigEx.h"
 #include "core/settings/SettingsStartup.h"
 #include "core/ui/EditConfig.h"
 #include "model/ui/ImportDialog.h"
+#include "report/ui/ObnovaZHistorie.h"
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
 #include "shell/ui/Nastaveni.h"
 #include "shell/ui/NewFileWizard.h"
 #include "shell/ui/Pripominka.h"
+#include "shell/ui/SpellDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -156,6 +165,47 @@ int main(int argc, char** argv)
             ok &= Save(Screen(&main), out, u"menu-%1-%2"_s.arg(++i).arg(name.isEmpty() ? u"x"_s : name.mid(2).toLower()));
             menu->hide();
         }
+        // The shared rich-text toolbars bound to an editor, a misspelt word marked.
+        auto* editor = new QTextEdit;
+        editor->setObjectName(u"reUkazka"_s);
+        editor->setHtml(u"<p>Požární úsek <b>N1.01</b> je chráněn, únikova cesta vede na volné prostranství.</p>"_s);
+        QMdiSubWindow* sub = main.MdiArea()->addSubWindow(editor);
+        sub->setWindowTitle(u"Text zprávy"_s);
+        sub->resize(600, 240);
+        sub->show();
+        editor->setFocus();
+        main.UpdateEditor(editor);
+        ok &= Save(Screen(&main), out, u"hlavni-okno-text"_s);
+        // The spell check of that editor, stopped at its first wrong word.
+        QTimer::singleShot(800, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                d->move(620, 300);
+                ok &= Save(Screen(d), out, u"kontrola-pravopisu"_s);
+                d->reject();
+            }
+        });
+        kx::T_SpellDialog(editor, main.Spell(), {}, &main).Run();
+        main.UpdateEditor(nullptr);
+        sub->close();
+
+        // The restore window over a document with two history copies.
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+        const QString file = docs.filePath(u"ukazka.kxc"_s);
+        for (const QString& f : {file, main.HistoryDir + u"ukazka.kxc.~1~"_s, main.HistoryDir + u"ukazka.kxc.~2~"_s}) {
+            QDir().mkpath(QFileInfo(f).absolutePath());
+            QFile w(f);
+            if (w.open(QIODevice::WriteOnly))
+                w.write(QByteArray(4096, 'x'));
+        }
+        QTimer::singleShot(500, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ok &= Save(Screen(d), out, u"obnova-z-historie"_s);
+                d->reject();
+            }
+        });
+        QString chosen;
+        kx::ObnovZHistorie(file, chosen, main.HistoryDir);
+
         kx::T_About about;
         about.move(100, 100);
         about.show();

@@ -172,6 +172,7 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
+    CreateTextBars();
     connect(fAutoSaveTimer, &QTimer::timeout, this, [this] { RunAutoSave(); });
     // The commands' states follow the application whenever it is idle.
     fIdleTimer->setInterval(250);
@@ -256,9 +257,7 @@ void T_MainKalorix::FormCreate()
     if (verze != aVerze)
         ini.WriteString(cProgram, u"aVerze"_s, verze);
 
-    // The report templates come with the report issue; until then the program says so.
-    if (!QFileInfo::exists(TemplateDir(ini) + u"_Main.kxt"_s))
-        ShowHint(u"Šablony výstupů nejsou k dispozici (složka %1 je bez šablon)."_s.arg(QDir::toNativeSeparators(TemplateDir(ini))));
+    UnpackTemplates();
     ReadForm(ini, this);
     RestoreToolBars();
 }
@@ -349,10 +348,9 @@ void T_MainKalorix::CreateActions()
         [this] { return ActiveCalcWindow() && ActiveCalcWindow()->Modified(); });
     Add(u"acZavrit"_s, u"&Zavřít"_s, {}, [this] { fMdi->closeActiveSubWindow(); }, window);
     Add(u"acUlozitJako"_s, u"Uložit &jako..."_s, QKeySequence(u"Ctrl+Alt+S"_s), [this] { SaveAs(); }, window);
-    Add(u"acMail"_s, u"Odeslat e-mailem"_s, {}, [this] { NotYet(u"Odeslání výpočtu e-mailem"_s); }, window);
+    Add(u"acMail"_s, u"Odeslat e-mailem"_s, {}, [this] { MailDocument(); }, window);
     Add(u"acIkony"_s, u"Obnovit ikony souborů..."_s, {}, [this] { RegisterFileTypes(); });
-    Add(u"acHistorie"_s, u"Obnovit starší verzi souboru..."_s, {},
-        [this] { NotYet(u"Obnovení starší verze souboru"_s); }, window);
+    Add(u"acHistorie"_s, u"Obnovit starší verzi souboru..."_s, {}, [this] { RestoreOlderVersion(); }, window);
     Add(u"acNastaveni"_s, u"Nastavení &programu..."_s, {}, [this] { RunNastaveni(*this); });
     Add(u"acTiskarna"_s, u"Nastavení &tiskárny..."_s, {}, [this] {
         QPrinter printer;
@@ -425,12 +423,13 @@ void T_MainKalorix::CreateActions()
     Add(u"acPouzityUzaver"_s, u"Přidat použitý uzávěr"_s, QKeySequence(u"Ctrl+Alt+Z"_s), construction, window);
 
     Add(u"acGenerovat"_s, u"Generovat výstup z šablony"_s, QKeySequence(u"F9"_s),
-        [this] { NotYet(u"Generování výstupu podle šablony"_s); }, [=] { return dbReady() && window(); });
+        [this] { NotYet(u"Generování výstupu podle šablony"_s); },
+        [=, this] { return dbReady() && window() && fTemplateFound; });
     Add(u"acStruktura"_s, u"Definice šablony"_s, {}, [this] { NotYet(u"Struktura PBŘ"_s); });
     Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { NotYet(u"Editor šablon"_s); });
-    Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { NotYet(u"Odeslání šablony e-mailem"_s); }, window);
-    Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { NotYet(u"Kontrola pravopisu"_s); },
-        [] { return false; });
+    Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
+    Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
+        [=, this] { return window() && ActiveEditor(); });
 
     Add(u"acKaskada"_s, u"&Kaskáda"_s, {}, [this] { fMdi->cascadeSubWindows(); }, window);
     Add(u"acVodorovne"_s, u"Vodorovně    "_s, {}, [this] { fMdi->tileSubWindows(); }, window);
@@ -633,6 +632,7 @@ void T_MainKalorix::CreateStatusBar()
     for (int i = 1; i < 5; ++i)
         bar->addPermanentWidget(fPanels[i]);
     fPanels[1]->installEventFilter(this);
+    fPanels[3]->installEventFilter(this);
 }
 
 bool T_MainKalorix::eventFilter(QObject* watched, QEvent* event)
@@ -640,6 +640,10 @@ bool T_MainKalorix::eventFilter(QObject* watched, QEvent* event)
     // A double-click on the control name copies it, as "Vložit jméno " does.
     if (watched == fPanels[1] && event->type() == QEvent::MouseButtonDblClick) {
         InsertName();
+        return true;
+    }
+    if (watched == fPanels[3] && event->type() == QEvent::MouseButtonDblClick) {
+        ShowDatabaseLog();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -802,12 +806,7 @@ CalcWindow* T_MainKalorix::ActiveCalcWindow() const
 void T_MainKalorix::OpenStartFiles(const QStringList& arguments)
 {
     const CommandLineFiles files = ClassifyCommandLine(arguments);
-    for (const QString& script : files.Scripts) {
-        if (Tdm* dm = Tdm::Instance(); dm && dm->Enabled())
-            dm->ExecScript(script);
-        else
-            ShowHint(u"Skript %1 nelze spustit: databáze konstrukcí není otevřena."_s.arg(QFileInfo(script).fileName()));
-    }
+    RunScripts(files.Scripts);
     QStringList names = files.Opened;
     if (names.isEmpty()) {
         _Ini().ReadStrings(u"DeskTop"_s, names);
