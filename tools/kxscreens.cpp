@@ -1,36 +1,48 @@
 // Starts the main window with the documents of the command line and saves a picture of each
 // window it reaches into the output folder: the main window, each of its menus opened, the
-// document window on each of its main pages, the about box, the settings editor, each page of the
-// settings dialog, the new-file wizard and the remarks notebook. Run under a virtual X server
+// document window on each of its main pages, the about box, the import dialog, the settings editor,
+// each page of the settings dialog, the new-file wizard, the remarks notebook, the shared text
+// toolbars bound to an editor, the spell check and the restore window. Run under a virtual X server
 // (scripts/screenshots.sh).
 #include "core/settings/Config.h"
 #include "core/settings/ConfigEx.h"
 #include "core/settings/IniMain.h"
 #include "core/settings/SettingsStartup.h"
 #include "core/ui/EditConfig.h"
+#include "model/ui/ImportDialog.h"
+#include "report/ui/ObnovaZHistorie.h"
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
 #include "shell/ui/Nastaveni.h"
 #include "shell/ui/NewFileWizard.h"
 #include "shell/ui/Pripominka.h"
+#include "shell/ui/SpellDialog.h"
 #include "workspace/ui/MainVyp.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
+
+bool SaveConstructionScreens(const QDir& out);
 
 namespace {
 
@@ -165,12 +177,59 @@ int main(int argc, char** argv)
                 ok &= Save(Screen(&main), out, u"dokument-%1-%2"_s.arg(p + 1).arg(QString::fromUtf16(pages[p])));
             }
         }
+        // The shared rich-text toolbars bound to an editor, a misspelt word marked.
+        auto* editor = new QTextEdit;
+        editor->setObjectName(u"reUkazka"_s);
+        editor->setHtml(u"<p>Požární úsek <b>N1.01</b> je chráněn, únikova cesta vede na volné prostranství.</p>"_s);
+        QMdiSubWindow* sub = main.MdiArea()->addSubWindow(editor);
+        sub->setWindowTitle(u"Text zprávy"_s);
+        sub->resize(600, 240);
+        sub->show();
+        editor->setFocus();
+        main.UpdateEditor(editor);
+        ok &= Save(Screen(&main), out, u"hlavni-okno-text"_s);
+        // The spell check of that editor, stopped at its first wrong word.
+        QTimer::singleShot(800, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                d->move(620, 300);
+                ok &= Save(Screen(d), out, u"kontrola-pravopisu"_s);
+                d->reject();
+            }
+        });
+        kx::T_SpellDialog(editor, main.Spell(), {}, &main).Run();
+        main.UpdateEditor(nullptr);
+        sub->close();
+
+        // The restore window over a document with two history copies.
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+        const QString file = docs.filePath(u"ukazka.kxc"_s);
+        for (const QString& f : {file, main.HistoryDir + u"ukazka.kxc.~1~"_s, main.HistoryDir + u"ukazka.kxc.~2~"_s}) {
+            QDir().mkpath(QFileInfo(f).absolutePath());
+            QFile w(f);
+            if (w.open(QIODevice::WriteOnly))
+                w.write(QByteArray(4096, 'x'));
+        }
+        QTimer::singleShot(500, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ok &= Save(Screen(d), out, u"obnova-z-historie"_s);
+                d->reject();
+            }
+        });
+        QString chosen;
+        kx::ObnovZHistorie(file, chosen, main.HistoryDir);
+
         kx::T_About about;
         about.move(100, 100);
         about.show();
         if (QTest::qWaitForWindowExposed(&about))
             ok &= Save(Screen(&about), out, u"o-programu"_s);
         about.close();
+        kx::T_Import import(&main);
+        import.move(100, 100);
+        import.show();
+        if (QTest::qWaitForWindowExposed(&import))
+            ok &= Save(Screen(&import), out, u"import"_s);
+        import.close();
         ok &= ConfigEditor(out);
         ok &= SettingsDialog(main, out);
         ok &= NewFileWizard(main, out);
@@ -187,5 +246,6 @@ int main(int argc, char** argv)
         }
         main.close();
     }
+    ok &= SaveConstructionScreens(out);
     return ok ? 0 : 1;
 }

@@ -12,16 +12,19 @@
 #include "core/ui/MsgBox.h"
 #include "database/DatabaseHost.h"
 #include "database/dmKalorix.h"
+#include "model/ui/ImportDialog.h"
 #include "shell/AboutTexts.h"
 #include "standards/Values.h"
 #include "shell/HelpSubst.h"
 #include "shell/MainFolders.h"
 #include "shell/SpellChecker.h"
+#include "shell/Updater.h"
 #include "shell/ui/About.h"
 #include "workspace/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
 #include "shell/ui/Nastaveni.h"
 #include "shell/ui/NewFileWizard.h"
+#include "shell/ui/UpdateUi.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -170,6 +173,7 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
+    CreateTextBars();
     connect(fAutoSaveTimer, &QTimer::timeout, this, [this] { RunAutoSave(); });
     // The commands' states follow the application whenever it is idle.
     fIdleTimer->setInterval(250);
@@ -185,6 +189,12 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     });
     FormCreate();
     UpdateActions();
+    if (fOptions.CheckTestVersion)
+        StartTestVersionCheck(this, [this](const QString& file) {
+            fRCUpdate = !file.isEmpty();
+            fActions.value(u"acTestovaciVerze"_s)->setVisible(fRCUpdate);
+            OfferTestVersion(file, false);
+        });
 }
 
 T_MainKalorix::~T_MainKalorix()
@@ -216,7 +226,7 @@ void T_MainKalorix::FormCreate()
     HideNormy = 6291456;
     if (const QString last = ini.ReadString(cProgram, u"LastUpdate"_s, QString());
         !last.isEmpty() && QFileInfo::exists(last)) {
-        QFile::remove(last);
+        RemoveInstaller(last);
         ini.WriteString(cProgram, u"LastUpdate"_s, QString());
     }
 
@@ -252,9 +262,7 @@ void T_MainKalorix::FormCreate()
     if (verze != aVerze)
         ini.WriteString(cProgram, u"aVerze"_s, verze);
 
-    // The report templates come with the report issue; until then the program says so.
-    if (!QFileInfo::exists(TemplateDir(ini) + u"_Main.kxt"_s))
-        ShowHint(u"Šablony výstupů nejsou k dispozici (složka %1 je bez šablon)."_s.arg(QDir::toNativeSeparators(TemplateDir(ini))));
+    UnpackTemplates();
     ReadForm(ini, this);
     RestoreToolBars();
 }
@@ -345,10 +353,9 @@ void T_MainKalorix::CreateActions()
         [this] { return ActiveCalcWindow() && ActiveCalcWindow()->Modified(); });
     Add(u"acZavrit"_s, u"&Zavřít"_s, {}, [this] { fMdi->closeActiveSubWindow(); }, window);
     Add(u"acUlozitJako"_s, u"Uložit &jako..."_s, QKeySequence(u"Ctrl+Alt+S"_s), [this] { SaveAs(); }, window);
-    Add(u"acMail"_s, u"Odeslat e-mailem"_s, {}, [this] { NotYet(u"Odeslání výpočtu e-mailem"_s); }, window);
+    Add(u"acMail"_s, u"Odeslat e-mailem"_s, {}, [this] { MailDocument(); }, window);
     Add(u"acIkony"_s, u"Obnovit ikony souborů..."_s, {}, [this] { RegisterFileTypes(); });
-    Add(u"acHistorie"_s, u"Obnovit starší verzi souboru..."_s, {},
-        [this] { NotYet(u"Obnovení starší verze souboru"_s); }, window);
+    Add(u"acHistorie"_s, u"Obnovit starší verzi souboru..."_s, {}, [this] { RestoreOlderVersion(); }, window);
     Add(u"acNastaveni"_s, u"Nastavení &programu..."_s, {}, [this] { RunNastaveni(*this); });
     Add(u"acTiskarna"_s, u"Nastavení &tiskárny..."_s, {}, [this] {
         QPrinter printer;
@@ -362,8 +369,7 @@ void T_MainKalorix::CreateActions()
         if (!f.exists() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Exception(u"Soubor \"%1\" nelze otevřít."_s.arg(QDir::toNativeSeparators(DefaultFileName)));
     });
-    Add(u"acImport"_s, u"&Import ..."_s, {}, [this] { NotYet(u"Import výpočtů starší verze"_s); },
-        [] { return false; });
+    Add(u"acImport"_s, u"&Import ..."_s, {}, [this] { RunImport(this); });
     Add(u"acKonec"_s, u"Konec"_s, {}, [this] { close(); });
 
     Add(u"acVyjmout"_s, u"&Vyjmout"_s, {}, [this] { ClipboardCommand(19); })->setData(19);
@@ -425,12 +431,13 @@ void T_MainKalorix::CreateActions()
     Add(u"acPouzityUzaver"_s, u"Přidat použitý uzávěr"_s, QKeySequence(u"Ctrl+Alt+Z"_s), construction, window);
 
     Add(u"acGenerovat"_s, u"Generovat výstup z šablony"_s, QKeySequence(u"F9"_s),
-        [this] { NotYet(u"Generování výstupu podle šablony"_s); }, [=] { return dbReady() && window(); });
+        [this] { NotYet(u"Generování výstupu podle šablony"_s); },
+        [=, this] { return dbReady() && window() && fTemplateFound; });
     Add(u"acStruktura"_s, u"Definice šablony"_s, {}, [this] { NotYet(u"Struktura PBŘ"_s); });
     Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { NotYet(u"Editor šablon"_s); });
-    Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { NotYet(u"Odeslání šablony e-mailem"_s); }, window);
-    Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { NotYet(u"Kontrola pravopisu"_s); },
-        [] { return false; });
+    Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
+    Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
+        [=, this] { return window() && ActiveEditor(); });
 
     Add(u"acKaskada"_s, u"&Kaskáda"_s, {}, [this] { fMdi->cascadeSubWindows(); }, window);
     Add(u"acVodorovne"_s, u"Vodorovně    "_s, {}, [this] { fMdi->tileSubWindows(); }, window);
@@ -451,14 +458,15 @@ void T_MainKalorix::CreateActions()
             (*it)->close();
     }, window);
 
-    Add(u"acKontrolaAktualizace"_s, u"Kontrola aktualizace..."_s, {}, [this] { NotYet(u"Kontrola aktualizace"_s); });
+    Add(u"acKontrolaAktualizace"_s, u"Kontrola aktualizace..."_s, {}, [] { RunUpdateCheck(1); });
     Add(u"acHistorieVerzi"_s, u"&Historie verzí..."_s, {}, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(AppBasePath()).filePath(u"Historie.html"_s)));
     });
     Add(u"acPripominky"_s, u"Připomínky k programu..."_s, {}, [] {
         QDesktopServices::openUrl(QUrl(_Ini().ReadString(cProgram, QString(ReportAddressKey), QString(DefaultReportAddress))));
     });
-    Add(u"acTestovaciVerze"_s, u"Aktualizovat na testovací verzi..."_s, {}, [] {})->setVisible(false);
+    Add(u"acTestovaciVerze"_s, u"Aktualizovat na testovací verzi..."_s, {},
+        [] { OfferTestVersion(AppUpdateFileName(), true); })->setVisible(false);
     auto* super = Add(u"acSuper"_s, u"SUPER režim"_s, {}, [] {
         _Ini().WriteBool(cProgram, u"SuperUser"_s, !_Ini().ReadBool(cProgram, u"SuperUser"_s, true));
     });
@@ -632,6 +640,7 @@ void T_MainKalorix::CreateStatusBar()
     for (int i = 1; i < 5; ++i)
         bar->addPermanentWidget(fPanels[i]);
     fPanels[1]->installEventFilter(this);
+    fPanels[3]->installEventFilter(this);
 }
 
 bool T_MainKalorix::eventFilter(QObject* watched, QEvent* event)
@@ -639,6 +648,10 @@ bool T_MainKalorix::eventFilter(QObject* watched, QEvent* event)
     // A double-click on the control name copies it, as "Vložit jméno " does.
     if (watched == fPanels[1] && event->type() == QEvent::MouseButtonDblClick) {
         InsertName();
+        return true;
+    }
+    if (watched == fPanels[3] && event->type() == QEvent::MouseButtonDblClick) {
+        ShowDatabaseLog();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -801,12 +814,7 @@ CalcWindow* T_MainKalorix::ActiveCalcWindow() const
 void T_MainKalorix::OpenStartFiles(const QStringList& arguments)
 {
     const CommandLineFiles files = ClassifyCommandLine(arguments);
-    for (const QString& script : files.Scripts) {
-        if (Tdm* dm = Tdm::Instance(); dm && dm->Enabled())
-            dm->ExecScript(script);
-        else
-            ShowHint(u"Skript %1 nelze spustit: databáze konstrukcí není otevřena."_s.arg(QFileInfo(script).fileName()));
-    }
+    RunScripts(files.Scripts);
     QStringList names = files.Opened;
     if (names.isEmpty()) {
         _Ini().ReadStrings(u"DeskTop"_s, names);

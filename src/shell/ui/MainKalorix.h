@@ -13,16 +13,20 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
+class QTextEdit;
 class QTimer;
 class QToolBar;
 
 namespace kx {
 
+class RichTextBars;
+class TJustListBox;
 class SpellChecker;
 class Tdm;
 
@@ -31,6 +35,8 @@ struct MainOptions
 {
     // Opens (and on a new version creates) the construction database.
     bool OpenDatabase = true;
+    // Looks for a test version on a thread of its own (the program's start sets it).
+    bool CheckTestVersion = false;
 };
 
 // The frame of the program: the calculation windows, the menus and toolbars with their commands,
@@ -122,12 +128,53 @@ public:
     // Likewise for the save dialog (given the document's current name).
     std::function<QString(const QString& current)> PickSaveFile;
 
+    // The shared rich-text toolbars, bound by the calculation windows to their focused editor.
+    RichTextBars& TextBars() const { return *fTextBars; }
+    QTextEdit* UpdateEditor(QTextEdit* editor, bool reloadStyles = false);
+    QTextEdit* ActiveEditor() const;
+    // Set while a template is edited: no editor is bound then, nor while the settings are open.
+    bool inEditTemplate = false;
+
+    // The template box: the templates of the template folder offered for reports.
+    void FillTemplateList();
+    QString rTemplateName() const;
+    void SetTemplatename(QWidget* window, const QString& name) override;
+    QComboBox* TemplateBox() const noexcept { return fTemplateBox; }
+    // The options of the template editor (name=value).
+    static QStringList SetOptions();
+
+    // Files dropped on the window open as the command line would open them.
+    void OpenDropped(const QStringList& files);
+    // The drag targets of the toolbar "Přesunou do..." ("imKos", "imSchranka", "imTisk"): whether
+    // one takes an object list being dragged, and the drop.
+    static bool DragTargetAccepts(const QString& target, const TJustListBox* list);
+    void DropOnTarget(const QString& target, TJustListBox* list);
+    // Restores a history copy of the active document.
+    void RestoreOlderVersion();
+    // Asks for the history copy to restore: tests pick it instead. Empty: cancelled.
+    std::function<QString(const QString& file, const QString& historyDir)> PickHistoryCopy;
+
+signals:
+    // Another template was chosen in the box for a calculation window (the active one when null):
+    // it writes and rereads its template sections.
+    void TemplateSelected(QWidget* window, const QString& templateName);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void CreateTextBars();
+    void UnpackTemplates();
+    void MailDocument();
+    void MailTemplate();
+    void ShowDatabaseLog();
+    void RunScripts(const QStringList& scripts);
+    void CheckSpelling();
+    void InstallDragTargets();
     void PrepareFolders(const QString& verze, const QString& aVerze);
     void OpenConstructionDatabase(bool newVersion);
     void CreateActions();
@@ -177,6 +224,11 @@ private:
     std::unique_ptr<Tdm> fDm;
     std::unique_ptr<SpellChecker> fSpell;
     bool fClosing = false;
+    bool fRCUpdate = false;
+    RichTextBars* fTextBars = nullptr;
+    QComboBox* fTemplateBox = nullptr;
+    QPointer<QWidget> fForm;
+    bool fTemplateFound = true;
 };
 
 // The main window once it exists.

@@ -917,6 +917,8 @@ int T_Nastaveni::Execute()
 
 void RunNastaveni(T_MainKalorix& main)
 {
+    // The text toolbars let go of their editor before the dialog changes the styles.
+    main.UpdateEditor(nullptr);
     InNastaveni() = true;
     auto done = qScopeGuard([] { InNastaveni() = false; });
     T_Nastaveni dlg(main, &main);

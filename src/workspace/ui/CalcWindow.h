@@ -54,7 +54,7 @@ public:
     // The status bar's hint.
     virtual void ShowHint(const QString&) {}
     // Selects the document's template in the main window.
-    virtual void SetTemplatename(const QString&) {}
+    virtual void SetTemplatename(QWidget* /*window*/, const QString& /*name*/) {}
 };
 
 void SetCalcWindowHost(ICalcWindowHost* host);

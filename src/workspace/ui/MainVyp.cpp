@@ -113,7 +113,7 @@ public:
     void ReadObjekt() override
     {
         tDataFile& data = fW.Data();
-        CalcWindowHost().SetTemplatename(data.ReadString(Objekt(), u"Template"_s, QString()));
+        CalcWindowHost().SetTemplatename(&fW, data.ReadString(Objekt(), u"Template"_s, QString()));
         if (!fW.fBudovy.empty())
             return;
         for (const QString& name : FromCommaText(data.ReadCommaString(Objekt(), u"Budovy"_s, QString())))
@@ -883,7 +883,7 @@ void T_MainVyp::FormActivate()
         return;
     EditOff();
     auto on = qScopeGuard([this] { EditOn(); });
-    CalcWindowHost().SetTemplatename(Data().ReadString(Objekt(), u"Template"_s, QString()));
+    CalcWindowHost().SetTemplatename(this, Data().ReadString(Objekt(), u"Template"_s, QString()));
 }
 
 void T_MainVyp::keyPressEvent(QKeyEvent* e)
