@@ -10,7 +10,7 @@
 #include "database/dmKalorix.h"
 #include "platform/Mail.h"
 #include "report/ui/ObnovaZHistorie.h"
-#include "shell/ui/CalcWindow.h"
+#include "workspace/ui/CalcWindow.h"
 
 #include <QApplication>
 #include <QDir>

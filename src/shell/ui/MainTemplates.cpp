@@ -8,7 +8,7 @@
 #include "database/dmKalorix.h"
 #include "shell/MainFolders.h"
 #include "shell/TemplateUnpack.h"
-#include "shell/ui/CalcWindow.h"
+#include "workspace/ui/CalcWindow.h"
 #include "shell/ui/RichTextBars.h"
 #include "shell/ui/SpellDialog.h"
 
