@@ -1,22 +1,48 @@
 // Starts the main window with the documents of the command line and saves a picture of each
-// window it reaches into the output folder: the main window, each of its menus opened, the about
-// box. Run under a virtual X server (scripts/screenshots.sh).
+// window it reaches into the output folder: the main window, each of its menus opened, the
+// document window on each of its main pages, the about box, the import dialog, the settings editor,
+// each page of the settings dialog, the new-file wizard, the remarks notebook, the shared text
+// toolbars bound to an editor, the spell check and the restore window. Run under a virtual X server
+// (scripts/screenshots.sh).
+#include "core/settings/Config.h"
+#include "core/settings/ConfigEx.h"
+#include "core/settings/IniMain.h"
 #include "core/settings/SettingsStartup.h"
+#include "core/ui/EditConfig.h"
+#include "model/ui/ImportDialog.h"
+#include "report/ui/ObnovaZHistorie.h"
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
+#include "shell/ui/Nastaveni.h"
+#include "shell/ui/NewFileWizard.h"
+#include "shell/ui/Pripominka.h"
+#include "shell/ui/SpellDialog.h"
+#include "workspace/ui/MainVyp.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
+
+bool SaveConstructionScreens(const QDir& out);
 
 namespace {
 
@@ -33,6 +59,71 @@ QPixmap Screen(const QWidget* window)
     QTest::qWait(300);
     return QGuiApplication::primaryScreen()->grabWindow(0, window->x(), window->y(), window->frameGeometry().width(),
                                                         window->frameGeometry().height());
+}
+
+// A window shown at a fixed place and pictured.
+bool Picture(QWidget& window, const QDir& out, const QString& name)
+{
+    window.move(80, 60);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    return Save(Screen(&window), out, name);
+}
+
+// The settings editor over a schema of every editor kind (the program declares its own schemas
+// in the database windows).
+bool ConfigEditor(const QDir& out)
+{
+    kx::TVexConfig c(&kx::ini(), nullptr);
+    c.setCaption(u"Program"_s);
+    c.AddGroup(u"Ukazka"_s, u"Zobrazení|Jak se zobrazují seznamy"_s);
+    c.AddItem(u"Radku"_s, 20, u"Počet řádků|Kolik řádků zobrazit"_s);
+    c.AddItem(u"Mrizka"_s, true, u"Zobrazit mřížku"_s);
+    c.AddItem(u"Sirka"_s, 1.5, u"Šířka čáry [mm]"_s);
+    c.AddComboBox(u"Razeni"_s, 0, u"Řazení"_s, u"\"podle názvu\",\"podle odolnosti\",\"podle data\""_s);
+    c.AddComboBox(u"Jednotky"_s, u"9"_s, u"Jednotky"_s, u"1=mm,2=cm,3=m"_s);
+    c.AddCheckComboBox(u"Normy"_s, u"0802,0810"_s, u"Normy ČSN 73"_s, u"0802,0804,0810"_s);
+    c.AddGroup(u"UkazkaSlozky"_s, u"Složky"_s);
+    c.AddItem(u"Export"_s, u"Výsledky"_s, u"Složka exportu"_s, kx::ReadRelativePath);
+    c.AddItem(u"Heslo"_s, QString(), u"Heslo serveru"_s, {}, {}, {}, true);
+    kx::T_Config form;
+    form.AddConfig(c);
+    form.resize(460, 380);
+    return Picture(form, out, u"konfigurace"_s);
+}
+
+bool SettingsDialog(kx::T_MainKalorix& main, const QDir& out)
+{
+    bool ok = true;
+    kx::T_Nastaveni dlg(main);
+    dlg.Fill();
+    dlg.resize(700, 560);
+    for (int i = 0; i < dlg.pcNastaveni->count(); ++i) {
+        if (!dlg.pcNastaveni->isTabVisible(i))
+            continue;
+        dlg.pcNastaveni->setCurrentIndex(i);
+        const QString page = dlg.pcNastaveni->widget(i)->objectName().mid(2).toLower();
+        if (dlg.pcNastaveni->widget(i) == dlg.tsDatabase) {
+            for (int j = 0; j < dlg.PageControl1->count(); ++j) {
+                dlg.PageControl1->setCurrentIndex(j);
+                ok &= Picture(dlg, out, u"nastaveni-%1-%2-%3"_s.arg(i + 1).arg(page).arg(j + 1));
+            }
+            continue;
+        }
+        ok &= Picture(dlg, out, u"nastaveni-%1-%2"_s.arg(i + 1).arg(page));
+    }
+    dlg.hide();
+    return ok;
+}
+
+bool NewFileWizard(kx::T_MainKalorix& main, const QDir& out)
+{
+    kx::NewFileChoice choice{main.WorkDir, QString(), u"Nový soubor"_s};
+    kx::RegisterNewFileWizardPage();
+    kx::TnewFileWizardClass wizard(choice);
+    wizard.Start();
+    return Picture(wizard, out, u"pruvodce-novy-soubor"_s);
 }
 
 } // namespace
@@ -55,6 +146,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(chyba));
         return 1;
     }
+    // The rooms page is shown too.
+    kx::_Ini().WriteBool(u"Program"_s, u"Místnosti"_s, true);
     bool ok = true;
     {
         kx::T_MainKalorix main;
@@ -77,13 +170,82 @@ int main(int argc, char** argv)
             ok &= Save(Screen(&main), out, u"menu-%1-%2"_s.arg(++i).arg(name.isEmpty() ? u"x"_s : name.mid(2).toLower()));
             menu->hide();
         }
+        if (auto* doc = qobject_cast<kx::T_MainVyp*>(main.ActiveCalcWindow())) {
+            static const char16_t* const pages[] = {u"stavba", u"useky", u"mistnosti", u"vysledky", u"zprava"};
+            for (int p = 0; p < doc->pcMain()->count(); ++p) {
+                doc->pcMain()->setCurrentIndex(p);
+                ok &= Save(Screen(&main), out, u"dokument-%1-%2"_s.arg(p + 1).arg(QString::fromUtf16(pages[p])));
+            }
+        }
+        // The shared rich-text toolbars bound to an editor, a misspelt word marked.
+        auto* editor = new QTextEdit;
+        editor->setObjectName(u"reUkazka"_s);
+        editor->setHtml(u"<p>Požární úsek <b>N1.01</b> je chráněn, únikova cesta vede na volné prostranství.</p>"_s);
+        QMdiSubWindow* sub = main.MdiArea()->addSubWindow(editor);
+        sub->setWindowTitle(u"Text zprávy"_s);
+        sub->resize(600, 240);
+        sub->show();
+        editor->setFocus();
+        main.UpdateEditor(editor);
+        ok &= Save(Screen(&main), out, u"hlavni-okno-text"_s);
+        // The spell check of that editor, stopped at its first wrong word.
+        QTimer::singleShot(800, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                d->move(620, 300);
+                ok &= Save(Screen(d), out, u"kontrola-pravopisu"_s);
+                d->reject();
+            }
+        });
+        kx::T_SpellDialog(editor, main.Spell(), {}, &main).Run();
+        main.UpdateEditor(nullptr);
+        sub->close();
+
+        // The restore window over a document with two history copies.
+        const QDir docs(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
+        const QString file = docs.filePath(u"ukazka.kxc"_s);
+        for (const QString& f : {file, main.HistoryDir + u"ukazka.kxc.~1~"_s, main.HistoryDir + u"ukazka.kxc.~2~"_s}) {
+            QDir().mkpath(QFileInfo(f).absolutePath());
+            QFile w(f);
+            if (w.open(QIODevice::WriteOnly))
+                w.write(QByteArray(4096, 'x'));
+        }
+        QTimer::singleShot(500, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ok &= Save(Screen(d), out, u"obnova-z-historie"_s);
+                d->reject();
+            }
+        });
+        QString chosen;
+        kx::ObnovZHistorie(file, chosen, main.HistoryDir);
+
         kx::T_About about;
         about.move(100, 100);
         about.show();
         if (QTest::qWaitForWindowExposed(&about))
             ok &= Save(Screen(&about), out, u"o-programu"_s);
         about.close();
+        kx::T_Import import(&main);
+        import.move(100, 100);
+        import.show();
+        if (QTest::qWaitForWindowExposed(&import))
+            ok &= Save(Screen(&import), out, u"import"_s);
+        import.close();
+        ok &= ConfigEditor(out);
+        ok &= SettingsDialog(main, out);
+        ok &= NewFileWizard(main, out);
+        {
+            kx::T_Pripominka notebook(&main);
+            notebook.move(100, 100);
+            notebook.show();
+            notebook.findChild<QComboBox*>(u"Popis"_s)->lineEdit()->setText(u"Tisk protokolu, \"Úsek 1\""_s);
+            notebook.findChild<QPlainTextEdit*>(u"Obsah"_s)
+                ->setPlainText(u"Při tisku se zalomí tabulka místností.\nDruhý řádek, s čárkou."_s);
+            if (QTest::qWaitForWindowExposed(&notebook))
+                ok &= Save(Screen(&notebook), out, u"poznamky"_s);
+            notebook.reject();
+        }
         main.close();
     }
+    ok &= SaveConstructionScreens(out);
     return ok ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "database/DatabaseHost.h"
 #include "database/DbConfig.h"
 #include "database/LiteScript.h"
+#include "standards/TabulkyOdolnosti.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -93,6 +94,9 @@ Tdm::Tdm(std::shared_ptr<IDatabaseHost> host) : fHost(host ? std::move(host) : s
     InfoProc = [](const QString&) {};
     SetUpQueries();
     gInstance = this;
+    // The usage tables answer only while a database is open, and keep their definitions in it.
+    SetUsageTablesAvailability([] { return gInstance && gInstance->Enabled(); });
+    SetUsageTablesDefinitionStore([]() -> IniFile* { return Dbini(); });
 }
 
 Tdm::~Tdm()

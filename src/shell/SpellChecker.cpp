@@ -55,6 +55,13 @@ QStringList SpellChecker::DefaultFolders()
     return {AppBasePath(), u"/usr/share/hunspell"_s};
 }
 
+const QRegularExpression& SpellChecker::Words()
+{
+    // Codes such as "N1.01" or "R2" are no words.
+    static const QRegularExpression word(u"(?<![\\p{L}\\p{M}\\p{N}])\\p{L}[\\p{L}\\p{M}'’-]*+(?!\\p{N})"_s);
+    return word;
+}
+
 bool SpellChecker::IsCorrect(const QString& word) const
 {
     if (!fHunspell || word.isEmpty() || fIgnored.contains(word))
@@ -100,11 +107,10 @@ SpellHighlighter::SpellHighlighter(QTextDocument* document, SpellChecker& checke
 
 void SpellHighlighter::highlightBlock(const QString& text)
 {
-    static const QRegularExpression word(u"[\\p{L}][\\p{L}\\p{M}'’-]*"_s);
     QTextCharFormat wrong;
     wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     wrong.setUnderlineColor(Qt::red);
-    for (auto it = word.globalMatch(text); it.hasNext();) {
+    for (auto it = SpellChecker::Words().globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         if (!fChecker.IsCorrect(m.captured()))
             setFormat(int(m.capturedStart()), int(m.capturedLength()), wrong);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ public:
 
     // The folders searched by the program: the program folder, then /usr/share/hunspell.
     static QStringList DefaultFolders();
+    // What counts as a word of a text: letters with marks, inner apostrophes and hyphens, not
+    // joined to a digit.
+    static const QRegularExpression& Words();
 
     // Empty when a dictionary is loaded; otherwise why not (in Czech).
     QString Error() const { return fError; }

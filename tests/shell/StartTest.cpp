@@ -2,6 +2,7 @@
 #include "shell/CommandLine.h"
 #include "shell/HelpSubst.h"
 #include "shell/MainFolders.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,19 +15,8 @@ using namespace kx;
 
 namespace {
 
-void Write(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 TEST(CommandLineTest, FilesAreSortedByKindAndOptionsSkipped)
 {
@@ -97,7 +87,7 @@ TEST(CommandLineTest, NewDocumentTakesTheFirstNumberNeitherOpenNorOnDisk)
         for (const QString& f : QDir(w).entryList(QDir::Files))
             QFile::remove(w + f);
         for (int n : c.onDisk)
-            Write(name(n), "x");
+            WriteBytes(name(n), "x");
         QStringList open;
         for (int n : c.open)
             open << name(n);
@@ -174,22 +164,22 @@ TEST(SeedFilesTest, CalculationFolderIsRefreshedWithAHistoryCopyOthersKeepTheUse
 {
     QTemporaryDir dir;
     const QString seed = dir.filePath(u"seed"_s), target = dir.filePath(u"target"_s);
-    Write(seed + u"/a.kxc"_s, "new a");
-    Write(seed + u"/b.kxc"_s, "same");
-    Write(seed + u"/sub/c.kxc"_s, "not copied");
+    WriteBytes(seed + u"/a.kxc"_s, "new a");
+    WriteBytes(seed + u"/b.kxc"_s, "same");
+    WriteBytes(seed + u"/sub/c.kxc"_s, "not copied");
     QDir().mkpath(target);
     // The first preparation copies what lies directly in the seed folder.
     EXPECT_EQ(CopySeedFiles(seed, target, false), 2);
     EXPECT_FALSE(QFile::exists(target + u"/sub/c.kxc"_s));
-    Write(target + u"/a.kxc"_s, "changed by the user");
+    WriteBytes(target + u"/a.kxc"_s, "changed by the user");
     QFile::setPermissions(target + u"/a.kxc"_s, QFile::ReadOwner);
 
     EXPECT_EQ(CopySeedFiles(seed, target, false), 0);
-    EXPECT_EQ(Read(target + u"/a.kxc"_s), "changed by the user");
+    EXPECT_EQ(ReadBytes(target + u"/a.kxc"_s), "changed by the user");
 
     EXPECT_EQ(CopySeedFiles(seed, target, true), 1);  // b is the same and stays
-    EXPECT_EQ(Read(target + u"/a.kxc"_s), "new a");
-    EXPECT_EQ(Read(target + u"/__historie/a.kxc.~1~"_s), "changed by the user");
+    EXPECT_EQ(ReadBytes(target + u"/a.kxc"_s), "new a");
+    EXPECT_EQ(ReadBytes(target + u"/__historie/a.kxc.~1~"_s), "changed by the user");
     EXPECT_EQ(CopySeedFiles(dir.filePath(u"missing"_s), target, true), 0);
 }
 

@@ -64,6 +64,7 @@ struct LoopbackHttpServer::Shared
     QMap<QString, FullRoute> routes;
     QStringList requestLines;
     QList<QByteArray> requestHeaders;
+    QList<QByteArray> requestBodies;
 };
 
 class LoopbackHttpServer::Worker : public QObject
@@ -71,13 +72,13 @@ class LoopbackHttpServer::Worker : public QObject
 public:
     explicit Worker(std::shared_ptr<Shared> shared) : fShared(std::move(shared)) {}
 
-    quint16 Listen(Transport transport)
+    quint16 Listen(Transport transport, const QSslCertificate& certificate, const QSslKey& key)
     {
         if (transport == Transport::Https) {
             auto* server = new QSslServer(this);
             QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-            config.setLocalCertificate(LoopbackHttpServer::certificate());
-            config.setPrivateKey(ReadKey());
+            config.setLocalCertificate(certificate.isNull() ? LoopbackHttpServer::certificate() : certificate);
+            config.setPrivateKey(key.isNull() ? ReadKey() : key);
             config.setPeerVerifyMode(QSslSocket::VerifyNone);
             server->setSslConfiguration(config);
             fServer = server;
@@ -126,10 +127,20 @@ private:
         if (end < 0 || connection.answered)
             return;
         const QByteArray head = connection.buffer.left(end);
-        connection.answered = true;  // one request a connection
         const qsizetype lineEnd = head.indexOf("\r\n");
         const QByteArray requestLine = lineEnd < 0 ? head : head.left(lineEnd);
         const QByteArray headers = lineEnd < 0 ? QByteArray() : head.mid(lineEnd + 2);
+        // A request with a body is answered once the whole body is in.
+        qsizetype bodyLength = 0;
+        for (const QByteArray& line : headers.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().compare("content-length", Qt::CaseInsensitive) == 0)
+                bodyLength = line.mid(colon + 1).trimmed().toLongLong();
+        }
+        if (connection.buffer.size() < end + 4 + bodyLength)
+            return;
+        const QByteArray body = connection.buffer.mid(end + 4, bodyLength);
+        connection.answered = true;  // one request a connection
         const QList<QByteArray> parts = requestLine.split(' ');
         QString path = parts.size() > 1 ? QString::fromLatin1(parts.at(1)) : u"/"_s;
         const qsizetype query = path.indexOf(u'?');
@@ -142,6 +153,7 @@ private:
             const std::lock_guard lock(fShared->mutex);
             fShared->requestLines.append(QString::fromLatin1(requestLine));
             fShared->requestHeaders.append(headers);
+            fShared->requestBodies.append(body);
             auto r = fShared->routes.constFind(path);
             if (r != fShared->routes.cend()) {
                 route = *r;
@@ -182,11 +194,26 @@ private:
 LoopbackHttpServer::LoopbackHttpServer(Transport transport)
     : fShared(std::make_shared<Shared>()), fThread(std::make_unique<QThread>()), fTransport(transport)
 {
+    Start();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const QSslCertificate& certificate, const QSslKey& key)
+    : fShared(std::make_shared<Shared>()),
+      fThread(std::make_unique<QThread>()),
+      fTransport(Transport::Https),
+      fCertificate(certificate),
+      fKey(key)
+{
+    Start();
+}
+
+void LoopbackHttpServer::Start()
+{
     fThread->setObjectName(u"LoopbackHttpServer"_s);
     fWorker = new Worker(fShared);
     fWorker->moveToThread(fThread.get());
     fThread->start();
-    QMetaObject::invokeMethod(fWorker, [this] { fPort = fWorker->Listen(fTransport); },
+    QMetaObject::invokeMethod(fWorker, [this] { fPort = fWorker->Listen(fTransport, fCertificate, fKey); },
                               Qt::BlockingQueuedConnection);
 }
 
@@ -254,6 +281,16 @@ QList<QByteArray> LoopbackHttpServer::requestHeaders() const
 {
     const std::lock_guard lock(fShared->mutex);
     return fShared->requestHeaders;
+}
+
+} // namespace kx::test
+
+namespace kx::test {
+
+QList<QByteArray> LoopbackHttpServer::requestBodies() const
+{
+    const std::lock_guard lock(fShared->mutex);
+    return fShared->requestBodies;
 }
 
 } // namespace kx::test

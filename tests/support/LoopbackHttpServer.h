@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ public:
     // Https serves with the self-signed certificate of tests/data/tls (for 127.0.0.1), which no
     // client trusts unless told to.
     explicit LoopbackHttpServer(Transport transport = Transport::Http);
+    // Https with the given certificate and key (a test that makes its own).
+    LoopbackHttpServer(const QSslCertificate& certificate, const QSslKey& key);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -55,8 +58,12 @@ public:
     QStringList requestLines() const;
     // Header blocks of the requests received so far (without the request line).
     QList<QByteArray> requestHeaders() const;
+    // Bodies of the requests received so far (empty for a request without one).
+    QList<QByteArray> requestBodies() const;
 
 private:
+    void Start();
+
     class Worker;
     struct Shared;
     std::shared_ptr<Shared> fShared;
@@ -64,6 +71,8 @@ private:
     Worker* fWorker = nullptr;
     quint16 fPort = 0;
     Transport fTransport;
+    QSslCertificate fCertificate;
+    QSslKey fKey;
 };
 
 } // namespace kx::test

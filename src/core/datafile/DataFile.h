@@ -228,6 +228,8 @@ public:
     void RenameExNames();
 
     bool LogEnabled() const noexcept { return FLogEnabled; }
+    // The ".Log" file beside a saved document (SaveToFile writes it; writers of their own call it).
+    void WriteLogFile(const QString& fileName) const;
     void SetLogEnabled(bool on) noexcept { FLogEnabled = on; }
     const QStringList& Log() const noexcept { return SLog; }
     // Program/"LogWriteData": the settings layer sets it at start and when it changes; every new
@@ -258,7 +260,6 @@ private:
     void WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
                     QStringView logTag);
     void AddLog(const QString& line);
-    void WriteLogFile(const QString& fileName) const;
 
     std::vector<std::unique_ptr<SectionItem>> fSections;
     // Position of the section found last, tried first with the name exactly as passed.

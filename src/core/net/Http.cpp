@@ -106,6 +106,19 @@ TVexHTTP::TVexHTTP() : fProxy(QNetworkProxy::DefaultProxy), fTimeout(DefaultHttp
 
 QString TVexHTTP::Get(const QUrl& url, const std::function<void(QByteArrayView)>& sink)
 {
+    return Send(url, nullptr, {}, sink);
+}
+
+QString TVexHTTP::Post(const QUrl& url, const QByteArray& body, const QList<std::pair<QByteArray, QByteArray>>& headers,
+                       QByteArray* answer)
+{
+    answer->clear();
+    return Send(url, &body, headers, [answer](QByteArrayView block) { answer->append(block); });
+}
+
+QString TVexHTTP::Send(const QUrl& url, const QByteArray* body, const QList<std::pair<QByteArray, QByteArray>>& headers,
+                       const std::function<void(QByteArrayView)>& sink)
+{
     if (!url.isValid() || url.scheme().isEmpty())
         return Format(u"Neplatná adresa \"%s\"", {ForLog(url)});
 
@@ -123,6 +136,8 @@ QString TVexHTTP::Get(const QUrl& url, const std::function<void(QByteArrayView)>
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
     request.setRawHeader("Accept-Encoding", "identity");
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
 
     QEventLoop loop;
     QTimer watchdog;
@@ -132,7 +147,7 @@ QString TVexHTTP::Get(const QUrl& url, const std::function<void(QByteArrayView)>
     std::exception_ptr failure;
     qint64 received = 0;
 
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    std::unique_ptr<QNetworkReply> reply(body ? manager.post(request, *body) : manager.get(request));
     QNetworkReply* r = reply.get();
 
     const auto statusCode = [r] {

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QNetworkProxy>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace kx {
 
@@ -32,8 +34,15 @@ public:
     QString Get(const QUrl& url, const std::function<void(QByteArrayView)>& sink);
     // GET of the whole body; the reason of a failure goes to *error (empty on success).
     QByteArray Get(const QUrl& url, QString* error);
+    // POST of the body with the extra headers; the answer's body goes to *answer. Returns the
+    // reason of a failure as Get does (an error status's body is not kept).
+    QString Post(const QUrl& url, const QByteArray& body, const QList<std::pair<QByteArray, QByteArray>>& headers,
+                 QByteArray* answer);
 
 private:
+    QString Send(const QUrl& url, const QByteArray* body, const QList<std::pair<QByteArray, QByteArray>>& headers,
+                 const std::function<void(QByteArrayView)>& sink);
+
     QNetworkProxy fProxy;
     std::chrono::milliseconds fTimeout;
 };

@@ -142,4 +142,37 @@ QStringList FromLinesText(QStringView text)
     return result;
 }
 
+namespace {
+
+bool HasName(const QString& line, QStringView name)
+{
+    return line.size() > name.size() && line[name.size()] == u'=' &&
+           QStringView(line).left(name.size()).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString ListValue(const QStringList& lines, QStringView name)
+{
+    for (const QString& line : lines)
+        if (HasName(line, name))
+            return line.mid(name.size() + 1);
+    return {};
+}
+
+void SetListValue(QStringList& lines, const QString& name, const QString& value)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!HasName(lines[i], name))
+            continue;
+        if (value.isEmpty())
+            lines.removeAt(i);
+        else
+            lines[i] = name + u'=' + value;
+        return;
+    }
+    if (!value.isEmpty())
+        lines.append(name + u'=' + value);
+}
+
 } // namespace kx

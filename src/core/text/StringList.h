@@ -23,4 +23,9 @@ QString ToLinesText(const QStringList& list);
 // Lines split at CR LF, LF or CR; a final line break adds no empty line.
 QStringList FromLinesText(QStringView text);
 
+// The value of the first name=value line of that name (compared without regard to case).
+QString ListValue(const QStringList& lines, QStringView name);
+// Sets that line's value; an empty value removes the line, so empty values are never stored.
+void SetListValue(QStringList& lines, const QString& name, const QString& value);
+
 } // namespace kx

@@ -62,27 +62,32 @@ public:
     explicit EditNLine(TEditN* owner) : QLineEdit(owner), fOwner(owner) {}
 
     void MoveFocus(bool next) { focusNextPrevChild(next); }
+    // The field is going: focus changes while it is destroyed reach it no more.
+    void Detach() { fOwner = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!fOwner->HandleKey(event))
+        if (!fOwner || !fOwner->HandleKey(event))
             QLineEdit::keyPressEvent(event);
     }
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        fOwner->DoEnter(event->reason());
+        if (fOwner)
+            fOwner->DoEnter(event->reason());
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        fOwner->DoExit(event->reason());
+        if (fOwner)
+            fOwner->DoExit(event->reason());
     }
     void resizeEvent(QResizeEvent* event) override
     {
         QLineEdit::resizeEvent(event);
-        fOwner->LayoutButtons();
+        if (fOwner)
+            fOwner->LayoutButtons();
     }
 
 private:
@@ -133,6 +138,7 @@ TEditN::TEditN(QWidget* parent) : QWidget(parent)
 
 TEditN::~TEditN()
 {
+    fEdit->Detach();
     if (Reclaiming() == this)
         Reclaiming() = nullptr;
 }

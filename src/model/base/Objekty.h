@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Exceptions.h"
+#include "core/text/EditNValue.h"
 #include "core/text/NumberFormat.h"
 
 #include <QList>
@@ -24,8 +25,8 @@ class tPrintObjects;
 
 // Default tab width of print objects.
 inline constexpr std::uint8_t MainTab = 6;
-// The "missing" default of float keys read for printing.
-inline constexpr double NoneDouble = std::numeric_limits<double>::infinity();
+// The "missing" default of float keys read for printing: NoneDouble, shared with the numeric
+// field (core/text/EditNValue.h).
 
 // Print options (key "Tisky" of "\Objekt\").
 enum : int {

@@ -144,6 +144,16 @@ void tSeznam::SetItemObject(int index, std::unique_ptr<tPol> object)
     ForgetKeys();
 }
 
+void tSeznam::ReplacePol(int index, std::unique_ptr<tPol> object)
+{
+    tPol* old = fItems[index].object;
+    if (WPol == old)
+        WPol = object.get();
+    if (WWpol == old)
+        WWpol = object.get();
+    SetItemObject(index, std::move(object));
+}
+
 void tSeznam::SetItemText(int index, const QString& text)
 {
     fItems[index].text = text;

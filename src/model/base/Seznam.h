@@ -82,6 +82,8 @@ public:
     int IndexOfObjectName(QStringView name) const;
     // Whether an item holds the object.
     bool Holds(const tPol* object) const;
+    // Frees the item's object and puts the given one in its place; the item keeps its text.
+    void ReplacePol(int index, std::unique_ptr<tPol> object);
 
     void ChangeName(const QString& itemText);
     QString EditName(const QString& proposal);

@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
+#include "core/app/SysInfo.h"
 #include "core/datafile/FileHistory.h"
 #include "core/datafile/SectionLines.h"
 #include "core/settings/IniMain.h"
@@ -11,14 +12,19 @@
 #include "core/ui/MsgBox.h"
 #include "database/DatabaseHost.h"
 #include "database/dmKalorix.h"
+#include "model/ui/ImportDialog.h"
 #include "shell/AboutTexts.h"
 #include "standards/Values.h"
 #include "shell/HelpSubst.h"
 #include "shell/MainFolders.h"
 #include "shell/SpellChecker.h"
+#include "shell/Updater.h"
 #include "shell/ui/About.h"
-#include "shell/ui/CalcWindow.h"
+#include "workspace/ui/CalcWindow.h"
 #include "shell/ui/Calculator.h"
+#include "shell/ui/Nastaveni.h"
+#include "shell/ui/NewFileWizard.h"
+#include "shell/ui/UpdateUi.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -44,7 +50,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <QSysInfo>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -161,12 +166,14 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     setCentralWidget(fMdi);
     resize(1024, 700);
     gMain = this;
+    SetCalcWindowHost(this);
     SetApplicationMainForm(this);
     SetHelpService(this);
     CreateActions();
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
+    CreateTextBars();
     connect(fAutoSaveTimer, &QTimer::timeout, this, [this] { RunAutoSave(); });
     // The commands' states follow the application whenever it is idle.
     fIdleTimer->setInterval(250);
@@ -176,10 +183,18 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     connect(fMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         if (w)
             fChildState = w->isMaximized() ? 2 : w->isMinimized() ? 1 : 0;
+        if (auto* c = w ? qobject_cast<CalcWindow*>(w->widget()) : nullptr)
+            c->FormActivate();
         FocusChanged(QApplication::focusWidget());
     });
     FormCreate();
     UpdateActions();
+    if (fOptions.CheckTestVersion)
+        StartTestVersionCheck(this, [this](const QString& file) {
+            fRCUpdate = !file.isEmpty();
+            fActions.value(u"acTestovaciVerze"_s)->setVisible(fRCUpdate);
+            OfferTestVersion(file, false);
+        });
 }
 
 T_MainKalorix::~T_MainKalorix()
@@ -198,6 +213,8 @@ T_MainKalorix::~T_MainKalorix()
     const auto windows = fMdi->subWindowList();
     for (QMdiSubWindow* w : windows)
         delete w;
+    if (&CalcWindowHost() == this)
+        SetCalcWindowHost(nullptr);
 }
 
 void T_MainKalorix::FormCreate()
@@ -209,7 +226,7 @@ void T_MainKalorix::FormCreate()
     HideNormy = 6291456;
     if (const QString last = ini.ReadString(cProgram, u"LastUpdate"_s, QString());
         !last.isEmpty() && QFileInfo::exists(last)) {
-        QFile::remove(last);
+        RemoveInstaller(last);
         ini.WriteString(cProgram, u"LastUpdate"_s, QString());
     }
 
@@ -245,9 +262,7 @@ void T_MainKalorix::FormCreate()
     if (verze != aVerze)
         ini.WriteString(cProgram, u"aVerze"_s, verze);
 
-    // The report templates come with the report issue; until then the program says so.
-    if (!QFileInfo::exists(TemplateDir(ini) + u"_Main.kxt"_s))
-        ShowHint(u"Šablony výstupů nejsou k dispozici (složka %1 je bez šablon)."_s.arg(QDir::toNativeSeparators(TemplateDir(ini))));
+    UnpackTemplates();
     ReadForm(ini, this);
     RestoreToolBars();
 }
@@ -338,11 +353,10 @@ void T_MainKalorix::CreateActions()
         [this] { return ActiveCalcWindow() && ActiveCalcWindow()->Modified(); });
     Add(u"acZavrit"_s, u"&Zavřít"_s, {}, [this] { fMdi->closeActiveSubWindow(); }, window);
     Add(u"acUlozitJako"_s, u"Uložit &jako..."_s, QKeySequence(u"Ctrl+Alt+S"_s), [this] { SaveAs(); }, window);
-    Add(u"acMail"_s, u"Odeslat e-mailem"_s, {}, [this] { NotYet(u"Odeslání výpočtu e-mailem"_s); }, window);
+    Add(u"acMail"_s, u"Odeslat e-mailem"_s, {}, [this] { MailDocument(); }, window);
     Add(u"acIkony"_s, u"Obnovit ikony souborů..."_s, {}, [this] { RegisterFileTypes(); });
-    Add(u"acHistorie"_s, u"Obnovit starší verzi souboru..."_s, {},
-        [this] { NotYet(u"Obnovení starší verze souboru"_s); }, window);
-    Add(u"acNastaveni"_s, u"Nastavení &programu..."_s, {}, [this] { NotYet(u"Nastavení programu"_s); });
+    Add(u"acHistorie"_s, u"Obnovit starší verzi souboru..."_s, {}, [this] { RestoreOlderVersion(); }, window);
+    Add(u"acNastaveni"_s, u"Nastavení &programu..."_s, {}, [this] { RunNastaveni(*this); });
     Add(u"acTiskarna"_s, u"Nastavení &tiskárny..."_s, {}, [this] {
         QPrinter printer;
         QPrintDialog(&printer, this).exec();
@@ -355,8 +369,7 @@ void T_MainKalorix::CreateActions()
         if (!f.exists() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw Exception(u"Soubor \"%1\" nelze otevřít."_s.arg(QDir::toNativeSeparators(DefaultFileName)));
     });
-    Add(u"acImport"_s, u"&Import ..."_s, {}, [this] { NotYet(u"Import výpočtů starší verze"_s); },
-        [] { return false; });
+    Add(u"acImport"_s, u"&Import ..."_s, {}, [this] { RunImport(this); });
     Add(u"acKonec"_s, u"Konec"_s, {}, [this] { close(); });
 
     Add(u"acVyjmout"_s, u"&Vyjmout"_s, {}, [this] { ClipboardCommand(19); })->setData(19);
@@ -403,7 +416,10 @@ void T_MainKalorix::CreateActions()
     Add(u"acAktualizovatVse"_s, u"Aktualizovat celou databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); },
         [] { return false; });
     Add(u"acPublikovat"_s, u"Publikovat data"_s, {}, [this] { NotYet(u"Publikování dat"_s); }, [] { return false; });
-    Add(u"acOpravitData"_s, u"Opravit data"_s, {}, [this] { NotYet(u"Oprava dat výpočtu"_s); },
+    Add(u"acOpravitData"_s, u"Opravit data"_s, {}, [this] {
+            if (CalcWindow* c = ActiveCalcWindow())
+                c->RepairData();
+        },
         [=] { return superUser() && window(); });
 
     const auto construction = [this] { NotYet(u"Přidání konstrukce"_s); };
@@ -415,12 +431,13 @@ void T_MainKalorix::CreateActions()
     Add(u"acPouzityUzaver"_s, u"Přidat použitý uzávěr"_s, QKeySequence(u"Ctrl+Alt+Z"_s), construction, window);
 
     Add(u"acGenerovat"_s, u"Generovat výstup z šablony"_s, QKeySequence(u"F9"_s),
-        [this] { NotYet(u"Generování výstupu podle šablony"_s); }, [=] { return dbReady() && window(); });
+        [this] { NotYet(u"Generování výstupu podle šablony"_s); },
+        [=, this] { return dbReady() && window() && fTemplateFound; });
     Add(u"acStruktura"_s, u"Definice šablony"_s, {}, [this] { NotYet(u"Struktura PBŘ"_s); });
     Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { NotYet(u"Editor šablon"_s); });
-    Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { NotYet(u"Odeslání šablony e-mailem"_s); }, window);
-    Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { NotYet(u"Kontrola pravopisu"_s); },
-        [] { return false; });
+    Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
+    Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
+        [=, this] { return window() && ActiveEditor(); });
 
     Add(u"acKaskada"_s, u"&Kaskáda"_s, {}, [this] { fMdi->cascadeSubWindows(); }, window);
     Add(u"acVodorovne"_s, u"Vodorovně    "_s, {}, [this] { fMdi->tileSubWindows(); }, window);
@@ -441,14 +458,15 @@ void T_MainKalorix::CreateActions()
             (*it)->close();
     }, window);
 
-    Add(u"acKontrolaAktualizace"_s, u"Kontrola aktualizace..."_s, {}, [this] { NotYet(u"Kontrola aktualizace"_s); });
+    Add(u"acKontrolaAktualizace"_s, u"Kontrola aktualizace..."_s, {}, [] { RunUpdateCheck(1); });
     Add(u"acHistorieVerzi"_s, u"&Historie verzí..."_s, {}, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(AppBasePath()).filePath(u"Historie.html"_s)));
     });
     Add(u"acPripominky"_s, u"Připomínky k programu..."_s, {}, [] {
         QDesktopServices::openUrl(QUrl(_Ini().ReadString(cProgram, QString(ReportAddressKey), QString(DefaultReportAddress))));
     });
-    Add(u"acTestovaciVerze"_s, u"Aktualizovat na testovací verzi..."_s, {}, [] {})->setVisible(false);
+    Add(u"acTestovaciVerze"_s, u"Aktualizovat na testovací verzi..."_s, {},
+        [] { OfferTestVersion(AppUpdateFileName(), true); })->setVisible(false);
     auto* super = Add(u"acSuper"_s, u"SUPER režim"_s, {}, [] {
         _Ini().WriteBool(cProgram, u"SuperUser"_s, !_Ini().ReadBool(cProgram, u"SuperUser"_s, true));
     });
@@ -622,6 +640,7 @@ void T_MainKalorix::CreateStatusBar()
     for (int i = 1; i < 5; ++i)
         bar->addPermanentWidget(fPanels[i]);
     fPanels[1]->installEventFilter(this);
+    fPanels[3]->installEventFilter(this);
 }
 
 bool T_MainKalorix::eventFilter(QObject* watched, QEvent* event)
@@ -629,6 +648,10 @@ bool T_MainKalorix::eventFilter(QObject* watched, QEvent* event)
     // A double-click on the control name copies it, as "Vložit jméno " does.
     if (watched == fPanels[1] && event->type() == QEvent::MouseButtonDblClick) {
         InsertName();
+        return true;
+    }
+    if (watched == fPanels[3] && event->type() == QEvent::MouseButtonDblClick) {
+        ShowDatabaseLog();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -791,12 +814,7 @@ CalcWindow* T_MainKalorix::ActiveCalcWindow() const
 void T_MainKalorix::OpenStartFiles(const QStringList& arguments)
 {
     const CommandLineFiles files = ClassifyCommandLine(arguments);
-    for (const QString& script : files.Scripts) {
-        if (Tdm* dm = Tdm::Instance(); dm && dm->Enabled())
-            dm->ExecScript(script);
-        else
-            ShowHint(u"Skript %1 nelze spustit: databáze konstrukcí není otevřena."_s.arg(QFileInfo(script).fileName()));
-    }
+    RunScripts(files.Scripts);
     QStringList names = files.Opened;
     if (names.isEmpty()) {
         _Ini().ReadStrings(u"DeskTop"_s, names);
@@ -865,18 +883,14 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = fMdi->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(QFileInfo(document).fileName());
-    if (fChildState == 2)
+    sub->setWindowTitle(child->windowTitle().isEmpty() ? QFileInfo(document).fileName() : child->windowTitle());
+    // A window remembered minimised opens maximised.
+    if (fChildState == 2 || fChildState == 1)
         sub->showMaximized();
-    else if (fChildState == 1)
-        sub->showMinimized();
     else
         sub->show();
     fMdi->setActiveSubWindow(sub);
     AddRecentFiles(document);
-    if (child->objectName() == u"PendingCalcWindow"_s)
-        ShowHint(QString(NoCalcWindowText) + u": "_s + QFileInfo(document).fileName() +
-                 u" – dokument nelze upravit."_s);
     UpdateActions();
     return child;
 }
@@ -928,7 +942,11 @@ void T_MainKalorix::New()
 {
     NewFileName = u"Nový soubor"_s;
     PatternFileName.clear();
-    // The new-file wizard comes with its own issue; a new document starts from the default content.
+    NewFileChoice choice{WorkDir, PatternFileName, NewFileName};
+    if (!GetNewFileName(choice, this))
+        return;
+    PatternFileName = choice.PatternFileName;
+    NewFileName = choice.NewFileName;
     const QStringList open = [this] {
         QStringList l;
         for (CalcWindow* c : CalcWindows())
@@ -975,8 +993,14 @@ void T_MainKalorix::Open()
 
 void T_MainKalorix::SaveActive()
 {
-    if (CalcWindow* c = ActiveCalcWindow())
+    CalcWindow* c = ActiveCalcWindow();
+    if (!c)
+        return;
+    try {
         c->Save(false);
+    } catch (const Exception& e) {
+        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+    }
 }
 
 void T_MainKalorix::SaveAs()
@@ -984,10 +1008,21 @@ void T_MainKalorix::SaveAs()
     CalcWindow* c = ActiveCalcWindow();
     if (!c)
         return;
-    const QString file = QFileDialog::getSaveFileName(this, u"Výpočet uložit"_s, c->FileName(), SaveFilter());
+    const QString file = PickSaveFileName(c->FileName());
     if (file.isEmpty())
         return;
-    NotYet(u"Uložení výpočtu pod jiným jménem"_s);
+    try {
+        c->SaveAs(file);
+    } catch (const Exception& e) {
+        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+    }
+}
+
+QString T_MainKalorix::PickSaveFileName(const QString& current)
+{
+    if (PickSaveFile)
+        return PickSaveFile(current);
+    return QFileDialog::getSaveFileName(this, u"Výpočet uložit"_s, current, SaveFilter());
 }
 
 void T_MainKalorix::RegisterFileTypes()
@@ -1024,7 +1059,8 @@ void T_MainKalorix::ClipboardCommand(int tag)
 {
     QWidget* focus = QApplication::focusWidget();
     if (FocusedList()) {
-        NotYet(u"Schránka objektů výpočtu"_s);
+        if (CalcWindow* c = ActiveCalcWindow())
+            c->RunCommand(tag);
         return;
     }
     if (IsPlainEdit(focus) && !InsideEditN(focus))
@@ -1075,10 +1111,11 @@ void T_MainKalorix::ContextHelp()
 
 void T_MainKalorix::AboutComputer()
 {
+    const TSysInfo info;
     const QString text =
         u"Procesor: %1  Paměť: %2   \r\rSystém: %3  jádro %4\r\rJméno počítače: %5\rJméno uživatele: %6"_s.arg(
-            QSysInfo::currentCpuArchitecture(), u"-"_s, QSysInfo::prettyProductName(), QSysInfo::kernelVersion(),
-            QSysInfo::machineHostName(), qEnvironmentVariable("USER"));
+            info.CPUType(), info.MemTotal(), info.WinVersion(), info.WinBuild(), info.NetComputerName(),
+            info.NetUserName());
     MsgBox(u"Informace o počítači"_s, text, DefMsgButton, mbOK, mbxInformation);
 }
 

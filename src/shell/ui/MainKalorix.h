@@ -2,6 +2,7 @@
 
 #include "core/app/HelpService.h"
 #include "shell/CommandLine.h"
+#include "workspace/ui/CalcWindow.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,17 +13,20 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
+class QTextEdit;
 class QTimer;
 class QToolBar;
 
 namespace kx {
 
-class CalcWindow;
+class RichTextBars;
+class TJustListBox;
 class SpellChecker;
 class Tdm;
 
@@ -31,11 +35,13 @@ struct MainOptions
 {
     // Opens (and on a new version creates) the construction database.
     bool OpenDatabase = true;
+    // Looks for a test version on a thread of its own (the program's start sets it).
+    bool CheckTestVersion = false;
 };
 
 // The frame of the program: the calculation windows, the menus and toolbars with their commands,
 // the status bar and help.
-class T_MainKalorix : public QMainWindow, public HelpService
+class T_MainKalorix : public QMainWindow, public HelpService, public ICalcWindowHost
 {
     Q_OBJECT
 
@@ -51,7 +57,6 @@ public:
     int Normy = -1;
     int HideNormy = 6291456;
 
-    QString NewFileFromFile() const { return PatternFileName.isEmpty() ? DefaultFileName : PatternFileName; }
     int AutoSave() const noexcept { return fAutoSave; }
     void wAutoSave(int minutes);
 
@@ -64,7 +69,6 @@ public:
     void OpenList(const QStringList& names);
     // Shows the document in a calculation window, making one when needed.
     CalcWindow* CreateMDIChild(const QString& fileName);
-    void AddRecentFiles(const QString& fileName);
     const RecentFiles& Recent() const noexcept { return fRecent; }
     // Opens a recent file, offering to forget one that is gone.
     void OpenRecent(const QString& fileName);
@@ -82,11 +86,25 @@ public:
     QString StatusText(int panel) const;
     void Info(const QString& text);
     void InfoDB(const QString& text);
-    void ShowHint(const QString& text);
+    void ShowHint(const QString& text) override;
     QProgressBar* Progress() const noexcept { return fProgressBar; }
 
     // The name of an input as the templates know it.
     static QString ControlName(const QWidget* control);
+
+    // --- What the calculation windows ask ---
+    QString HistoryFolder() const override { return HistoryDir; }
+    QString ReportFolder() const override { return ReportDir; }
+    QString NewFileFromFile() const override
+    {
+        return PatternFileName.isEmpty() ? DefaultFileName : PatternFileName;
+    }
+    QString DefaultContentFile() const override { return DefaultFileName; }
+    QString PickSaveFileName(const QString& current) override;
+    int HiddenStandards() const override { return HideNormy; }
+    int ChildState() const override { return fChildState; }
+    void SetChildState(int state) override { fChildState = state; }
+    void AddRecentFiles(const QString& fileName) override;
 
     // Help.
     void CallHelp(const QString& Keyword, const QString& Caption) override;
@@ -107,13 +125,56 @@ public:
 
     // Asks before the open dialog is shown: tests pick the file instead. Empty: cancelled.
     std::function<QString(const QString& folder)> PickOpenFile;
+    // Likewise for the save dialog (given the document's current name).
+    std::function<QString(const QString& current)> PickSaveFile;
+
+    // The shared rich-text toolbars, bound by the calculation windows to their focused editor.
+    RichTextBars& TextBars() const { return *fTextBars; }
+    QTextEdit* UpdateEditor(QTextEdit* editor, bool reloadStyles = false);
+    QTextEdit* ActiveEditor() const;
+    // Set while a template is edited: no editor is bound then, nor while the settings are open.
+    bool inEditTemplate = false;
+
+    // The template box: the templates of the template folder offered for reports.
+    void FillTemplateList();
+    QString rTemplateName() const;
+    void SetTemplatename(QWidget* window, const QString& name) override;
+    QComboBox* TemplateBox() const noexcept { return fTemplateBox; }
+    // The options of the template editor (name=value).
+    static QStringList SetOptions();
+
+    // Files dropped on the window open as the command line would open them.
+    void OpenDropped(const QStringList& files);
+    // The drag targets of the toolbar "Přesunou do..." ("imKos", "imSchranka", "imTisk"): whether
+    // one takes an object list being dragged, and the drop.
+    static bool DragTargetAccepts(const QString& target, const TJustListBox* list);
+    void DropOnTarget(const QString& target, TJustListBox* list);
+    // Restores a history copy of the active document.
+    void RestoreOlderVersion();
+    // Asks for the history copy to restore: tests pick it instead. Empty: cancelled.
+    std::function<QString(const QString& file, const QString& historyDir)> PickHistoryCopy;
+
+signals:
+    // Another template was chosen in the box for a calculation window (the active one when null):
+    // it writes and rereads its template sections.
+    void TemplateSelected(QWidget* window, const QString& templateName);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
+    void CreateTextBars();
+    void UnpackTemplates();
+    void MailDocument();
+    void MailTemplate();
+    void ShowDatabaseLog();
+    void RunScripts(const QStringList& scripts);
+    void CheckSpelling();
+    void InstallDragTargets();
     void PrepareFolders(const QString& verze, const QString& aVerze);
     void OpenConstructionDatabase(bool newVersion);
     void CreateActions();
@@ -163,6 +224,11 @@ private:
     std::unique_ptr<Tdm> fDm;
     std::unique_ptr<SpellChecker> fSpell;
     bool fClosing = false;
+    bool fRCUpdate = false;
+    RichTextBars* fTextBars = nullptr;
+    QComboBox* fTemplateBox = nullptr;
+    QPointer<QWidget> fForm;
+    bool fTemplateFound = true;
 };
 
 // The main window once it exists.

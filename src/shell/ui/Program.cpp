@@ -7,8 +7,10 @@
 #include "shell/CommandLine.h"
 #include "shell/HelpSubst.h"
 #include "shell/Startup.h"
+#include "shell/ui/UpdateUi.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
+#include "shell/ui/NewFileWizard.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -57,6 +59,7 @@ int RunProgram(int argc, char** argv)
             return 1;
         }
         (void)HelpSubst::Carried();
+        RegisterNewFileWizardPage();
 
         // Single instance: the start holding the lock checks and registers, so of two starts at
         // the same instant one runs and the other hands its command line over.
@@ -91,8 +94,7 @@ int RunProgram(int argc, char** argv)
         _About->show();
         _About->repaint();
         QApplication::processEvents();
-        _About->ShowInfoText(u"Kontrola aktualizace není k dispozici."_s);
-        _About->ShowInfoText(QString());
+        RunUpdateCheck(0);
 
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && !SkipsScreenCheck(arguments) && screen->size().width() < 1024) {
@@ -111,7 +113,9 @@ int RunProgram(int argc, char** argv)
         QApplication::setApplicationDisplayName(u"Výpočet požární bezpečnosti"_s);
         std::unique_ptr<T_MainKalorix> window;
         try {
-            window = std::make_unique<T_MainKalorix>();
+            MainOptions options;
+            options.CheckTestVersion = true;
+            window = std::make_unique<T_MainKalorix>(options);
         } catch (...) {
             HideAbout();
             throw;

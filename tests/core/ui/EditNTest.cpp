@@ -448,5 +448,16 @@ TEST_F(EditNTest, EditTypeChangeConvertsTheText)
     EXPECT_EQ(first->GetInteger(), NoneInteger);
 }
 
+TEST_F(EditNTest, AFieldDestroyedWithTheFocusIsNotCalledHalfGone)
+{
+    Focus(first->Edit());
+    int exits = 0;
+    QObject::connect(first, &TEditN::exited, [&] { ++exits; });
+    delete first;  // the focus leaves its edit while the field is destroyed
+    first = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(exits, 0);
+}
+
 } // namespace
 } // namespace kx

@@ -2,18 +2,32 @@
 #include "support/Examples.h"
 #include "support/ui/ModalDriver.h"
 
+#include "core/app/InNastaveni.h"
+#include "core/datafile/DataFile.h"
+#include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
+#include "core/ui/JustListBox.h"
 #include "database/dmKalorix.h"
 #include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
-#include "shell/ui/CalcWindow.h"
 #include "shell/ui/MainKalorix.h"
+#include "shell/ui/RichTextBars.h"
+#include "workspace/ui/CalcWindow.h"
+#include "workspace/ui/MainVyp.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
+#include <QFontComboBox>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTreeWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +39,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -61,7 +76,10 @@ public:
         if (Fail)
             throw Exception(u"Disk je plný"_s);
         (autoSave ? AutoSaves : Saves)++;
+        if (!autoSave && OnSave)
+            OnSave();
     }
+    std::function<void()> OnSave;
 
     QLineEdit* Edit;
     TEditN* Number;
@@ -72,6 +90,16 @@ public:
 private:
     QString fFile;
 };
+
+// Accepts the next message box and keeps its text.
+std::function<void(QDialog*)> AcceptKeepingText(QString& text)
+{
+    return [&text](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            text += l->text();
+        d->accept();
+    };
+}
 
 class MainWindowTest : public test::SettingsFixture
 {
@@ -138,6 +166,12 @@ protected:
 
 TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndTheDatabaseThenRemembersTheVersion)
 {
+    // A script lying in the template folder is the user's: the start does not run it.
+    QDir().mkpath(Docs() + u"Šablony"_s);
+    QFile script(Docs() + u"Šablony/ReportDefine.sql"_s);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("CREATE TABLE Podstrceno(x);");
+    script.close();
     Start(true);
     for (const char* f : {"Výpočty", "Výsledky", "Šablony", "Databáze"})
         EXPECT_TRUE(QFileInfo(Docs() + QString::fromUtf8(f)).isDir()) << f;
@@ -150,8 +184,14 @@ TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndTheDatabaseThenRemembersTheVe
     EXPECT_FALSE(_Ini().ReadString(u"Program"_s, u"aVerze"_s, QString()).isEmpty());
     EXPECT_EQ(main->AutoSave(), 15);
     EXPECT_EQ(main->HideNormy, 6291456);
-    // The templates are not there yet, and the status line says so.
-    EXPECT_TRUE(main->StatusText(0).contains(u"Šablony"_s)) << main->StatusText(0).toStdString();
+    // The carried templates are unpacked and offered, the building blocks are not.
+    for (const char* t : {"_Main.kxt", "_BasicTemplate.kxt", "Kalorix Office.kxt", "Kalorix Office.kxi"})
+        EXPECT_TRUE(QFile::exists(Docs() + u"Šablony/"_s + QString::fromUtf8(t))) << t;
+    EXPECT_EQ(_Ini().ReadInteger(u"Program"_s, u"VerzeTemplate"_s, 0), 106);
+    EXPECT_EQ(main->TemplateBox()->count(), 1);
+    EXPECT_EQ(main->TemplateBox()->currentText(), u"Kalorix Office"_s);
+    EXPECT_EQ(main->rTemplateName(), Docs() + u"Šablony/Kalorix Office.kxt"_s);
+    EXPECT_FALSE(Tdm::Instance()->TableExists(u"Podstrceno"_s));
 }
 
 TEST_F(MainWindowTest, MenusToolbarsAndTheFiveStatusPanels)
@@ -166,7 +206,8 @@ TEST_F(MainWindowTest, MenusToolbarsAndTheFiveStatusPanels)
     for (QToolBar* t : main->findChildren<QToolBar*>())
         bars << t->windowTitle();
     EXPECT_EQ(bars, (QStringList{u"Soubor"_s, u"Edit"_s, u"Nástroje"_s, u"Šablona"_s, u"Přesunou do..."_s,
-                                 u"Konstrukce"_s, u"Databáze"_s}));
+                                 u"Konstrukce"_s, u"Databáze"_s, u"Písmo"_s, u"Styl"_s, u"Text"_s, u"Odstavec"_s,
+                                 u"Seznam"_s}));
     const int widths[] = {160, 40, 20, 20};
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ(main->statusBar()->findChild<QLabel*>(u"Panel%1"_s.arg(i))->width(), widths[i - 1]);
@@ -196,9 +237,9 @@ TEST_F(MainWindowTest, DocumentsFromTheCommandLineTheOpenDialogAndClosing)
     main->OpenStartFiles({a, dir.filePath(u"chybi.kxc"_s), u"/NE"_s});
     ASSERT_EQ(main->CalcWindows().size(), 1);
     EXPECT_EQ(main->ActiveCalcWindow()->FileName(), a);
-    // The window that stands in for the calculation window says what is missing.
+    // The missing file is named; the document opens in the calculation window.
     EXPECT_TRUE(main->StatusText(0).contains(u"chybi.kxc"_s)) << main->StatusText(0).toStdString();
-    EXPECT_TRUE(main->ActiveCalcWindow()->findChild<QLabel*>()->text().contains(NoCalcWindowText));
+    EXPECT_EQ(main->ActiveCalcWindow()->objectName(), u"MainVyp"_s);
     EXPECT_TRUE(Enabled(u"acZavrit"));
 
     main->PickOpenFile = [&](const QString& folder) {
@@ -240,7 +281,14 @@ TEST_F(MainWindowTest, CommandLineOfMissingFilesOpensNothingElse)
     Start();
     main->OpenStartFiles({dir.filePath(u"chybi.kxc"_s)});
     EXPECT_TRUE(main->CalcWindows().isEmpty());
-    main->OpenStartFiles({});  // without names: a new document by the setting
+    // Without names: a new document by the setting, from the default content of the wizard.
+    test::ModalDriver wizard([](QDialog* d) {
+        auto* list = d->findChild<QComboBox*>(u"cbVzor"_s);
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        d->findChild<QPushButton*>(u"BtnNext"_s)->click();
+    });
+    main->OpenStartFiles({});
     ASSERT_EQ(main->CalcWindows().size(), 1);
     EXPECT_EQ(main->ActiveCalcWindow()->FileName(), main->WorkDir + u"Nový soubor 1.KXC"_s);
 }
@@ -399,11 +447,7 @@ TEST_F(MainWindowTest, FileTypesAreRegisteredForTheDesktop)
     Start();
     const bool tool = !QStandardPaths::findExecutable(u"update-mime-database"_s).isEmpty();
     QString message;
-    test::ModalDriver ok([&](QDialog* d) {
-        for (QLabel* l : d->findChildren<QLabel*>())
-            message += l->text();
-        d->accept();
-    });
+    test::ModalDriver ok(AcceptKeepingText(message));
     main->Action(u"acIkony"_s)->trigger();
     ASSERT_TRUE(ok.Seen());
     const QString data = home + u"/.local/share/"_s;
@@ -417,4 +461,490 @@ TEST_F(MainWindowTest, FileTypesAreRegisteredForTheDesktop)
         EXPECT_TRUE(message.contains(u"Ikony souborů nebyly obnoveny."_s)) << message.toStdString();
 }
 
+// The words of a text with the spell-check underline in its first block.
+QStringList Underlined(QTextEdit* e)
+{
+    QStringList out;
+    const QTextBlock b = e->document()->firstBlock();
+    for (const QTextLayout::FormatRange& r : b.layout()->formats())
+        if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+            out << b.text().mid(r.start, r.length);
+    return out;
+}
+
+TEST_F(MainWindowTest, RichTextToolbarsActOnTheBoundEditorWithLiveCzechSpellChecking)
+{
+    UseFakes();
+    Start();
+    auto* w = dynamic_cast<FakeCalcWindow*>(main->CreateMDIChild(dir.filePath(u"a.kxc"_s)));
+    ASSERT_TRUE(w);
+    RichDocument rich;
+    RichTextStyle normal, heading;
+    normal.name = u"Normální"_s;
+    heading.name = u"Nadpis"_s;
+    heading.bold = true;
+    heading.pointSize = 14;
+    rich.styles().addText(normal);
+    rich.styles().addText(heading);
+    RichParaStyle para;
+    para.name = u"Odstavec"_s;
+    rich.styles().addPara(para);
+    auto* editor = new QTextEdit(w);
+    editor->setObjectName(u"reTexty"_s);
+    editor->setDocument(rich.document());
+    w->layout()->addWidget(editor);
+    RichTextBars& bars = main->TextBars();
+
+    EXPECT_FALSE(bars.FontBox()->isEnabled()) << "no editor bound";
+    EXPECT_FALSE(Enabled(u"acPravopis"));
+    EXPECT_EQ(main->UpdateEditor(editor), nullptr);
+    EXPECT_EQ(main->ActiveEditor(), editor);
+    EXPECT_TRUE(bars.FontBox()->isEnabled());
+    EXPECT_TRUE(Enabled(u"acPravopis"));
+    EXPECT_EQ(bars.ActiveEditorName(), u"CalcWindow.reTexty"_s);
+    EXPECT_EQ(bars.TextStoreFilter(), std::optional<QString>(u"CalcWindow.reTexty"_s));
+    ASSERT_EQ(bars.StyleBox()->count(), 2);
+    EXPECT_EQ(bars.StyleBox()->itemText(1), u"Nadpis"_s);
+
+    // Bold on a word leaves its numbered style and survives the native format.
+    QTextCursor c(rich.document());
+    rich.insertText(c, u"Požární úsek pozárnýý"_s, 0);
+    c.setPosition(0);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+    bars.Action(u"acTucne"_s)->trigger();
+    RichDocument back;
+    back.load(rich.save());
+    QTextCursor at(back.document());
+    at.setPosition(3);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    at.setPosition(10);
+    EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+
+    // A style from the picker, then the format cleared back to the default style.
+    c.setPosition(8);
+    c.setPosition(12, QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+    bars.StyleBox()->activated(1);
+    QTextCursor probe(rich.document());
+    probe.setPosition(10);
+    EXPECT_EQ(probe.charFormat().intProperty(RichStyleNo), 1);
+    EXPECT_EQ(probe.charFormat().fontPointSize(), 14);
+    c.setPosition(0);
+    c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+    bars.ClearFormat(false);
+    probe.setPosition(3);
+    EXPECT_EQ(probe.charFormat().intProperty(RichStyleNo), 0);
+    EXPECT_NE(probe.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(rich.document()->toPlainText(), u"Požární úsek pozárnýý"_s) << "formats only, never text";
+
+    // The misspelt word is marked live; added to the user's words it is not any more.
+    ASSERT_TRUE(main->Spell().Ready()) << main->Spell().Error().toStdString();
+    bars.Recheck();
+    EXPECT_EQ(Underlined(editor), QStringList{u"pozárnýý"_s});
+    QTextCursor word(rich.document());
+    word.setPosition(16);
+    QMenu* menu = bars.SpellMenu(editor, editor->cursorRect(word).center());
+    QAction* add = menu->findChild<QAction*>(u"acPridatDoSlovniku"_s);
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(menu->findChild<QAction*>(u"acIgnorovatVse"_s));
+    add->trigger();
+    delete menu;
+    EXPECT_TRUE(Underlined(editor).isEmpty());
+    QFile dic(Docs() + u"Databáze/UserSpell.dic"_s);
+    ASSERT_TRUE(dic.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(dic.readAll()), u"pozárnýý\n"_s);
+
+    // While a template is edited nothing is bound; unbinding with the focus in a text box shows
+    // no stored texts.
+    main->inEditTemplate = true;
+    EXPECT_EQ(main->UpdateEditor(nullptr), nullptr);
+    EXPECT_EQ(main->ActiveEditor(), editor);
+    main->inEditTemplate = false;
+    InNastaveni() = true;
+    EXPECT_EQ(main->UpdateEditor(nullptr), nullptr) << "nor while the settings are open";
+    EXPECT_EQ(main->ActiveEditor(), editor);
+    InNastaveni() = false;
+    QApplication::setActiveWindow(main.get());
+    w->Edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Edit->hasFocus(); }, 2000));
+    EXPECT_EQ(main->UpdateEditor(nullptr), editor);
+    EXPECT_EQ(bars.TextStoreFilter(), std::optional<QString>(QString()));
+    EXPECT_FALSE(bars.FontBox()->isEnabled());
+}
+
+TEST_F(MainWindowTest, TemplateBoxOffersTheTemplatesAndTheGenerateCommandFollowsTheChoice)
+{
+    UseFakes();
+    Start(true);
+    const QString folder = Docs() + u"Šablony/"_s;
+    QFile::remove(folder + u"Kalorix Office.kxt"_s);
+    main->FillTemplateList();
+    EXPECT_EQ(main->TemplateBox()->count(), 0) << "the building blocks are not offered";
+    for (const char* f : {"A.kxt", "Kalorix Office.kxt", "b.kxi"}) {
+        QFile file(folder + QString::fromUtf8(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    main->FillTemplateList();
+    QStringList names;
+    for (int i = 0; i < main->TemplateBox()->count(); ++i)
+        names << main->TemplateBox()->itemText(i);
+    EXPECT_EQ(names, (QStringList{u"Kalorix Office"_s, u"A"_s}));
+
+    auto* w = main->CreateMDIChild(dir.filePath(u"a.kxc"_s));
+    QList<std::pair<QWidget*, QString>> selected;
+    QObject::connect(main.get(), &T_MainKalorix::TemplateSelected,
+                     [&](QWidget* window, const QString& name) { selected.append({window, name}); });
+    main->SetTemplatename(w, u"A"_s);
+    EXPECT_EQ(main->TemplateBox()->currentText(), u"A"_s);
+    EXPECT_EQ(selected, (QList<std::pair<QWidget*, QString>>{{w, u"A"_s}})) << "the window rereads its sections";
+    EXPECT_TRUE(Enabled(u"acGenerovat"));
+    EXPECT_EQ(main->Action(u"acGenerovat"_s)->statusTip(), u"Generování požární zprávy z šablony \"A\""_s);
+    main->SetTemplatename(w, u"Chybí"_s);
+    EXPECT_FALSE(Enabled(u"acGenerovat"));
+    EXPECT_EQ(main->Action(u"acGenerovat"_s)->statusTip(), u"Šablona \"Chybí\" nenalezena!"_s);
+    EXPECT_EQ(main->rTemplateName(), folder + u"A.kxt"_s);
+    // A refill keeps the choice.
+    main->FillTemplateList();
+    EXPECT_EQ(main->TemplateBox()->currentText(), u"A"_s);
+}
+
+TEST_F(MainWindowTest, FilesDroppedOnTheWindowOpenAsFromTheCommandLine)
+{
+    UseFakes();
+    Start();
+    const QString a = dir.filePath(u"a.kxc"_s);
+    QFile(a).open(QIODevice::WriteOnly);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(dir.filePath(u"chybi.kxc"_s)), QUrl(u"https://x.cz/b.kxc"_s)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main.get(), &drop);
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_EQ(main->ActiveCalcWindow()->FileName(), a);
+    EXPECT_TRUE(main->StatusText(0).contains(u"chybi.kxc"_s));
+
+    QMimeData text;
+    text.setText(u"jen text"_s);
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QApplication::sendEvent(main.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(MainWindowTest, AnOlderVersionIsRestoredFromTheHistoryAndTheCurrentOneKept)
+{
+    UseFakes();
+    Start();
+    const QString file = dir.filePath(u"a.kxc"_s);
+    // Copies are told apart by their times (the file system's clock is coarse).
+    auto write = [](const QString& f, const QByteArray& bytes, int daysAgo) {
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.flush();
+        out.setFileTime(QDateTime::currentDateTime().addDays(-daysAgo), QFileDevice::FileModificationTime);
+    };
+    write(main->HistoryDir + u"a.kxc.~1~"_s, "verze 1", 2);
+    write(main->HistoryDir + u"a.kxc.~2~"_s, QByteArray(3000, 'x'), 1);
+    write(file, "verze 3", 0);
+    auto* w = dynamic_cast<FakeCalcWindow*>(main->CreateMDIChild(file));
+    ASSERT_TRUE(w);
+    w->Dirty = true;
+    int saves = 0;
+    w->OnSave = [&] { ++saves; };
+    QPointer<FakeCalcWindow> old = w;
+
+    QStringList rows;
+    test::ModalDriver pick([&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), u"Obnova souboru z historie"_s);
+        auto* list = d->findChild<QTreeWidget*>(u"lvHistorie"_s);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + u' ' + list->topLevelItem(i)->text(2);
+        list->setCurrentItem(list->topLevelItem(1));
+        d->accept();
+    });
+    main->Action(u"acHistorie"_s)->trigger();
+    ASSERT_TRUE(pick.Seen());
+    EXPECT_EQ(rows, (QStringList{u"2   2 kB"_s, u"1   0 kB"_s})) << "newest first";
+    EXPECT_EQ(saves, 1) << "the modified document was saved first";
+    EXPECT_TRUE(old.isNull()) << "its window was closed";
+    QFile restored(file);
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), "verze 1");
+    QFile kept(main->HistoryDir + u"a.kxc.~3~"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "verze 3");
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_EQ(main->ActiveCalcWindow()->FileName(), file);
+    EXPECT_NE(main->ActiveCalcWindow(), nullptr);
+
+    // Cancelled: nothing changes.
+    main->PickHistoryCopy = [](const QString&, const QString&) { return QString(); };
+    main->Action(u"acHistorie"_s)->trigger();
+    EXPECT_EQ(main->CalcWindows().size(), 1);
+
+    // A copy that cannot be read: the error is shown, the document stays as it was and open.
+    main->PickHistoryCopy = [&](const QString&, const QString&) { return main->HistoryDir + u"a.kxc.~9~"_s; };
+    QString error;
+    test::ModalDriver box(AcceptKeepingText(error));
+    main->Action(u"acHistorie"_s)->trigger();
+    EXPECT_TRUE(box.Seen());
+    EXPECT_TRUE(error.contains(u"a.kxc.~9~"_s)) << error.toStdString();
+    restored.close();
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), "verze 1");
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_EQ(main->ActiveCalcWindow()->FileName(), file);
+}
+
+TEST_F(MainWindowTest, MailGoesToTheDesktopsMailToolWithTheAttachment)
+{
+    // A mail tool of our own on the path records what it was handed.
+    const QString bin = dir.filePath(u"bin"_s), record = dir.filePath(u"mail.txt"_s);
+    QDir().mkpath(bin);
+    {
+        QFile tool(bin + u"/xdg-email"_s);
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$KX_MAIL_RECORD.tmp\"\n"
+                   "mv \"$KX_MAIL_RECORD.tmp\" \"$KX_MAIL_RECORD\"\n");
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    qputenv("KX_MAIL_RECORD", QFile::encodeName(record));
+    auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        qunsetenv("KX_MAIL_RECORD");
+    });
+    UseFakes();
+    Start();
+    const QString file = dir.filePath(u"Výpočet; rm -rf.kxc"_s);
+    QFile(file).open(QIODevice::WriteOnly);
+    main->CreateMDIChild(file);
+    auto read = [&] {
+        QFile f(record);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.exists(); }, 10000));
+        f.open(QIODevice::ReadOnly);
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        f.remove();
+        return lines;
+    };
+    main->Action(u"acMail"_s)->trigger();
+    EXPECT_EQ(read(), (QStringList{u"--subject"_s, u"Výpočet; rm -rf.kxc"_s, u"--attach"_s, file}));
+    main->Action(u"acSablonaMail"_s)->trigger();
+    EXPECT_EQ(read(), (QStringList{u"--subject"_s, u"Šablona programu Kalorix Office."_s, u"--attach"_s,
+                                   Docs() + u"Šablony/Kalorix Office.kxt"_s}));
+}
+
+TEST_F(MainWindowTest, SpellCheckOfTheBoundEditorWalksTheWrongWordsFromTheStart)
+{
+    UseFakes();
+    Start();
+    ASSERT_TRUE(main->Spell().Ready()) << main->Spell().Error().toStdString();
+    auto* w = dynamic_cast<FakeCalcWindow*>(main->CreateMDIChild(dir.filePath(u"a.kxc"_s)));
+    auto* editor = new QTextEdit(w);
+    editor->setObjectName(u"reTexty"_s);
+    editor->setPlainText(u"pozárnýý úsek N1.01 chybaa\npozárnýý stěna Kalorixem"_s);
+    editor->moveCursor(QTextCursor::End);
+    main->UpdateEditor(editor);
+
+    QStringList found;
+    QString done;
+    std::unique_ptr<test::ModalDriver> finished;
+    test::ModalDriver dialog([&](QDialog* d) {
+        auto word = [&] { return d->findChild<QLabel*>(u"lbSlovo"_s)->text(); };
+        auto press = [&](const char16_t* b) { d->findChild<QPushButton*>(QString::fromUtf16(b))->click(); };
+        found << word();
+        press(u"btVynechatVse");     // "pozárnýý" everywhere, the second one too
+        found << word();
+        d->findChild<QLineEdit*>(u"edZmenitNa"_s)->setText(u"chyba"_s);
+        press(u"btZmenit");
+        found << word();
+        finished = std::make_unique<test::ModalDriver>(AcceptKeepingText(done));
+        press(u"btPridat");          // "Kalorixem" into the user's words; nothing is left
+    });
+    main->Action(u"acPravopis"_s)->trigger();
+    ASSERT_TRUE(dialog.Seen());
+    EXPECT_EQ(found, (QStringList{u"pozárnýý"_s, u"chybaa"_s, u"Kalorixem"_s})) << "a code is no word";
+    EXPECT_TRUE(done.contains(u"dokončena"_s)) << done.toStdString();
+    EXPECT_EQ(editor->toPlainText(), u"pozárnýý úsek N1.01 chyba\npozárnýý stěna Kalorixem"_s);
+    EXPECT_TRUE(Underlined(editor).isEmpty()) << "live checking follows the choices";
+    EXPECT_TRUE(main->Spell().IsCorrect(u"Kalorixem"_s));
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnTheDatabasePanelShowsItsEventLog)
+{
+    Start(true);
+    ASSERT_TRUE(Tdm::Instance());
+    Tdm::Instance()->Log(u"Synchronizace skončila chybou"_s);
+    QString text;
+    test::ModalDriver box(AcceptKeepingText(text));
+    QTest::mouseDClick(main->statusBar()->findChild<QLabel*>(u"Panel3"_s), Qt::LeftButton);
+    ASSERT_TRUE(box.Seen());
+    EXPECT_TRUE(text.contains(u"Synchronizace skončila chybou"_s)) << text.toStdString();
+}
+
+TEST_F(MainWindowTest, DragTargetsTakeObjectListsByTheirSelectionAndTag)
+{
+    Start();
+    TJustListBox list;
+    list.AddItem(u"Úsek 1"_s);
+    struct Case
+    {
+        const char16_t* target;
+        int selected, tag;
+        bool accepts;
+    } cases[] = {
+        {u"imKos", -1, 1, false}, {u"imKos", 0, 1, true},        {u"imSchranka", -1, 2, false},
+        {u"imSchranka", 0, 1, true}, {u"imTisk", -1, 2, true},  {u"imTisk", 0, 10, true},
+        {u"imTisk", 0, 1, false},  {u"imTisk", 0, 11, false},
+    };
+    for (const Case& c : cases) {
+        list.SetItemIndex(c.selected);
+        list.setProperty("tag", c.tag);
+        EXPECT_EQ(T_MainKalorix::DragTargetAccepts(QString::fromUtf16(c.target), &list), c.accepts)
+            << QString::fromUtf16(c.target).toStdString() << ' ' << c.selected << ' ' << c.tag;
+    }
+    EXPECT_FALSE(T_MainKalorix::DragTargetAccepts(u"imKos"_s, nullptr)) << "anything but an object list";
+
+    // The waste bin asks the list to delete its object; without a handler nothing happens.
+    int deleted = 0;
+    list.SetItemIndex(0);
+    main->DropOnTarget(u"imKos"_s, &list);
+    list.OnBeforeDelete = [&](QObject* sender) { deleted += sender == &list; };
+    main->DropOnTarget(u"imKos"_s, &list);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(main->findChild<QLabel*>(u"imKos"_s)->acceptDrops());
+}
+
 } // namespace
+
+namespace {
+
+// The example document opened through the open command.
+T_MainVyp* OpenThroughTheDialog(T_MainKalorix& main, const QString& file)
+{
+    main.PickOpenFile = [file](const QString&) { return file; };
+    main.Action(u"acOtevrit"_s)->trigger();
+    return qobject_cast<T_MainVyp*>(main.ActiveCalcWindow());
+}
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, AnExampleOpensInTheCalculationWindowWithItsFiveMainPages)
+{
+    Start();
+    const QString file = Copy(u"kancelare"_s);
+    T_MainVyp* w = OpenThroughTheDialog(*main, file);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->FileName(), file);
+    EXPECT_EQ(w->windowTitle(), u"kancelare"_s);
+    EXPECT_EQ(main->MdiArea()->activeSubWindow()->windowTitle(), u"kancelare"_s);
+    EXPECT_EQ(main->StatusText(0), u"Soubor \"%1\" otevřen."_s.arg(file));
+    EXPECT_FALSE(w->Modified());
+
+    QTabWidget* pc = w->pcMain();
+    EXPECT_EQ(pc->tabPosition(), QTabWidget::West);
+    const QStringList captions{u"  Stavba a objekty"_s, u"  Požární úseky  "_s, u"  Místnosti  "_s, u"  Výsledky  "_s,
+                               u"Kompletní PBŘ"_s};
+    ASSERT_EQ(pc->count(), captions.size());
+    for (int i = 0; i < pc->count(); ++i)
+        EXPECT_EQ(pc->tabText(i), captions[i]);
+    EXPECT_FALSE(pc->isTabVisible(T_MainVyp::pgMistnosti)) << "the rooms page waits for its setting";
+
+    // The two lists show the document's objects.
+    auto* useky = w->findChild<TJustListBox*>(u"lbUseky"_s);
+    ASSERT_GT(w->Useky()->Count(), 1);
+    ASSERT_EQ(useky->count(), w->Useky()->Count());
+    for (int i = 0; i < useky->count(); ++i)
+        EXPECT_EQ(useky->item(i)->text(), w->Useky()->Items()[i].text);
+    EXPECT_EQ(useky->currentRow(), w->Useky()->rIndex());
+    EXPECT_EQ(w->findChild<TJustListBox*>(u"lbMistnosti"_s)->count(), w->Mistnosti()->Count());
+    EXPECT_GT(w->Mistnosti()->Count(), 0);
+    // The pages of later work say what will be there.
+    for (const char16_t* page : {u"tsInfoStavba", u"tsTEXTY", u"tsKonstrukceAll", u"tsVypocet", u"tsVypocetAll",
+                                 u"tsZprava"}) {
+        auto* note = w->findChild<QWidget*>(QString::fromUtf16(page))->findChild<QLabel*>(u"lbPoznamka"_s);
+        ASSERT_TRUE(note) << QString::fromUtf16(page).toStdString();
+        EXPECT_TRUE(note->text().startsWith(u"Zde bud"_s)) << note->text().toStdString();
+    }
+
+    _Ini().WriteBool(u"Program"_s, u"Místnosti"_s, true);
+    T_MainVyp* second = OpenThroughTheDialog(*main, Copy(u"skola"_s));
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->pcMain()->isTabVisible(T_MainVyp::pgMistnosti));
+    EXPECT_EQ(main->CalcWindows().size(), 2);
+}
+
+TEST_F(MainWindowTest, ClosingAChangedDocumentAsksCancelKeepsItNoLeavesTheFileYesSavesIt)
+{
+    Start();
+    const QString file = Copy(u"kancelare"_s);
+    const QByteArray original = Bytes(file);
+    auto change = [&] {
+        T_MainVyp* w = OpenThroughTheDialog(*main, file);
+        EXPECT_TRUE(w);
+        w->GetMenuItem(344)->trigger();
+        EXPECT_TRUE(w->Modified());
+    };
+    auto close = [&](const QString& button) {
+        QString text;
+        test::ModalDriver driver([&](QDialog* d) {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                text += l->text();
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->objectName() == button)
+                    b->click();
+        });
+        main->Action(u"acZavrit"_s)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(driver.Seen());
+        EXPECT_TRUE(text.contains(u"Soubor \"%1\" není uložen, chcete jej uložit ?"_s.arg(file))) << text.toStdString();
+    };
+
+    change();
+    close(u"Cancel"_s);
+    ASSERT_EQ(main->CalcWindows().size(), 1);
+    EXPECT_TRUE(main->ActiveCalcWindow()->Modified());
+    close(u"No"_s);
+    EXPECT_TRUE(main->CalcWindows().isEmpty());
+    EXPECT_EQ(Bytes(file), original);
+
+    change();
+    close(u"Yes"_s);
+    EXPECT_TRUE(main->CalcWindows().isEmpty());
+    EXPECT_NE(Bytes(file), original);
+    EXPECT_TRUE(tDataFile::CreateFromFile(file)->ReadCommaString(u"\\Objekt\\"_s, u"Úseky"_s, {}).size() > 0);
+    EXPECT_EQ(main->Recent().Items.value(0), file);
+}
+
+TEST_F(MainWindowTest, ANewDocumentIsSavedUnderTheNameThatTheSaveDialogGives)
+{
+    Start();
+    CalcWindow* w = main->CreateMDIChild(dir.filePath(u"Nový soubor.kxc"_s));
+    ASSERT_TRUE(w);
+    const QString named = dir.filePath(u"dům.kxc"_s);
+    QString offered;
+    main->PickSaveFile = [&](const QString& current) {
+        offered = current;
+        return named;
+    };
+    main->Action(u"acUlozitJako"_s)->trigger();
+    EXPECT_EQ(offered, dir.filePath(u"Nový soubor.kxc"_s));
+    EXPECT_EQ(w->FileName(), named);
+    EXPECT_EQ(w->windowTitle(), u"dům"_s);
+    EXPECT_EQ(main->MdiArea()->activeSubWindow()->windowTitle(), u"dům"_s) << "the window list shows the new name";
+    EXPECT_TRUE(QFileInfo(named).isFile());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Nový soubor.kxc"_s)));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace kx {
+
+// What the main window needs of a calculation window (one document in the frame).
+class CalcWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    virtual QString FileName() const = 0;
+    virtual bool Modified() const = 0;
+    // Saves the document; in auto mode into its ".~kxc" copy. Raises Exception on failure.
+    virtual void Save(bool autoSave) = 0;
+    // Saves the document under another name and goes on under it; raises Exception on failure,
+    // the window keeping its old name then.
+    virtual void SaveAs(const QString&) {}
+    // An edit command of the main window acting on the focused list (16 print, 17 copy, 18 paste,
+    // 19 cut, 20 recalculate); other numbers do nothing.
+    virtual void RunCommand(int) {}
+    // Rebuilds the room assignment of all compartments.
+    virtual void RepairData() {}
+    // The main window made this window the active one.
+    virtual void FormActivate() {}
+};
+
+// What a calculation window asks of the main window that holds it. The main window registers
+// itself at its creation; without one (tests of a bare window) the defaults answer.
+class ICalcWindowHost
+{
+public:
+    virtual ~ICalcWindowHost() = default;
+    // Folders, each ending with "/".
+    virtual QString HistoryFolder() const { return QString(); }
+    virtual QString ReportFolder() const { return QString(); }
+    // The file that a new document starts from: the chosen pattern, else the default content.
+    virtual QString NewFileFromFile() const { return QString(); }
+    // The default content file: a manual save of it writes it in place.
+    virtual QString DefaultContentFile() const { return QString(); }
+    // Asks for the name a document without a file is saved under; empty when cancelled.
+    virtual QString PickSaveFileName(const QString&) { return QString(); }
+    // The mask of standards that the new-compartment menu hides.
+    virtual int HiddenStandards() const;
+    // The remembered state of the calculation windows: 0 normal, 1 minimised, 2 maximised.
+    virtual int ChildState() const { return 2; }
+    virtual void SetChildState(int) {}
+    virtual void AddRecentFiles(const QString&) {}
+    // The status bar's hint.
+    virtual void ShowHint(const QString&) {}
+    // Selects the document's template in the main window.
+    virtual void SetTemplatename(QWidget* /*window*/, const QString& /*name*/) {}
+};
+
+void SetCalcWindowHost(ICalcWindowHost* host);
+// The registered host, else one that answers the defaults.
+ICalcWindowHost& CalcWindowHost();
+
+// Makes the window of a document file; startFrom is the file that a document not yet on disk
+// starts from. Tests register their own; by default the document opens in the calculation window.
+using CalcWindowFactory = std::function<CalcWindow*(const QString& fileName, const QString& startFrom)>;
+void SetCalcWindowFactory(CalcWindowFactory factory);
+CalcWindow* MakeCalcWindow(const QString& fileName, const QString& startFrom);
+
+} // namespace kx

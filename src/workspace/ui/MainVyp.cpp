@@ -1,0 +1,934 @@
+#include "workspace/ui/MainVyp.h"
+
+#include "core/app/AppIdentity.h"
+#include "core/app/Exceptions.h"
+#include "core/app/MsgBoxAnswers.h"
+#include "core/datafile/DataFile.h"
+#include "core/settings/IniMain.h"
+#include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
+#include "core/ui/ControlBinding.h"
+#include "core/ui/JustListBox.h"
+#include "core/ui/MsgBox.h"
+#include "model/base/ModelContext.h"
+#include "model/common/Budova.h"
+#include "model/common/Mistnost.h"
+#include "model/common/Usek.h"
+#include "workspace/document/Desktop.h"
+#include "workspace/document/DocumentFile.h"
+#include "workspace/document/RepairData.h"
+#include "workspace/standards/Normy.h"
+#include "workspace/ui/Vypocet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+namespace {
+
+const QString kProgram = u"Program"_s;
+
+QString Objekt()
+{
+    return QString::fromUtf16(cObjektSection);
+}
+
+// A page whose content comes later: one line of what will be there.
+QWidget* NotePage(const QString& name, const QString& note)
+{
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    auto* label = new QLabel(note, page);
+    label->setObjectName(u"lbPoznamka"_s);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(label);
+    return page;
+}
+
+// A list page: the list box on the left beside what it selects.
+QSplitter* ListPage(QWidget* page, QWidget* list, QWidget* right)
+{
+    auto* split = new QSplitter(page);
+    split->addWidget(list);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 800});
+    (new QVBoxLayout(page))->addWidget(split);
+    return split;
+}
+
+// The width of a list beside its page, and a stored one applied.
+int ListWidth(const QSplitter* split)
+{
+    return split->sizes().value(0);
+}
+
+void SetListWidth(QSplitter* split, int width)
+{
+    if (width <= 0)
+        return;
+    const QList<int> sizes = split->sizes();
+    split->setSizes({width, std::max(1, sizes.value(0) + sizes.value(1) - width)});
+}
+
+// Recalculates an object; a calculation error stays with it as its result.
+void Prepocitej(tPol& object)
+{
+    try {
+        object.Recalc();
+    } catch (const ECalcError& e) {
+        object.SetErrorStr(e.message());
+    }
+}
+
+} // namespace
+
+// The steps of reading the document that bind the window's lists and objects.
+class T_MainVyp::tReader final : public IDocumentReader
+{
+public:
+    explicit tReader(T_MainVyp& w) : fW(w) {}
+
+    void ReadObjekt() override
+    {
+        tDataFile& data = fW.Data();
+        CalcWindowHost().SetTemplatename(&fW, data.ReadString(Objekt(), u"Template"_s, QString()));
+        if (!fW.fBudovy.empty())
+            return;
+        for (const QString& name : FromCommaText(data.ReadCommaString(Objekt(), u"Budovy"_s, QString())))
+            if (!name.trimmed().isEmpty())
+                fW.fBudovy.push_back(
+                    tPol::Make<tBudova>(name.trimmed(), &data, nullptr, std::initializer_list<IEditorPanel*>{}));
+    }
+    void ReadDesktop() override { fW.ReadDesktop(); }
+    void ReadLists() override
+    {
+        fW.fMistnosti->Read();
+        fW.fUseky->Read();
+    }
+    void ConvertLists(int from, int to) override
+    {
+        fW.fMistnosti->PrevedVerzi(from, to, QString());
+        fW.fUseky->PrevedVerzi(from, to, QString());
+    }
+    void Hint(const QString& text) override { fW.Hint(text); }
+
+private:
+    T_MainVyp& fW;
+};
+
+// Shows an object list in its list box: the items' texts and the selection; a selection made
+// by the user goes to the list and to the window's click handler.
+class T_MainVyp::tListBoxView final : public IListBoxView
+{
+public:
+    tListBoxView(TJustListBox* box, std::function<void()> click) : fBox(box), fClick(std::move(click))
+    {
+        QObject::connect(box, &QListWidget::currentRowChanged, box, [this](int row) {
+            if (fFilling || !List || row == List->rIndex())
+                return;
+            List->wIndex(row);
+            fClick();
+        });
+    }
+
+    QString NewItemName() const override { return fBox->NewItemName; }
+    void ItemsChanged() override
+    {
+        if (!List)
+            return;
+        fFilling = true;
+        auto done = qScopeGuard([this] { fFilling = false; });
+        const QList<tPolItem>& items = List->Items();
+        bool same = fBox->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i)
+            same = fBox->item(i)->text() == items[i].text && fBox->ItemObject(i) == items[i].object;
+        if (!same) {
+            fBox->clear();
+            for (const tPolItem& item : items)
+                fBox->AddItem(item.text, item.object);
+        }
+        fBox->setCurrentRow(List->rIndex());
+    }
+    void Click() override { fClick(); }
+    void AfterDelete() override {}
+
+    tSeznam* List = nullptr;
+
+private:
+    TJustListBox* fBox;
+    std::function<void()> fClick;
+    bool fFilling = false;
+};
+
+T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent), fCalculation(std::make_unique<tNoBackgroundCalculation>())
+{
+    setObjectName(u"MainVyp"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreatePages();
+}
+
+T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& startFrom, QWidget* parent)
+{
+    auto* w = new T_MainVyp(parent);
+    w->Open(fileName, startFrom);
+    return w;
+}
+
+T_MainVyp::~T_MainVyp()
+{
+    FreeDocument();
+}
+
+void T_MainVyp::SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation)
+{
+    fCalculation = calculation ? std::move(calculation) : std::make_unique<tNoBackgroundCalculation>();
+}
+
+void T_MainVyp::FreeDocument()
+{
+    if (!fDoc && !fEmpty)
+        return;
+    fCalculation->StopVypocet();
+    // Compartments refer to rooms and both to the editors: they go first.
+    fUseky.reset();
+    fMistnosti.reset();
+    fBudovy.clear();
+    fViewUseky.reset();
+    fViewMistnosti.reset();
+    if (fDoc)
+        fDoc->Close();
+    fDoc.reset();
+    fEmpty.reset();
+}
+
+tDataFile& T_MainVyp::Data() const
+{
+    return fDoc ? fDoc->Data() : *fEmpty;
+}
+
+QString T_MainVyp::ReadOnlyReason() const
+{
+    return fDoc ? fDoc->ReadOnlyReason() : fUnreadable;
+}
+
+// --- Opening ---
+
+void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
+{
+    fLoading = true;
+    ICalcWindowHost& host = CalcWindowHost();
+    SetFileName(fileName);
+    Hint(u"Vytvářím základní modul..."_s);
+    fMainIndex = 0;
+    AssignFlat(this);
+    CopyMistnosti_ = true;
+    CreateNormyMenus();
+
+    OpenOptions options;
+    options.newFileSource = startFrom;
+    options.historyDir = host.HistoryFolder();
+    options.defaultFileName = host.DefaultContentFile();
+    // A twin left by auto-save means the last changes were not saved.
+    options.askRestore = [] {
+        return MsgBox(u"Obnovení souboru"_s,
+                      u"POZOR!!! Předchozí upravy nebyly úplně uloženy!\r\nChcete obnovit soubor do posledního "
+                      u"známého stavu z automatickém ukládání?"_s,
+                      mbYesNo, mbYes, mbxQuery) == mrYes;
+    };
+    fDoc = std::make_unique<DocumentFile>();
+    try {
+        const OpenResult opened = fDoc->Open(fileName, options);
+        if (opened.readOnly)
+            MsgBox(u"Pozor"_s, opened.readOnlyReason, DefMsgButton, mbOK, mbxWarrning);
+    } catch (const Exception& e) {
+        // What cannot be read is never overwritten: the window opens empty and saves nothing.
+        fDoc.reset();
+        fEmpty = std::make_unique<tDataFile>();
+        fUnreadable = e.message();
+        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+    }
+    tDataFile& data = Data();
+    ModelContext(data);
+    setWindowTitle(GetCaption());
+
+    fViewMistnosti = std::make_unique<tListBoxView>(fLbMistnosti, [this] { MistnostClick(); });
+    fViewUseky = std::make_unique<tListBoxView>(fLbUseky, [this] { UsekClick(); });
+    fMistnosti = std::make_unique<tMistnosti>(
+        this, this, Objekt(), u"Místnosti"_s, u"Místnost"_s, &data,
+        [this](const QString& n) { return NewMistnost(n); }, fViewMistnosti.get());
+    fUseky = std::make_unique<tUseky>(
+        this, this, fMistnosti.get(), Objekt(), u"Úseky"_s, u"Úsek"_s, &data,
+        [this](const QString& n) { return NewUsek(n); }, fViewUseky.get());
+    fViewMistnosti->List = fMistnosti.get();
+    fViewUseky->List = fUseky.get();
+
+    EditOff();
+    try {
+        ReadData();
+        fPcStavba->setCurrentIndex(std::clamp(LoadPC(Data(), u"pcStavba"_s), 0, fPcStavba->count() - 1));
+        fPcVysledky->setCurrentIndex(std::clamp(LoadPC(Data(), u"pcVysledky"_s), 0, fPcVysledky->count() - 1));
+        if (fPcMain->currentIndex() == pgVysledky)
+            fPcMain->setCurrentIndex(pgUseky);
+        fMainIndex = fPcMain->currentIndex();
+    } catch (const Exception& e) {
+        Hint(e.message());
+    } catch (const std::exception& e) {
+        Hint(QString::fromLocal8Bit(e.what()));
+    }
+    EditOn();
+    if (fPcMain->currentIndex() == pgZprava)
+        fPcMain->setCurrentIndex(pgStavba);
+
+    Hint(Format(u"Soubor \"%s\" otevřen.", {FFileName}));
+    fCalculation->RunVypocet();
+    fLoading = false;
+}
+
+void T_MainVyp::ReadData()
+{
+    EditOff();
+    auto finally = qScopeGuard([this] {
+        EditOn();
+        if (EditActive())
+            fCalculation->RunVypocet();
+        UpdateUseky();
+        wZmena(false);
+    });
+    tReader reader(*this);
+    if (fDoc) {
+        fDoc->Read(reader);
+    } else {
+        reader.ReadObjekt();
+        reader.ReadLists();
+    }
+    Hint(u"Přepočítávám výsledky..."_s);
+    RunVypocty();
+    Hint(u"Aktualizuji zobrazení..."_s);
+}
+
+void T_MainVyp::RunVypocty()
+{
+    for (const tPolItem& item : fUseky->Items())
+        if (item.object)
+            Prepocitej(*item.object);
+}
+
+// --- The pages ---
+
+void T_MainVyp::CreatePages()
+{
+    fPcMain = new QTabWidget(this);
+    fPcMain->setObjectName(u"pcMain"_s);
+    fPcMain->setTabPosition(QTabWidget::West);
+
+    auto* pcStavba = fPcStavba = new QTabWidget;
+    pcStavba->setObjectName(u"pcStavba"_s);
+    pcStavba->addTab(NotePage(u"tsInfoStavba"_s, u"Zde budou údaje o stavbě a jejích stavebních objektech."_s),
+                     u"Informace o stavbě"_s);
+    pcStavba->addTab(NotePage(u"tsTEXTY"_s, u"Zde budou texty kapitol požárně bezpečnostního řešení a zásobník textů."_s),
+                     u"Texty pro PBŘ"_s);
+    pcStavba->addTab(NotePage(u"tsKonstrukceAll"_s, u"Zde budou tabulky konstrukcí a uzávěrů stavby."_s),
+                     u"Konstrukce"_s);
+    auto* tsStavba = new QWidget;
+    tsStavba->setObjectName(u"tsStavba"_s);
+    (new QVBoxLayout(tsStavba))->addWidget(pcStavba);
+
+    auto* pcVysledky = fPcVysledky = new QTabWidget;
+    pcVysledky->setObjectName(u"pcVysledky"_s);
+    pcVysledky->addTab(NotePage(u"tsVypocet"_s, u"Zde bude výpočet vybraného požárního úseku."_s), u"Výpočet"_s);
+    pcVysledky->addTab(NotePage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s),
+                       u"Všechny výpočty"_s);
+    auto* tsVysledky = new QWidget;
+    tsVysledky->setObjectName(u"tsVysledky"_s);
+    (new QVBoxLayout(tsVysledky))->addWidget(pcVysledky);
+
+    fPcMain->addTab(tsStavba, u"  Stavba a objekty"_s);
+    fPcMain->addTab(CreateUsekyPage(), u"  Požární úseky  "_s);
+    fPcMain->addTab(CreateMistnostiPage(), u"  Místnosti  "_s);
+    fPcMain->addTab(tsVysledky, u"  Výsledky  "_s);
+    fPcMain->addTab(NotePage(u"tsZprava"_s, u"Zde bude kompletní požárně bezpečnostní řešení stavby."_s),
+                    u"Kompletní PBŘ"_s);
+    fPcMain->setTabVisible(pgMistnosti, _Ini().ReadBool(kProgram, u"Místnosti"_s, false));
+    connect(fPcMain, &QTabWidget::currentChanged, this, [this](int index) { MainPageChanged(index); });
+    connect(pcVysledky, &QTabWidget::currentChanged, this, [this] { MainPageChanged(fPcMain->currentIndex()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(fPcMain);
+}
+
+QWidget* T_MainVyp::CreateUsekyPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(u"tsUseky"_s);
+    fLbUseky = new TJustListBox;
+    fLbUseky->setObjectName(u"lbUseky"_s);
+    fLbUseky->setProperty("tag", 2);
+    fLbUseky->NewItemName = u"%d. úsek"_s;
+    fLbUseky->setContextMenuPolicy(Qt::CustomContextMenu);
+    fPmUseky = new QMenu(this);
+    fPmUseky->setObjectName(u"pmUseky"_s);
+    connect(fLbUseky, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { fPmUseky->popup(fLbUseky->viewport()->mapToGlobal(at)); });
+
+    // The compartment's title panel: its name and its standard.
+    auto* title = new QWidget;
+    title->setObjectName(u"pnUsekTitle"_s);
+    fLbUsek = new QLabel(title);
+    fLbUsek->setObjectName(u"lbUsek"_s);
+    QFont bold = fLbUsek->font();
+    bold.setBold(true);
+    fLbUsek->setFont(bold);
+    fSbNorma = new QToolButton(title);
+    fSbNorma->setObjectName(u"sbNorma"_s);
+    fSbNorma->setProperty("tag", 2);
+    fSbNorma->setToolTip(u"Norma požárního úseku"_s);
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(4, 2, 4, 2);
+    titleLayout->addWidget(fLbUsek, 1);
+    titleLayout->addWidget(fSbNorma);
+
+    fEditory = new QStackedWidget;
+    fEditory->setObjectName(u"pnEditory"_s);
+    auto* none = new QLabel(u"Vyberte požární úsek."_s);
+    none->setObjectName(u"lbZadnyUsek"_s);
+    none->setAlignment(Qt::AlignCenter);
+    fEditory->addWidget(none);
+
+    auto* results = NotePage(u"VysledkyPR"_s, u"Zde budou výsledky vybraného požárního úseku."_s);
+
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(title);
+    rightLayout->addWidget(fEditory, 1);
+    rightLayout->addWidget(results);
+
+    fSpUseky = ListPage(page, fLbUseky, right);
+    return page;
+}
+
+QWidget* T_MainVyp::CreateMistnostiPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(u"tsMistnosti"_s);
+    fLbMistnosti = new TJustListBox;
+    fLbMistnosti->setObjectName(u"lbMistnosti"_s);
+    fLbMistnosti->setProperty("tag", 1);
+    fLbMistnosti->NewItemName = u"%d. místnost"_s;
+    fSpMistnosti = ListPage(page, fLbMistnosti, NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s));
+    return page;
+}
+
+void T_MainVyp::MainPageChanged(int index)
+{
+    fMainIndex = index;
+}
+
+// --- Standards ---
+
+void T_MainVyp::CreateNormyMenus()
+{
+    fMnNewUsek = fPmUseky->addMenu(u"&Nový úsek"_s);
+    fMnNewUsek->setObjectName(u"mnNewUsek"_s);
+    fMnNorma = new QMenu(this);
+    fMnNorma->setObjectName(u"mnNorma"_s);
+    const int mask = CalcWindowHost().HiddenStandards();
+    int i = 0;
+    for (const tNormaInfo& n : Normy()) {
+        QAction* a = fMnNewUsek->addAction(QString::fromUtf16(n.menuCaption));
+        a->setObjectName(QString::fromUtf16(n.action));
+        a->setProperty("tag", n.code);
+        a->setEnabled(true);
+        a->setVisible(!NormaSkryta(i++, mask));
+        connect(a, &QAction::triggered, this, [this, a] { NovaNorma(a); });
+    }
+    for (QAction* source : fMnNewUsek->actions()) {
+        QAction* item = fMnNorma->addAction(source->text());
+        item->setProperty("tag", source->property("tag"));
+        item->setEnabled(source->isEnabled());
+        item->setVisible(source->isVisible());
+        connect(item, &QAction::triggered, this, [this, item] { CSN7308XXClick(item); });
+    }
+    connect(fMnNorma, &QMenu::aboutToShow, this, [this] { fMnNorma->setDefaultAction(GetMenuItem(rNorma())); });
+    connect(fSbNorma, &QToolButton::clicked, this,
+            [this] { fMnNorma->popup(fSbNorma->mapToGlobal(QPoint(0, fSbNorma->height()))); });
+    wNorma(LastNewNorma);
+}
+
+int T_MainVyp::rNorma() const
+{
+    return fSbNorma->property("tag").toInt();
+}
+
+void T_MainVyp::wNorma(int code)
+{
+    if (QAction* item = GetMenuItem(code))
+        SetNorma(item);
+}
+
+void T_MainVyp::SetNorma(const QAction* item)
+{
+    fSbNorma->setProperty("tag", item->property("tag"));
+    fSbNorma->setText(item->text());
+}
+
+QAction* T_MainVyp::GetMenuItem(int code) const
+{
+    for (QAction* a : fMnNorma->actions())
+        if (a->property("tag").toInt() == code)
+            return a;
+    return nullptr;
+}
+
+T_Vypocet* T_MainVyp::AktVypocet(int code)
+{
+    int family = RodinaNormy(code);
+    if (family == 0) {
+        MsgBox(u"Pozor"_s, Format(u"Neznámá norma (%d)?" u"?!\rBude použito ČSN 73 0802!", {code}), DefMsgButton, mbOK,
+               mbxError);
+        family = 2;
+    }
+    T_Vypocet*& editor = family == 4 ? fVypocet04 : fVypocet02;
+    if (!editor) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        EditOff();
+        auto restore = qScopeGuard([this] {
+            EditOn();
+            QApplication::restoreOverrideCursor();
+        });
+        Hint(HintVytvarimModul(code));
+        T_Vypocet* made = family == 4 ? static_cast<T_Vypocet*>(new T_Vypocet04(this)) : new T_Vypocet02(this);
+        fEditory->addWidget(made);
+        editor = made;
+    }
+    editor->wNorma(code);
+    return editor;
+}
+
+int T_MainVyp::ReadNormu(const QString& kind, const QString& name)
+{
+    return kx::ReadNormu(Data(), kind, name, rNorma(), [this](const QString& text) {
+        MsgBox(u"Pozor"_s, text, DefMsgButton, mbOK, mbxError);
+    });
+}
+
+std::unique_ptr<tPol> T_MainVyp::NewUsek(const QString& name)
+{
+    QApplication::processEvents();
+    return AktVypocet(ReadNormu(QString::fromUtf16(idUsek), name))->NewUsek(name);
+}
+
+std::unique_ptr<tPol> T_MainVyp::NewMistnost(const QString& name)
+{
+    QApplication::processEvents();
+    return AktVypocet(ReadNormu(QString::fromUtf16(idMistnost), name))->NewMistnost(name);
+}
+
+void T_MainVyp::NovaNorma(QAction* action)
+{
+    LastNewNorma = action->property("tag").toInt();
+    SetNorma(action);
+    // The new-compartment command comes with the editing of the lists.
+    Hint(u"Nový požární úsek (%1) zatím nelze vytvořit."_s.arg(action->text()));
+}
+
+void T_MainVyp::CSN7308XXClick(QAction* item)
+{
+    EditOff();
+    auto finally = qScopeGuard([this] {
+        EditOn();
+        // The editor pages come later; none shows the fire-risk page, so the results refresh.
+        fCalculation->RunVypocet();
+        fCalculation->WaitVypocet();
+        wZmena(true);
+    });
+    const int old = rNorma();
+    SetNorma(item);
+    const int code = rNorma();
+    const QString guid = rAktUsek();
+    if (code == old || guid.isEmpty())
+        return;
+    // The calculation may be reading the compartment and its rooms.
+    fCalculation->StopVypocet();
+    fUseky->WritePol();
+    fUseky->AktUsek()->WriteInteger(u"Norma"_s, code);
+    fUseky->Old = -1;
+    wUsek(guid, Vypocet()->NewUsek(guid));
+    if (auto* usek = dynamic_cast<tUsek*>(rUsek(guid))) {
+        ZmenaNormyMistnosti(code, usek->MojeMistnosti());
+        usek->AssignMistnosti();
+    }
+    UpdateUseky();
+    fUseky->ChangePol();
+    ShowEditor(Vypocet());
+}
+
+void T_MainVyp::ZmenaNormyMistnosti(int code, const QList<tPolItem>& rooms)
+{
+    if (fMistnosti->AktPol())
+        fMistnosti->WritePol();
+    fMistnosti->Old = -1;
+    T_Vypocet* editor = AktVypocet(code);
+    // All new rooms are made before any old one is freed, so that no compartment can take a new
+    // room for a freed one at the same address.
+    std::vector<std::pair<QString, std::unique_ptr<tPol>>> made;
+    for (const tPolItem& item : QList<tPolItem>(rooms)) {
+        const QString guid = item.object ? item.object->ReadGUID() : item.text;
+        if (fMistnosti->IndexOfGUID(guid) < 0)
+            continue;
+        auto room = editor->NewMistnost(guid);
+        // Every room keeps its new standard, not only the one a save writes.
+        room->WriteInteger(u"Norma"_s, code);
+        made.emplace_back(guid, std::move(room));
+    }
+    for (auto& [guid, room] : made)
+        wMistnost(guid, std::move(room));
+    // A room listed by another compartment too is bound again to its new object.
+    for (const tPolItem& item : fUseky->Items())
+        if (auto* usek = dynamic_cast<tUsek*>(item.object))
+            usek->AssignMistnosti();
+    if (fMistnosti->AktPol())
+        fMistnosti->ChangePol();
+}
+
+void T_MainVyp::ShowEditor(T_Vypocet* editor)
+{
+    if (editor)
+        fEditory->setCurrentWidget(editor);
+}
+
+// --- Lists ---
+
+void T_MainVyp::UsekClick()
+{
+    tPol* usek = fUseky->AktUsek();
+    if (!usek) {
+        fLbUsek->clear();
+        fEditory->setCurrentIndex(0);
+        return;
+    }
+    fUseky->ChangePol();
+    if (usek->Norma == 0) {
+        usek->Norma = LastNewNorma;
+        usek->WriteInteger(u"Norma"_s, LastNewNorma);
+    }
+    wNorma(usek->Norma);
+    fLbUsek->setText(usek->VisibleName());
+    ShowEditor(AktVypocet(usek->Norma));
+}
+
+void T_MainVyp::MistnostClick()
+{
+    if (fMistnosti->AktPol())
+        fMistnosti->ChangePol();
+}
+
+void T_MainVyp::UpdateUseky()
+{
+    if (fViewUseky)
+        fViewUseky->ItemsChanged();
+    if (fViewMistnosti)
+        fViewMistnosti->ItemsChanged();
+    if (tPol* usek = fUseky ? fUseky->AktUsek() : nullptr)
+        fLbUsek->setText(usek->VisibleName());
+}
+
+void T_MainVyp::UpdateNazvyUseku(bool) {}
+
+bool T_MainVyp::ApendMistnost(tPol& room)
+{
+    auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
+    if (!usek)
+        return false;
+    usek->ApendMistnost(room);
+    return true;
+}
+
+QList<tPol*> T_MainVyp::Budovy() const
+{
+    QList<tPol*> list;
+    for (const auto& b : fBudovy)
+        list.append(b.get());
+    return list;
+}
+
+tPol* T_MainVyp::rUsek(const QString& guid) const
+{
+    if (tPol* p = fUseky->rPol(fUseky->IndexOfGUID(guid)))
+        return p;
+    KX_THROW(Exception, Format(u"Úsek \"%s\" nenalezen!", {guid}));
+}
+
+tPol* T_MainVyp::rMistnost(const QString& guid) const
+{
+    if (tPol* p = fMistnosti->rPol(fMistnosti->IndexOfGUID(guid)))
+        return p;
+    KX_THROW(Exception, Format(u"Místnost \"%s\" nenalezena!", {guid}));
+}
+
+void T_MainVyp::wUsek(const QString& guid, std::unique_ptr<tPol> object)
+{
+    const int at = fUseky->IndexOfGUID(guid);
+    if (at < 0)
+        KX_THROW(Exception, Format(u"Úsek \"%s\" nenalezen!", {guid}));
+    fCalculation->StopVypocet();
+    fUseky->ReplacePol(at, std::move(object));
+}
+
+void T_MainVyp::wMistnost(const QString& guid, std::unique_ptr<tPol> object)
+{
+    const int at = fMistnosti->IndexOfGUID(guid);
+    if (at < 0)
+        KX_THROW(Exception, Format(u"Místnost \"%s\" nenalezena!", {guid}));
+    fCalculation->StopVypocet();
+    fMistnosti->ReplacePol(at, std::move(object));
+}
+
+int T_MainVyp::IndexOfGuid(const tSeznam& list, const QString& text)
+{
+    const QList<tPolItem>& items = list.Items();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].object && items[i].object->ReadGUID() == text)
+            return i;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].text.compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString T_MainVyp::rAktUsek() const
+{
+    tPol* p = fUseky ? fUseky->AktUsek() : nullptr;
+    return p ? p->ReadGUID() : QString();
+}
+
+QString T_MainVyp::rAktMistnost() const
+{
+    tPol* p = fMistnosti ? fMistnosti->AktMistnost() : nullptr;
+    return p ? p->ReadGUID() : QString();
+}
+
+// --- Commands ---
+
+void T_MainVyp::RunCommand(int command)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return;
+    // The tag of a list box names its kind; other controls' tags mean other things (the
+    // standard's button holds its code).
+    const int tag = dynamic_cast<TJustListBox*>(focus) ? ControlTag(focus) : 0;
+    tSeznam* list = tag == 2 ? static_cast<tSeznam*>(fUseky.get()) : tag == 1 ? fMistnosti.get() : nullptr;
+    if (!list)
+        return;
+    switch (command) {
+    case 16: Hint(u"Tisk protokolu všech úseků zatím není k dispozici."_s); break;
+    case 17:
+    case 18:
+    case 19: Hint(u"Schránka objektů výpočtu zatím není k dispozici."_s); break;
+    case 20:
+        fCalculation->StopVypocet();
+        list->Recalc();
+        UpdateUseky();
+        break;
+    default: break;
+    }
+}
+
+void T_MainVyp::RepairData()
+{
+    fCalculation->StopVypocet();
+    kx::RepairData(*fUseky, *fMistnosti, [this](const QString& text) { Hint(text); }, [](tPol& room, tPol& usek) {
+        if (auto* u = dynamic_cast<tUsek*>(&usek)) {
+            u->ApendMistnost(room);
+            Prepocitej(*u);
+        }
+    });
+    wZmena(true);
+}
+
+// --- The document's name, changes, saving ---
+
+void T_MainVyp::SetFileName(const QString& fileName)
+{
+    FFileName = fileName;
+    setWindowTitle(GetCaption());
+}
+
+QString T_MainVyp::GetCaption() const
+{
+    return QFileInfo(FFileName).completeBaseName();
+}
+
+void T_MainVyp::wZmena(bool changed)
+{
+    fZmena = changed;
+    setWindowModified(changed);
+}
+
+void T_MainVyp::WriteData()
+{
+    // The calculation may be reading what the lists write.
+    fCalculation->StopVypocet();
+    WriteDesktop();
+    fMistnosti->Write();
+    fUseky->Write();
+}
+
+void T_MainVyp::ReadDesktop()
+{
+    tDesktop d;
+    d.pcMain = fPcMain->currentIndex();
+    WorkDesktop(Data(), dwRead, d);
+    if (d.pcMain >= 0 && d.pcMain < fPcMain->count() && fPcMain->isTabVisible(d.pcMain))
+        fPcMain->setCurrentIndex(d.pcMain);
+    SetListWidth(fSpUseky, d.pnUseky);
+    SetListWidth(fSpMistnosti, d.pnMistnosti);
+}
+
+void T_MainVyp::WriteDesktop()
+{
+    // The keys of panels this window does not have yet keep what the document holds.
+    tDesktop d;
+    WorkDesktop(Data(), dwRead, d);
+    d.Program = AppVersion(u"FileVersion"_s);
+    d.pcMain = fPcMain->currentIndex();
+    d.pnUseky = ListWidth(fSpUseky);
+    d.pnMistnosti = ListWidth(fSpMistnosti);
+    WorkDesktop(Data(), dwWrite, d);
+    SavePC(Data(), {{u"pcStavba"_s, fPcStavba->currentIndex()}, {u"pcVysledky"_s, fPcVysledky->currentIndex()}});
+}
+
+void T_MainVyp::Save(bool autoSave)
+{
+    if (!fDoc) {
+        if (!autoSave)
+            KX_THROW(EFileError, fUnreadable);
+        return;
+    }
+    if (autoSave && !fZmena)
+        return;
+    const DocumentFile::SaveAction action = fDoc->Decide(autoSave);
+    if (action == DocumentFile::SaveAction::SaveAs) {
+        const QString name = CalcWindowHost().PickSaveFileName(FFileName);
+        if (!name.isEmpty())
+            SaveAs(name);
+        return;
+    }
+    WriteData();
+    fDoc->SaveToFile(FFileName, autoSave);
+    if (!autoSave)
+        wZmena(false);
+}
+
+void T_MainVyp::SaveAs(const QString& fileName)
+{
+    if (!fDoc)
+        KX_THROW(EFileError, fUnreadable);
+    WriteData();
+    fDoc->SaveToFile(fileName, false);
+    SetFileName(fDoc->FileName());
+    wZmena(false);
+}
+
+bool T_MainVyp::NovaPolozka(const QString&, const QString&, QString&, bool, bool&)
+{
+    // The naming dialog comes with the editing of the lists.
+    return false;
+}
+
+bool T_MainVyp::Confirm(const QString& text, const QString& caption)
+{
+    return MsgBox(caption, text, mbYesNo, mbNo, mbxQuery) == mrYes;
+}
+
+void T_MainVyp::Hint(const QString& text) const
+{
+    CalcWindowHost().ShowHint(text);
+}
+
+// --- Activation and closing ---
+
+void T_MainVyp::FormActivate()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !fMistnosti)
+        return;
+    const bool inEditor = (fVypocet02 && fVypocet02->isAncestorOf(focus)) ||
+                          (fVypocet04 && fVypocet04->isAncestorOf(focus));
+    if (!inEditor)
+        return;
+    EditOff();
+    auto on = qScopeGuard([this] { EditOn(); });
+    CalcWindowHost().SetTemplatename(this, Data().ReadString(Objekt(), u"Template"_s, QString()));
+}
+
+void T_MainVyp::keyPressEvent(QKeyEvent* e)
+{
+    // Enter moves to the next field, as Tab does; it closes or confirms nothing.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+        focusNextChild();
+        e->accept();
+        return;
+    }
+    CalcWindow::keyPressEvent(e);
+}
+
+void T_MainVyp::closeEvent(QCloseEvent* e)
+{
+    if (!fMistnosti) {
+        e->accept();
+        return;
+    }
+    if (fZmena) {
+        const int answer = MsgBox(u"Pozor"_s, Format(u"Soubor \"%s\" není uložen, chcete jej uložit ?", {FFileName}),
+                                  mbYesNoCancel, mbYes, mbxQuery);
+        if (answer == mrCancel || answer == mrNone) {
+            e->ignore();
+            return;
+        }
+        if (answer == mrYes) {
+            try {
+                Save(false);
+            } catch (const Exception& ex) {
+                // A save that failed closes nothing: the changes would be lost.
+                MsgBox(u"Chyba"_s, ex.message(), DefMsgButton, mbOK, mbxError);
+                e->ignore();
+                return;
+            }
+        }
+    }
+    ICalcWindowHost& host = CalcWindowHost();
+    if (QFileInfo::exists(FFileName))
+        host.AddRecentFiles(FFileName);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        host.SetChildState(sub->isMaximized() ? 2 : sub->isMinimized() ? 1 : 0);
+    // Closing the document file removes its twin and lets the lock go.
+    FreeDocument();
+    e->accept();
+}
+
+} // namespace kx

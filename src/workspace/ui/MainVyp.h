@@ -1,0 +1,195 @@
+#pragma once
+
+#include "model/base/Objekty.h"
+#include "model/base/Seznam.h"
+#include "model/common/Useky.h"
+#include "workspace/ui/CalcWindow.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace kx {
+
+class DocumentFile;
+class IBackgroundCalculation;
+class TJustListBox;
+class T_Vypocet;
+class tBudova;
+class tDataFile;
+
+// The window of one calculation document inside the main window's frame: its five main pages
+// with the tabs on the left, the compartment and room lists over the document's objects, the
+// editors of the two families of standards made on first need, and the commands the main window
+// hands it.
+class T_MainVyp final : public CalcWindow, public IListOwner, public IUsekyWindow
+{
+    Q_OBJECT
+
+public:
+    // The only way a window is made: reads the document of fileName (a file not on disk starts
+    // from startFrom, the window keeping the given name).
+    static T_MainVyp* CreateFromFile(const QString& fileName, const QString& startFrom, QWidget* parent = nullptr);
+    ~T_MainVyp() override;
+
+    // The indexes of the main pages.
+    enum { pgStavba, pgUseky, pgMistnosti, pgVysledky, pgZprava };
+
+    // --- The document ---
+    QString FileName() const override { return FFileName; }
+    void SetFileName(const QString& fileName);
+    // The file name without folder and extension: the window's caption.
+    QString GetCaption() const;
+    bool Modified() const override { return fZmena; }
+    void wZmena(bool changed);
+    void Save(bool autoSave) override;
+    void SaveAs(const QString& fileName) override;
+    tDataFile& Data() const;
+    // Why the document cannot be saved under its name, empty when it can.
+    QString ReadOnlyReason() const;
+    bool Loading() const noexcept { return fLoading; }
+
+    // --- Lists and their objects ---
+    tUseky* Useky() const { return fUseky.get(); }
+    tMistnosti* Mistnosti() const { return fMistnosti.get(); }
+    QList<tPol*> Budovy() const;
+    // The object of a GUID; raise "Úsek "%s" nenalezen!" / "Místnost "%s" nenalezena!".
+    tPol* rUsek(const QString& guid) const;
+    tPol* rMistnost(const QString& guid) const;
+    // Stop the calculation, free the list's object of that GUID and put the given one in its place.
+    void wUsek(const QString& guid, std::unique_ptr<tPol> object);
+    void wMistnost(const QString& guid, std::unique_ptr<tPol> object);
+    // The first item whose object's GUID is text exactly, else the first whose text is text
+    // (case ignored); -1 when neither.
+    static int IndexOfGuid(const tSeznam& list, const QString& text);
+    // The GUID of the selected compartment or room, empty without a selection.
+    QString rAktUsek() const;
+    QString rAktMistnost() const;
+    void RunVypocty();
+    void RunCommand(int command) override;
+    void RepairData() override;
+    // With the focus in an editor: the document's template becomes the main window's.
+    void FormActivate() override;
+
+    // --- Standards and the editors of their families ---
+    // The editor of a code's family, made when first needed, set to the code.
+    T_Vypocet* AktVypocet(int code);
+    // The editor of the current standard.
+    T_Vypocet* Vypocet() { return AktVypocet(rNorma()); }
+    T_Vypocet* Vypocet02() const { return fVypocet02; }
+    T_Vypocet* Vypocet04() const { return fVypocet04; }
+    int ReadNormu(const QString& kind, const QString& name);
+    // The factories of the lists.
+    std::unique_ptr<tPol> NewUsek(const QString& name);
+    std::unique_ptr<tPol> NewMistnost(const QString& name);
+    int rNorma() const;
+    void wNorma(int code);
+    void SetNorma(const QAction* item);
+    QAction* GetMenuItem(int code) const;
+    // Changes the current compartment's standard to the item's; its rooms follow it.
+    void CSN7308XXClick(QAction* item);
+    void ZmenaNormyMistnosti(int code, const QList<tPolItem>& rooms);
+    // A standard chosen for a new compartment.
+    void NovaNorma(QAction* action);
+    QMenu* mnNorma() const noexcept { return fMnNorma; }
+    QMenu* mnNewUsek() const noexcept { return fMnNewUsek; }
+    int LastNewNorma = 2;
+
+    // --- Change tracking, nested ---
+    void EditOff() { ++fEditOff; }
+    void EditOn() { fEditOff = fEditOff > 0 ? fEditOff - 1 : 0; }
+    bool EditActive() const noexcept { return fEditOff == 0; }
+
+    // The background calculation; every path that frees model objects stops it first.
+    IBackgroundCalculation& Calculation() const { return *fCalculation; }
+    void SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation);
+
+    QTabWidget* pcMain() const noexcept { return fPcMain; }
+    int fMainIndex = 0;
+    bool CopyMistnosti_ = true;
+
+    // --- IListOwner ---
+    bool NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool inPaste,
+                     bool& insertWithoutAsking) override;
+    bool Confirm(const QString& text, const QString& caption) override;
+    QString OpravName(const QString& name) override { return name; }
+
+    // --- IUsekyWindow ---
+    bool CopyMistnosti() const override { return CopyMistnosti_; }
+    void StartCopy() override {}
+    void StopCopy() override {}
+    void CopyMaterial(const QString&, const QString&) override {}
+    void CopyUzavery(const QString&, const QString&) override {}
+    void UpdateNazvyUseku(bool plain) override;
+    bool ApendMistnost(tPol& room) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    class tListBoxView;
+    class tReader;
+
+    explicit T_MainVyp(QWidget* parent);
+    void Open(const QString& fileName, const QString& startFrom);
+    void CreatePages();
+    QWidget* CreateUsekyPage();
+    QWidget* CreateMistnostiPage();
+    void CreateNormyMenus();
+    void ReadData();
+    // The layout that travels in the document: applied after a read, stored before a write.
+    void ReadDesktop();
+    void WriteDesktop();
+    void UsekClick();
+    void MistnostClick();
+    void ShowEditor(T_Vypocet* editor);
+    void UpdateUseky();
+    void MainPageChanged(int index);
+    void Hint(const QString& text) const;
+    // Frees the document and everything over it, the calculation stopped first.
+    void FreeDocument();
+    void WriteData();
+
+    QString FFileName;
+    std::unique_ptr<DocumentFile> fDoc;
+    // The empty document of a window whose file could not be read, and why.
+    std::unique_ptr<tDataFile> fEmpty;
+    QString fUnreadable;
+    std::vector<std::unique_ptr<tBudova>> fBudovy;
+    std::unique_ptr<tListBoxView> fViewUseky, fViewMistnosti;
+    std::unique_ptr<tMistnosti> fMistnosti;
+    std::unique_ptr<tUseky> fUseky;
+    std::unique_ptr<IBackgroundCalculation> fCalculation;
+    T_Vypocet* fVypocet02 = nullptr;
+    T_Vypocet* fVypocet04 = nullptr;
+    bool fLoading = false;
+    bool fZmena = false;
+    int fEditOff = 0;
+
+    QTabWidget* fPcMain = nullptr;
+    QTabWidget* fPcStavba = nullptr;
+    QTabWidget* fPcVysledky = nullptr;
+    QSplitter* fSpUseky = nullptr;
+    QSplitter* fSpMistnosti = nullptr;
+    TJustListBox* fLbUseky = nullptr;
+    TJustListBox* fLbMistnosti = nullptr;
+    QToolButton* fSbNorma = nullptr;
+    QLabel* fLbUsek = nullptr;
+    QStackedWidget* fEditory = nullptr;
+    QMenu* fMnNorma = nullptr;
+    QMenu* fMnNewUsek = nullptr;
+    QMenu* fPmUseky = nullptr;
+};
+
+} // namespace kx
