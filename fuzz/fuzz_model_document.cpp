@@ -40,6 +40,7 @@ struct Outcome
     QList<kx::tDokument::tVysledek> vysledky;
     QStringList results;
     QByteArray saved;
+    bool damaged = false;
 };
 
 // Null when the input is refused as a whole (an error the program reports to the user).
@@ -56,6 +57,7 @@ std::unique_ptr<Outcome> Calculate(QByteArrayView bytes)
         out->vysledky = doc.Vysledky();
         out->results = Results(doc.Data());
         out->saved = doc.Data().SaveToBytes();
+        out->damaged = doc.Poskozeny();
         return out;
     } catch (const kx::Exception&) {
     } catch (const kx::ECalcError&) {
@@ -75,6 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!first)
         return 0;
     const auto again = Calculate(first->saved);
+    // A damaged document is saved here though the program would refuse to: what its damage hid
+    // (a shadowed duplicate section, say) may refuse the copy.
+    if (!again && first->damaged)
+        return 0;
     Check(again != nullptr, "a saved document is refused when read back");
     Check(again->vysledky.size() == first->vysledky.size(), "another number of compartments");
     for (qsizetype i = 0; i < first->vysledky.size(); ++i) {
