@@ -18,6 +18,8 @@
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/KonstrukcePage.h"
+#include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 
 #include <QAction>
@@ -186,6 +188,7 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent), fCalculation(std::ma
 {
     setObjectName(u"MainVyp"_s);
     setAttribute(Qt::WA_DeleteOnClose);
+    fStavba = std::make_unique<tStavbaPages>(*this);
     CreatePages();
 }
 
@@ -323,6 +326,8 @@ void T_MainVyp::ReadData()
         reader.ReadObjekt();
         reader.ReadLists();
     }
+    for (const QString& message : fStavba->Load(Data()))
+        Hint(message);
     Hint(u"Přepočítávám výsledky..."_s);
     RunVypocty();
     Hint(u"Aktualizuji zobrazení..."_s);
@@ -347,10 +352,8 @@ void T_MainVyp::CreatePages()
     pcStavba->setObjectName(u"pcStavba"_s);
     pcStavba->addTab(NotePage(u"tsInfoStavba"_s, u"Zde budou údaje o stavbě a jejích stavebních objektech."_s),
                      u"Informace o stavbě"_s);
-    pcStavba->addTab(NotePage(u"tsTEXTY"_s, u"Zde budou texty kapitol požárně bezpečnostního řešení a zásobník textů."_s),
-                     u"Texty pro PBŘ"_s);
-    pcStavba->addTab(NotePage(u"tsKonstrukceAll"_s, u"Zde budou tabulky konstrukcí a uzávěrů stavby."_s),
-                     u"Konstrukce"_s);
+    pcStavba->addTab(fStavba->TextyPage(), u"Texty pro PBŘ"_s);
+    pcStavba->addTab(fStavba->KonstrukcePage(), u"Konstrukce"_s);
     auto* tsStavba = new QWidget;
     tsStavba->setObjectName(u"tsStavba"_s);
     (new QVBoxLayout(tsStavba))->addWidget(pcStavba);
@@ -796,6 +799,7 @@ void T_MainVyp::WriteData()
     WriteDesktop();
     fMistnosti->Write();
     fUseky->Write();
+    fStavba->Save(Data());
 }
 
 void T_MainVyp::ReadDesktop()
