@@ -18,6 +18,7 @@
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
@@ -116,12 +117,8 @@ public:
     {
         tDataFile& data = fW.Data();
         CalcWindowHost().SetTemplatename(&fW, data.ReadString(Objekt(), u"Template"_s, QString()));
-        if (!fW.fBudovy.empty())
-            return;
-        for (const QString& name : FromCommaText(data.ReadCommaString(Objekt(), u"Budovy"_s, QString())))
-            if (!name.trimmed().isEmpty())
-                fW.fBudovy.push_back(
-                    tPol::Make<tBudova>(name.trimmed(), &data, nullptr, std::initializer_list<IEditorPanel*>{}));
+        if (fW.fStavba->Budovy().IsEmpty())
+            fW.fStavba->Budovy().Read(data);
     }
     void ReadDesktop() override { fW.ReadDesktop(); }
     void ReadLists() override
@@ -217,7 +214,7 @@ void T_MainVyp::FreeDocument()
     // Compartments refer to rooms and both to the editors: they go first.
     fUseky.reset();
     fMistnosti.reset();
-    fBudovy.clear();
+    fStavba->Budovy().Clear();
     fViewUseky.reset();
     fViewMistnosti.reset();
     if (fDoc)
@@ -350,8 +347,7 @@ void T_MainVyp::CreatePages()
 
     auto* pcStavba = fPcStavba = new QTabWidget;
     pcStavba->setObjectName(u"pcStavba"_s);
-    pcStavba->addTab(NotePage(u"tsInfoStavba"_s, u"Zde budou údaje o stavbě a jejích stavebních objektech."_s),
-                     u"Informace o stavbě"_s);
+    pcStavba->addTab(fStavba->InfoPage(), u"Informace o stavbě"_s);
     pcStavba->addTab(fStavba->TextyPage(), u"Texty pro PBŘ"_s);
     pcStavba->addTab(fStavba->KonstrukcePage(), u"Konstrukce"_s);
     auto* tsStavba = new QWidget;
@@ -672,10 +668,7 @@ bool T_MainVyp::ApendMistnost(tPol& room)
 
 QList<tPol*> T_MainVyp::Budovy() const
 {
-    QList<tPol*> list;
-    for (const auto& b : fBudovy)
-        list.append(b.get());
-    return list;
+    return fStavba->Budovy().List();
 }
 
 tPol* T_MainVyp::rUsek(const QString& guid) const

@@ -169,7 +169,6 @@ private:
     // The empty document of a window whose file could not be read, and why.
     std::unique_ptr<tDataFile> fEmpty;
     QString fUnreadable;
-    std::vector<std::unique_ptr<tBudova>> fBudovy;
     std::unique_ptr<tListBoxView> fViewUseky, fViewMistnosti;
     std::unique_ptr<tMistnosti> fMistnosti;
     std::unique_ptr<tUseky> fUseky;

@@ -3,6 +3,7 @@
 #include "database/dmKalorix.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
+#include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/SkladTextuPanel.h"
@@ -16,12 +17,31 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-tStavbaPages::tStavbaPages(T_MainVyp& window) : fW(window), fTables(*this) {}
+tStavbaPages::tStavbaPages(T_MainVyp& window)
+    : fW(window), fTables(*this), fBudovy([this](const QString& entry) {
+          return tPol::Make<tBudova>(entry, &fW.Data(), nullptr, std::initializer_list<IEditorPanel*>{InfoPage()});
+      })
+{
+}
 
 tStavbaPages::~tStavbaPages()
 {
     delete fKonstrukce.data();
+    delete fInfo.data();
     delete fTexty.data();
+}
+
+TInfoStavbaPage* tStavbaPages::InfoPage()
+{
+    if (!fInfo)
+        fInfo = new TInfoStavbaPage(
+            fBudovy,
+            [this] {
+                if (fW.EditActive() && !fW.Loading())
+                    fW.wZmena(true);
+            },
+            [this] { return fW.Useky(); });
+    return fInfo;
 }
 
 TKonstrukcePage* tStavbaPages::KonstrukcePage()
@@ -32,8 +52,7 @@ TKonstrukcePage* tStavbaPages::KonstrukcePage()
         fKonstrukce = new TKonstrukcePage(
             fTables, tKonstrukcePicker(),
             [this] {
-                const QList<tPol*> budovy = fW.Budovy();
-                return budovy.isEmpty() || !budovy.first() ? QString() : budovy.first()->GUID();
+                return fBudovy.IsEmpty() ? QString() : fBudovy.aBudova().GUID();
             },
             Tdm::Instance());
     }
@@ -81,11 +100,13 @@ TSkladTextuPanel* tStavbaPages::SkladTextu() const
 
 QStringList tStavbaPages::Load(tDataFile& data)
 {
+    InfoPage()->Read(data);
     return fTables.Load(data);
 }
 
 void tStavbaPages::Save(tDataFile& data)
 {
+    InfoPage()->Write(data);
     fTables.Save(data);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "workspace/Budovy.h"
 #include "workspace/KonstrukceTables.h"
 
 #include <QPointer>
@@ -13,6 +14,7 @@
 namespace kx {
 
 class T_MainVyp;
+class TInfoStavbaPage;
 class TKonstrukcePage;
 class TSkladTextuPanel;
 class tDataFile;
@@ -30,13 +32,18 @@ public:
     tStavbaPages& operator=(const tStavbaPages&) = delete;
 
     tKonstrukceTables& Tables() noexcept { return fTables; }
+    tBudovyStavby& Budovy() noexcept { return fBudovy; }
+    const tBudovyStavby& Budovy() const noexcept { return fBudovy; }
+    // "Informace o stavbě": the construction data and the buildings.
+    TInfoStavbaPage* InfoPage();
     // The sub-pages, made once; the window's page control takes them over.
     TKonstrukcePage* KonstrukcePage();
     // The chapter texts beside the text store (pnTools); without the database the store is absent.
     QWidget* TextyPage();
     TSkladTextuPanel* SkladTextu() const;
 
-    // Reads the tables of the document; the messages of tables that could not be read.
+    // Reads the page of the construction data and the tables of the document (the buildings were
+    // read with "\Objekt\"); the messages of tables that could not be read.
     QStringList Load(tDataFile& data);
     void Save(tDataFile& data);
 
@@ -52,6 +59,8 @@ public:
 private:
     T_MainVyp& fW;
     tKonstrukceTables fTables;
+    tBudovyStavby fBudovy;
+    QPointer<TInfoStavbaPage> fInfo;
     // The window deletes its children after its members: the pages go first, they use the tables.
     QPointer<TKonstrukcePage> fKonstrukce;
     QPointer<QWidget> fTexty;

@@ -4,10 +4,15 @@
 #include "core/datafile/DataFile.h"
 #include "model/common/Usek.h"
 #include "standards/TabulkyOdolnosti.h"
+#include "core/app/Exceptions.h"
+#include "core/ui/EditN.h"
+#include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/StavbaPages.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -107,6 +112,87 @@ TEST_F(StavbaPagesTest, ConstructionRowsSurviveSaveAndReopenThroughTheWindow)
     EXPECT_EQ(Rows(reopened.tbUzavery), uzavery);
     EXPECT_FALSE(window->Modified()) << "reading the tables is no change";
     EXPECT_EQ(window->Stavba().KonstrukcePage()->grMaterial()->model()->rowCount(), reopened.tbKonstrukce.recordCount());
+}
+
+// The height field of the building's common data.
+TEditN* Vyska(T_MainVyp& w)
+{
+    return w.Stavba().InfoPage()->findChild<TEditN*>(u"H"_s);
+}
+
+TEST_F(StavbaPagesTest, EachBuildingKeepsItsOwnDataThroughSwitchingSavingAndReopening)
+{
+    const QString file = Copy(u"kancelare"_s);
+    Open(file);
+    TInfoStavbaPage* page = window->Stavba().InfoPage();
+    tBudovyStavby& budovy = window->Stavba().Budovy();
+    ASSERT_EQ(budovy.Count(), 1);
+    page->SetTypVypoctu(1);
+    window->wZmena(false);
+    page->findChild<QLineEdit*>(u"Investor"_s)->setText(u"Obec Horní Dolní"_s);
+
+    page->AddBudova(u"Sklad"_s);
+    EXPECT_TRUE(window->Modified()) << "adding a building marks the document changed";
+    EXPECT_EQ(page->cbBudovy()->currentText(), u"Sklad"_s);
+    EXPECT_DOUBLE_EQ(Vyska(*window)->GetFloat(), 2) << "a new building starts from the design values";
+    Vyska(*window)->SetFloat(12.5);
+    page->AddBudova(u"Dílna"_s);
+    Vyska(*window)->SetFloat(7);
+    EXPECT_THROW(page->AddBudova(u"SKLAD"_s), Exception);
+    EXPECT_THROW(page->RenameBudova(u"sklad"_s), Exception);
+    EXPECT_EQ(budovy.Names().size(), 3);
+    page->SelectBudova(1);
+    EXPECT_DOUBLE_EQ(Vyska(*window)->GetFloat(), 12.5);
+    page->MoveBudova(+1);
+    EXPECT_EQ(page->cbBudovy()->currentText(), u"Sklad"_s);
+    EXPECT_DOUBLE_EQ(Vyska(*window)->GetFloat(), 12.5) << "a moved building stays current";
+
+    window->Save(false);
+    Open(file);
+    TInfoStavbaPage* reopened = window->Stavba().InfoPage();
+    EXPECT_EQ(window->Stavba().Budovy().Names(),
+              (QStringList{window->Stavba().Budovy().At(0)->Name, u"Dílna"_s, u"Sklad"_s}));
+    EXPECT_EQ(reopened->TypVypoctu(), 1);
+    EXPECT_EQ(reopened->cbBudovy()->currentText(), u"Sklad"_s);
+    EXPECT_DOUBLE_EQ(Vyska(*window)->GetFloat(), 12.5);
+    EXPECT_EQ(reopened->findChild<QLineEdit*>(u"Investor"_s)->text(), u"Obec Horní Dolní"_s);
+    reopened->SelectBudova(1);
+    EXPECT_DOUBLE_EQ(Vyska(*window)->GetFloat(), 7);
+    EXPECT_FALSE(window->Modified()) << "switching buildings is no change";
+}
+
+TEST_F(StavbaPagesTest, RemovingABuildingMovesItsCompartmentsToTheFirstAndShowsTheFirst)
+{
+    Open(Copy(u"kancelare"_s));
+    TInfoStavbaPage* page = window->Stavba().InfoPage();
+    tBudovyStavby& budovy = window->Stavba().Budovy();
+    page->SetTypVypoctu(1);
+    Vyska(*window)->SetFloat(3.5);
+    page->AddBudova(u"Sklad"_s);
+    page->AddBudova(u"Dílna"_s);
+    Vyska(*window)->SetFloat(9);
+    const QString prvni = budovy.At(0)->GUID(), sklad = budovy.At(1)->GUID(), dilna = budovy.At(2)->GUID();
+    const QList<tPolItem>& useky = window->Useky()->Items();
+    ASSERT_GE(useky.size(), 2);
+    auto* u0 = dynamic_cast<tUsek*>(useky[0].object);
+    auto* u1 = dynamic_cast<tUsek*>(useky[1].object);
+    u0->SetBudova(sklad);
+    u1->SetBudova(dilna);
+
+    page->SelectBudova(1);
+    page->RemoveBudova();
+    EXPECT_EQ(budovy.Names().mid(1), QStringList{u"Dílna"_s});
+    EXPECT_EQ(u0->Budova()->GUID(), prvni);
+    EXPECT_EQ(u1->Budova()->GUID(), dilna);
+    EXPECT_EQ(page->cbBudovy()->currentIndex(), 0);
+    EXPECT_DOUBLE_EQ(Vyska(*window)->GetFloat(), 3.5) << "the controls show the first building";
+    page->SelectBudova(1);
+    EXPECT_DOUBLE_EQ(Vyska(*window)->GetFloat(), 9);
+
+    // One building for the whole construction: the first is current and the row is hidden.
+    page->SetTypVypoctu(0);
+    EXPECT_EQ(budovy.Index(), 0);
+    EXPECT_FALSE(page->cbBudovy()->isEnabled());
 }
 
 } // namespace
