@@ -1,8 +1,8 @@
+#include "workspace/Budovy.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
 #include "model/base/ModelContext.h"
-#include "workspace/Budovy.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "core/ui/EditN.h"
 #include "core/ui/MsgBox.h"
 #include "workspace/Budovy.h"
+#include "workspace/KategorieStavby.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -92,8 +93,8 @@ TEditN* Number(const tNumber& n, QWidget* parent)
 
 } // namespace
 
-TInfoStavbaPage::TInfoStavbaPage(tBudovyStavby& budovy, std::function<void()> changed,
-                                 std::function<tUseky*()> useky, QWidget* parent)
+TInfoStavbaPage::TInfoStavbaPage(tBudovyStavby& budovy, std::function<void()> changed, std::function<tUseky*()> useky,
+                                 QWidget* parent)
     : QWidget(parent), fBudovyList(budovy), fChanged(std::move(changed)), fUseky(std::move(useky))
 {
     setObjectName(u"tsInfoStavba"_s);
@@ -131,8 +132,10 @@ TInfoStavbaPage::TInfoStavbaPage(tBudovyStavby& budovy, std::function<void()> ch
             Run([this, name] { AddBudova(name); });
     });
     connect(Button(u"btMinus"_s), &QToolButton::clicked, this, [this] {
-        if (MsgBox(u"Potvrzení"_s, Format(u"Opravdu chcete odstranit budovu \"%s\" z objektu?", {fBudovy->currentText()}),
-                   mbYesNo, mbNo, mbxWarrning) == mrYes)
+        if (MsgBox(u"Potvrzení"_s,
+                   Format(u"Opravdu chcete odstranit budovu \"%s\" z objektu?", {fBudovy->currentText()}), mbYesNo,
+                   mbNo, mbxWarrning)
+            == mrYes)
             Run([this] { RemoveBudova(); });
     });
     connect(Button(u"btRename"_s), &QToolButton::clicked, this, [this] {
@@ -198,7 +201,8 @@ QWidget* TInfoStavbaPage::CreateCommon()
     auto* grid = new QGridLayout(fBudova);
     int r = 0;
     grid->addWidget(new QLabel(u"Typ objektu:"_s, fBudova), r, 0);
-    fTypObjektu = Combo(u"TypObjektuStavby"_s, {u"ostatní objekty"_s, u"výrobní objekt"_s, u"rodinný domek"_s}, fBudova);
+    fTypObjektu =
+        Combo(u"TypObjektuStavby"_s, {u"ostatní objekty"_s, u"výrobní objekt"_s, u"rodinný domek"_s}, fBudova);
     grid->addWidget(fTypObjektu, r++, 1);
     connect(fTypObjektu, &QComboBox::currentIndexChanged, this, [this](int index) {
         for (QWidget* w : {static_cast<QWidget*>(fPVyp), static_cast<QWidget*>(fZjednoduseny)})
@@ -254,7 +258,134 @@ QWidget* TInfoStavbaPage::CreateCommon()
     fZjednoduseny->setVisible(false);
     grid->setRowStretch(r, 1);
     fPcBudova->addTab(fBudova, u"Společné údaje objektu"_s);
+    fPcBudova->addTab(CreateKategorie(), u"Kategorie stavby"_s);
     return fPcBudova;
+}
+
+namespace {
+
+// The inputs of the category: a check box, a quantity field (enabled by the check box before it
+// when it has none of its own caption row) or the toxicity category.
+struct tVstup
+{
+    const char16_t* name;
+    char kind; // 'b' check box, 'i' whole number, 'f' real number, 'q' quantity of the check box above
+    TEditTypes type;
+    const char16_t* caption;
+};
+constexpr tVstup kVstupy[] = {
+    {u"StavbaKategorie0", 'b', etString, u"Stavba kategorie 0 podle § 39 zákona o požární ochraně"},
+    {u"VyskaStavby", 'f', etFloat, u"Výška stavby:"},
+    {u"PocNadzPodlazi", 'i', etInteger, u"Počet nadzemních podlaží:"},
+    {u"PocPodzPodlazi", 'i', etInteger, u"Počet podzemních podlaží:"},
+    {u"SvVyskaPodlazi", 'f', etFloat, u"Světlá výška podlaží:"},
+    {u"ZastPlochaStavby", 'f', etFloat, u"Zastavěná plocha stavby:"},
+    {u"NavrhPocetOsob", 'i', etInteger, u"Navrhovaný počet osob:"},
+    {u"ProVerejnost", 'b', etString, u"Prostory určené pro veřejnost"},
+    {u"keSpanku", 'b', etString, u"Prostory určené ke spánku"},
+    {u"PocetUbOsob", 'q', etInteger, u"Počet ubytovaných osob:"},
+    {u"SAsistenci", 'b', etString, u"Prostory pro osoby vyžadující asistenci při evakuaci"},
+    {u"PocetAsOsob", 'q', etInteger, u"Počet osob vyžadujících asistenci:"},
+    {u"PobytVPodzemi", 'b', etString, u"Pobytové místnosti v podzemním podlaží"},
+    {u"JenBydleni", 'b', etString, u"Stavba určena výhradně k bydlení"},
+    {u"KulturniPamatka", 'b', etString, u"Budova, která je kulturní památkou"},
+    {u"HorlaveKapaliny", 'b', etString, u"Hořlavé kapaliny ve stavbě"},
+    {u"MnozstviKapaliny", 'q', etFloat, u"množství [m3]:"},
+    {u"HorlavePlyny", 'b', etString, u"Hořlavé nebo hoření podporující plyny"},
+    {u"objemPlynu", 'q', etFloat, u"objem [l]:"},
+    {u"ZasobnikPlynu", 'b', etString, u"Zásobník hořlavých, hoření podporujících plynů"},
+    {u"objemZasobniku", 'q', etFloat, u"objem [m3]:"},
+    {u"Pyrotechnika", 'b', etString, u"Stavba, ve které se skladují pyrotechnické výrobky"},
+    {u"Toxicita", 'b', etString, u"Stavba, ve které se vyskytují látky s akutní toxicitou"},
+    {u"TypToxicity", 't', etString, u"kategorie:"},
+    {u"MnozstviToxicLatek", 'q', etFloat, u"množství [kg]:"},
+    {u"StalyUkryt", 'b', etString, u"Stavba, ve které se nachází stálý úkryt"},
+    {u"SkladovaciNadrze", 'b', etString, u"Velkoobjemové skladovací nádrže pro HK"},
+    {u"VelikostSkladovaciNadrze", 'q', etFloat, u"množství [m3]:"},
+    {u"Tunel", 'b', etString, u"Silniční nebo železniční tunel"},
+    {u"DelkaTunelu", 'q', etFloat, u"délka [m]:"},
+    {u"Metro", 'b', etString, u"Tunel metra nebo stanice metra"},
+    {u"SkladStreliva", 'b', etString, u"Sklad střeliva"},
+    {u"MnozstviStreliva", 'q', etInteger, u"množství [ks]:"},
+    {u"Vybusniny", 'b', etString, u"Stavba určená k nakládání s výbušninami"},
+    {u"SplnujePar7o2a", 'b', etString, u"Stavba splňující požadavky § 7 odst. 2 písm. a)"},
+    {u"ZdrojVody", 'b', etString, u"Stavba zdroje požární vody, nejedná-li se o budovu"},
+    {u"PristupKomunikace", 'b', etString, u"Přístupová komunikace nebo nástupní plocha"},
+};
+
+} // namespace
+
+QWidget* TInfoStavbaPage::CreateKategorie()
+{
+    fKategorie = new QWidget;
+    fKategorie->setObjectName(u"tsKategorie"_s);
+    auto* grid = new QGridLayout(fKategorie);
+    int r = 0;
+    QCheckBox* last = nullptr;
+    for (const tVstup& v : kVstupy) {
+        const QString name = QString::fromUtf16(v.name);
+        QWidget* w = nullptr;
+        if (v.kind == 'b') {
+            last = new QCheckBox(QString::fromUtf16(v.caption), fKategorie);
+            last->setObjectName(name);
+            grid->addWidget(last, r++, 0, 1, 2);
+            connect(last, &QCheckBox::clicked, this, [this] { KategorieChanged(); });
+            continue;
+        }
+        if (v.kind == 't') {
+            auto* c = Combo(name, {u"kat.1"_s, u"kat.2"_s, u"kat.3"_s}, fKategorie);
+            connect(c, &QComboBox::activated, this, [this] { KategorieChanged(); });
+            w = c;
+        } else {
+            auto* e = new TEditN(fKategorie);
+            e->setObjectName(name);
+            e->SetEditType(v.type);
+            e->SetText(u"0"_s);
+            connect(e, &TEditN::valueChanged, this, [this] { KategorieChanged(); });
+            w = e;
+        }
+        grid->addWidget(new QLabel(QString::fromUtf16(v.caption), fKategorie), r, 0);
+        grid->addWidget(w, r++, 1);
+        if (v.kind == 'q' || v.kind == 't') {
+            // A quantity counts only with its tick.
+            w->setEnabled(false);
+            connect(last, &QCheckBox::toggled, w, &QWidget::setEnabled);
+        }
+    }
+    fLbKategorie = new QLabel(fKategorie);
+    fLbKategorie->setObjectName(u"lbKategorie"_s);
+    fLbKategorie->setWordWrap(true);
+    grid->addWidget(fLbKategorie, r++, 0, 1, 2);
+    grid->setRowStretch(r, 1);
+    return fKategorie;
+}
+
+void TInfoStavbaPage::KategorieChanged()
+{
+    if (fFilling > 0)
+        return;
+    // The category is an input of the report like any other: the change goes the usual way.
+    Changed();
+    Prepocitej();
+}
+
+void TInfoStavbaPage::Prepocitej()
+{
+    if (fBudovyList.IsEmpty() || !fBudovyList.aBudova().Data)
+        return;
+    tBudova& b = fBudovyList.aBudova();
+    // The calculation reads the building's section: the controls go there first.
+    ++fFilling;
+    {
+        auto done = qScopeGuard([this] { --fFilling; });
+        WorkControls(*b.Data, true, fPcBudova, b.Section());
+    }
+    fLbKategorie->setText(VypocetKategorieStavby(b));
+}
+
+QString TInfoStavbaPage::KategorieLabel() const
+{
+    return fLbKategorie->text();
 }
 
 QToolButton* TInfoStavbaPage::Button(const QString& name) const
@@ -281,22 +412,30 @@ void TInfoStavbaPage::Work(tDataFile& data, const QString& section, bool save)
 {
     ++fFilling;
     auto done = qScopeGuard([this] { --fFilling; });
-    WorkControls(data, save, fBudova, section);
+    WorkControls(data, save, fPcBudova, section);
+    if (!save)
+        Prepocitej();
 }
 
 void TInfoStavbaPage::MakeNew(tDataFile&)
 {
-    ++fFilling;
-    auto done = qScopeGuard([this] { --fFilling; });
-    fTypObjektu->setCurrentIndex(0);
-    for (QCheckBox* c : fBudova->findChildren<QCheckBox*>())
-        c->setChecked(false);
-    for (const tNumber& n : kNumbers)
-        if (auto* e = fBudova->findChild<TEditN*>(QString::fromUtf16(n.name)); e && n.type == etInteger)
-            e->SetInteger(static_cast<int>(n.value));
-        else if (e)
-            e->SetFloat(n.value);
-    fMaterial->button(0)->setChecked(true);
+    {
+        ++fFilling;
+        auto done = qScopeGuard([this] { --fFilling; });
+        fTypObjektu->setCurrentIndex(0);
+        for (QCheckBox* c : fPcBudova->findChildren<QCheckBox*>())
+            c->setChecked(false);
+        for (TEditN* e : fKategorie->findChildren<TEditN*>())
+            e->SetText(u"0"_s);
+        fKategorie->findChild<QComboBox*>(u"TypToxicity"_s)->setCurrentIndex(0);
+        for (const tNumber& n : kNumbers)
+            if (auto* e = fBudova->findChild<TEditN*>(QString::fromUtf16(n.name)); e && n.type == etInteger)
+                e->SetInteger(static_cast<int>(n.value));
+            else if (e)
+                e->SetFloat(n.value);
+        fMaterial->button(0)->setChecked(true);
+    }
+    Prepocitej();
 }
 
 void TInfoStavbaPage::FillBudovy()

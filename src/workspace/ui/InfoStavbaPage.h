@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QTabWidget;
 class QToolButton;
 
@@ -48,6 +49,9 @@ public:
 
     QComboBox* cbBudovy() const noexcept { return fBudovy; }
     QToolButton* Button(const QString& name) const;
+    // Recalculates the current building's category from the controls and shows it.
+    void Prepocitej();
+    QString KategorieLabel() const;
 
     // --- IEditorPanel: the building's controls ---
     void Work(tDataFile& data, const QString& section, bool save) override;
@@ -56,6 +60,8 @@ public:
 private:
     QWidget* CreateStavba();
     QWidget* CreateCommon();
+    QWidget* CreateKategorie();
+    void KategorieChanged();
     void Changed();
     void UpdateBtns();
     void FillBudovy();
@@ -77,6 +83,8 @@ private:
     QButtonGroup* fMaterial = nullptr;
     TEditN* fPVyp = nullptr;
     QCheckBox* fZjednoduseny = nullptr;
+    QWidget* fKategorie = nullptr;
+    QLabel* fLbKategorie = nullptr;
 };
 
 } // namespace kx

@@ -3,11 +3,11 @@
 #include "database/dmKalorix.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
+#include "workspace/TextStore.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/SkladTextuPanel.h"
-#include "workspace/TextStore.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,10 +50,7 @@ TKonstrukcePage* tStavbaPages::KonstrukcePage()
         // The construction picker of the database is not part of this window yet: adding from it
         // does nothing.
         fKonstrukce = new TKonstrukcePage(
-            fTables, tKonstrukcePicker(),
-            [this] {
-                return fBudovy.IsEmpty() ? QString() : fBudovy.aBudova().GUID();
-            },
+            fTables, tKonstrukcePicker(), [this] { return fBudovy.IsEmpty() ? QString() : fBudovy.aBudova().GUID(); },
             Tdm::Instance());
     }
     return fKonstrukce;
@@ -80,8 +77,8 @@ QWidget* tStavbaPages::TextyPage()
         fStore = std::make_unique<tSkladTextu>(*dm);
         // No chapter editor is active yet: there is no selection to drop.
         fSklad = new TSkladTextuPanel(
-            *fStore, [] { return QByteArray(); },
-            [](const QString& message) { CalcWindowHost().ShowHint(message); }, tools);
+            *fStore, [] { return QByteArray(); }, [](const QString& message) { CalcWindowHost().ShowHint(message); },
+            tools);
         v->addWidget(fSklad);
     } else {
         auto* none = new QLabel(u"Zásobník textů není dostupný bez databáze."_s, tools);

@@ -4,12 +4,11 @@
 #include "workspace/KonstrukceTables.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
-
 
 namespace kx {
 

@@ -1,16 +1,17 @@
 #include "core/SettingsFixture.h"
 #include "workspace/ui/WindowFixture.h"
 
+#include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
+#include "core/ui/EditN.h"
 #include "model/common/Usek.h"
 #include "standards/TabulkyOdolnosti.h"
-#include "core/app/Exceptions.h"
-#include "core/ui/EditN.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/StavbaPages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -57,8 +58,8 @@ protected:
     {
         QStringList rows;
         for (t.first(); !t.eof(); t.next())
-            rows << QStringList{t.asString(u"Nazev"), t.asString(u"PU"), t.asString(u"PU2"), t.asString(u"Objekt"),
-                                t.asString(u"TabSPB"), t.asString(u"uqID")}
+            rows << QStringList{t.asString(u"Nazev"),  t.asString(u"PU"),     t.asString(u"PU2"),
+                                t.asString(u"Objekt"), t.asString(u"TabSPB"), t.asString(u"uqID")}
                         .join(u'|');
         return rows;
     }
@@ -111,7 +112,8 @@ TEST_F(StavbaPagesTest, ConstructionRowsSurviveSaveAndReopenThroughTheWindow)
     EXPECT_EQ(Rows(reopened.tbKonstrukce), konstrukce);
     EXPECT_EQ(Rows(reopened.tbUzavery), uzavery);
     EXPECT_FALSE(window->Modified()) << "reading the tables is no change";
-    EXPECT_EQ(window->Stavba().KonstrukcePage()->grMaterial()->model()->rowCount(), reopened.tbKonstrukce.recordCount());
+    EXPECT_EQ(window->Stavba().KonstrukcePage()->grMaterial()->model()->rowCount(),
+              reopened.tbKonstrukce.recordCount());
 }
 
 // The height field of the building's common data.
@@ -193,6 +195,28 @@ TEST_F(StavbaPagesTest, RemovingABuildingMovesItsCompartmentsToTheFirstAndShowsT
     page->SetTypVypoctu(0);
     EXPECT_EQ(budovy.Index(), 0);
     EXPECT_FALSE(page->cbBudovy()->isEnabled());
+}
+
+TEST_F(StavbaPagesTest, TheCategoryOfTheCurrentBuildingFollowsItsInputsAndIsAChange)
+{
+    Open(Copy(u"kancelare"_s));
+    TInfoStavbaPage* page = window->Stavba().InfoPage();
+    EXPECT_TRUE(page->KategorieLabel().startsWith(u"KI T1 - "_s)) << page->KategorieLabel().toStdString();
+    EXPECT_FALSE(window->Modified());
+
+    page->findChild<QCheckBox*>(u"KulturniPamatka"_s)->click();
+    EXPECT_EQ(page->KategorieLabel(),
+              u"KII T1 - kategorie stavby II, první třída využití. PBŘ se vypracovává a podléhá kontrole HZS kraje."_s);
+    EXPECT_TRUE(window->Modified()) << "a new category is a change of the report's inputs";
+    tBudova& first = window->Stavba().Budovy().aBudova();
+    EXPECT_EQ(first.ReadStr(u"<Kategorie>"_s), u"KII T1"_s);
+
+    // Another building shows its own category, and the first keeps its own.
+    page->SetTypVypoctu(1);
+    page->AddBudova(u"Sklad"_s);
+    EXPECT_TRUE(page->KategorieLabel().startsWith(u"KI T1 - "_s));
+    page->SelectBudova(0);
+    EXPECT_TRUE(page->KategorieLabel().startsWith(u"KII T1 - "_s));
 }
 
 } // namespace
