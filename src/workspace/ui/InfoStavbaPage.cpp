@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -357,7 +358,13 @@ QWidget* TInfoStavbaPage::CreateKategorie()
     fLbKategorie->setWordWrap(true);
     grid->addWidget(fLbKategorie, r++, 0, 1, 2);
     grid->setRowStretch(r, 1);
-    return fKategorie;
+    // The inputs are many: on a small window the page scrolls rather than cutting off the result.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(u"sbKategorie"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(fKategorie);
+    return scroll;
 }
 
 void TInfoStavbaPage::KategorieChanged()
