@@ -14,6 +14,7 @@
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
+#include "workspace/calc/RunVypocet.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
@@ -182,11 +183,21 @@ private:
     bool fFilling = false;
 };
 
-T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent), fCalculation(std::make_unique<tNoBackgroundCalculation>())
+T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
 {
     setObjectName(u"MainVyp"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     CreatePages();
+    tVypocetHooks hooks;
+    hooks.InEdit = [this] { return EditActive(); };
+    hooks.AktUsek = [this]() -> tPol* { return fUseky ? fUseky->AktUsek() : nullptr; };
+    hooks.Info = [this](const QString& text) { Hint(text); };
+    // The lists' colours show each object's calculation state.
+    hooks.ShowResult = [this](tPol*) {
+        fLbUseky->viewport()->update();
+        fLbMistnosti->viewport()->update();
+    };
+    fCalculation = std::make_unique<tRunVypocet>(std::move(hooks));
 }
 
 T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& startFrom, QWidget* parent)
