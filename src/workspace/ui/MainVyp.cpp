@@ -341,9 +341,32 @@ void T_MainVyp::ReadData()
 
 void T_MainVyp::RunVypocty()
 {
+    // The main thread calculates the objects: the worker may not be calculating them too.
+    fCalculation->StopVypocet();
     for (const tPolItem& item : fUseky->Items())
         if (item.object)
             Prepocitej(*item.object);
+}
+
+void T_MainVyp::PrepocitejUseky()
+{
+    fCalculation->StopVypocet();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    auto restore = qScopeGuard([this] {
+        setUpdatesEnabled(true);
+        QGuiApplication::restoreOverrideCursor();
+    });
+    // Each compartment is shown in its editor once, the selected one last again.
+    const int selected = fLbUseky->currentRow();
+    for (int i = 0; i < fLbUseky->count(); ++i) {
+        fLbUseky->setCurrentRow(i);
+        if (i != selected)
+            UsekClick();
+    }
+    fLbUseky->setCurrentRow(selected);
+    UsekClick();
+    RunVypocty();
 }
 
 // --- The pages ---
