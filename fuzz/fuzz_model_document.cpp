@@ -1,7 +1,6 @@
 // A document of arbitrary bytes above the data file: made, every object calculated, written and
-// saved, then read back and calculated again, twice. Nothing crashes, and once saved a document
-// reads back to the same outcomes and result keys. (The first save may differ from the input:
-// it drops the damaged list entries that the first calculation still saw.)
+// saved, then read back and calculated again. Nothing crashes, and the saved document reads back
+// to the same outcomes and result keys as the one it was saved from.
 #include "support/Check.h"
 #include "support/GuiApplication.h"
 
@@ -36,28 +35,12 @@ QStringList Results(const kx::tDataFile& d)
     return lines;
 }
 
-// An object whose GUID key names another object than its section does: the read takes the key,
-// so the save links the object under a name that has no section (reported; the mend of damaged
-// documents owns it). Such inputs are left out of the comparison.
-bool ForeignGuid(const kx::tDataFile& d)
-{
-    for (qsizetype i = 0; i < d.Count(); ++i) {
-        const QString name = d.SectionName(i);
-        if (!name.endsWith(QStringLiteral("}\\")))
-            continue;
-        const QString own = name.section(u'\\', -2, -2);
-        const qsizetype at = d.Section(i).IndexOfName(u"GUID");
-        if (at >= 0 && d.Section(i).ValueFromIndex(at).compare(own, Qt::CaseInsensitive) != 0)
-            return true;
-    }
-    return false;
-}
-
 struct Outcome
 {
     QList<kx::tDokument::tVysledek> vysledky;
     QStringList results;
     QByteArray saved;
+    bool damaged = false;
 };
 
 // Null when the input is refused as a whole (an error the program reports to the user).
@@ -65,7 +48,7 @@ std::unique_ptr<Outcome> Calculate(QByteArrayView bytes)
 {
     try {
         auto data = std::make_unique<kx::tDataFile>(kx::tDataFile::DecodeLines(bytes));
-        if (data->Count() == 0 || ForeignGuid(*data))
+        if (data->Count() == 0)
             return nullptr;
         kx::tDokument doc(std::move(data));
         doc.Prepocitej();
@@ -74,6 +57,7 @@ std::unique_ptr<Outcome> Calculate(QByteArrayView bytes)
         out->vysledky = doc.Vysledky();
         out->results = Results(doc.Data());
         out->saved = doc.Data().SaveToBytes();
+        out->damaged = doc.Poskozeny();
         return out;
     } catch (const kx::Exception&) {
     } catch (const kx::ECalcError&) {
@@ -92,29 +76,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto first = Calculate(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     if (!first)
         return 0;
-    // A document of nothing but damage may save to nothing at all.
-    const auto once = Calculate(first->saved);
-    if (!once)
+    const auto again = Calculate(first->saved);
+    // A damaged document is saved here though the program would refuse to: what its damage hid
+    // (a shadowed duplicate section, say) may refuse the copy.
+    if (!again && first->damaged)
         return 0;
-    const auto again = Calculate(once->saved);
-    Check(again != nullptr, "a document saved once is refused the second time");
-    Check(again->vysledky.size() == once->vysledky.size(), "another number of compartments");
-    for (qsizetype i = 0; i < once->vysledky.size(); ++i) {
-        const auto& a = once->vysledky[i];
+    Check(again != nullptr, "a saved document is refused when read back");
+    Check(again->vysledky.size() == first->vysledky.size(), "another number of compartments");
+    for (qsizetype i = 0; i < first->vysledky.size(); ++i) {
+        const auto& a = first->vysledky[i];
         const auto& b = again->vysledky[i];
         if (a.name != b.name || a.ok != b.ok || a.text != b.text)
             std::fprintf(stderr, "%s (%d): %s\nread back: %s (%d): %s\n", qPrintable(a.name), a.ok, qPrintable(a.text),
                          qPrintable(b.name), b.ok, qPrintable(b.text));
         Check(a.name == b.name && a.ok == b.ok && a.text == b.text, "another outcome");
     }
-    if (again->results != once->results) {
-        for (const QString& line : once->results)
+    if (again->results != first->results) {
+        for (const QString& line : first->results)
             if (!again->results.contains(line))
                 std::fprintf(stderr, "lost: %s\n", qPrintable(line));
         for (const QString& line : again->results)
-            if (!once->results.contains(line))
+            if (!first->results.contains(line))
                 std::fprintf(stderr, "new: %s\n", qPrintable(line));
     }
-    Check(again->results == once->results, "other result keys");
+    Check(again->results == first->results, "other result keys");
     return 0;
 }

@@ -110,6 +110,13 @@ int main(int argc, char* argv[])
     }
     for (const QString& z : doc->Zpravy)
         err << QString(z).replace(u"\r\r"_s, u" "_s).replace(u'\r', u' ') << Qt::endl;
+    // A damaged document is reported and never written back (not even its history copy is made).
+    if (doc->Poskozeny()) {
+        err << u"Dokument je poškozený, neukládá se:"_s << Qt::endl;
+        for (const QString& p : doc->Poskozeni())
+            err << p << Qt::endl;
+        return exitFile;
+    }
 
     if (QFileInfo::exists(output) && !BackupFile(output, false)) {
         err << u"Historickou kopii souboru „%1“ nelze vytvořit, soubor se nepřepisuje."_s.arg(

@@ -105,7 +105,7 @@ TEST_F(TestChannelTest, EmptyOrSilentAnswerDeletesNothing)
     // Offline, silent, empty: no name, so the branch that deletes is never reached; the signed
     // leftover under the channel's file name is still offered.
     SetAppUpdateFileName(local);
-    server.setSilentRoute(u"/download/RC.Txt"_s);
+    SilentServer(u"/download/RC.Txt"_s);
     EXPECT_EQ(Channel().Check(u"5.0.9"_s), local);
     server.setRoute(u"/download/RC.Txt"_s, "   \r\n");
     EXPECT_EQ(Channel().Check(u"5.0.9"_s), local);

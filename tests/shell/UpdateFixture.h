@@ -157,7 +157,8 @@ protected:
     {
         SettingsFixture::SetUp();
         fPreviousTimeout = DefaultHttpTimeout();
-        SetDefaultHttpTimeout(std::chrono::milliseconds(400));
+        // Generous for a loaded machine; the silent-server cases shorten it (SilentServer()).
+        SetDefaultHttpTimeout(std::chrono::seconds(15));
         fPreviousSsl = QSslConfiguration::defaultConfiguration();
         QSslConfiguration trusting = fPreviousSsl;
         trusting.addCaCertificate(identity.certificate);
@@ -173,6 +174,13 @@ protected:
         SetDefaultHttpTimeout(fPreviousTimeout);
         SetAppUpdateFileName(QString());
         SettingsFixture::TearDown();
+    }
+
+    // A server that never answers the route: requests give up after a short wait.
+    void SilentServer(const QString& route)
+    {
+        SetDefaultHttpTimeout(std::chrono::milliseconds(400));
+        server.setSilentRoute(route);
     }
 
     // An installer that writes its arguments into the marker file.

@@ -166,7 +166,7 @@ TEST_F(UpdaterTest, AddressesOtherThanPlainHttpsAreRefused)
 
 TEST_F(UpdaterTest, ServerThatNeverAnswers)
 {
-    server.setSilentRoute(cService);
+    SilentServer(cService);
     _Ini().WriteString(u"Program"_s, u"PozorNaNormy"_s, u"Změna normy"_s);
 
     EXPECT_FALSE(Run(0));

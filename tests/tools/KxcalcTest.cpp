@@ -99,6 +99,21 @@ TEST_F(KxcalcTest, AFileThatCannotBeReadIsLeftAloneWithAMessage)
     }
 }
 
+TEST_F(KxcalcTest, ADamagedDocumentIsReportedAndNeverWrittenBack)
+{
+    // Cut off mid-section, its compartment naming rooms that are not there.
+    const QString in = dir.filePath(u"useknuty.kxc"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KX_TEST_DATA_DIR) + u"/model/damaged/useknuty.kxc"_s, in));
+    const QByteArray before = Bytes(in);
+    const Outcome r = Kxcalc({in});
+    EXPECT_EQ(2, r.code);
+    EXPECT_TRUE(r.err.contains(u"Dokument je poškozený, neukládá se:"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"je useknutý"_s)) << r.err.toStdString();
+    EXPECT_EQ(1, r.err.count(u"nenalezeny!"_s)) << "one message for all the missing rooms";
+    EXPECT_EQ(before, Bytes(in));
+    EXPECT_EQ(QStringList{u"useknuty.kxc"_s}, QDir(dir.path()).entryList(QDir::Files | QDir::Hidden));
+}
+
 TEST_F(KxcalcTest, AnOutputThatCannotBeWrittenKeepsTheOldFile)
 {
     const QString in = dir.filePath(u"kancelare.kxc"_s);

@@ -108,6 +108,20 @@ QString StoredForm(const QString& value)
 }
 
 
+// An integer value is written in decimal; a hexadecimal form ("$10", "0x10") is no number the
+// program stored or a user typed, so it reads as not an integer.
+bool IsDecimalForm(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    qsizetype i = !t.isEmpty() && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+    if (i == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    return true;
+}
+
 QString QuotedForLog(const QString& value)
 {
     QString out = value;
@@ -255,6 +269,26 @@ void DataSection::Delete(qsizetype i)
     }
 }
 
+void DataSection::DeleteName(QStringView name)
+{
+    const qsizetype i = IndexOfName(name);
+    if (i < 0)
+        return;
+    if (fShadowed == 0) {
+        Delete(i);
+        return;
+    }
+    // One pass however many duplicates there are.
+    QStringList kept;
+    kept.reserve(fLines.size());
+    for (const QString& line : std::as_const(fLines)) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || !FoldedKeyEqual()(NameOf(line, eq), name))
+            kept.append(line);
+    }
+    Assign(std::move(kept));
+}
+
 void DataSection::Clear()
 {
     fLines.clear();
@@ -390,10 +424,15 @@ void tDataFile::AppendFrom(QStringList&& lines)
     flush();
 }
 
-// Sections without a name or lines and the defaults section are never saved.
+// Sections without a name or lines and the defaults section are never saved. Only the section of
+// that name (with the backslash a parsed header gets) is the defaults: an object whose name holds
+// the word keeps its section.
 bool tDataFile::IsSaved(const SectionItem& s)
 {
-    return !s.name.isEmpty() && !s.lines.IsEmpty() && !s.name.contains(QStringView(cIMplicName));
+    QStringView name(s.name);
+    if (name.endsWith(u'\\'))
+        name.chop(1);
+    return !s.name.isEmpty() && !s.lines.IsEmpty() && name.compare(QStringView(cIMplicName), Qt::CaseInsensitive) != 0;
 }
 
 void tDataFile::SaveTo(QStringList& lines) const
@@ -588,9 +627,9 @@ QString tDataFile::StoredText(QStringView stored)
 
 int tDataFile::StoredInteger(QStringView stored, int def)
 {
-    if (stored.startsWith(QStringView(EscMarker)))
-        return StrToIntDef(TrimBlanks(StoredText(stored)), def);
-    return StrToIntDef(TrimBlanks(stored), def);
+    const QString text = stored.startsWith(QStringView(EscMarker)) ? StoredText(stored) : QString();
+    const QStringView value = TrimBlanks(text.isNull() ? stored : QStringView(text));
+    return IsDecimalForm(value) ? StrToIntDef(value, def) : def;
 }
 
 double tDataFile::StoredFloat(QStringView stored, double def)
@@ -605,9 +644,11 @@ double tDataFile::StoredFloat(QStringView stored, double def)
 
 bool tDataFile::StoredBool(QStringView stored)
 {
-    if (stored.startsWith(QStringView(EscMarker)))
-        return StrToInt(StoredText(stored)) != 0;
-    return StrToInt(stored) != 0;
+    const QString text = stored.startsWith(QStringView(EscMarker)) ? StoredText(stored) : QString();
+    const QStringView value = text.isNull() ? stored : QStringView(text);
+    if (!IsDecimalForm(value))
+        KX_THROW(EConvertError, u"'%1' není platná celočíselná hodnota"_s.arg(value));
+    return StrToInt(value) != 0;
 }
 
 QString tDataFile::ReadString(const QString& section, const QString& key, const QString& def)
@@ -654,11 +695,12 @@ QString tDataFile::ReadCommaText(const QString& section, const QString& key, con
 
 void tDataFile::SetValue(DataSection& section, const QString& key, const QString& value)
 {
-    const qsizetype i = section.IndexOfName(key);
     if (value.isEmpty()) {
-        if (i >= 0)
-            section.Delete(i);
-    } else if (i >= 0) {
+        section.DeleteName(key);
+        return;
+    }
+    const qsizetype i = section.IndexOfName(key);
+    if (i >= 0) {
         section.SetLine(i, key + u'=' + value);
     } else {
         section.Add(key + u'=' + value);
@@ -746,11 +788,8 @@ void tDataFile::DeleteValue(const QString& section, const QString& key, bool Vse
             s.Assign(kept);
         return;
     }
-    for (const QString& name : {key, NameDataType(key)}) {
-        const qsizetype i = s.IndexOfName(name);
-        if (i >= 0)
-            s.Delete(i);
-    }
+    s.DeleteName(key);
+    s.DeleteName(NameDataType(key));
 }
 
 void tDataFile::RenameAllNames(const QString& oldName, const QString& newName)

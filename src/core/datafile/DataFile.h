@@ -96,6 +96,9 @@ public:
     void Add(const QString& line);
     void SetLine(qsizetype i, const QString& line);
     void Delete(qsizetype i);
+    // Removes every line of that name: with the first gone, a later duplicate would read as the
+    // value again, an old one.
+    void DeleteName(QStringView name);
     void Clear();
     void Assign(QStringList lines);
     // Drops, in one pass, every line whose name the predicate accepts; true when any went.

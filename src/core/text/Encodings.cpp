@@ -55,13 +55,25 @@ QByteArray ZCompress(QByteArrayView data, int level)
     return out;
 }
 
-QByteArray ZDecompress(QByteArrayView data)
+qsizetype ZDecompressLimit(qsizetype compressedSize)
+{
+    // deflate never packs more than 1032 bytes into one; a document holds some tens of megabytes.
+    constexpr qsizetype kMaxRatio = 1032;
+    constexpr qsizetype kCeiling = qsizetype(256) << 20;
+    if (compressedSize <= 0)
+        return 0;
+    return compressedSize >= kCeiling / kMaxRatio ? kCeiling : compressedSize * kMaxRatio + 64;
+}
+
+QByteArray ZDecompress(QByteArrayView data, qsizetype limit)
 {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         KX_THROW(EZlibError, u"Chyba dekomprese dat"_s);
+    if (limit < 0)
+        limit = ZDecompressLimit(data.size());
     QByteArray out;
-    out.resize(std::max<qsizetype>(64, data.size() * 4));
+    out.resize(std::clamp<qsizetype>(data.size() * 4, 64, std::max<qsizetype>(64, limit)));
     const auto* in = reinterpret_cast<const Bytef*>(data.data());
     qsizetype inPos = 0;
     qsizetype outPos = 0;
@@ -70,8 +82,13 @@ QByteArray ZDecompress(QByteArrayView data)
         const qsizetype inLeft = data.size() - inPos;
         zs.next_in = const_cast<Bytef*>(in + inPos);
         zs.avail_in = static_cast<uInt>(std::min<qsizetype>(inLeft, std::numeric_limits<uInt>::max()));
-        if (out.size() - outPos == 0)
-            out.resize(out.size() * 2);
+        if (out.size() - outPos == 0) {
+            if (out.size() >= limit) {
+                inflateEnd(&zs);
+                KX_THROW(EZlibError, u"Komprimovaná data se rozbalují na víc než %1 bajtů; hodnota je poškozena."_s.arg(limit));
+            }
+            out.resize(std::min(out.size() * 2, limit));
+        }
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + outPos);
         zs.avail_out = static_cast<uInt>(std::min<qsizetype>(out.size() - outPos, std::numeric_limits<uInt>::max()));
         const uInt availIn = zs.avail_in;

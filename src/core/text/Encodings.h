@@ -7,9 +7,13 @@
 namespace kx {
 
 // zlib stream format (with header), default level unless given. ZDecompress raises EZlibError
-// for data that is not a complete valid zlib stream.
+// for data that is not a complete valid zlib stream, and for data that would inflate past
+// the limit (ZDecompressLimit of its length unless given): a small crafted value never costs gigabytes.
 QByteArray ZCompress(QByteArrayView data, int level = -1);
-QByteArray ZDecompress(QByteArrayView data);
+QByteArray ZDecompress(QByteArrayView data, qsizetype limit = -1);
+// The most bytes compressed data of that length may inflate to: what zlib's best ratio can
+// justify, and never more than a generous multiple of a whole document.
+qsizetype ZDecompressLimit(qsizetype compressedSize);
 
 // Storable encodings of texts and byte streams; they are part of the file formats.
 // UTF-16LE bytes of the text, zlib, upper-case hex digits. Empty text gives empty digits.

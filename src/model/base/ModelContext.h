@@ -15,6 +15,15 @@ public:
     bool TiskJmenPromennych = false;
     // The insert-without-asking answer of the name dialog while objects are pasted.
     bool ForAll = false;
+    // What reading the document found damaged, one finding a line, by name; the lists and objects
+    // add to it and leave the damaged text as it is, so that a save cannot lose or invent anything.
+    QStringList Poskozeni;
+    // Adds a finding once: the lists and objects are read again and again while a document is open.
+    void Poskozeno(const QString& finding)
+    {
+        if (!Poskozeni.contains(finding))
+            Poskozeni.append(finding);
+    }
 };
 
 // The document's context, made on first use for a document that has none yet (the owner of a

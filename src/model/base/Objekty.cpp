@@ -13,6 +13,8 @@
 #include <QMetaProperty>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -43,11 +45,43 @@ bool SameGUID(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString ItemsAsCommaText(const QList<tPolItem>& items)
+void tStrayEntries::Add(int before, const QString& text)
 {
+    const auto at = std::upper_bound(fEntries.begin(), fEntries.end(), before,
+                                     [](int b, const Entry& e) { return b < e.before; });
+    fEntries.insert(at, {before, text});
+}
+
+void tStrayEntries::MemberRemoved(int index)
+{
+    for (Entry& e : fEntries)
+        if (e.before > index)
+            --e.before;
+}
+
+QList<tPolItem> tStrayEntries::Merged(const QList<tPolItem>& members) const
+{
+    if (fEntries.isEmpty())
+        return members;
+    QList<tPolItem> out;
+    out.reserve(members.size() + fEntries.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        for (; next < fEntries.size() && fEntries[next].before <= i; ++next)
+            out.append({fEntries[next].text, nullptr});
+        out.append(members[i]);
+    }
+    for (; next < fEntries.size(); ++next)
+        out.append({fEntries[next].text, nullptr});
+    return out;
+}
+
+QString ItemsAsCommaText(const QList<tPolItem>& items, const tStrayEntries& stray)
+{
+    const QList<tPolItem> all = stray.Merged(items);
     QStringList texts;
-    texts.reserve(items.size());
-    for (const tPolItem& item : items)
+    texts.reserve(all.size());
+    for (const tPolItem& item : all)
         texts.append(item.object ? item.object->ReadGUID() : item.text);
     return ToCommaText(texts);
 }
@@ -104,10 +138,18 @@ const QString& tPol::ReadGUID()
     return fGUID;
 }
 
+int VerzeDokumentu(tDataFile& data)
+{
+    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s,
+                                       ModelContext(&data).PrevodVerze ? 0 : cVerzeDokumentu);
+    // A negative version is damage, not an old document: it never selects the name-keyed sections.
+    return verze < 0 ? cVerzeDokumentu : verze;
+}
+
 int tPol::GetVerze()
 {
     if (fVerze == 0)
-        fVerze = Doc().ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
+        fVerze = VerzeDokumentu(Doc());
     return fVerze;
 }
 

@@ -44,6 +44,8 @@ enum : int {
 // Section of the document-wide keys and of the desktop state.
 inline constexpr char16_t cObjektSection[] = u"\\Objekt\\";
 inline constexpr char16_t cDesktopSection[] = u"\\Desktop\\";
+// The document version this program reads and writes ("\Desktop\" key "Verze").
+inline constexpr int cVerzeDokumentu = 5;
 
 // Section prefixes of the object kinds, spelled as the documents store them.
 inline constexpr char16_t idUsek[] = u"\\Úsek";
@@ -88,6 +90,10 @@ public:
 // "ano" or "ne", else "ano"/"ne".
 QString YesNoText(bool value, const QString& aFormat);
 
+// The document's version as its objects read it: 0 when missing during a conversion, the current
+// version otherwise; a negative one counts as the current version.
+int VerzeDokumentu(tDataFile& data);
+
 // True for "{...}" texts that convert to a GUID.
 bool isGUID(const QString& text);
 // A new GUID in braces form.
@@ -97,15 +103,43 @@ bool SameGUID(const QString& a, const QString& b);
 
 class tPol;
 
-// An item of an object list: the visible text and, usually, the object it holds.
+// An item of an object list: the visible text and the object it holds (none only while a new
+// item is being named).
 struct tPolItem
 {
     QString text;
     tPol* object = nullptr;
 };
 
-// Comma text of the items: an item's object contributes its GUID, other items their text.
-QString ItemsAsCommaText(const QList<tPolItem>& items);
+// The entries of a stored object list that hold no object (damaged ones, or a room that another
+// compartment holds): kept apart from the members, each before the member it preceded when read,
+// so that the list is written back as it was while counts, calculations and prints see members only.
+class tStrayEntries
+{
+public:
+    struct Entry
+    {
+        int before = 0; // the index of the member it precedes; the member count for the end
+        QString text;
+    };
+
+    // Entries stay in list order: one added before an earlier member goes in front of later ones.
+    void Add(int before, const QString& text);
+    void Clear() { fEntries.clear(); }
+    bool IsEmpty() const { return fEntries.isEmpty(); }
+    const QList<Entry>& Entries() const { return fEntries; }
+    // The member of that index left the list: the entries behind it keep their neighbours.
+    void MemberRemoved(int index);
+    // The members with the entries in their places (as items without an object): the stored order.
+    QList<tPolItem> Merged(const QList<tPolItem>& members) const;
+
+private:
+    QList<Entry> fEntries;
+};
+
+// Comma text of the items: an item's object contributes its GUID, other items their text; the
+// stray entries go back in their places.
+QString ItemsAsCommaText(const QList<tPolItem>& items, const tStrayEntries& stray = {});
 // Per item the object's GUID or the item text, with the item's object kept.
 QList<tPolItem> GUIDlist(const QList<tPolItem>* items);
 

@@ -53,6 +53,7 @@ void tSeznam::DeleteItem(int index)
 {
     fItems.removeAt(index);
     fOwned.erase(fOwned.begin() + index);
+    fStray.MemberRemoved(index);
     // The positions behind it move, and a later item of the same key may become the first.
     ForgetKeys();
     if (fIndex >= Count())
@@ -194,7 +195,7 @@ void tSeznam::wIndex(int index)
 int tSeznam::Verze()
 {
     if (fVerze == 0)
-        fVerze = Data->ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, ModelContext(Data).PrevodVerze ? 0 : 5);
+        fVerze = VerzeDokumentu(*Data);
     return fVerze;
 }
 
@@ -224,10 +225,49 @@ void tSeznam::AssignItems()
 {
     const QStringList names = Load();
     Clear();
+    // GUID-keyed lists: an entry that names no object's section is kept apart as its text and
+    // reported; an object made for it would get a fresh GUID and be saved.
+    const bool guids = NewPol && Data && Verze() >= 2;
+    tModelContext* damage = guids ? &ModelContext(*Data) : nullptr;
     for (const QString& name : names) {
         const QString trimmed = name.trimmed();
+        if (guids && trimmed.isEmpty()) {
+            damage->Poskozeno(u"Seznam „%1“ obsahuje prázdnou položku."_s.arg(N1));
+            continue;
+        }
+        if (guids && !isGUID(trimmed)) {
+            damage->Poskozeno(u"Položka „%1“ seznamu „%2“ není GUID žádného objektu."_s.arg(trimmed, N1));
+            fStray.Add(Count(), name);
+            continue;
+        }
+        // Making an object reads and writes its section, which adds the section when it is missing.
+        const qsizetype sections = Data ? Data->Count() : 0;
         std::unique_ptr<tPol> p = NewPol ? NewPol(trimmed) : nullptr;
-        const QString text = p ? p->VisibleName() : name;
+        if (guids && p) {
+            const QString section = p->Section();
+            bool added = false;
+            for (qsizetype i = sections; i < Data->Count() && !added; ++i)
+                added = Data->SectionName(i).compare(section, Qt::CaseInsensitive) == 0;
+            QString finding;
+            if (added || !Data->SectionExists(section) || Data->FindSection(section).IsEmpty())
+                finding = u"Položka „%1“ seznamu „%2“: sekce „%3“ v dokumentu chybí."_s.arg(trimmed, N1, section);
+            else if (!SameGUID(p->ReadGUID(), trimmed))
+                finding = u"Sekce „%1“ (položka seznamu „%2“) nese GUID %3 jiného objektu."_s.arg(section, N1, p->ReadGUID());
+            if (!finding.isEmpty()) {
+                damage->Poskozeno(finding);
+                // What the making added goes with the object: saved, it would make the entry whole.
+                p.reset();
+                while (Data->Count() > sections)
+                    Data->DeleteSection(Data->SectionName(Data->Count() - 1));
+                fStray.Add(Count(), name);
+                continue;
+            }
+        }
+        if (!p) {
+            fStray.Add(Count(), name);
+            continue;
+        }
+        const QString text = p->VisibleName();
         AddItem(text, std::move(p));
     }
 }
@@ -262,7 +302,7 @@ void tSeznam::Write()
 {
     if (tPol* p = AktPol())
         p->Write();
-    Data->WriteString(Section(), N1, wsString, ItemsAsCommaText(fItems));
+    Data->WriteString(Section(), N1, wsString, ItemsAsCommaText(fItems, fStray));
     Data->WriteInteger(Section(), N2, fIndex);
 }
 
@@ -278,6 +318,7 @@ void tSeznam::Clear()
 {
     fItems.clear();
     fOwned.clear();
+    fStray.Clear();
     ForgetKeys();
     fIndex = -1;
     Changed();

@@ -62,7 +62,10 @@ public:
     tSeznam& operator=(const tSeznam&) = delete;
 
     // --- Items ---
+    // The members: every item holds its object (only a new item being named has none yet).
     const QList<tPolItem>& Items() const noexcept { return fItems; }
+    // The stored entries that hold no object, kept for the save.
+    const tStrayEntries& Stray() const noexcept { return fStray; }
     tPol* rPol(int index) const;
     tPol* AktPol() const { return rPol(fIndex); }
     tPol& WorkPol() const;
@@ -156,6 +159,7 @@ private:
 
     QList<tPolItem> fItems;
     std::vector<std::unique_ptr<tPol>> fOwned;
+    tStrayEntries fStray;
     int fIndex = -1;
     mutable KeyIndex fKeys;
 };

@@ -32,7 +32,17 @@ tUsek::tUsek(const QString& iName, IVypocet* iEditor, tDataFile* iData)
 {
 }
 
-tUsek::~tUsek() = default;
+tUsek::~tUsek()
+{
+    // A room must not keep a compartment that is gone (one made for a damaged list entry and
+    // dropped, or one of a list read again).
+    if (!mMistnosti)
+        return;
+    for (const tPolItem& item : fMistnosti)
+        if (mMistnosti->Holds(item.object))
+            if (auto* room = dynamic_cast<tMistnost*>(item.object); room && room->Usek() == this)
+                room->SetUsek(nullptr);
+}
 
 void tUsek::Created()
 {
@@ -131,41 +141,69 @@ void tUsek::ReadMistnosti()
     if (Doc().FindSection(Section()).IndexOfName(u"PocetMistnosti"_s) < 0)
         WriteInteger(u"PocetMistnosti"_s, static_cast<int>(entries.size()));
     fMistnosti.clear();
+    fStrayRooms.Clear();
     for (const QString& entry : entries)
-        fMistnosti.append({entry, nullptr});
+        fStrayRooms.Add(0, entry);
     AssignMistnosti();
 }
 
 void tUsek::AssignMistnosti()
 {
-    // Without the document's room list (a bare compartment) the entries stay as they are.
+    // Without the document's room list (a bare compartment) the entries stay apart as they are.
     if (!mMistnosti)
         return;
+    // Every entry in its stored order, the bound rooms with their objects.
+    const QList<tPolItem> entries = fStrayRooms.Merged(fMistnosti);
+    fMistnosti.clear();
+    fStrayRooms.Clear();
     bool changed = false;
-    for (int i = 0; i < fMistnosti.size();) {
-        const QString entry = fMistnosti[i].text.trimmed();
+    QStringList missing;
+    // The compartments of the document now: a room's compartment pointer may be left from a list
+    // that was read again, and only a live one holds the room.
+    QSet<const tPol*> live;
+    if (tUseky* useky = fEditor->Useky())
+        for (const tPolItem& item : useky->Items())
+            if (item.object)
+                live.insert(item.object);
+    for (const tPolItem& item : entries) {
+        const QString entry = item.text.trimmed();
         // A room bound before is kept only while the room list still holds it: the list may
         // have made its rooms anew. The list's own index finds the others by GUID, then by name.
-        tPol* found = mMistnosti->Holds(fMistnosti[i].object) ? fMistnosti[i].object : nullptr;
+        tPol* found = mMistnosti->Holds(item.object) ? item.object : nullptr;
         if (!found)
             found = mMistnosti->rPol(mMistnosti->IndexOfGUID(entry));
         if (!found)
             found = mMistnosti->rPol(mMistnosti->IndexOfObjectName(entry));
         if (!found) {
-            fEditor->ShowError(Format(u"Úsek: %s\r\rMístnost ", {Name}) + u'"' + entry + u'"' + u" nenalezena!"_s,
-                               u"Pozor"_s);
-            fMistnosti.removeAt(i);
+            missing.append(u'"' + entry + u'"');
             changed = true;
             continue;
         }
         if (auto* room = dynamic_cast<tMistnost*>(found)) {
+            // A room belongs to one compartment, the first that names it; the entry of another
+            // is kept apart as it is written and leaves the room's own record alone.
+            if (room->Usek() && room->Usek() != this && live.contains(room->Usek())) {
+                if (Data)
+                    ModelContext(*Data).Poskozeno(u"Místnost „%1“ patří úseku „%2“ i úseku „%3“; počítá se jen v prvním."_s.arg(
+                        room->Name, room->Usek()->Name, Name));
+                fStrayRooms.Add(PocMistnosti(), entry);
+                continue;
+            }
             room->SetUsek(this);
             if (fMimoReady)
                 room->NulujZastupce();
         }
-        fMistnosti[i] = {found->VisibleName(), found};
-        ++i;
+        fMistnosti.append({found->VisibleName(), found});
     }
+    // One message for all the rooms not found, however many they are.
+    if (!missing.isEmpty())
+        fEditor->ShowError(Format(u"Úsek: %s\r\r", {Name}) + (missing.size() == 1 ? u"Místnost "_s : u"Místnosti "_s) +
+                               missing.join(u", "_s) + (missing.size() == 1 ? u" nenalezena!"_s : u" nenalezeny!"_s),
+                           u"Pozor"_s);
+    // The dropped entries make the document damaged: a save would write the loss as complete.
+    if (!missing.isEmpty() && Data)
+        ModelContext(*Data).Poskozeno(u"Úsek „%1“ uvádí místnosti, které v dokumentu nejsou: %2."_s.arg(
+            Name, missing.join(u", "_s)));
     if (changed)
         fEditor->Modified();
 }
@@ -187,6 +225,7 @@ void tUsek::ReleaseMistnost(tPol& room)
         if (fMistnosti[i].object != &room)
             continue;
         fMistnosti.removeAt(i);
+        fStrayRooms.MemberRemoved(i);
         if (auto* m = dynamic_cast<tMistnost*>(&room))
             m->SetUsek(nullptr);
         UkazMistnosti();
@@ -331,7 +370,7 @@ void tUsek::Read()
 
 void tUsek::Write()
 {
-    WriteStr(u"Místnosti"_s, ItemsAsCommaText(fMistnosti), true);
+    WriteStr(u"Místnosti"_s, ItemsAsCommaText(fMistnosti, fStrayRooms), true);
     WriteInteger(u"PocetMistnosti"_s, PocMistnosti());
     tPol::Write();
     fVCesty->Write();
@@ -348,6 +387,7 @@ void tUsek::Delete()
         if (auto* room = dynamic_cast<tMistnost*>(item.object))
             room->SetUsek(nullptr);
     fMistnosti.clear();
+    fStrayRooms.Clear();
     tPol::Delete();
 }
 

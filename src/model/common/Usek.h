@@ -63,11 +63,15 @@ public:
     void ReleaseMistnost(tPol& room) override;
     void MoveMistnost(int Odkud, int Kam);
     void UpdateMistnosti() override;
+    // The own rooms, each with its object.
     const QList<tPolItem>& MojeMistnosti() const { return fMistnosti; }
+    // The entries of the stored room list that hold no own room (a room another compartment
+    // holds; all of them in a compartment without the document's room list), kept for the save.
+    const tStrayEntries& StrayRooms() const { return fStrayRooms; }
     int PocMistnosti() const { return static_cast<int>(fMistnosti.size()); }
     // Own room by shown name; null when absent.
     tMistnost* Mistnost(const QString& name) const;
-    // Own room by index; "Index (%d) Vyssi rozsah!" out of range or for an empty slot.
+    // Own room by index; "Index (%d) Vyssi rozsah!" out of range.
     tMistnost* MistnostI(int index) const;
     tPol* UsekByName(const QString& text) const;
     tPol* Budova();
@@ -200,7 +204,7 @@ protected:
     int FSkupina34 = 0;
 
 private:
-    // Own room by index, null out of range or for an entry without a room.
+    // Own room by index, null out of range.
     tMistnost* MistnostAt(int i) const;
     // The editor's room list of the shown compartment is told that the own rooms changed.
     void UkazMistnosti();
@@ -214,6 +218,7 @@ private:
 
     IVypocet* fEditor = nullptr;
     QList<tPolItem> fMistnosti;
+    tStrayEntries fStrayRooms;
     QStringList fMimo;
     bool fMimoReady = false;
     std::unique_ptr<tSeznamVar> fVOdstupu;

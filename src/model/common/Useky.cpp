@@ -159,6 +159,8 @@ void tUseky::PastePol(const QStringList& S)
 
     // Room blocks are cut out; with rooms each goes to the room list first.
     QList<tPol*> pastedRooms;
+    // The room that was selected before the paste is selected again when the paste is undone.
+    tPol* selectedRoom = fMistnosti ? fMistnosti->AktPol() : nullptr;
     auto undoRooms = [&] {
         for (tPol* room : pastedRooms) {
             for (int i = 0; i < fMistnosti->Count(); ++i)
@@ -168,6 +170,14 @@ void tUseky::PastePol(const QStringList& S)
                     break;
                 }
         }
+        if (pastedRooms.isEmpty())
+            return;
+        for (int i = 0; i < fMistnosti->Count(); ++i)
+            if (fMistnosti->rPol(i) == selectedRoom && fMistnosti->rIndex() != i) {
+                fMistnosti->wIndex(i);
+                fMistnosti->ChangePol();
+                break;
+            }
     };
     if (fWindow)
         fWindow->StartCopy();

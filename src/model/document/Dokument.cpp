@@ -10,9 +10,13 @@
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,6 +83,7 @@ tDokument::tDokument(std::unique_ptr<tDataFile> data)
       fEditor04(std::make_unique<tEditor>(*this, 4))
 {
     ModelContext(*fData); // made here, before a worker can read it
+    NajdiPoskozeni();
     const QString objekt = QString::fromUtf16(cObjektSection);
     for (const QString& name : FromCommaText(fData->ReadCommaString(objekt, u"Budovy"_s, QString())))
         if (!name.trimmed().isEmpty())
@@ -104,6 +109,30 @@ tDokument::tDokument(std::unique_ptr<tDataFile> data)
     UpdateBudovy();
 }
 
+void tDokument::NajdiPoskozeni()
+{
+    // Sections the lists cannot tell apart (one name twice) or cannot name (a control character in
+    // the header); both stay in the document and are saved as they are, but nothing can edit them.
+    QStringList& damage = Context().Poskozeni;
+    fChybaVerze = ChybaVerze(*fData);
+    if (!fChybaVerze.isEmpty())
+        damage.append(fChybaVerze);
+    QHash<QString, int> seen;
+    for (qsizetype i = 0; i < fData->Count(); ++i) {
+        const QString& name = fData->SectionName(i);
+        const bool control = std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        if (control) {
+            QString shown = name;
+            for (QChar& c : shown)
+                if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                    c = u'?';
+            damage.append(u"Záhlaví sekce „%1“ obsahuje řídicí znak."_s.arg(shown));
+        }
+        if (++seen[name.toCaseFolded()] == 2 && !name.isEmpty())
+            damage.append(u"Sekce „%1“ je v dokumentu vícekrát."_s.arg(name));
+    }
+}
+
 void tDokument::VyberAktualni(tSeznam& list)
 {
     // The variant pages click their lists down to the items; so do we, or the lists would save
@@ -125,22 +154,64 @@ std::unique_ptr<tDokument> tDokument::Open(const QString& fileName)
     // The program starts a new document from a missing file; a calculation of one is a mistake.
     if (!QFileInfo(fileName).isFile())
         KX_THROW(EFileError, u"Soubor „%1“ neexistuje."_s.arg(QDir::toNativeSeparators(fileName)));
-    auto data = tDataFile::CreateFromFile(fileName);
+    const QByteArray bytes = ReadFileBytes(fileName);
+    auto data = std::make_unique<tDataFile>(tDataFile::DecodeLines(bytes));
     // An empty or truncated file, or one of another kind, decodes to no section at all.
     if (data->Count() == 0)
         KX_THROW(EFileError, u"Soubor „%1“ není výpočtový soubor."_s.arg(QDir::toNativeSeparators(fileName)));
+    if (const QString verze = ChybaVerze(*data); !verze.isEmpty())
+        KX_THROW(EFileError, u"Soubor „%1“: %2 Bez okna ho nelze otevřít ani jen pro čtení."_s.arg(
+                                 QDir::toNativeSeparators(fileName), verze));
+    // Every save ends the last line: a file without that end was cut off, mid-section or later.
+    const bool ended = bytes.endsWith('\n') || bytes.endsWith('\r') || bytes.endsWith(QByteArrayView("\n\0", 2)) ||
+                       bytes.endsWith(QByteArrayView("\r\0", 2));
+    if (!ended)
+        ModelContext(*data).Poskozeno(
+            u"Soubor „%1“ je useknutý: poslední sekce „%2“ nekončí."_s.arg(QDir::toNativeSeparators(fileName),
+                                                                         data->SectionName(data->Count() - 1)));
     return std::make_unique<tDokument>(std::move(data));
+}
+
+QString tDokument::ChybaVerze(tDataFile& data)
+{
+    const DataSection& desktop = data.FindSection(QString::fromUtf16(cDesktopSection));
+    const qsizetype at = desktop.IndexOfName(u"verze");
+    // No version is a document of the first versions: it is converted.
+    if (at < 0)
+        return QString();
+    const QString text = desktop.ValueFromIndex(at).trimmed();
+    // The data file reads only a decimal integer in range; anything else reads as the default.
+    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, -1);
+    if (verze >= 0 && verze <= cVerzeDokumentu)
+        return QString();
+    return u"Dokument má verzi „%1“, kterou tento program nezná (zná verze 0 až %2); nepočítá se ani neukládá."_s.arg(
+        text, QString::number(cVerzeDokumentu));
 }
 
 std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& id, bool usek)
 {
-    // The object's own section says which family makes it; a new object falls to ČSN 73 0802.
-    const int norma = fData->ReadInteger(id + u'\\' + name + u'\\', u"Norma"_s, nCSN730802);
+    // The object's own section says which family makes it; a new object falls to ČSN 73 0802. A
+    // stored one without its code is damaged: it would be calculated as ČSN 73 0802 and saved
+    // with the code 0, which no standard has.
+    const QString section = id + u'\\' + name + u'\\';
+    const bool stored = isGUID(name) && fData->SectionExists(section) && !fData->FindSection(section).IsEmpty();
+    const QString code = fData->ReadString(section, u"Norma"_s, QString()).trimmed();
+    const bool missing = stored && code.isEmpty();
+    const int norma = code.isEmpty() ? nCSN730802 : fData->ReadInteger(section, u"Norma"_s, 0);
+    static const QSet<int> known = {nCSN730802,    nCSN730804,    nCSN730833, nCSN730835,
+                                    nCSN730842,    nCSN730845,    nCSN730834_02, nCSN730834_04};
     const int main = norma > 100 ? norma % 10 : norma;
     const int rodina = main == nCSN730804 || main == nCSN730842 || main == nCSN730845 ? 4 : 2;
     tEditor& editor = rodina == 4 ? *fEditor04 : *fEditor02;
     const tRodina r = Rodina(rodina);
-    return usek ? r.NewUsek(name, &editor, fData.get()) : r.NewMistnost(name, &editor, fData.get());
+    std::unique_ptr<tPol> p = usek ? r.NewUsek(name, &editor, fData.get()) : r.NewMistnost(name, &editor, fData.get());
+    if (usek && (missing || !known.contains(norma))) {
+        // Calculated as ČSN 73 0802 it would give results of a standard nobody chose.
+        fNeznamaNorma.insert(p->ReadGUID().toCaseFolded());
+        Context().Poskozeno(missing ? u"Úsek „%1“ nemá kód normy; nepočítá se."_s.arg(p->Name)
+                                    : u"Úsek „%1“ má neznámý kód normy „%2“; nepočítá se."_s.arg(p->Name, code));
+    }
+    return p;
 }
 
 QList<tPol*> tDokument::Budovy() const
@@ -189,11 +260,19 @@ void tDokument::UpdateBudovy()
 int tDokument::Prepocitej()
 {
     fVysledky.clear();
+    // Results of a version this program does not know would be written as the current version.
+    if (!fChybaVerze.isEmpty())
+        KX_THROW(Exception, fChybaVerze);
     int errors = 0;
     for (const tPolItem& item : fUseky->Items()) {
         tPol* usek = item.object;
         if (!usek)
             continue;
+        if (fNeznamaNorma.contains(usek->ReadGUID().toCaseFolded())) {
+            fVysledky.append({usek->VisibleName(), false, u"Neznámý kód normy; úsek se nepočítá."_s});
+            ++errors;
+            continue;
+        }
         try {
             usek->Recalc();
         } catch (const ECalcError& e) {
@@ -235,6 +314,9 @@ void tDokument::Zapis()
 
 void tDokument::SaveToFile(const QString& fileName)
 {
+    if (Poskozeny())
+        KX_THROW(EFileError, u"Dokument je poškozený, neukládá se (poškození by se zapsalo jako úplný dokument):\n"_s +
+                                 Poskozeni().join(u'\n'));
     Zapis();
     fData->SaveToFile(fileName);
 }

@@ -6,6 +6,7 @@
 #include "model/common/Useky.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -39,8 +40,12 @@ public:
     tDokument& operator=(const tDokument&) = delete;
 
     // Reads a .KXC file; raises EFileError with a Czech message when the file is missing, cannot
-    // be read or holds no section of a calculation document.
+    // be read, holds no section of a calculation document or is of a version this program does
+    // not know (a window opens such a file read-only; without one it is refused).
     static std::unique_ptr<tDokument> Open(const QString& fileName);
+    // The message for a stored document version other than 0 to the current one (newer, negative,
+    // not an integer); empty when the version can be read.
+    static QString ChybaVerze(tDataFile& data);
 
     tDataFile& Data() const { return *fData; }
     // The document's own flags and options (conversion, print mode); set the conversion flags on
@@ -73,7 +78,13 @@ public:
     // Writes the model into the document: the lists and their current objects.
     void Zapis();
     // Writes the model and saves the document atomically (a temporary file renamed over the target).
+    // A damaged document is not saved (EFileError): its damage would be written back as complete;
+    // a window asks first.
     void SaveToFile(const QString& fileName);
+    // What reading found damaged (cut-off file, list entries naming no object, duplicate sections,
+    // unknown standard codes, a room of two compartments), one finding a line, by name.
+    const QStringList& Poskozeni() const { return Context().Poskozeni; }
+    bool Poskozeny() const { return !Poskozeni().isEmpty(); }
     // The model changed the document while reading it (a room that was not found was dropped).
     bool Modified() const { return fModified; }
 
@@ -98,6 +109,7 @@ private:
     class tEditor;
     static void VyberAktualni(tSeznam& list);
     std::unique_ptr<tPol> NewObject(const QString& name, const QString& id, bool usek);
+    void NajdiPoskozeni();
 
     std::unique_ptr<tDataFile> fData;
     std::unique_ptr<tEditor> fEditor02;
@@ -106,6 +118,9 @@ private:
     std::unique_ptr<tMistnosti> fMistnosti;
     std::unique_ptr<tUseky> fUseky;
     bool fModified = false;
+    // Compartments whose standard code the program does not know: never calculated.
+    QSet<QString> fNeznamaNorma; // folded GUIDs
+    QString fChybaVerze;
     QList<tVysledek> fVysledky;
 };
 

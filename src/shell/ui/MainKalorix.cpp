@@ -8,6 +8,7 @@
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
 #include "core/ui/FormPlacement.h"
+#include "core/ui/HintPause.h"
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
 #include "database/DatabaseHost.h"
@@ -220,6 +221,7 @@ T_MainKalorix::~T_MainKalorix()
 void T_MainKalorix::FormCreate()
 {
     T_Ini& ini = _Ini();
+    SetHintHidePause(ini.ReadInteger(cProgram, u"HideHintPause"_s, HintHidePause()));
     SetFormatUprav(ini.ReadString(cProgram, u"Format"_s, u"%n"_s));
     SetFormatOdstupu(ini.ReadString(cProgram, u"FormatOdstupu"_s, u"%n"_s));
     Normy = -1;

@@ -610,6 +610,12 @@ void T_MainVyp::CSN7308XXClick(QAction* item)
     fUseky->WritePol();
     fUseky->AktUsek()->WriteInteger(u"Norma"_s, code);
     fUseky->Old = -1;
+    // The old object lets its rooms go before the new one takes them, or they would seem to
+    // belong to two compartments.
+    if (auto* before = dynamic_cast<tUsek*>(fUseky->AktUsek()))
+        for (const tPolItem& item : before->MojeMistnosti())
+            if (auto* room = dynamic_cast<tMistnost*>(item.object); room && room->Usek() == before)
+                room->SetUsek(nullptr);
     wUsek(guid, Vypocet()->NewUsek(guid));
     if (auto* usek = dynamic_cast<tUsek*>(rUsek(guid))) {
         ZmenaNormyMistnosti(code, usek->MojeMistnosti());

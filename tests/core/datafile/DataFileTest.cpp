@@ -326,10 +326,15 @@ TEST(DataFileValues, DuplicateKeysUseTheFirstLineAndKeepTheOthers)
     EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 1);
     doc.WriteInteger(u"\\A\\"_s, u"X"_s, 5);
     EXPECT_EQ(doc.FindSection(u"\\A\\"_s).Lines(), (QStringList{u"X=5"_s, u"X=2"_s, u"x=3"_s, u"X.type=2"_s}));
+    // A removed value stays removed: no older duplicate comes back as the value.
     doc.DeleteValue(u"\\A\\"_s, u"x"_s, false);
-    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 2);
-    doc.DeleteValue(u"\\A\\"_s, u"x"_s, false);
-    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 3);
+    EXPECT_EQ(doc.ReadInteger(u"\\A\\"_s, u"X"_s, 0), 0);
+    EXPECT_EQ(doc.FindSection(u"\\A\\"_s).Lines(), QStringList{});
+    tDataFile again(QStringList{u"[\\A\\]"_s, u"x=1"_s, u"y"_s, u"X=2"_s, u"x"_s, u"x=3"_s});
+    again.WriteString(u"\\A\\"_s, u"x"_s, wsString, QString());
+    EXPECT_EQ(again.ReadString(u"\\A\\"_s, u"X"_s, u"d"_s), u"d"_s);
+    EXPECT_EQ(again.FindSection(u"\\A\\"_s).Lines(), (QStringList{u"y"_s, u"x"_s, u"x.type=3"_s}))
+        << "lines without \"=\" are no values of the key";
 }
 
 TEST(DataFileValues, ConversionsAndTheirDefaults)
@@ -347,6 +352,30 @@ TEST(DataFileValues, ConversionsAndTheirDefaults)
     EXPECT_FALSE(doc.ReadBool(a, u"nula"_s, true));
     EXPECT_TRUE(doc.ReadBool(a, u"chybi"_s, true));
     EXPECT_THROW(doc.ReadBool(a, u"slovo"_s, false), EConvertError);
+}
+
+TEST(DataFileValues, HexadecimalFormsAreNoStoredInteger)
+{
+    // The program writes integers in decimal; "$10" or "0x10" was put there by something else.
+    tDataFile doc(QStringList{u"[\\A\\]"_s, u"dolar=$10"_s, u"nula_x=0x10"_s, u"velke=0X1F"_s, u"plus=+7"_s,
+                              u"minus=-12"_s, u"b=$1"_s});
+    const QString a = u"\\A\\"_s;
+    EXPECT_EQ(doc.ReadInteger(a, u"dolar"_s, -1), -1);
+    EXPECT_EQ(doc.ReadInteger(a, u"nula_x"_s, -1), -1);
+    EXPECT_EQ(doc.ReadInteger(a, u"velke"_s, -1), -1);
+    EXPECT_EQ(doc.ReadInteger(a, u"plus"_s, 0), 7);
+    EXPECT_EQ(doc.ReadInteger(a, u"minus"_s, 0), -12);
+    EXPECT_THROW(doc.ReadBool(a, u"b"_s, false), EConvertError);
+}
+
+TEST(DataFileSections, OnlyTheDefaultsSectionItselfIsLeftUnsaved)
+{
+    // An object named with the defaults marker keeps its section; the defaults never reach the file.
+    tDataFile doc(QStringList{u"[ReadImplic]"_s, u"x=1"_s, u"[\\Místnost\\ReadImplic sklad\\]"_s, u"Name=ReadImplic sklad"_s});
+    doc.FindSection(QString::fromUtf16(cIMplicName)).Add(u"y=2"_s);
+    QStringList saved;
+    doc.SaveTo(saved);
+    EXPECT_EQ(saved, (QStringList{u"[\\Místnost\\ReadImplic sklad\\]"_s, u"Name=ReadImplic sklad"_s}));
 }
 
 TEST(DataFileValues, CommaStringKeepsASingleValueAsOneItem)

@@ -104,6 +104,24 @@ INSTANTIATE_TEST_SUITE_P(Zlib, ZlibDamage, ::testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
+TEST(Zlib, OutputPastTheLimitIsRefusedWithACzechMessage)
+{
+    // A megabyte of zeros packs into about a kilobyte: a small value that inflates a thousandfold.
+    const QByteArray bomb = kx::ZCompress(QByteArray(1 << 20, '\0'));
+    ASSERT_LT(bomb.size(), 2048);
+    try {
+        kx::ZDecompress(bomb, 64 * 1024);
+        FAIL();
+    } catch (const kx::EZlibError& e) {
+        EXPECT_TRUE(e.message().startsWith(u"Komprimovaná data se rozbalují na víc než 65536 bajtů"_s)) << e.message().toStdString();
+    }
+    EXPECT_EQ(kx::ZDecompress(bomb).size(), 1 << 20) << "the default limit is what the length can justify";
+    // zlib packs at most 1032 bytes into one; nothing longer than a document's multiple at all.
+    EXPECT_EQ(kx::ZDecompressLimit(0), 0);
+    EXPECT_EQ(kx::ZDecompressLimit(1000), 1000 * 1032 + 64);
+    EXPECT_EQ(kx::ZDecompressLimit(qsizetype(1) << 30), qsizetype(256) << 20);
+}
+
 TEST(Zlib, ErrorCarriesCzechMessage)
 {
     try {

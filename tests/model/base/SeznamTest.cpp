@@ -89,6 +89,38 @@ TEST_F(SeznamTest, StoredListShowsEachGuidOnceAndClampsTheIndex)
     EXPECT_EQ(doc.ReadInteger(kObjekt, u"Místnost"_s, -5), 1);
 }
 
+TEST_F(SeznamTest, EntriesWithoutAnObjectStayInTheirPlacesButOutOfTheMembers)
+{
+    // clang-format off
+    const struct { int deleted; QString stored; } cases[] = {
+        {-1, u"x,%1,y,%2,%3,z"_s}, {0, u"x,y,%2,%3,z"_s}, {1, u"x,%1,y,%3,z"_s}, {2, u"x,%1,y,%2,z"_s},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        AddRooms({u"A"_s, u"B"_s, u"C"_s});
+        QStringList guids;
+        for (int i = 0; i < 3; ++i)
+            guids.append(list.rPol(i)->GUID());
+        auto named = [&](QString text) {
+            for (int i = 0; i < 3; ++i)
+                text.replace(u'%' + QString::number(i + 1), guids[i]);
+            return text.toStdString();
+        };
+        doc.WriteString(kObjekt, u"Místnosti"_s, wsString, QString::fromStdString(named(u"x,%1,y,%2,%3,z"_s)));
+        list.Read();
+        ASSERT_EQ(list.Count(), 3);
+        for (const tPolItem& item : list.Items())
+            EXPECT_NE(item.object, nullptr);
+        if (c.deleted >= 0) {
+            list.wIndex(c.deleted);
+            list.DeletePol();
+        }
+        list.Write();
+        EXPECT_EQ(doc.ReadString(kObjekt, u"Místnosti"_s, {}).toStdString(), named(c.stored));
+    }
+}
+
 TEST_F(SeznamTest, NewNameProposalSkipsTakenNumbers)
 {
     // clang-format off

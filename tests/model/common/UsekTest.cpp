@@ -533,9 +533,9 @@ TEST_F(UsekTest, Group0834FromTheLoadAndThePreviousState)
 
 TEST_F(UsekTest, Group0834NeedsAsManyRouteVariantsAsThePreviousState)
 {
-    const QString ra = AddRoom(u"A"_s, {});
-    const QString now = AddUsek(u"Nový"_s, 342, {ra});
-    const QString before = AddUsek(u"Původní"_s, 342, {ra});
+    // A room is counted in one compartment only: each state has its own.
+    const QString now = AddUsek(u"Nový"_s, 342, {AddRoom(u"A"_s, {})});
+    const QString before = AddUsek(u"Původní"_s, 342, {AddRoom(u"B"_s, {})});
     const QString var = CountedGUID(5000);
     doc.WriteString(UsekSection(now), u"Cesty"_s, wsString, var);
     const QString varSec = QString::fromUtf16(idVarCesty) + u'\\' + now + u'\\' + var + u'\\';
@@ -590,10 +590,9 @@ void AddRoute(tDataFile& doc, const QString& usek, int n, const QString& route, 
 
 TEST_F(UsekTest, Group0834ComparesTheRoutesWithThePreviousState)
 {
-    const QString ra = AddRoom(u"A"_s, {});
-    const QString now = AddUsek(u"Nový"_s, 342, {ra});
-    const QString before = AddUsek(u"Původní"_s, 342, {ra});
-    const QString renamed = AddUsek(u"Přejmenovaný"_s, 342, {ra});
+    const QString now = AddUsek(u"Nový"_s, 342, {AddRoom(u"A"_s, {})});
+    const QString before = AddUsek(u"Původní"_s, 342, {AddRoom(u"B"_s, {})});
+    const QString renamed = AddUsek(u"Přejmenovaný"_s, 342, {AddRoom(u"C"_s, {})});
     AddRoute(doc, now, 1, u"Hlavní"_s, 50, 5, 0);
     AddRoute(doc, before, 2, u"Hlavní"_s, 40, 2, 1);
     AddRoute(doc, renamed, 3, u"Boční"_s, 40, 2, 0);

@@ -122,6 +122,9 @@ TEST_F(UsekyTest, ARoomOutsideTheCompartmentsListUndoesTheWholePaste)
     stranger->Write();
     stranger->CopyTo(clip);
     stranger->Delete();
+    mistnosti.wIndex(0);
+    mistnosti.ChangePol();
+    tPol* selected = mistnosti.AktPol();
     const QStringList before = Snapshot(doc);
     owner.answer = u"Úsek 2"_s;
     try {
@@ -134,6 +137,8 @@ TEST_F(UsekyTest, ARoomOutsideTheCompartmentsListUndoesTheWholePaste)
     EXPECT_EQ(mistnosti.Count(), 2);
     EXPECT_EQ(useky.Count(), 1);
     EXPECT_EQ(Snapshot(doc), before);
+    EXPECT_EQ(mistnosti.rIndex(), 0) << "the room selected before the paste is selected again";
+    EXPECT_EQ(mistnosti.AktPol(), selected);
 }
 
 TEST_F(UsekyTest, APastedRoomJoinsTheSelectedCompartment)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST_F(DokumentTest, BuildingsCollectTheirCompartmentsAndRooms)
     EXPECT_EQ(QStringList({u"N4.01 – kanceláře"_s, u"N4.02 – archiv"_s}), budova->fUseky);
 }
 
-TEST_F(DokumentTest, ARoomThatIsNotFoundIsReportedAndDroppedFromTheSavedCompartment)
+TEST_F(DokumentTest, ARoomThatIsNotFoundIsReportedAndTheDocumentIsNotSavedWithoutIt)
 {
     auto data = tDataFile::CreateFromFile(test::ExampleDocument(u"kancelare"_s));
     const QString usek = u"\\Úsek\\{3C37BB8A-DD9A-5BBD-B6FD-FAFC638456A5}\\"_s;
@@ -166,10 +167,13 @@ TEST_F(DokumentTest, ARoomThatIsNotFoundIsReportedAndDroppedFromTheSavedCompartm
     ASSERT_EQ(1, doc.Zpravy.size());
     EXPECT_EQ(u"Pozor: Úsek: N4.01 – kanceláře\r\rMístnost \"%1\" nenalezena!"_s.arg(lost), doc.Zpravy[0]);
     EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(QStringList{u"Úsek „N4.01 – kanceláře“ uvádí místnosti, které v dokumentu nejsou: \"%1\"."_s.arg(lost)},
+              doc.Poskozeni());
 
+    // Headless, the damaged document is not saved: the lost room would be written off as complete.
     const QString saved = dir.filePath(u"opraveny.kxc"_s);
-    doc.SaveToFile(saved);
-    EXPECT_EQ(rooms, tDataFile::CreateFromFile(saved)->ReadString(usek, u"Místnosti"_s, QString()));
+    EXPECT_THROW(doc.SaveToFile(saved), EFileError);
+    EXPECT_FALSE(QFileInfo::exists(saved));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
+#include "core/ui/HintPause.h"
 #include "core/ui/JustListBox.h"
 #include "database/dmKalorix.h"
 #include "shell/SpellChecker.h"
@@ -192,6 +193,15 @@ TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndTheDatabaseThenRemembersTheVe
     EXPECT_EQ(main->TemplateBox()->currentText(), u"Kalorix Office"_s);
     EXPECT_EQ(main->rTemplateName(), Docs() + u"Šablony/Kalorix Office.kxt"_s);
     EXPECT_FALSE(Tdm::Instance()->TableExists(u"Podstrceno"_s));
+}
+
+TEST_F(MainWindowTest, StoredHintPauseAppliesAtStart)
+{
+    const int before = HintHidePause();
+    const auto restore = qScopeGuard([before] { SetHintHidePause(before); });
+    _Ini().WriteInteger(u"Program"_s, u"HideHintPause"_s, 4321);
+    Start();
+    EXPECT_EQ(HintHidePause(), 4321);
 }
 
 TEST_F(MainWindowTest, MenusToolbarsAndTheFiveStatusPanels)
