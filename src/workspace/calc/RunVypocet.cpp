@@ -5,7 +5,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaObject>
+
+#include <system_error>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,7 +27,18 @@ tVysledkyUseku VysledkyUseku(tPol& usek)
     return r;
 }
 
-tRunVypocet::tRunVypocet(tVypocetHooks hooks, QObject* parent) : QObject(parent), fHooks(std::move(hooks)) {}
+tRunVypocet::tRunVypocet(tVypocetHooks hooks, QObject* parent) : QObject(parent), fHooks(std::move(hooks))
+{
+    fWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fWake < 0)
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+    fNotifier = new QSocketNotifier(fWake, QSocketNotifier::Read, this);
+    connect(fNotifier, &QSocketNotifier::activated, this, [this] {
+        eventfd_t n = 0;
+        (void)eventfd_read(fWake, &n);
+        Drain();
+    });
+}
 
 tRunVypocet::~tRunVypocet()
 {
@@ -33,6 +48,8 @@ tRunVypocet::~tRunVypocet()
     if (fUsek)
         fUsek->StopVypocet = true;
     Join();
+    delete fNotifier;
+    ::close(fWake);
 }
 
 void tRunVypocet::Join()
@@ -43,7 +60,26 @@ void tRunVypocet::Join()
 
 void tRunVypocet::Post(std::function<void()> call)
 {
-    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    {
+        std::lock_guard lock(fQueueLock);
+        fQueue.push_back(std::move(call));
+    }
+    (void)eventfd_write(fWake, 1);
+}
+
+void tRunVypocet::Drain()
+{
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(fQueueLock);
+            if (fQueue.empty())
+                return;
+            call = std::move(fQueue.front());
+            fQueue.pop_front();
+        }
+        call();
+    }
 }
 
 void tRunVypocet::RunVypocet()
@@ -108,11 +144,23 @@ void tRunVypocet::StopVypocet()
 {
     if (fStav == Stav::Nic)
         return;
+    // The worker never waits for the main thread, so joining it needs no event processing: a stop
+    // runs no window code, also from a destructor.
     fStav = Stav::Konci;
     fTerminated = true;
     if (fUsek)
         fUsek->StopVypocet = true;
-    Cekej();
+    Join();
+    {
+        std::lock_guard lock(fQueueLock);
+        fQueue.clear();
+    }
+    fStav = Stav::Nic;
+    fUsek = nullptr;
+    if (fRunPending && fWaitDepth == 0) {
+        fRunPending = false;
+        Post([this] { RunVypocet(); });
+    }
 }
 
 void tRunVypocet::WaitVypocet()

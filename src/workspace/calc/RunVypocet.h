@@ -3,10 +3,12 @@
 #include "workspace/standards/Normy.h"
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -61,6 +63,9 @@ public:
     int Spusteno() const noexcept { return fSpusteno; }
 
 private:
+    // The worker's calls wait in a queue of our own behind a lock; a write to an event descriptor
+    // wakes the main thread's loop to take them. The worker makes no Qt call at all.
+    void Drain();
     enum class Stav { Nic, Bezi, Konci };
     void Execute(tPol* usek, quint64 run);
     void Post(std::function<void()> call);
@@ -79,6 +84,10 @@ private:
     int fZobrazeno = 0;
     int fSpusteno = 0;
     std::mutex fDocLock;
+    std::mutex fQueueLock;
+    std::deque<std::function<void()>> fQueue;
+    int fWake = -1;
+    QSocketNotifier* fNotifier = nullptr;
 };
 
 } // namespace kx

@@ -29,6 +29,7 @@ public:
         while (!StopVypocet && !release)
             ++kroky;
         result = stopped() ? u"přerušeno"_s : u"Výsledek %1"_s.arg(id);
+        done = true;
     }
     QString GetResult() override { return result; }
     bool OkVypocet() override { return !failed; }
@@ -37,6 +38,7 @@ public:
     std::atomic<bool> started{false};
     std::atomic<bool> release{false};
     std::atomic<long> kroky{0};
+    std::atomic<bool> done{false};
     QString result;
     int id = 0;
     bool failed = false;
@@ -128,7 +130,7 @@ TEST(RunVypocet, StopsAndStarts)
         Pump(20);
         EXPECT_EQ(calc.Spusteno(), c.started);
         EXPECT_EQ(w.shown.size(), c.shown);
-        if (c.started) {
+        if (c.started && !c.stopBeforeEnd) {
             EXPECT_EQ(w.info.last(), QString());
         }
     }
@@ -163,14 +165,14 @@ TEST(RunVypocet, StopAfterThePostHidesTheResult)
     w.akt = &u;
     tRunVypocet calc(w.Hooks());
     calc.RunVypocet();
-    while (u.result.isEmpty())
+    while (!u.done)
         std::this_thread::yield();
     calc.StopVypocet();
     Pump(20);
     EXPECT_TRUE(w.shown.isEmpty());
 }
 
-// A timer that fires inside a stop's wait starts no second worker beside the first; its start is
+// A timer that fires inside a wait starts no second worker beside the first; its start is
 // done after the wait.
 TEST(RunVypocet, StartInsideAWaitComesAfterIt)
 {
