@@ -167,7 +167,8 @@ int main(int argc, char** argv)
             main.menuBar()->setActiveAction(a);
             QTest::qWait(300);
             QString name = menu->objectName();
-            ok &= Save(Screen(&main), out, u"menu-%1-%2"_s.arg(++i).arg(name.isEmpty() ? u"x"_s : name.mid(2).toLower()));
+            ok &=
+                Save(Screen(&main), out, u"menu-%1-%2"_s.arg(++i).arg(name.isEmpty() ? u"x"_s : name.mid(2).toLower()));
             menu->hide();
         }
         if (auto* doc = qobject_cast<kx::T_MainVyp*>(main.ActiveCalcWindow())) {
@@ -175,6 +176,21 @@ int main(int argc, char** argv)
             for (int p = 0; p < doc->pcMain()->count(); ++p) {
                 doc->pcMain()->setCurrentIndex(p);
                 ok &= Save(Screen(&main), out, u"dokument-%1-%2"_s.arg(p + 1).arg(QString::fromUtf16(pages[p])));
+            }
+            // The sub-pages of the construction: its data with the buildings, the texts, the tables.
+            doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgStavba);
+            if (auto* pcStavba = doc->findChild<QTabWidget*>(u"pcStavba"_s)) {
+                static const char16_t* const sub[] = {u"informace", u"texty", u"konstrukce"};
+                for (int p = 0; p < pcStavba->count() && p < 3; ++p) {
+                    pcStavba->setCurrentIndex(p);
+                    ok &= Save(Screen(&main), out, u"dokument-stavba-%1"_s.arg(QString::fromUtf16(sub[p])));
+                }
+                pcStavba->setCurrentIndex(0);
+                if (auto* pcBudova = doc->findChild<QTabWidget*>(u"pcBudova"_s)) {
+                    pcBudova->setCurrentIndex(1);
+                    ok &= Save(Screen(&main), out, u"dokument-stavba-kategorie"_s);
+                    pcBudova->setCurrentIndex(0);
+                }
             }
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.

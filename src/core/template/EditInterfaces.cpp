@@ -67,8 +67,12 @@ void tDefine::SetValue(const QString& key, const QString& value)
 {
     const int i = indexOfKey(key);
     if (value.isEmpty()) {
+        // Every line of the key goes: a later duplicate must not become the value.
         if (i >= 0)
-            fLines.removeAt(i);
+            fLines.removeIf([&key](const QString& line) {
+                const qsizetype eq = line.indexOf(u'=');
+                return eq >= 0 && QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0;
+            });
         return;
     }
     const QString line = key + u'=' + value;

@@ -22,8 +22,8 @@ namespace {
 // The columns shown at first, in this order; the others are hidden until the user shows them.
 QStringList VisibleColumns(bool closure)
 {
-    QStringList c{u"NazevPU"_s, u"Nazev"_s, u"TabID"_s, u"TabSPB"_s, u"TabOdolnost"_s, u"FullOdolnost"_s,
-                  u"Vyhodnoceni"_s};
+    QStringList c{u"NazevPU"_s,     u"Nazev"_s,        u"TabID"_s,      u"TabSPB"_s,
+                  u"TabOdolnost"_s, u"FullOdolnost"_s, u"Vyhodnoceni"_s};
     if (closure)
         c.insert(1, u"NazevPU2"_s);
     return c;
@@ -102,11 +102,10 @@ void TKonstrukcePage::SetupGrid(int i, MemTable& table)
         table.setRecNo(index.row());
         EditRow(i == 1);
     });
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [&table](const QModelIndex& index) {
-                if (index.isValid() && table.state() == MemTable::State::Browse)
-                    table.setRecNo(index.row());
-            });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [&table](const QModelIndex& index) {
+        if (index.isValid() && table.state() == MemTable::State::Browse)
+            table.setRecNo(index.row());
+    });
 }
 
 QToolButton* TKonstrukcePage::Button(bool closure, bool fromDatabase) const
@@ -116,7 +115,8 @@ QToolButton* TKonstrukcePage::Button(bool closure, bool fromDatabase) const
 
 void TKonstrukcePage::SaveViews()
 {
-    if (!fDm)
+    // A window closed with the program may outlive the module: its layouts then stay as they were.
+    if (!fDm || fDm != Tdm::Instance())
         return;
     for (int i = 0; i < 2; ++i)
         fDm->SaveViewToConfig(fGrids[i]->horizontalHeader()->saveState(), kViews[i]);

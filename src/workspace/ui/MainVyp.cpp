@@ -19,6 +19,9 @@
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/InfoStavbaPage.h"
+#include "workspace/ui/KonstrukcePage.h"
+#include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 
 #include <QAction>
@@ -115,12 +118,8 @@ public:
     {
         tDataFile& data = fW.Data();
         CalcWindowHost().SetTemplatename(&fW, data.ReadString(Objekt(), u"Template"_s, QString()));
-        if (!fW.fBudovy.empty())
-            return;
-        for (const QString& name : FromCommaText(data.ReadCommaString(Objekt(), u"Budovy"_s, QString())))
-            if (!name.trimmed().isEmpty())
-                fW.fBudovy.push_back(
-                    tPol::Make<tBudova>(name.trimmed(), &data, nullptr, std::initializer_list<IEditorPanel*>{}));
+        if (fW.fStavba->Budovy().IsEmpty())
+            fW.fStavba->Budovy().Read(data);
     }
     void ReadDesktop() override { fW.ReadDesktop(); }
     void ReadLists() override
@@ -187,6 +186,7 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
 {
     setObjectName(u"MainVyp"_s);
     setAttribute(Qt::WA_DeleteOnClose);
+    fStavba = std::make_unique<tStavbaPages>(*this);
     CreatePages();
     tVypocetHooks hooks;
     hooks.InEdit = [this] { return EditActive(); };
@@ -225,7 +225,7 @@ void T_MainVyp::FreeDocument()
     // Compartments refer to rooms and both to the editors: they go first.
     fUseky.reset();
     fMistnosti.reset();
-    fBudovy.clear();
+    fStavba->Budovy().Clear();
     fViewUseky.reset();
     fViewMistnosti.reset();
     if (fDoc)
@@ -334,6 +334,8 @@ void T_MainVyp::ReadData()
         reader.ReadObjekt();
         reader.ReadLists();
     }
+    for (const QString& message : fStavba->Load(Data()))
+        Hint(message);
     Hint(u"Přepočítávám výsledky..."_s);
     RunVypocty();
     Hint(u"Aktualizuji zobrazení..."_s);
@@ -379,12 +381,9 @@ void T_MainVyp::CreatePages()
 
     auto* pcStavba = fPcStavba = new QTabWidget;
     pcStavba->setObjectName(u"pcStavba"_s);
-    pcStavba->addTab(NotePage(u"tsInfoStavba"_s, u"Zde budou údaje o stavbě a jejích stavebních objektech."_s),
-                     u"Informace o stavbě"_s);
-    pcStavba->addTab(NotePage(u"tsTEXTY"_s, u"Zde budou texty kapitol požárně bezpečnostního řešení a zásobník textů."_s),
-                     u"Texty pro PBŘ"_s);
-    pcStavba->addTab(NotePage(u"tsKonstrukceAll"_s, u"Zde budou tabulky konstrukcí a uzávěrů stavby."_s),
-                     u"Konstrukce"_s);
+    pcStavba->addTab(fStavba->InfoPage(), u"Informace o stavbě"_s);
+    pcStavba->addTab(fStavba->TextyPage(), u"Texty pro PBŘ"_s);
+    pcStavba->addTab(fStavba->KonstrukcePage(), u"Konstrukce"_s);
     auto* tsStavba = new QWidget;
     tsStavba->setObjectName(u"tsStavba"_s);
     (new QVBoxLayout(tsStavba))->addWidget(pcStavba);
@@ -709,10 +708,7 @@ bool T_MainVyp::ApendMistnost(tPol& room)
 
 QList<tPol*> T_MainVyp::Budovy() const
 {
-    QList<tPol*> list;
-    for (const auto& b : fBudovy)
-        list.append(b.get());
-    return list;
+    return fStavba->Budovy().List();
 }
 
 tPol* T_MainVyp::rUsek(const QString& guid) const
@@ -836,6 +832,7 @@ void T_MainVyp::WriteData()
     WriteDesktop();
     fMistnosti->Write();
     fUseky->Write();
+    fStavba->Save(Data());
 }
 
 void T_MainVyp::ReadDesktop()

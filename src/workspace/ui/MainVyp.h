@@ -27,6 +27,7 @@ class TJustListBox;
 class T_Vypocet;
 class tBudova;
 class tDataFile;
+class tStavbaPages;
 
 // The window of one calculation document inside the main window's frame: its five main pages
 // with the tabs on the left, the compartment and room lists over the document's objects, the
@@ -117,6 +118,8 @@ public:
     void SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation);
 
     QTabWidget* pcMain() const noexcept { return fPcMain; }
+    // The construction tables and the text store with their sub-pages.
+    tStavbaPages& Stavba() const { return *fStavba; }
     int fMainIndex = 0;
     bool CopyMistnosti_ = true;
 
@@ -168,11 +171,11 @@ private:
     // The empty document of a window whose file could not be read, and why.
     std::unique_ptr<tDataFile> fEmpty;
     QString fUnreadable;
-    std::vector<std::unique_ptr<tBudova>> fBudovy;
     std::unique_ptr<tListBoxView> fViewUseky, fViewMistnosti;
     std::unique_ptr<tMistnosti> fMistnosti;
     std::unique_ptr<tUseky> fUseky;
     std::unique_ptr<IBackgroundCalculation> fCalculation;
+    std::unique_ptr<tStavbaPages> fStavba;
     T_Vypocet* fVypocet02 = nullptr;
     T_Vypocet* fVypocet04 = nullptr;
     bool fLoading = false;

@@ -66,6 +66,12 @@ TEST(tDefine, WritingReplacesTheLineAndEmptyRemovesIt)
     d.SetPodminka(QString());
     d.SetValue(u"B"_s, QString());
     EXPECT_EQ(d.Lines(), QStringList{u"a=3"_s});
+
+    // A crafted definition repeats a key: emptying it leaves no older line to read back.
+    tDefine twice(u"V\tFile=a.kxt\r\nX=1\r\nfile=b.kxt\r\n"_s);
+    twice.SetFullFileName(QString());
+    EXPECT_FALSE(twice.HasKey(u"File"_s));
+    EXPECT_EQ(twice.Lines(), QStringList{u"X=1"_s});
 }
 
 TEST(tDefine, BooleanPropertiesAreOneForTrue)

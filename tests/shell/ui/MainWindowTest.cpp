@@ -883,8 +883,7 @@ TEST_F(MainWindowTest, AnExampleOpensInTheCalculationWindowWithItsFiveMainPages)
     EXPECT_EQ(w->findChild<TJustListBox*>(u"lbMistnosti"_s)->count(), w->Mistnosti()->Count());
     EXPECT_GT(w->Mistnosti()->Count(), 0);
     // The pages of later work say what will be there.
-    for (const char16_t* page : {u"tsInfoStavba", u"tsTEXTY", u"tsKonstrukceAll", u"tsVypocet", u"tsVypocetAll",
-                                 u"tsZprava"}) {
+    for (const char16_t* page : {u"tsTEXTY", u"tsVypocet", u"tsVypocetAll", u"tsZprava"}) {
         auto* note = w->findChild<QWidget*>(QString::fromUtf16(page))->findChild<QLabel*>(u"lbPoznamka"_s);
         ASSERT_TRUE(note) << QString::fromUtf16(page).toStdString();
         EXPECT_TRUE(note->text().startsWith(u"Zde bud"_s)) << note->text().toStdString();

@@ -1,6 +1,7 @@
 #include "core/SettingsFixture.h"
 #include "support/Examples.h"
 #include "support/ui/ModalDriver.h"
+#include "workspace/ui/WindowFixture.h"
 
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
@@ -96,20 +97,10 @@ protected:
         SetCalcWindowHost(nullptr);
         test::SettingsFixture::TearDown();
     }
-    QString Copy(const QString& example)
-    {
-        const QString target = dir.filePath(example + u".kxc"_s);
-        QFile::remove(target);
-        EXPECT_TRUE(QFile::copy(test::ExampleDocument(example), target));
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        return target;
-    }
+    QString Copy(const QString& example) { return test::CopyExampleDocument(dir, example); }
     void Open(const QString& file)
     {
-        // The window before lets its lock go first.
-        window.reset();
-        window.reset(T_MainVyp::CreateFromFile(file, QString()));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        test::OpenDocumentWindow(window, file);
         auto calc = std::make_unique<Calculation>();
         calculation = calc.get();
         window->SetCalculation(std::move(calc));

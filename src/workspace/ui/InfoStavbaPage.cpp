@@ -1,0 +1,558 @@
+#include "workspace/ui/InfoStavbaPage.h"
+
+#include "core/app/Exceptions.h"
+#include "core/datafile/DataFile.h"
+#include "core/text/NumberFormat.h"
+#include "core/ui/ControlBinding.h"
+#include "core/ui/EditN.h"
+#include "core/ui/MsgBox.h"
+#include "workspace/Budovy.h"
+#include "workspace/KategorieStavby.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+namespace {
+
+const QString kNazevObjektu = u"Název stavebního objektu"_s;
+
+QString ObjektSection()
+{
+    return QString::fromUtf16(cObjektSection);
+}
+
+QComboBox* Combo(const QString& name, const QStringList& items, QWidget* parent, bool editable = false)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(items);
+    c->setEditable(editable);
+    return c;
+}
+
+void Unbound(QWidget* w)
+{
+    w->setProperty("tag", -1);
+}
+
+// The controls of the building with their design values.
+struct tCheck
+{
+    const char16_t* name;
+    const char16_t* caption;
+};
+constexpr tCheck kChecks[] = {
+    {u"Hu", u"Výška objektu h [m]"},
+    {u"UzPodlU", u"Počet užitných podlaží v objektu :"},
+    {u"NadPodlU", u"Počet užit. nadzem. podlaží v objektu :"},
+    {u"MaterialU", u"Materiál konstrukce :"},
+};
+struct tNumber
+{
+    const char16_t* name;
+    TEditTypes type;
+    double value;
+};
+constexpr tNumber kNumbers[] = {
+    {u"H", etFloat, 2}, {u"UzPodl", etInteger, 1}, {u"NadPodl", etInteger, 2}, {u"PVyp", etFloat, 40}};
+constexpr const char16_t* kFlags[][2] = {
+    {u"ZjednodusenyVypocet", u"Použít zjednodušený výpočet"},
+    {u"Historicky", u"Historický stavební objekt"},
+    {u"PocitatPHP", u"Počítat hasicí přístroje dle vyhlášky č.23/2008 Sb."},
+    {u"SousedniObjekt", u"sousední objekt (netiskne se v PBŘ)"},
+};
+
+TEditN* Number(const tNumber& n, QWidget* parent)
+{
+    auto* e = new TEditN(parent);
+    e->setObjectName(QString::fromUtf16(n.name));
+    e->SetEditType(n.type);
+    if (n.type == etInteger)
+        e->SetInteger(static_cast<int>(n.value));
+    else
+        e->SetFloat(n.value);
+    return e;
+}
+
+} // namespace
+
+TInfoStavbaPage::TInfoStavbaPage(tBudovyStavby& budovy, std::function<void()> changed, std::function<tUseky*()> useky,
+                                 QWidget* parent)
+    : QWidget(parent), fBudovyList(budovy), fChanged(std::move(changed)), fUseky(std::move(useky))
+{
+    setObjectName(u"tsInfoStavba"_s);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(CreateStavba(), 1);
+    auto* right = new QVBoxLayout;
+    layout->addLayout(right, 1);
+
+    fPn6 = new QWidget(this);
+    fPn6->setObjectName(u"pn6"_s);
+    Unbound(fPn6);
+    auto* row = new QHBoxLayout(fPn6);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(u"Stavební objekt:"_s, fPn6));
+    fBudovy = Combo(u"Budovy"_s, {}, fPn6);
+    row->addWidget(fBudovy, 1);
+    connect(fBudovy, &QComboBox::activated, this, [this](int index) { SelectBudova(index); });
+    const QString buttons[][3] = {{u"btPlus"_s, u"+"_s, u"Přidat objekt"_s},
+                                  {u"btMinus"_s, u"-"_s, u"Odstranit objekt"_s},
+                                  {u"btRename"_s, u"*"_s, u"Přejmenovat objekt"_s},
+                                  {u"bt1"_s, u"▲"_s, u"Posunout objekt nahoru"_s},
+                                  {u"bt2"_s, u"▼"_s, u"Posunout objekt dolů"_s}};
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(fPn6);
+        button->setObjectName(b[0]);
+        button->setText(b[1]);
+        button->setToolTip(b[2]);
+        row->addWidget(button);
+    }
+    connect(Button(u"btPlus"_s), &QToolButton::clicked, this, [this] {
+        bool ok = false;
+        const QString name =
+            QInputDialog::getText(this, kNazevObjektu, kNazevObjektu, QLineEdit::Normal, QString(), &ok);
+        if (ok && !name.trimmed().isEmpty())
+            Run([this, name] { AddBudova(name); });
+    });
+    connect(Button(u"btMinus"_s), &QToolButton::clicked, this, [this] {
+        if (MsgBox(u"Potvrzení"_s,
+                   Format(u"Opravdu chcete odstranit budovu \"%s\" z objektu?", {fBudovy->currentText()}), mbYesNo,
+                   mbNo, mbxWarrning)
+            == mrYes)
+            Run([this] { RemoveBudova(); });
+    });
+    connect(Button(u"btRename"_s), &QToolButton::clicked, this, [this] {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, kNazevObjektu, u"Nový název stavebního objektu"_s,
+                                                   QLineEdit::Normal, fBudovy->currentText(), &ok);
+        if (ok)
+            Run([this, name] { RenameBudova(name); });
+    });
+    connect(Button(u"bt1"_s), &QToolButton::clicked, this, [this] { MoveBudova(-1); });
+    connect(Button(u"bt2"_s), &QToolButton::clicked, this, [this] { MoveBudova(+1); });
+    right->addWidget(fPn6);
+    right->addWidget(CreateCommon(), 1);
+    UpdateBtns();
+}
+
+QWidget* TInfoStavbaPage::CreateStavba()
+{
+    auto* box = new QGroupBox(u"Údaje o stavbě"_s, this);
+    auto* form = new QFormLayout(box);
+    const QString texts[][2] = {{u"Nazev"_s, u"Název:"_s},       {u"Stavba"_s, u"Stavba:"_s},
+                                {u"Investor"_s, u"Investor:"_s}, {u"Misto"_s, u"Místo:"_s},
+                                {u"Zakazka"_s, u"Zakázka:"_s},   {u"Vypracoval"_s, u"Vypracoval:"_s}};
+    for (const auto& t : texts) {
+        auto* edit = new QLineEdit(t[0], box);
+        edit->setObjectName(t[0]);
+        connect(edit, &QLineEdit::textEdited, this, [this] { Changed(); });
+        form->addRow(t[1], edit);
+    }
+    for (const auto& t : {std::pair{u"Projektant"_s, u"Projektant:"_s}, std::pair{u"Stupen"_s, u"Stupeň:"_s}}) {
+        QComboBox* c = Combo(t.first, {}, box, true);
+        connect(c, &QComboBox::editTextChanged, this, [this] { Changed(); });
+        form->addRow(t.second, c);
+    }
+    auto* zasah = new TEditN(box);
+    zasah->setObjectName(u"ZasahDo"_s);
+    zasah->SetEditType(etInteger);
+    zasah->SetInteger(8);
+    connect(zasah, &TEditN::valueChanged, this, [this] { Changed(); });
+    form->addRow(u"&Požární zásah proveden do [min]:"_s, zasah);
+    QComboBox* stupen = Combo(u"StupenDokumentace"_s,
+                              {u"územní rozhodnutí"_s, u"stavební povolení"_s, u"skutečné provedení stavby"_s}, box);
+    stupen->setCurrentIndex(1);
+    form->addRow(u"Stupeň dokumentace:"_s, stupen);
+    QComboBox* rozsah = Combo(u"RozsahVystupu"_s, {u"tabulkový"_s, u"textový"_s, u"tabulkový bez přílohy"_s}, box);
+    form->addRow(u"Typ výstupu výpočtů:"_s, rozsah);
+    fTypVypoctu = Combo(u"TypVypoctu"_s, {u"stavba s jednim objektem"_s, u"stavba s více objekty"_s}, box);
+    Unbound(fTypVypoctu);
+    form->addRow(u"Typ stavby:"_s, fTypVypoctu);
+    for (QComboBox* c : {stupen, rozsah})
+        connect(c, &QComboBox::activated, this, [this] { Changed(); });
+    connect(fTypVypoctu, &QComboBox::activated, this, [this] { TypVypoctuClick(); });
+    return box;
+}
+
+QWidget* TInfoStavbaPage::CreateCommon()
+{
+    fPcBudova = new QTabWidget(this);
+    fPcBudova->setObjectName(u"pcBudova"_s);
+    // The building's controls: what each building object reads from and writes to its section.
+    fBudova = new QWidget;
+    fBudova->setObjectName(u"sbCommon"_s);
+    auto* grid = new QGridLayout(fBudova);
+    int r = 0;
+    grid->addWidget(new QLabel(u"Typ objektu:"_s, fBudova), r, 0);
+    fTypObjektu =
+        Combo(u"TypObjektuStavby"_s, {u"ostatní objekty"_s, u"výrobní objekt"_s, u"rodinný domek"_s}, fBudova);
+    grid->addWidget(fTypObjektu, r++, 1);
+    connect(fTypObjektu, &QComboBox::currentIndexChanged, this, [this](int index) {
+        for (QWidget* w : {static_cast<QWidget*>(fPVyp), static_cast<QWidget*>(fZjednoduseny)})
+            if (w)
+                w->setVisible(index == 2);
+    });
+    connect(fTypObjektu, &QComboBox::activated, this, [this] { Changed(); });
+    for (int i = 0; i < 4; ++i) {
+        auto* check = new QCheckBox(QString::fromUtf16(kChecks[i].caption), fBudova);
+        check->setObjectName(QString::fromUtf16(kChecks[i].name));
+        grid->addWidget(check, r, 0);
+        QWidget* value = nullptr;
+        if (i < 3) {
+            value = Number(kNumbers[i], fBudova);
+        } else {
+            value = new QWidget(fBudova);
+            value->setObjectName(u"Material"_s);
+            fMaterial = new QButtonGroup(value);
+            auto* g = new QGridLayout(value);
+            g->setContentsMargins(0, 0, 0, 0);
+            const QString materials[] = {u"&Nehořlavý DP1"_s, u"&Smíšený DP1-3"_s, u"&Hořlavý DP2"_s,
+                                         u"Hoř&lavý DP3  "_s};
+            for (int m = 0; m < 4; ++m) {
+                auto* radio = new QRadioButton(materials[m], value);
+                fMaterial->addButton(radio, m);
+                g->addWidget(radio, m / 2, m % 2);
+            }
+            fMaterial->button(0)->setChecked(true);
+            connect(fMaterial, &QButtonGroup::idClicked, this, [this] { Changed(); });
+        }
+        value->setEnabled(false);
+        grid->addWidget(value, r++, 1);
+        connect(check, &QCheckBox::toggled, value, &QWidget::setEnabled);
+        connect(check, &QCheckBox::clicked, this, [this] { Changed(); });
+        if (auto* n = qobject_cast<TEditN*>(value))
+            connect(n, &TEditN::valueChanged, this, [this] { Changed(); });
+    }
+    fPVyp = Number(kNumbers[3], fBudova);
+    grid->addWidget(new QLabel(u"Požární zatížení"_s, fBudova), r, 0);
+    grid->addWidget(fPVyp, r++, 1);
+    connect(fPVyp, &TEditN::valueChanged, this, [this] { Changed(); });
+    for (const auto& f : kFlags) {
+        auto* check = new QCheckBox(QString::fromUtf16(f[1]), fBudova);
+        check->setObjectName(QString::fromUtf16(f[0]));
+        grid->addWidget(check, r++, 0, 1, 2);
+        connect(check, &QCheckBox::clicked, this, [this] { Changed(); });
+    }
+    fZjednoduseny = fBudova->findChild<QCheckBox*>(u"ZjednodusenyVypocet"_s);
+    connect(fZjednoduseny, &QCheckBox::toggled, fPVyp, &QWidget::setEnabled);
+    fPVyp->setEnabled(false);
+    fSousedni = fBudova->findChild<QCheckBox*>(u"SousedniObjekt"_s);
+    fPVyp->setVisible(false);
+    fZjednoduseny->setVisible(false);
+    grid->setRowStretch(r, 1);
+    fPcBudova->addTab(fBudova, u"Společné údaje objektu"_s);
+    fPcBudova->addTab(CreateKategorie(), u"Kategorie stavby"_s);
+    return fPcBudova;
+}
+
+namespace {
+
+// The inputs of the category: a check box, a quantity field (enabled by the check box before it
+// when it has none of its own caption row) or the toxicity category.
+struct tVstup
+{
+    const char16_t* name;
+    char kind; // 'b' check box, 'i' whole number, 'f' real number, 'q' quantity of the check box above
+    TEditTypes type;
+    const char16_t* caption;
+};
+constexpr tVstup kVstupy[] = {
+    {u"StavbaKategorie0", 'b', etString, u"Stavba kategorie 0 podle § 39 zákona o požární ochraně"},
+    {u"VyskaStavby", 'f', etFloat, u"Výška stavby:"},
+    {u"PocNadzPodlazi", 'i', etInteger, u"Počet nadzemních podlaží:"},
+    {u"PocPodzPodlazi", 'i', etInteger, u"Počet podzemních podlaží:"},
+    {u"SvVyskaPodlazi", 'f', etFloat, u"Světlá výška podlaží:"},
+    {u"ZastPlochaStavby", 'f', etFloat, u"Zastavěná plocha stavby:"},
+    {u"NavrhPocetOsob", 'i', etInteger, u"Navrhovaný počet osob:"},
+    {u"ProVerejnost", 'b', etString, u"Prostory určené pro veřejnost"},
+    {u"keSpanku", 'b', etString, u"Prostory určené ke spánku"},
+    {u"PocetUbOsob", 'q', etInteger, u"Počet ubytovaných osob:"},
+    {u"SAsistenci", 'b', etString, u"Prostory pro osoby vyžadující asistenci při evakuaci"},
+    {u"PocetAsOsob", 'q', etInteger, u"Počet osob vyžadujících asistenci:"},
+    {u"PobytVPodzemi", 'b', etString, u"Pobytové místnosti v podzemním podlaží"},
+    {u"JenBydleni", 'b', etString, u"Stavba určena výhradně k bydlení"},
+    {u"KulturniPamatka", 'b', etString, u"Budova, která je kulturní památkou"},
+    {u"HorlaveKapaliny", 'b', etString, u"Hořlavé kapaliny ve stavbě"},
+    {u"MnozstviKapaliny", 'q', etFloat, u"množství [m3]:"},
+    {u"HorlavePlyny", 'b', etString, u"Hořlavé nebo hoření podporující plyny"},
+    {u"objemPlynu", 'q', etFloat, u"objem [l]:"},
+    {u"ZasobnikPlynu", 'b', etString, u"Zásobník hořlavých, hoření podporujících plynů"},
+    {u"objemZasobniku", 'q', etFloat, u"objem [m3]:"},
+    {u"Pyrotechnika", 'b', etString, u"Stavba, ve které se skladují pyrotechnické výrobky"},
+    {u"Toxicita", 'b', etString, u"Stavba, ve které se vyskytují látky s akutní toxicitou"},
+    {u"TypToxicity", 't', etString, u"kategorie:"},
+    {u"MnozstviToxicLatek", 'q', etFloat, u"množství [kg]:"},
+    {u"StalyUkryt", 'b', etString, u"Stavba, ve které se nachází stálý úkryt"},
+    {u"SkladovaciNadrze", 'b', etString, u"Velkoobjemové skladovací nádrže pro HK"},
+    {u"VelikostSkladovaciNadrze", 'q', etFloat, u"množství [m3]:"},
+    {u"Tunel", 'b', etString, u"Silniční nebo železniční tunel"},
+    {u"DelkaTunelu", 'q', etFloat, u"délka [m]:"},
+    {u"Metro", 'b', etString, u"Tunel metra nebo stanice metra"},
+    {u"SkladStreliva", 'b', etString, u"Sklad střeliva"},
+    {u"MnozstviStreliva", 'q', etInteger, u"množství [ks]:"},
+    {u"Vybusniny", 'b', etString, u"Stavba určená k nakládání s výbušninami"},
+    {u"SplnujePar7o2a", 'b', etString, u"Stavba splňující požadavky § 7 odst. 2 písm. a)"},
+    {u"ZdrojVody", 'b', etString, u"Stavba zdroje požární vody, nejedná-li se o budovu"},
+    {u"PristupKomunikace", 'b', etString, u"Přístupová komunikace nebo nástupní plocha"},
+};
+
+} // namespace
+
+QWidget* TInfoStavbaPage::CreateKategorie()
+{
+    fKategorie = new QWidget;
+    fKategorie->setObjectName(u"tsKategorie"_s);
+    auto* grid = new QGridLayout(fKategorie);
+    int r = 0;
+    QCheckBox* last = nullptr;
+    for (const tVstup& v : kVstupy) {
+        const QString name = QString::fromUtf16(v.name);
+        QWidget* w = nullptr;
+        if (v.kind == 'b') {
+            last = new QCheckBox(QString::fromUtf16(v.caption), fKategorie);
+            last->setObjectName(name);
+            grid->addWidget(last, r++, 0, 1, 2);
+            connect(last, &QCheckBox::clicked, this, [this] { KategorieChanged(); });
+            continue;
+        }
+        if (v.kind == 't') {
+            auto* c = Combo(name, {u"kat.1"_s, u"kat.2"_s, u"kat.3"_s}, fKategorie);
+            connect(c, &QComboBox::activated, this, [this] { KategorieChanged(); });
+            w = c;
+        } else {
+            auto* e = new TEditN(fKategorie);
+            e->setObjectName(name);
+            e->SetEditType(v.type);
+            e->SetText(u"0"_s);
+            connect(e, &TEditN::valueChanged, this, [this] { KategorieChanged(); });
+            w = e;
+        }
+        grid->addWidget(new QLabel(QString::fromUtf16(v.caption), fKategorie), r, 0);
+        grid->addWidget(w, r++, 1);
+        if (v.kind == 'q' || v.kind == 't') {
+            // A quantity counts only with its tick.
+            w->setEnabled(false);
+            connect(last, &QCheckBox::toggled, w, &QWidget::setEnabled);
+        }
+    }
+    fLbKategorie = new QLabel(fKategorie);
+    fLbKategorie->setObjectName(u"lbKategorie"_s);
+    fLbKategorie->setWordWrap(true);
+    grid->addWidget(fLbKategorie, r++, 0, 1, 2);
+    grid->setRowStretch(r, 1);
+    return fKategorie;
+}
+
+void TInfoStavbaPage::KategorieChanged()
+{
+    if (fFilling > 0)
+        return;
+    // The category is an input of the report like any other: the change goes the usual way.
+    Changed();
+    Prepocitej();
+}
+
+void TInfoStavbaPage::Prepocitej()
+{
+    if (fBudovyList.IsEmpty() || !fBudovyList.aBudova().Data)
+        return;
+    tBudova& b = fBudovyList.aBudova();
+    // The calculation reads the building's section: the controls go there first.
+    ++fFilling;
+    {
+        auto done = qScopeGuard([this] { --fFilling; });
+        WorkControls(*b.Data, true, fPcBudova, b.Section());
+    }
+    fLbKategorie->setText(VypocetKategorieStavby(b));
+}
+
+QString TInfoStavbaPage::KategorieLabel() const
+{
+    return fLbKategorie->text();
+}
+
+QToolButton* TInfoStavbaPage::Button(const QString& name) const
+{
+    return fPn6->findChild<QToolButton*>(name);
+}
+
+void TInfoStavbaPage::Changed()
+{
+    if (fFilling == 0 && fChanged)
+        fChanged();
+}
+
+void TInfoStavbaPage::Run(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const Exception& e) {
+        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+    }
+}
+
+void TInfoStavbaPage::Work(tDataFile& data, const QString& section, bool save)
+{
+    ++fFilling;
+    auto done = qScopeGuard([this] { --fFilling; });
+    WorkControls(data, save, fPcBudova, section);
+    if (!save)
+        Prepocitej();
+}
+
+void TInfoStavbaPage::MakeNew(tDataFile&)
+{
+    {
+        ++fFilling;
+        auto done = qScopeGuard([this] { --fFilling; });
+        fTypObjektu->setCurrentIndex(0);
+        for (QCheckBox* c : fPcBudova->findChildren<QCheckBox*>())
+            c->setChecked(false);
+        for (TEditN* e : fKategorie->findChildren<TEditN*>())
+            e->SetText(u"0"_s);
+        fKategorie->findChild<QComboBox*>(u"TypToxicity"_s)->setCurrentIndex(0);
+        for (const tNumber& n : kNumbers)
+            if (auto* e = fBudova->findChild<TEditN*>(QString::fromUtf16(n.name)); e && n.type == etInteger)
+                e->SetInteger(static_cast<int>(n.value));
+            else if (e)
+                e->SetFloat(n.value);
+        fMaterial->button(0)->setChecked(true);
+    }
+    Prepocitej();
+}
+
+void TInfoStavbaPage::FillBudovy()
+{
+    const QSignalBlocker block(fBudovy);
+    fBudovy->clear();
+    fBudovy->addItems(fBudovyList.Names());
+    fBudovy->setCurrentIndex(fBudovyList.Index());
+    UpdateBtns();
+}
+
+void TInfoStavbaPage::UpdateBtns()
+{
+    const bool several = fBudovy->isEnabled() && fTypVypoctu->currentIndex() == 1;
+    fPn6->setVisible(several);
+    const int i = fBudovy->currentIndex();
+    Button(u"btMinus"_s)->setEnabled(i > 0);
+    Button(u"bt1"_s)->setEnabled(i > 0);
+    Button(u"bt2"_s)->setEnabled(i >= 0 && i < fBudovy->count() - 1);
+    fSousedni->setVisible(several);
+}
+
+void TInfoStavbaPage::Read(tDataFile& data)
+{
+    ++fFilling;
+    auto done = qScopeGuard([this] { --fFilling; });
+    WorkControls(data, false, this, ObjektSection());
+    fTypVypoctu->setCurrentIndex(std::clamp(data.ReadInteger(ObjektSection(), u"TypVypoctu"_s, 0), 0, 1));
+    fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
+    FillBudovy();
+    if (!fBudovyList.IsEmpty())
+        fBudovyList.aBudova().Work(false);
+}
+
+void TInfoStavbaPage::Write(tDataFile& data)
+{
+    if (!fBudovyList.IsEmpty())
+        fBudovyList.aBudova().Work(true);
+    WorkControls(data, true, this, ObjektSection());
+    data.WriteInteger(ObjektSection(), u"TypVypoctu"_s, fTypVypoctu->currentIndex());
+    fBudovyList.Write(data);
+}
+
+int TInfoStavbaPage::TypVypoctu() const
+{
+    return fTypVypoctu->currentIndex();
+}
+
+void TInfoStavbaPage::SetTypVypoctu(int index)
+{
+    fTypVypoctu->setCurrentIndex(index);
+    TypVypoctuClick();
+}
+
+void TInfoStavbaPage::TypVypoctuClick()
+{
+    fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
+    if (!fBudovy->isEnabled())
+        SelectBudova(0);
+    UpdateBtns();
+    Changed();
+}
+
+void TInfoStavbaPage::SelectBudova(int index)
+{
+    if (fBudovyList.IsEmpty())
+        return;
+    ++fFilling;
+    auto done = qScopeGuard([this] { --fFilling; });
+    if (index != fBudovyList.Index()) {
+        fBudovyList.aBudova().Work(true);
+        fBudovyList.SetIndex(index);
+        fBudovyList.aBudova().Work(false);
+    }
+    FillBudovy();
+}
+
+void TInfoStavbaPage::AddBudova(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return;
+    fBudovyList.Add(name);
+    SelectBudova(fBudovyList.Count() - 1);
+    // A new building is a change of the document like any other.
+    Changed();
+}
+
+void TInfoStavbaPage::RenameBudova(const QString& name)
+{
+    if (fBudovyList.Rename(fBudovyList.Index(), name)) {
+        FillBudovy();
+        Changed();
+    }
+}
+
+void TInfoStavbaPage::RemoveBudova()
+{
+    const int index = fBudovyList.Index();
+    if (index <= 0)
+        return;
+    ++fFilling;
+    {
+        auto done = qScopeGuard([this] { --fFilling; });
+        if (!fBudovyList.Remove(index, fUseky ? fUseky() : nullptr))
+            return;
+        fBudovyList.aBudova().Work(false);
+        FillBudovy();
+    }
+    Changed();
+}
+
+void TInfoStavbaPage::MoveBudova(int delta)
+{
+    if (fBudovyList.Move(delta)) {
+        FillBudovy();
+        Changed();
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/base/Objekty.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace kx {
+
+class TEditN;
+class tBudovyStavby;
+class tDataFile;
+class tUseky;
+
+// The page "Informace o stavbě": the construction's data, the calculation type, the buildings
+// with their commands and the common data of the current building. The whole page is bound to
+// "\Objekt\"; the building's controls (the panel of each building object) to its own section.
+class TInfoStavbaPage : public QWidget, public IEditorPanel
+{
+    Q_OBJECT
+public:
+    // changed: a user's change of the page marks the document changed; useky: the compartments
+    // that follow their building (null before a document is open).
+    TInfoStavbaPage(tBudovyStavby& budovy, std::function<void()> changed, std::function<tUseky*()> useky,
+                    QWidget* parent = nullptr);
+
+    // The page from the document and back; the current building reads or writes its section.
+    void Read(tDataFile& data);
+    void Write(tDataFile& data);
+
+    // The building commands with their answers given (the buttons ask for them first). Adding and
+    // renaming raise the Czech message of a name in use.
+    void AddBudova(const QString& name);
+    void RenameBudova(const QString& name);
+    void RemoveBudova();
+    void MoveBudova(int delta);
+    // Another building chosen: the current one keeps its values, the chosen one shows its own.
+    void SelectBudova(int index);
+    int TypVypoctu() const;
+    void SetTypVypoctu(int index);
+
+    QComboBox* cbBudovy() const noexcept { return fBudovy; }
+    QToolButton* Button(const QString& name) const;
+    // Recalculates the current building's category from the controls and shows it.
+    void Prepocitej();
+    QString KategorieLabel() const;
+
+    // --- IEditorPanel: the building's controls ---
+    void Work(tDataFile& data, const QString& section, bool save) override;
+    void MakeNew(tDataFile& data) override;
+
+private:
+    QWidget* CreateStavba();
+    QWidget* CreateCommon();
+    QWidget* CreateKategorie();
+    void KategorieChanged();
+    void Changed();
+    void UpdateBtns();
+    void FillBudovy();
+    void TypVypoctuClick();
+    // A button's command with its Czech message shown instead of raised.
+    void Run(const std::function<void()>& command);
+
+    tBudovyStavby& fBudovyList;
+    std::function<void()> fChanged;
+    std::function<tUseky*()> fUseky;
+    int fFilling = 0;
+    QComboBox* fTypVypoctu = nullptr;
+    QComboBox* fBudovy = nullptr;
+    QWidget* fPn6 = nullptr;
+    QWidget* fBudova = nullptr;
+    QTabWidget* fPcBudova = nullptr;
+    QComboBox* fTypObjektu = nullptr;
+    QCheckBox* fSousedni = nullptr;
+    QButtonGroup* fMaterial = nullptr;
+    TEditN* fPVyp = nullptr;
+    QCheckBox* fZjednoduseny = nullptr;
+    QWidget* fKategorie = nullptr;
+    QLabel* fLbKategorie = nullptr;
+};
+
+} // namespace kx
