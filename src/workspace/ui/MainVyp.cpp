@@ -14,7 +14,6 @@
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
-#include "workspace/calc/RunVypocet.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
@@ -188,16 +187,9 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     fStavba = std::make_unique<tStavbaPages>(*this);
     CreatePages();
-    tVypocetHooks hooks;
-    hooks.InEdit = [this] { return EditActive(); };
-    hooks.AktUsek = [this]() -> tPol* { return fUseky ? fUseky->AktUsek() : nullptr; };
-    hooks.Info = [this](const QString& text) { Hint(text); };
-    // The lists' colours show each object's calculation state.
-    hooks.ShowResult = [this](tPol*) {
-        fLbUseky->viewport()->update();
-        fLbMistnosti->viewport()->update();
-    };
-    fCalculation = std::make_unique<tRunVypocet>(std::move(hooks));
+    // The background calculation (workspace/calc) waits until every path that writes into the
+    // document from the main thread stops it first.
+    fCalculation = std::make_unique<tNoBackgroundCalculation>();
 }
 
 T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& startFrom, QWidget* parent)
