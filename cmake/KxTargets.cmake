@@ -15,6 +15,11 @@ if(KX_SANITIZE)
 endif()
 if(KX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # GCC's flow analysis over the instrumented, optimised code reports uninitialised reads in
+  # std::variant moves that the plain builds (which keep the warning) do not see.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=thread)
 endif()
 if(KX_FUZZ)

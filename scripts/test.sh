@@ -17,9 +17,11 @@ cmake --build "$build" -j "$jobs"
 tsan="${KX_TSAN_BUILD_DIR:-$here/build/tsan}"
 cmake -S "$here" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TSAN=ON -DKX_WERROR=ON \
   -DKX_BUILD_TESTS=ON -DKX_BUILD_BENCH=OFF
-cmake --build "$tsan" -j "$jobs" --target kx_test_model
-QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  "$tsan/tests/kx_test_model" --gtest_brief=1
+cmake --build "$tsan" -j "$jobs" --target kx_test_model kx_test_workspace
+for t in kx_test_model kx_test_workspace; do
+  QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    "$tsan/tests/$t" --gtest_brief=1
+done
 
 # libFuzzer builds of the fuzz targets, each run briefly.
 fuzz="${KX_FUZZ_BUILD_DIR:-$here/build/fuzz}"

@@ -181,12 +181,15 @@ private:
     bool fFilling = false;
 };
 
-T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent), fCalculation(std::make_unique<tNoBackgroundCalculation>())
+T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
 {
     setObjectName(u"MainVyp"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     fStavba = std::make_unique<tStavbaPages>(*this);
     CreatePages();
+    // The background calculation (workspace/calc) waits until every path that writes into the
+    // document from the main thread stops it first.
+    fCalculation = std::make_unique<tNoBackgroundCalculation>();
 }
 
 T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& startFrom, QWidget* parent)
@@ -332,9 +335,32 @@ void T_MainVyp::ReadData()
 
 void T_MainVyp::RunVypocty()
 {
+    // The main thread calculates the objects: the worker may not be calculating them too.
+    fCalculation->StopVypocet();
     for (const tPolItem& item : fUseky->Items())
         if (item.object)
             Prepocitej(*item.object);
+}
+
+void T_MainVyp::PrepocitejUseky()
+{
+    fCalculation->StopVypocet();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    auto restore = qScopeGuard([this] {
+        setUpdatesEnabled(true);
+        QGuiApplication::restoreOverrideCursor();
+    });
+    // Each compartment is shown in its editor once, the selected one last again.
+    const int selected = fLbUseky->currentRow();
+    for (int i = 0; i < fLbUseky->count(); ++i) {
+        fLbUseky->setCurrentRow(i);
+        if (i != selected)
+            UsekClick();
+    }
+    fLbUseky->setCurrentRow(selected);
+    UsekClick();
+    RunVypocty();
 }
 
 // --- The pages ---

@@ -77,6 +77,8 @@ public:
     QString rAktUsek() const;
     QString rAktMistnost() const;
     void RunVypocty();
+    // All compartments recalculated, each shown in its editor once on the way.
+    void PrepocitejUseky();
     void RunCommand(int command) override;
     void RepairData() override;
     // With the focus in an editor: the document's template becomes the main window's.

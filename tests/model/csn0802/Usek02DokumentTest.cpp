@@ -5,6 +5,7 @@
 #include "model/base/PrintObj.h"
 #include "model/common/Useky.h"
 #include "model/csn0802/Usek02.h"
+#include "model/csn0802/Usek02Dokument.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
 #include "standards/Values.h"
@@ -21,13 +22,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx {
 namespace {
 
-const QString kUsekGuid = u"{00000000-0000-0000-0000-000000000001}"_s;
-const QString kRoomGuid = u"{00000000-0000-0000-0000-000000000002}"_s;
-const QString kUsekSection = u"\\Úsek\\"_s + kUsekGuid + u'\\';
-const QString kRoomSection = u"\\Místnost\\"_s + kRoomGuid + u'\\';
+const QString& kUsekSection = kUsek02Section;
+const QString& kRoomSection = kRoom02Section;
 
-// One compartment of code 2 with one room of 10 m² (the rows the carried tables hold) whose
-// p, a and b are entered, so that the worked values of the standard follow by hand.
 class Usek02Dokument : public ::testing::Test
 {
 protected:
@@ -39,38 +36,7 @@ protected:
     {
         doc.reset();
         data = std::make_unique<tDataFile>();
-        tDataFile& d = *data;
-        const QString objekt = QString::fromUtf16(cObjektSection);
-        d.WriteString(objekt, u"Místnosti"_s, wsCommaSep, kRoomGuid);
-        d.WriteString(objekt, u"Úseky"_s, wsCommaSep, kUsekGuid);
-
-        d.WriteString(kRoomSection, u"Name"_s, wsString, u"101 kancelář"_s);
-        d.WriteString(kRoomSection, u"GUID"_s, wsString, kRoomGuid);
-        d.WriteInteger(kRoomSection, u"Norma"_s, 2);
-        d.WriteFloat(kRoomSection, u"PlochaM"_s, 10);
-        d.WriteFloat(kRoomSection, u"VyskaM"_s, 3);
-        d.WriteFloat(kRoomSection, u"PNM"_s, 20);
-        d.WriteFloat(kRoomSection, u"ANM"_s, 0.9);
-        d.WriteFloat(kRoomSection, u"DodatkoveAsM"_s, 0.9);
-        d.WriteInteger(kRoomSection, u"PodlUsekM"_s, 1);
-
-        d.WriteString(kUsekSection, u"Name"_s, wsString, u"N1.01"_s);
-        d.WriteString(kUsekSection, u"GUID"_s, wsString, kUsekGuid);
-        d.WriteInteger(kUsekSection, u"Norma"_s, 2);
-        d.WriteString(kUsekSection, u"Místnosti"_s, wsCommaSep, kRoomGuid);
-        Set(u"zPu"_s, true);
-        SetF(u"Pu"_s, 20);
-        Set(u"zAu"_s, true);
-        SetF(u"Au"_s, 0.9);
-        Set(u"zBu"_s, true);
-        SetF(u"Bu"_s, 1);
-        SetF(u"Cu"_s, 0.8);
-        Set(u"CRiziko"_s, true);
-        SetF(u"Hpu"_s, 10);
-        SetF(u"Hu"_s, 10);
-        SetI(u"NadPodlU"_s, 1);
-        SetI(u"UzPodlU"_s, 1);
-        Set(u"Nevyrobni"_s, true);
+        JedenUsek02(*data);
     }
 
     void Set(const QString& key, bool v) { data->WriteBool(kUsekSection, key, v); }

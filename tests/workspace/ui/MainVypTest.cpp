@@ -440,3 +440,34 @@ TEST_F(MainVypTest, RepairPutsEachRoomIntoTheCompartmentItNames)
 }
 
 } // namespace
+
+namespace {
+
+// The window's own background calculation: closing the window while it calculates stops it before
+// the compartments are freed (under ASan a worker left running reports a use after free), and
+// recalculating all compartments keeps the selection.
+TEST_F(MainVypTest, ClosingWhileCalculatingAndRecalculatingAllCompartments)
+{
+    const QString file = Copy(u"kancelare"_s);
+    for (int i = 0; i < 5; ++i) {
+        window.reset(T_MainVyp::CreateFromFile(file, QString()));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        ASSERT_GE(SelectCompartmentWithRooms(), 0);
+        window->Calculation().RunVypocet();
+        window.reset();
+    }
+
+    window.reset(T_MainVyp::CreateFromFile(file, QString()));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    const int selected = SelectCompartmentWithRooms();
+    ASSERT_GE(selected, 0);
+    window->PrepocitejUseky();
+    EXPECT_EQ(window->findChild<TJustListBox*>(u"lbUseky"_s)->currentRow(), selected);
+    for (const tPolItem& item : window->Useky()->Items())
+        EXPECT_FALSE(item.object->GetResult().isEmpty()) << qPrintable(item.text);
+    window->Calculation().RunVypocet();
+    window->Calculation().WaitVypocet();
+    EXPECT_EQ(window->Useky()->AktUsek(), window->Useky()->Items().value(selected).object);
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "workspace/calc/RunVypocet.h"
+
+#include "core/text/TextFunctions.h"
+#include "model/base/Objekty.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <system_error>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+tVysledkyUseku VysledkyUseku(tPol& usek)
+{
+    tVysledkyUseku r;
+    r.ok = usek.OkVypocet();
+    QString text = usek.GetResult();
+    if (!r.ok)
+        text = Zalomit(text, 30);
+    text.replace(u"\r\n"_s, u"\r"_s).replace(u'\n', u'\r');
+    r.lines = text.split(u'\r');
+    return r;
+}
+
+tRunVypocet::tRunVypocet(tVypocetHooks hooks, QObject* parent) : QObject(parent), fHooks(std::move(hooks))
+{
+    fWake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fWake < 0)
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+    fNotifier = new QSocketNotifier(fWake, QSocketNotifier::Read, this);
+    connect(fNotifier, &QSocketNotifier::activated, this, [this] {
+        eventfd_t n = 0;
+        (void)eventfd_read(fWake, &n);
+        Drain();
+    });
+}
+
+tRunVypocet::~tRunVypocet()
+{
+    // No event processing here: the worker only posts, so joining cannot deadlock; what it
+    // posted dies with this object unseen.
+    fTerminated = true;
+    if (fUsek)
+        fUsek->StopVypocet = true;
+    Join();
+    delete fNotifier;
+    ::close(fWake);
+}
+
+void tRunVypocet::Join()
+{
+    if (fThread.joinable())
+        fThread.join();
+}
+
+void tRunVypocet::Post(std::function<void()> call)
+{
+    {
+        std::lock_guard lock(fQueueLock);
+        fQueue.push_back(std::move(call));
+    }
+    (void)eventfd_write(fWake, 1);
+}
+
+void tRunVypocet::Drain()
+{
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(fQueueLock);
+            if (fQueue.empty())
+                return;
+            call = std::move(fQueue.front());
+            fQueue.pop_front();
+        }
+        call();
+    }
+}
+
+void tRunVypocet::RunVypocet()
+{
+    if (fHooks.InEdit && !fHooks.InEdit())
+        return;
+    if (fWaitDepth > 0) {
+        // Reached from a message handled inside a stop or a wait: the caller of that wait may be
+        // about to write into the document, so the start comes after it.
+        fRunPending = true;
+        return;
+    }
+    StopVypocet();
+    Join();
+    fUsek = fHooks.AktUsek ? fHooks.AktUsek() : nullptr;
+    fTerminated = false;
+    fStav = Stav::Bezi;
+    ++fSpusteno;
+    const quint64 run = ++fRun;
+    tPol* usek = fUsek;
+    fThread = std::thread([this, usek, run] { Execute(usek, run); });
+}
+
+void tRunVypocet::Execute(tPol* usek, quint64 run)
+{
+    Post([this, run] {
+        if (run == fRun && fHooks.Info)
+            fHooks.Info(u"Počítám..."_s);
+    });
+    bool show = false;
+    if (!fTerminated && usek) {
+        std::lock_guard lock(fDocLock);
+        usek->Vypocet();
+        show = !fTerminated;
+    }
+    if (show) {
+        Post([this, run] {
+            // A stop that came after the worker posted still hides the result.
+            if (run != fRun || fTerminated)
+                return;
+            ++fZobrazeno;
+            if (fHooks.ShowResult)
+                fHooks.ShowResult(fUsek);
+        });
+    }
+    Post([this, run] { JeKonec(run); });
+}
+
+void tRunVypocet::JeKonec(quint64 run)
+{
+    if (run != fRun)
+        return;
+    Join();
+    fStav = Stav::Nic;
+    fUsek = nullptr;
+    // Also after a stop: the status never stays at "Počítám...".
+    if (fHooks.Info)
+        fHooks.Info(QString());
+}
+
+void tRunVypocet::StopVypocet()
+{
+    if (fStav == Stav::Nic)
+        return;
+    // The worker never waits for the main thread, so joining it needs no event processing: a stop
+    // runs no window code, also from a destructor.
+    fStav = Stav::Konci;
+    fTerminated = true;
+    if (fUsek)
+        fUsek->StopVypocet = true;
+    Join();
+    {
+        std::lock_guard lock(fQueueLock);
+        fQueue.clear();
+    }
+    fStav = Stav::Nic;
+    fUsek = nullptr;
+    if (fRunPending && fWaitDepth == 0) {
+        fRunPending = false;
+        Post([this] { RunVypocet(); });
+    }
+}
+
+void tRunVypocet::WaitVypocet()
+{
+    Cekej();
+}
+
+void tRunVypocet::Cekej()
+{
+    ++fWaitDepth;
+    while (fStav != Stav::Nic)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    --fWaitDepth;
+    if (fWaitDepth == 0 && fRunPending) {
+        fRunPending = false;
+        Post([this] { RunVypocet(); });
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,278 @@
+#include "workspace/calc/RunVypocet.h"
+#include "workspace/calc/ZmenyVypoctu.h"
+
+#include "model/base/Objekty.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx;
+
+namespace {
+
+// A compartment whose calculation runs until it is stopped or released, touching its own state
+// all the while (a worker left running over a freed object is a use after free).
+class tPomaly final : public tPol
+{
+public:
+    void Vypocet() override
+    {
+        StopVypocet = false;
+        started = true;
+        while (!StopVypocet && !release)
+            ++kroky;
+        result = stopped() ? u"přerušeno"_s : u"Výsledek %1"_s.arg(id);
+        done = true;
+    }
+    QString GetResult() override { return result; }
+    bool OkVypocet() override { return !failed; }
+    bool stopped() const { return StopVypocet && !release; }
+
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    std::atomic<long> kroky{0};
+    std::atomic<bool> done{false};
+    QString result;
+    int id = 0;
+    bool failed = false;
+};
+
+void Pump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents();
+}
+
+template <typename F> bool PumpUntil(F done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents();
+    return done();
+}
+
+struct Window
+{
+    bool inEdit = true;
+    tPol* akt = nullptr;
+    QStringList info;
+    QList<tPol*> shown;
+    QStringList shownText;
+    tVypocetHooks Hooks()
+    {
+        return {[this] { return inEdit; }, [this] { return akt; }, [this](const QString& t) { info << t; },
+                [this](tPol* u) {
+                    shown << u;
+                    shownText << u->GetResult();
+                }};
+    }
+};
+
+TEST(RunVypocet, RunToTheEndShowsItsResult)
+{
+    Window w;
+    tPomaly u;
+    u.id = 1;
+    u.release = true;
+    w.akt = &u;
+    tRunVypocet calc(w.Hooks());
+    calc.RunVypocet();
+    calc.WaitVypocet();
+    EXPECT_FALSE(calc.Bezi());
+    EXPECT_EQ(w.shownText, QStringList{u"Výsledek 1"_s});
+    EXPECT_EQ(w.info, (QStringList{u"Počítám..."_s, QString()}));
+}
+
+// The protocol: what a sequence of starts and stops shows.
+TEST(RunVypocet, StopsAndStarts)
+{
+    struct Case
+    {
+        const char* name;
+        bool inEdit;
+        bool withUsek;
+        bool stopBeforeEnd;
+        int started;
+        int shown;
+    };
+    const Case cases[] = {
+        {"stop during a run gives no result", true, true, true, 1, 0},
+        {"no compartment: nothing shown, status cleared", true, false, false, 1, 0},
+        {"tracking off: nothing starts", false, true, false, 0, 0},
+        {"released run shows once", true, true, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.inEdit = c.inEdit;
+        tPomaly u;
+        w.akt = c.withUsek ? &u : nullptr;
+        tRunVypocet calc(w.Hooks());
+        calc.RunVypocet();
+        if (c.withUsek && c.inEdit) {
+            ASSERT_TRUE(PumpUntil([&] { return u.started.load(); }));
+        }
+        if (c.stopBeforeEnd)
+            calc.StopVypocet();
+        else
+            u.release = true;
+        calc.WaitVypocet();
+        Pump(20);
+        EXPECT_EQ(calc.Spusteno(), c.started);
+        EXPECT_EQ(w.shown.size(), c.shown);
+        if (c.started && !c.stopBeforeEnd) {
+            EXPECT_EQ(w.info.last(), QString());
+        }
+    }
+}
+
+// A change while a run goes on ends that run; the next run's result is the one shown.
+TEST(RunVypocet, NewRunReplacesTheRunningOne)
+{
+    Window w;
+    tPomaly first, second;
+    first.id = 1;
+    second.id = 2;
+    second.release = true;
+    w.akt = &first;
+    tRunVypocet calc(w.Hooks());
+    calc.RunVypocet();
+    ASSERT_TRUE(PumpUntil([&] { return first.started.load(); }));
+    w.akt = &second;
+    calc.RunVypocet();
+    calc.WaitVypocet();
+    EXPECT_TRUE(first.stopped());
+    EXPECT_EQ(w.shownText, QStringList{u"Výsledek 2"_s});
+    EXPECT_EQ(calc.Spusteno(), 2);
+}
+
+// A result that the worker already posted is not shown once a stop came.
+TEST(RunVypocet, StopAfterThePostHidesTheResult)
+{
+    Window w;
+    tPomaly u;
+    u.release = true;
+    w.akt = &u;
+    tRunVypocet calc(w.Hooks());
+    calc.RunVypocet();
+    while (!u.done)
+        std::this_thread::yield();
+    calc.StopVypocet();
+    Pump(20);
+    EXPECT_TRUE(w.shown.isEmpty());
+}
+
+// A timer that fires inside a wait starts no second worker beside the first; its start is
+// done after the wait.
+TEST(RunVypocet, StartInsideAWaitComesAfterIt)
+{
+    Window w;
+    tPomaly u, next;
+    next.release = true;
+    w.akt = &u;
+    tRunVypocet calc(w.Hooks());
+    calc.RunVypocet();
+    ASSERT_TRUE(PumpUntil([&] { return u.started.load(); }));
+    bool runningInside = false;
+    QTimer::singleShot(0, &calc, [&] {
+        w.akt = &next;
+        calc.RunVypocet();
+        runningInside = next.started;
+        u.release = true;
+    });
+    calc.WaitVypocet();
+    EXPECT_FALSE(runningInside);
+    EXPECT_EQ(calc.Spusteno(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return calc.Spusteno() == 2 && !calc.Bezi(); }));
+    EXPECT_EQ(w.shown.size(), 2);
+    EXPECT_EQ(w.shown.last(), &next);
+}
+
+// Freeing the model objects after a stop: the worker no longer touches them (under ASan a worker
+// left running reports a use after free here).
+TEST(RunVypocet, StopBeforeFree)
+{
+    Window w;
+    auto u = std::make_unique<tPomaly>();
+    w.akt = u.get();
+    tRunVypocet calc(w.Hooks());
+    calc.RunVypocet();
+    ASSERT_TRUE(PumpUntil([&] { return u->started.load(); }));
+    calc.StopVypocet();
+    EXPECT_FALSE(calc.Bezi());
+    u.reset();
+    Pump(30);
+    EXPECT_TRUE(w.shown.isEmpty());
+
+    // The calculation itself going away mid-run stops and joins its worker first.
+    auto v = std::make_unique<tPomaly>();
+    w.akt = v.get();
+    auto owned = std::make_unique<tRunVypocet>(w.Hooks());
+    owned->RunVypocet();
+    ASSERT_TRUE(PumpUntil([&] { return v->started.load(); }));
+    owned.reset();
+    v.reset();
+    Pump(30);
+    EXPECT_TRUE(w.shown.isEmpty());
+}
+
+// Keystrokes while a calculation runs only restart the delay timer: the running worker is not
+// stopped or waited for on the GUI thread until the delay has passed.
+TEST(RunVypocet, TypingNeverBlocks)
+{
+    Window w;
+    tPomaly u;
+    w.akt = &u;
+    tRunVypocet calc(w.Hooks());
+    tZmenyVypoctu z;
+    z.SetDelay(60);
+    z.OnTimerVypoctu = [&] { calc.RunVypocet(); };
+    z.EditOff();
+    z.EditOn();
+    calc.RunVypocet();
+    ASSERT_TRUE(PumpUntil([&] { return u.started.load(); }));
+    for (int i = 0; i < 20; ++i)
+        z.wZmena(true);
+    EXPECT_TRUE(calc.Bezi());
+    EXPECT_FALSE(u.stopped());
+    EXPECT_EQ(calc.Spusteno(), 1);
+    // The delay passes: the change ends the running calculation and one new run follows.
+    u.release = false;
+    tPomaly after;
+    after.release = true;
+    w.akt = &after;
+    ASSERT_TRUE(PumpUntil([&] { return calc.Spusteno() == 2 && !calc.Bezi(); }));
+    EXPECT_TRUE(u.stopped());
+    EXPECT_EQ(w.shown, QList<tPol*>{&after});
+}
+
+TEST(RunVypocet, ResultsList)
+{
+    tPomaly ok;
+    ok.result = u"Výsledek\r\ndruhý řádek"_s;
+    const tVysledkyUseku a = VysledkyUseku(ok);
+    EXPECT_TRUE(a.ok);
+    EXPECT_EQ(a.lines, (QStringList{u"Výsledek"_s, u"druhý řádek"_s}));
+
+    tPomaly bad;
+    bad.failed = true;
+    bad.result = u"Chyba výpočtu: hodnota mimo rozsah tabulky požárního zatížení"_s;
+    const tVysledkyUseku b = VysledkyUseku(bad);
+    EXPECT_FALSE(b.ok);
+    ASSERT_GT(b.lines.size(), 1);
+    for (const QString& line : b.lines)
+        EXPECT_LE(line.size(), 30) << line.toStdString();
+    EXPECT_EQ(b.lines.join(u' '), bad.result);
+}
+
+} // namespace
