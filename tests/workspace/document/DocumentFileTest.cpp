@@ -3,6 +3,7 @@
 #include "core/app/Exceptions.h"
 #include "model/base/ModelContext.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,15 @@ QByteArray Bytes(const QString& fileName)
 {
     QFile f(fileName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Moves the file's time an hour back: the history takes two versions written within one
+// millisecond for the same one, which a user's saves never are.
+void Age(const QString& fileName)
+{
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
 }
 
 void Put(const QString& fileName, const QByteArray& bytes)
@@ -296,6 +306,7 @@ TEST_F(DocumentFileTest, EachSaveOfAChangeMakesOneHistoryCopyAndAnUnchangedSaveN
     EXPECT_EQ(HistoryCopies(file), 1);
     EXPECT_EQ(HistoryCopy(file, 1), original);
 
+    Age(file);
     doc.Data().WriteInteger(kObjekt, u"Podlazi"_s, 3);
     doc.SaveToFile(file, false);
     EXPECT_EQ(HistoryCopies(file), 2);
@@ -408,6 +419,7 @@ TEST_F(DocumentFileTest, RestoringFromTheTwinKeepsBothVersionsInTheHistory)
     const QByteArray saved = Bytes(file);
     const QByteArray autosaved = Bytes(Fixture("version4.kxc"));
     Put(AutoSaveFileName(file), autosaved);
+    Age(file);  // a twin is written after its document
 
     DocumentFile doc;
     OpenOptions options;
