@@ -43,14 +43,21 @@ tDefine::tDefine(const QString& iDefine)
     SetDefine(iDefine);
 }
 
+namespace {
+
+bool IsLineOfKey(const QString& line, const QString& key)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq >= 0 && QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 int tDefine::indexOfKey(const QString& key) const
 {
-    for (int i = 0; i < fLines.size(); ++i) {
-        const QString& line = fLines.at(i);
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0 && QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < fLines.size(); ++i)
+        if (IsLineOfKey(fLines.at(i), key))
             return i;
-    }
     return -1;
 }
 
@@ -69,10 +76,7 @@ void tDefine::SetValue(const QString& key, const QString& value)
     if (value.isEmpty()) {
         // Every line of the key goes: a later duplicate must not become the value.
         if (i >= 0)
-            fLines.removeIf([&key](const QString& line) {
-                const qsizetype eq = line.indexOf(u'=');
-                return eq >= 0 && QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0;
-            });
+            fLines.removeIf([&key](const QString& line) { return IsLineOfKey(line, key); });
         return;
     }
     const QString line = key + u'=' + value;
