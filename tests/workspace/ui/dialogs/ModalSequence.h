@@ -11,8 +11,8 @@
 
 namespace kx::test {
 
-// Acts on modal dialogs in turn: each step on the next modal dialog that shows, a dialog that
-// appears again after another counting as the next one. Steps not reached count as missed.
+// Acts on modal dialogs in turn: each step on the next modal dialog that shows, a dialog shown
+// again after it closed counting as the next one. Steps not reached count as missed.
 class ModalSequence
 {
 public:
@@ -25,6 +25,9 @@ public:
             if (!dlg || !dlg->isVisible() || dlg == fLast || fDone >= fSteps.size())
                 return;
             fLast = dlg;
+            // Once it closes, its next showing counts as a new one.
+            QObject::connect(dlg, &QDialog::finished, &fTimer, [this] { fLast = nullptr; },
+                             Qt::SingleShotConnection);
             fSteps[fDone++](dlg);
         });
         fTimer.start();
