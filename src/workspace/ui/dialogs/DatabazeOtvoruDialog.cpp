@@ -30,35 +30,6 @@ const QString cDBColumn = u"DBColumn"_s;
 
 } // namespace
 
-// --- tColumnList ---
-
-tColumnList::tColumnList(QWidget* parent) : QListWidget(parent)
-{
-    setFlow(QListView::TopToBottom);
-    setWrapping(true);
-    setResizeMode(QListView::Adjust);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-}
-
-void tColumnList::SetColumns(int columns)
-{
-    fColumns = std::clamp(columns, 1, 5);
-    Relayout();
-}
-
-void tColumnList::resizeEvent(QResizeEvent* e)
-{
-    QListWidget::resizeEvent(e);
-    Relayout();
-}
-
-void tColumnList::Relayout()
-{
-    const int width = std::max(20, (viewport()->width() - 2) / fColumns);
-    setGridSize(QSize(width, fontMetrics().height() + 4));
-}
-
 // --- T_DatabazeOtvoru ---
 
 T_DatabazeOtvoru::T_DatabazeOtvoru(const QString& fileName, const QString& seedFolder, QWidget* parent)
@@ -139,7 +110,7 @@ T_DatabazeOtvoru::T_DatabazeOtvoru(const QString& fileName, const QString& seedF
 
     fCentreOnShow = false;
     ReadForm(_Ini(), this);
-    SetColumns(_Ini().ReadInteger(cProgram, cDBColumn, 2));
+    SetColumns(std::clamp(_Ini().ReadInteger(cProgram, cDBColumn, 2), 1, 5));
 
     SeedDatabazeOtvoru(DBname, seedFolder);
     fData.Load(DBname);

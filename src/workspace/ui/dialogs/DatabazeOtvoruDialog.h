@@ -3,8 +3,8 @@
 #include "core/ui/HelpDialog.h"
 #include "model/ui/OtvorDialog.h"
 #include "workspace/dialogs/DatabazeOtvoru.h"
+#include "workspace/ui/dialogs/ColumnList.h"
 
-#include <QListWidget>
 #include <QString>
 
 class QAction;
@@ -15,23 +15,6 @@ class QToolButton;
 class QWidget;
 
 namespace kx {
-
-// A list that lays its items out in a given number of columns of equal width.
-class tColumnList : public QListWidget
-{
-    Q_OBJECT
-public:
-    explicit tColumnList(QWidget* parent = nullptr);
-    int Columns() const noexcept { return fColumns; }
-    void SetColumns(int columns);
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    void Relayout();
-    int fColumns = 2;
-};
 
 // The openings database dialog: picking, adding, copying, changing and removing the user's named
 // openings. Lives for one call of an entry point below.
