@@ -43,6 +43,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 bool SaveConstructionScreens(const QDir& out);
+bool SaveDialogScreens(const QDir& out);
 
 namespace {
 
@@ -263,5 +264,6 @@ int main(int argc, char** argv)
         main.close();
     }
     ok &= SaveConstructionScreens(out);
+    ok &= SaveDialogScreens(out);
     return ok ? 0 : 1;
 }

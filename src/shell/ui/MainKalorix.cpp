@@ -22,6 +22,7 @@
 #include "shell/Updater.h"
 #include "shell/ui/About.h"
 #include "workspace/ui/CalcWindow.h"
+#include "workspace/ui/dialogs/DatabazeOtvoruDialog.h"
 #include "shell/ui/Calculator.h"
 #include "shell/ui/Nastaveni.h"
 #include "shell/ui/NewFileWizard.h"
@@ -412,7 +413,8 @@ void T_MainKalorix::CreateActions()
         return l && l->property("tag").toInt() >= 2 && l->property("tag").toInt() <= 10;
     });
 
-    Add(u"acDatabazeOtvoru"_s, u"Databáze otvorů..."_s, {}, [this] { NotYet(u"Databáze otvorů"_s); });
+    Add(u"acDatabazeOtvoru"_s, u"Databáze otvorů..."_s, {},
+        [] { tDatabazeOtvoruService(DatabaseDir(_Ini()), AppBasePath()).EditDatabazeOtvoru(); });
     Add(u"acDatabaze"_s, u"Databáze konstrukcí..."_s, {}, [this] { NotYet(u"Okno databáze konstrukcí"_s); }, dbReady);
     Add(u"acAktualizovat"_s, u"Aktualizovat databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); }, [] { return false; });
     Add(u"acAktualizovatVse"_s, u"Aktualizovat celou databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); },

@@ -132,11 +132,19 @@ void tSeznamDialog::AddResult(QWidget* w)
     fResults->addWidget(w);
 }
 
-bool tSeznamDialog::Execute()
+void tSeznamDialog::Nacti()
 {
     fValues = FromCommaText(fData.ReadCommaString(fSection, fKey, QString()));
     fValues.removeAll(QString());
     Naplnit(-1);
+    // An empty list is computed once its first record is asked for.
+    if (!fValues.isEmpty())
+        Spocti();
+}
+
+bool tSeznamDialog::Execute()
+{
+    Nacti();
     if (fValues.isEmpty())
         Novy();
     Spocti();

@@ -34,6 +34,9 @@ public:
     // Reads the list; when it is empty asks for a first record at once; shows the dialog. On OK
     // the list is written back under the key.
     bool Execute();
+    // Reads the list from the section and shows it with its results, without asking or showing
+    // the dialog.
+    void Nacti();
 
     QStringList Values() const { return fValues; }
     void Novy();
