@@ -88,14 +88,11 @@ void SetExtent(QWidget* w, bool height, int value)
     if (auto* split = qobject_cast<QSplitter*>(w->parentWidget())) {
         QList<int> sizes = split->sizes();
         const int at = split->indexOf(w);
-        int total = 0;
-        for (int s : sizes)
-            total += s;
         if (at >= 0 && at < sizes.size() && sizes.size() > 1) {
-            sizes[at] = value;
-            // The next panel takes what is left, so the splitter keeps its size.
+            // The neighbour takes the difference, so the splitter keeps its size.
             const int other = at + 1 < sizes.size() ? at + 1 : at - 1;
-            sizes[other] = std::max(1, total - value);
+            sizes[other] = std::max(1, sizes[other] + sizes[at] - value);
+            sizes[at] = value;
             split->setSizes(sizes);
         }
         return;
@@ -478,32 +475,35 @@ void T_Vypocet::UpdatePage(int index)
 
 namespace {
 
-// A new object takes the values the editor shows; a stored one keeps its own (the lists make
-// objects for every stored member through the same factory).
-void ZControls(tPol& object)
+// Whether the document holds the object of that name already (the lists make objects for every
+// stored member through the same factories): it keeps its own values then. Asked before the
+// object is made, as making it writes into its section.
+bool JeUlozen(tDataFile& data, const char16_t* kind, const QString& name)
 {
-    tDataFile& data = *object.Data;
-    const QString section = object.Section();
-    if (data.SectionExists(section) && !data.FindSection(section).IsEmpty())
-        return;
-    object.Work(true);
+    const QString section = QString::fromUtf16(kind) + u'\\' + name + u'\\';
+    return data.SectionExists(section) && !data.FindSection(section).IsEmpty();
 }
 
 } // namespace
 
 std::unique_ptr<tPol> T_Vypocet::NewUsek(const QString& name)
 {
+    const bool stored = JeUlozen(Data(), idUsek, name);
     std::unique_ptr<tPol> p = CreateUsek(name);
     p->Norma = fNorma;
-    ZControls(*p);
+    // A new object takes the values the editor shows.
+    if (!stored)
+        p->Work(true);
     return p;
 }
 
 std::unique_ptr<tPol> T_Vypocet::NewMistnost(const QString& name)
 {
+    const bool stored = JeUlozen(Data(), idMistnost, name);
     std::unique_ptr<tPol> p = CreateMistnost(name);
     p->Norma = fNorma;
-    ZControls(*p);
+    if (!stored)
+        p->Work(true);
     return p;
 }
 
