@@ -182,10 +182,17 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family) : QWidget(owner), fOwner(owne
     fMistnostPanel = new tMistnostPanel(this, sxMistnostBody);
     sxMistnostBody->layout()->addWidget(fMistnostPanel);
 
+    // The containers docked into the window go with its hosts, which may be freed before the
+    // editor is.
+    fHlidani[0] = connect(pnZadani, &QObject::destroyed, this, [this] { pnZadani = nullptr; });
+    fHlidani[1] = connect(sxMistnost, &QObject::destroyed, this, [this] { sxMistnost = nullptr; });
+
     CreatePages();
     CreateLists();
     connect(pcUseky, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!pnZadani)
+            return;
         const bool was = Owns(old), is = Owns(now);
         if (is && !was)
             FormActivate();
@@ -194,7 +201,13 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family) : QWidget(owner), fOwner(owne
     });
 }
 
-T_Vypocet::~T_Vypocet() = default;
+T_Vypocet::~T_Vypocet()
+{
+    // The form's own end frees what it still holds: nothing of it may be asked meanwhile.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (const QMetaObject::Connection& c : fHlidani)
+        disconnect(c);
+}
 
 void T_Vypocet::CreatePages()
 {
@@ -286,8 +299,7 @@ void T_Vypocet::FormCreate()
 QList<QTabWidget*> T_Vypocet::PageControls() const
 {
     QList<QTabWidget*> list;
-    for (const QWidget* root : {static_cast<const QWidget*>(this), static_cast<const QWidget*>(pnZadani),
-                                static_cast<const QWidget*>(sxMistnost)})
+    for (const QWidget* root : Roots())
         for (QTabWidget* pc : root->findChildren<QTabWidget*>())
             if (pc != MainPc && !pc->objectName().isEmpty() && !list.contains(pc))
                 list.append(pc);
@@ -329,10 +341,9 @@ QList<QPair<QString, int>> T_Vypocet::DesktopSizes() const
     for (const tRozmer& r : kRozmery)
         if (QWidget* w = Control(QString::fromUtf16(r.name)))
             sizes.append({DesktopKey(w->objectName()), Extent(w, r.height)});
-    for (QTextEdit* e : TopEditors(pnZadani))
-        sizes.append({DesktopKey(e->objectName()), e->height()});
-    for (QTextEdit* e : TopEditors(sxMistnost))
-        sizes.append({DesktopKey(e->objectName()), e->height()});
+    for (const QWidget* root : Roots())
+        for (QTextEdit* e : TopEditors(root))
+            sizes.append({DesktopKey(e->objectName()), e->height()});
     return sizes;
 }
 
@@ -348,7 +359,7 @@ void T_Vypocet::LoadWriteDesktop(bool load)
     for (const tRozmer& r : kRozmery)
         if (QWidget* w = Control(QString::fromUtf16(r.name)))
             SetExtent(w, r.height, data.ReadInteger(desktop, DesktopKey(w->objectName()), Extent(w, r.height)));
-    for (QWidget* root : {pnZadani, static_cast<QWidget*>(sxMistnost)})
+    for (const QWidget* root : Roots())
         for (QTextEdit* e : TopEditors(root)) {
             const int h = data.ReadInteger(desktop, DesktopKey(e->objectName()), e->height());
             if (h > 0)
@@ -425,7 +436,7 @@ void T_Vypocet::ResizeEditors(double ratio)
         return;
     MyLockWindowUpdate(this);
     auto unlock = qScopeGuard([] { MyLockWindowUpdate(nullptr); });
-    for (QWidget* root : {static_cast<QWidget*>(this), pnZadani, static_cast<QWidget*>(sxMistnost)})
+    for (const QWidget* root : Roots())
         for (QTextEdit* e : TopEditors(root))
             e->setFixedHeight(static_cast<int>(std::lround(e->height() / ratio)));
 }
@@ -661,15 +672,23 @@ QStackedWidget* T_Vypocet::ParentM() const
     return fOwner->ParentM();
 }
 
+QList<const QWidget*> T_Vypocet::Roots() const
+{
+    // The form and the two containers, wherever they are docked now.
+    QList<const QWidget*> roots{this};
+    for (const QWidget* w : {static_cast<const QWidget*>(pnZadani), static_cast<const QWidget*>(sxMistnost)})
+        if (w && !isAncestorOf(w))
+            roots.append(w);
+    return roots;
+}
+
 QWidget* T_Vypocet::Control(const QString& name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (QWidget* root : {static_cast<QWidget*>(const_cast<T_Vypocet*>(this)), pnZadani, static_cast<QWidget*>(sxMistnost)}) {
-        if (!root)
-            continue;
+    for (const QWidget* root : Roots()) {
         if (root->objectName() == name)
-            return root;
+            return const_cast<QWidget*>(root);
         if (auto* w = root->findChild<QWidget*>(name))
             return w;
     }
@@ -680,9 +699,8 @@ bool T_Vypocet::Owns(const QWidget* widget) const
 {
     if (!widget)
         return false;
-    for (const QWidget* root : {static_cast<const QWidget*>(this), static_cast<const QWidget*>(pnZadani),
-                                static_cast<const QWidget*>(sxMistnost)})
-        if (root && (root == widget || root->isAncestorOf(widget)))
+    for (const QWidget* root : Roots())
+        if (root == widget || root->isAncestorOf(widget))
             return true;
     return false;
 }

@@ -88,6 +88,7 @@ public:
     }
     // Whether the widget belongs to this editor (also inside a docked container).
     bool Owns(const QWidget* widget) const;
+    QList<const QWidget*> Roots() const;
 
     // --- The containers the model objects bind (their names are the binding's) ---
     QTabWidget* MainPc = nullptr;
@@ -256,6 +257,8 @@ private:
     std::array<std::unique_ptr<tEditorListBox>, 11> fLists;
     std::array<QMenu*, 11> fMenus{};
     std::map<QString, std::unique_ptr<tPrintObjects>> fPrintLists;
+    // The watches on the docked containers' end.
+    std::array<QMetaObject::Connection, 2> fHlidani;
 };
 
 } // namespace kx
