@@ -16,12 +16,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -307,5 +309,92 @@ TEST_F(VypocetTest, APageChangeLeavesTheChangeFlagAsItWas)
             EXPECT_EQ(window->Modified(), changed) << page;
             EXPECT_EQ(editor->ActualPage(), page);
         }
+    }
+}
+
+TEST_F(VypocetTest, TheCompartmentsRoomCommands)
+{
+    Open(u"kancelare"_s);
+    ASSERT_GE(SelectCompartmentWithRooms(), 0);
+    T_Vypocet* editor = window->Vypocet02();
+    auto* usek = dynamic_cast<tUsek*>(window->Useky()->AktUsek());
+    TJustListBox* rooms = editor->ListBoxOf(1);
+    const int count = rooms->count();
+    ASSERT_GE(count, 3);
+
+    // Sorting makes the compartment's own order that of the sorted box, and stores it.
+    usek->MoveMistnost(0, count - 1);
+    rooms->setCurrentRow(0);
+    QStringList sorted = Texts(rooms);
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_NE(Texts(rooms), sorted);
+    window->wZmena(false);
+    editor->SetriditMistnosti();
+    QStringList own;
+    for (const tPolItem& item : usek->MojeMistnosti())
+        own << item.text;
+    EXPECT_EQ(own, sorted);
+    EXPECT_EQ(Texts(rooms), sorted);
+    EXPECT_EQ(window->Data().ReadString(usek->Section(), u"Místnosti"_s, {}).split(u',').first(),
+              usek->MojeMistnosti().first().object->ReadGUID());
+    EXPECT_TRUE(window->Modified());
+
+    // Answered No, a room stays in its compartment; answered Yes, it leaves it.
+    rooms->setCurrentRow(1);
+    auto* room = dynamic_cast<tMistnost*>(editor->AktMistnost());
+    ASSERT_TRUE(room);
+    for (const QString& button : {u"No"_s, u"Yes"_s}) {
+        Answer answer(button);
+        editor->VyraditZUseku();
+        EXPECT_TRUE(answer.Seen());
+    }
+    EXPECT_EQ(rooms->count(), count - 1);
+    EXPECT_EQ(room->Usek(), nullptr);
+    EXPECT_TRUE(std::none_of(usek->MojeMistnosti().begin(), usek->MojeMistnosti().end(),
+                             [room](const tPolItem& item) { return item.object == room; }));
+
+    // The representative room: the mark moves to the room chosen and comes off again.
+    rooms->setCurrentRow(0);
+    editor->PouzitProCelyUsek();
+    auto* first = dynamic_cast<tMistnost*>(editor->AktMistnost());
+    EXPECT_TRUE(first->JeZastupce());
+    EXPECT_TRUE(first->ReadBool(u"Zástupce"_s));
+    rooms->setCurrentRow(1);
+    editor->PouzitProCelyUsek();
+    EXPECT_FALSE(first->JeZastupce());
+    EXPECT_TRUE(dynamic_cast<tMistnost*>(editor->AktMistnost())->JeZastupce());
+    editor->PouzitProCelyUsek();
+    EXPECT_FALSE(dynamic_cast<tMistnost*>(editor->AktMistnost())->JeZastupce());
+
+    // A new room whose naming is refused leaves the rooms as they were.
+    const int now = rooms->count();
+    const int documentRooms = window->Mistnosti()->Count();
+    tPol* current = editor->AktMistnost();
+    editor->NovaMistnost();
+    EXPECT_EQ(rooms->count(), now);
+    EXPECT_EQ(window->Mistnosti()->Count(), documentRooms);
+    EXPECT_EQ(editor->AktMistnost(), current);
+}
+
+TEST_F(VypocetTest, ADialogFormEditsTheObjectsSectionOnlyWhenConfirmed)
+{
+    Open(u"kancelare"_s);
+    ASSERT_GE(SelectCompartmentWithRooms(), 0);
+    T_Vypocet* editor = window->Vypocet02();
+    tPol* usek = window->Useky()->AktUsek();
+    for (bool ok : {false, true}) {
+        QDialog form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* hu = new TEditN(&form);
+        hu->setObjectName(u"Hu"_s);
+        hu->SetEditType(etFloat);
+        layout->addWidget(hu);
+        test::ModalDriver driver([&](QDialog* d) {
+            EXPECT_DOUBLE_EQ(hu->GetFloat(), usek->ReadFloat(u"Hu"_s)) << "the dialog shows the stored value";
+            hu->SetFloat(7.5);
+            ok ? d->accept() : d->reject();
+        });
+        EXPECT_EQ(editor->RunForm(form, *usek), ok);
+        EXPECT_DOUBLE_EQ(usek->ReadFloat(u"Hu"_s), ok ? 7.5 : 9.6);
     }
 }
