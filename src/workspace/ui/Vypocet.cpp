@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -124,7 +125,8 @@ void Prepocitej(tPol& object)
 
 } // namespace
 
-T_Vypocet::T_Vypocet(T_MainVyp* owner, int family) : QWidget(owner), fOwner(owner), fRodina(family), fNorma(family)
+T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
+    : QWidget(owner), fOwner(owner), fOkno(owner), fRodina(family), fNorma(family)
 {
     setObjectName(family == 4 ? u"Vypocet04"_s : u"Vypocet02"_s);
     setWindowTitle(family == 4 ? u"Výpočet 04"_s : u"Výpočet 02"_s);
@@ -193,11 +195,20 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family) : QWidget(owner), fOwner(owne
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!pnZadani)
             return;
-        const bool was = Owns(old), is = Owns(now);
-        if (is && !was)
-            FormActivate();
-        else if (was && !is)
-            FormDeactivate();
+        // The editor is active while the focus is in it or, having been there, still in the
+        // window: it comes in from elsewhere (the window activated) or leaves the window.
+        auto inWindow = [this](const QWidget* w) { return w && (w == fOkno || fOkno->isAncestorOf(w)); };
+        if (Owns(now) && !fActive) {
+            if (inWindow(old))
+                fActive = true;
+            else
+                FormActivate();
+        } else if (fActive && !inWindow(now)) {
+            // Stored once the focus has settled: a window being freed takes its editor along
+            // before then, and nothing is written into a document going away.
+            fActive = false;
+            QTimer::singleShot(0, this, [this] { FormDeactivate(); });
+        }
     });
 }
 

@@ -243,6 +243,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     T_MainVyp* fOwner;
+    // The window as a widget, for the focus watch (which runs also while the window is freed).
+    const QWidget* fOkno;
     int fRodina;
     int fNorma;
     int fActualPage = 0;

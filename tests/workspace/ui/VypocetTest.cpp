@@ -398,3 +398,61 @@ TEST_F(VypocetTest, ADialogFormEditsTheObjectsSectionOnlyWhenConfirmed)
         EXPECT_DOUBLE_EQ(usek->ReadFloat(u"Hu"_s), ok ? 7.5 : 9.6);
     }
 }
+
+TEST_F(VypocetTest, TheWindowActivatedIntoTheEditorRestoresItsPagesAndLeftStoresThem)
+{
+    Open(u"kancelare"_s);
+    ASSERT_GE(SelectCompartmentWithRooms(), 0);
+    T_Vypocet* editor = window->Vypocet02();
+    Show();
+    QLineEdit elsewhere;
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    auto focus = [](QWidget* w) {
+        w->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(w->window()))
+            return false;
+        w->setFocus();
+        return QTest::qWaitFor([w] { return w->hasFocus(); });
+    };
+    const QString desktop = u"\\Desktop\\"_s;
+    tDataFile& data = window->Data();
+    ASSERT_TRUE(focus(editor->ListBoxOf(1)));
+
+    // Moving within the window stores nothing; leaving it stores the pages and sizes.
+    editor->pcUseky->setCurrentIndex(2);
+    ASSERT_TRUE(focus(lbUseky));
+    EXPECT_NE(data.ReadInteger(desktop, u"pcUseky"_s, -1), 2);
+    ASSERT_TRUE(focus(editor->ListBoxOf(1)));
+    ASSERT_TRUE(focus(&elsewhere));
+    QTRY_COMPARE(data.ReadInteger(desktop, u"pcUseky"_s, -1), 2);
+    EXPECT_GT(data.ReadInteger(desktop, u"T_Vypocet02.pnCesty"_s, -1), 0);
+
+    // The window activated with its focus in the editor restores the stored pages.
+    data.WriteInteger(desktop, u"pcUseky"_s, 3);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTRY_VERIFY(editor->ListBoxOf(1)->hasFocus());
+    EXPECT_EQ(editor->pcUseky->currentIndex(), 3);
+}
+
+TEST_F(VypocetTest, AnItemRenamedInItsBoxRenamesTheObjectOfThatList)
+{
+    Open(u"kancelare"_s);
+    ASSERT_GE(SelectCompartmentWithRooms(), 0);
+    T_Vypocet* editor = window->Vypocet02();
+    Show();
+    editor->pcUseky->setCurrentWidget(editor->tsOdstupy);
+    window->wZmena(false);
+    TJustListBox* box = editor->ListBoxOf(7);
+    box->setCurrentRow(0);
+    editor->RenamePol(7);
+    QLineEdit* edit = box->EditListBox1();
+    ASSERT_TRUE(edit->isVisible());
+    edit->setText(u"okno 405"_s);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(editor->Seznam(7).AktPol()->Name, u"okno 405"_s);
+    EXPECT_EQ(Texts(box), QStringList{u"okno 405"_s});
+    EXPECT_EQ(editor->Seznam(6).AktPol()->Name, u"Vzdálenost d+ u oken"_s) << "the variant keeps its name";
+    EXPECT_TRUE(window->Modified());
+}

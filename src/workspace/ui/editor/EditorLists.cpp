@@ -573,7 +573,9 @@ void T_Vypocet::RenamePol(int number)
 
 void T_Vypocet::RenameDone(int number)
 {
-    const int n = LastJLB ? LastJLB : number;
+    // Each box reports its own edit, so the list is the box's rather than the last focused one.
+    const int n = number;
+    LastJLB = number;
     TJustListBox* box = ListBoxOf(n);
     if (!box || box->currentRow() < 0)
         return;
