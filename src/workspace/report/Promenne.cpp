@@ -198,8 +198,6 @@ bool tMydataSection::AnswerRow(const QString& aName, tVarRecord& r)
     const QVariant v = f >= 0 ? fDataSet->storedValue(z->row, f) : QVariant();
     // A number is also given as text in the output format: the generator prints the text.
     switch (r.TypVal) {
-    case tvNone:
-        break;
     case tvFloat:
         r.asFloat = v.toDouble();
         r.asString = Format(OutFormat(), {r.asFloat});
