@@ -338,8 +338,9 @@ void tMydataSection::Prev()
 
 bool tMydataSection::eof() const
 {
+    // A compartment that is not in the list is never visited.
     if (fOnlyRec >= 0)
-        return fRecNo != fOnlyRec;
+        return fRecNo != fOnlyRec || fRecNo >= fRecCount;
     return fRecNo >= fRecCount;
 }
 

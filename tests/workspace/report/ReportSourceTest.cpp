@@ -8,6 +8,7 @@
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/richtext/RichDocument.h"
+#include "core/text/StringList.h"
 #include "model/base/PrintObj.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
@@ -18,6 +19,9 @@
 #include "workspace/KonstrukceTables.h"
 #include "workspace/report/ReportSource.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -28,9 +32,9 @@ namespace kx {
 namespace {
 
 // A section definition: name, type and building entity.
-QString Sekce(const QString& name, tTypeSection type, tOpakovani entity, const QString& more = {})
+QString Sekce(const QString& name, tTypeSection type, int entity, const QString& more = {})
 {
-    QString lines = u"TypeS=%1\r\nTypeKX=%2\r\n"_s.arg(int(type)).arg(int(entity));
+    QString lines = u"TypeS=%1\r\nTypeKX=%2\r\n"_s.arg(int(type)).arg(entity);
     if (!more.isEmpty())
         lines += more + u"\r\n"_s;
     return name + u'\t' + lines;
@@ -370,7 +374,7 @@ TEST_F(ReportSourceTest, CompartmentRoomAndRowSections)
     useky->Next();
     EXPECT_FALSE(useky->PrintSection(Sekce(u"M"_s, tsRepeat, toMistnost)));
     EXPECT_TRUE(useky->PrintSection(Sekce(u"S"_s, tsStatic, toObjekt, u"Podminka=Pocet = 2"_s)));
-    EXPECT_THROW(source->OpenSection(Sekce(u"X"_s, tsRepeat, tOpakovani(12)), useky.get()), Exception);
+    EXPECT_THROW(source->OpenSection(Sekce(u"X"_s, tsRepeat, 12), useky.get()), Exception);
     EXPECT_EQ(source->OpenSections(), 7);
 }
 
@@ -458,6 +462,106 @@ TEST_F(ReportSourceTest, ConstructionRowsAreChosenByTheirFieldsInCode)
     EXPECT_EQ(chybi.asFloat, 0.0);
     EXPECT_EQ(chybi.asString, u"0,00"_s);
     EXPECT_EQ(t.recordCount(), 4) << "the window's table keeps its view";
+}
+
+TEST_F(ReportSourceTest, OpeningsOfTheRoomsAndTheOfferedNames)
+{
+    Otevri("kancelare");
+    tPol& archiv = *Usek(1).MojeMistnosti().at(0).object;
+    archiv.WriteStr(u"Otvory"_s, ToCommaText({u"okno\\1,5\\1,2\\2\\1,25\\0"_s, u"dveře\\1,8\\2\\1\\0,9\\0"_s}), true);
+    const QByteArray before = doc->Data().SaveToBytes();
+
+    auto root = Otevrena(QString(), nullptr);
+    auto useky = Otevrena(Sekce(u"U"_s, tsRepeat, toUsek), root.get());
+    useky->Next();
+    auto otvory = Otevrena(Sekce(u"O"_s, tsRepeat, toOtvory), useky.get());
+    QStringList rows;
+    for (; !otvory->eof(); otvory->Next())
+        rows.append(Hodnota(*otvory, u"Name"_s) + u": "_s + Hodnota(*otvory, u"Nazev"_s) + u' '
+                    + Hodnota(*otvory, u"Plocha"_s, u"FormV=%0.1n"_s) + u" m² × "_s + Hodnota(*otvory, u"Pocet"_s));
+    EXPECT_EQ(rows, (QStringList{u"408 archiv: okno 1,5 m² × 2"_s, u"408 archiv: dveře 1,8 m² × 1"_s}));
+    // Names an opening does not know come from the enclosing compartment.
+    EXPECT_EQ(Hodnota(*otvory, u"SPB"_s), u"V"_s);
+
+    // The names the variable dialog offers: sorted, result keys without brackets, no GUID, then
+    // the five system names.
+    const QStringList names = useky->GetVariableList().split(u"\r\n"_s);
+    EXPECT_TRUE(names.contains(u"PVyp"_s));
+    EXPECT_TRUE(names.contains(u"Tn"_s));
+    EXPECT_TRUE(names.contains(u"SPB"_s));
+    EXPECT_FALSE(names.contains(u"GUID"_s));
+    EXPECT_FALSE(names.contains(u"<pvyp>"_s));
+    EXPECT_EQ(names.mid(names.size() - 5), (QStringList{u"-----"_s, u"Datum"_s, u"Cas"_s, u"Strana"_s, u"PocStran"_s}));
+    EXPECT_EQ(otvory->GetVariableList().split(u"\r\n"_s).first(), u"Nazev"_s);
+    EXPECT_EQ(doc->Data().SaveToBytes(), before);
+}
+
+TEST_F(ReportSourceTest, TemplatesIncludedFilesAndDefinitions)
+{
+    Otevri("kancelare", false);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir templates(dir.path());
+    for (const char16_t* name : {u"Hlavní.kxt", u"Vložený.kxt"}) {
+        QFile f(templates.filePath(QString::fromUtf16(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    source->Options().templateDir = dir.path();
+    source->Options().currentTemplate = u"Hlavní"_s;
+
+    const struct
+    {
+        const char16_t* file;
+        QString expected;
+    } names[] = {
+        {u"", templates.filePath(u"Hlavní.kxt"_s)},
+        {u"Vložený.kxt", templates.filePath(u"Vložený.kxt"_s)},
+        {u"Jiný.kxt", u"Jiný.kxt"_s},
+        {u"/jinde/Vložený.kxt", u"/jinde/Vložený.kxt"_s},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(source->TemplateName(QString::fromUtf16(n.file)), n.expected);
+    source->Options().currentTemplate.clear();
+    EXPECT_EQ(source->TemplateName(), u".kxt"_s);
+
+    // An included file whose stored path is gone is found by its name among the templates.
+    EXPECT_EQ(source->GetIncludeFileName(u"Vložený.kxt\tFile=/neni/Vložený.kxt\r\n"_s), templates.filePath(u"Vložený.kxt"_s));
+    EXPECT_EQ(source->GetIncludeFileName(u"Chybí.kxt\tFile=/neni/Chybí.kxt\r\n"_s), u"Vložený soubor \"Chybí.kxt\" nenalezen!"_s);
+
+    // Saving the current template (its name without case) marks it; another file does not.
+    source->Options().currentTemplate = u"Hlavní"_s;
+    source->SaveTemplate(u"/jinde/Jiný.kxt"_s);
+    EXPECT_FALSE(source->ChTemplate);
+    source->SaveTemplate(u"/jinde/HLAVNÍ.kxt"_s);
+    EXPECT_TRUE(source->ChTemplate);
+
+    // Dialogs: cancelled changes nothing; a confirmed section replaces its entry of that name.
+    QString define = u"A\tx=1\r\n"_s, hint = u"h"_s;
+    EXPECT_FALSE(source->EditSection(define, hint, QString()));
+    EXPECT_EQ(define, u"A\tx=1\r\n"_s);
+    int runs = 0;
+    source->Hooks().editSection = [&runs](QString& def, const QString&) {
+        def = u"Useky\tTypeS=1\r\nTypeKX=3\r\nPopis=Úseky %1\r\nTextS=opakovaná\r\nTypeKXs=úseky\r\nPodminka=Pocet > 0\r\n"_s.arg(++runs);
+        return true;
+    };
+    EXPECT_TRUE(source->AddSection(define, hint, QString()));
+    EXPECT_TRUE(source->AddSection(define, hint, QString()));
+    EXPECT_EQ(source->SList.Count(), 1);
+    EXPECT_EQ(hint, u"Sekce: Useky\r\nPopis: Úseky 2\r\nTyp: opakovaná (úseky)\r\nPodmínka: Pocet > 0"_s);
+    source->Hooks().editVariable = [](QString& def, const QString&) {
+        def = u"Plocha\tTextV=Hodnota\r\n"_s;
+        return true;
+    };
+    EXPECT_TRUE(source->AddVariable(define, hint, QString()));
+    EXPECT_EQ(hint, u"Jméno: Plocha\r\nTyp: Hodnota"_s);
+    EXPECT_EQ(CalcReportSource::VariableHint(tDefine(u"P\tTextV=Hodnota\r\nPopis=plocha\r\nFormV=%0.1n\r\n"_s)),
+              u"Jméno: P\r\nTyp: Hodnota\r\nPopis: plocha\r\nFormát: %0.1n"_s);
+
+    // Inserting a room or compartment-input section gives an empty document, others nothing.
+    RichDocument editor;
+    EXPECT_FALSE(source->GetInsertStream(Sekce(u"M"_s, tsRepeat, toMistnost), editor).isEmpty());
+    EXPECT_FALSE(source->GetInsertStream(Sekce(u"U"_s, tsRepeat, toUsek | (tyoVstup << 8)), editor).isEmpty());
+    EXPECT_TRUE(source->GetInsertStream(Sekce(u"U"_s, tsRepeat, toUsek), editor).isEmpty());
 }
 
 TEST_F(ReportSourceTest, ProtocolOfAnExampleThroughTheGenerator)
