@@ -564,6 +564,40 @@ TEST_F(ReportSourceTest, TemplatesIncludedFilesAndDefinitions)
     EXPECT_TRUE(source->GetInsertStream(Sekce(u"U"_s, tsRepeat, toUsek), editor).isEmpty());
 }
 
+TEST_F(ReportSourceTest, EveryExampleGeneratesOverEverySectionKindWithoutWritingTheDocument)
+{
+    RichDocument tmpl;
+    test::readBody(tmpl, uR"(p 0: {sec B TypeS=1 TypeKX=1}Objekt {var Name}
+p 0: {sec U TypeS=1 TypeKX=3}Úsek {var RecNoFull} {var Name} {var NORMATXT} {var SPB}
+p 0: {sec M TypeS=1 TypeKX=2}Místnost {var Name} {var PlochaM TypeV=1}{end M}
+p 0: {sec C TypeS=1 TypeKX=4}Cesta {var Jmeno} {var DelkaCesty TypeV=1 TypeSum=1}{end C}
+p 0: {sec O TypeS=1 TypeKX=5}Odstup {var Jmeno}{end O}
+p 0: {sec V TypeS=1 TypeKX=6}Větrání {var Name}{end V}
+p 0: {sec P TypeS=1 TypeKX=9}PHP {var Name} {var Pocet}{end P}
+p 0: {sec X TypeS=1 TypeKX=7}Obsah {var Name}{end X}
+p 0: {sec Y TypeS=1 TypeKX=8}Otvor {var Name}{end Y}
+p 0: {end U}
+p 0: {end B}
+)"_s);
+    for (const char* folder : {"kancelare", "bytovy-dum", "skola", "dilna", "sklad", "garaze"}) {
+        SCOPED_TRACE(folder);
+        Otevri(folder);
+        const QByteArray before = doc->Data().SaveToBytes();
+        RichDocument out;
+        auto root = source->OpenRoot();
+        generator.SetDataSource(source.get());
+        generator.DoGenerate(out, tmpl, root.get(), 0);
+        root.reset();
+        const QString text = out.document()->toPlainText();
+        for (const tPolItem& item : doc->Useky().Items())
+            EXPECT_TRUE(text.contains(u"Úsek "_s) && text.contains(item.object->Name)) << item.object->Name.toStdString();
+        EXPECT_FALSE(text.contains(u'‹')) << text.toStdString();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_EQ(doc->Data().SaveToBytes(), before);
+        EXPECT_EQ(source->OpenSections(), 0);
+    }
+}
+
 TEST_F(ReportSourceTest, ProtocolOfAnExampleThroughTheGenerator)
 {
     Otevri("kancelare");
