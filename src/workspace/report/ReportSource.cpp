@@ -4,6 +4,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/richtext/RichDocument.h"
 #include "core/text/NumberFormat.h"
+#include "database/dmKalorix.h"
 #include "model/base/Objekty.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
@@ -67,6 +68,11 @@ tReportData tReportData::Of(tDokument& doc, const QString& fileName)
     d.budovy = [&doc] { return doc.Budovy(); };
     d.fileName = fileName;
     return d;
+}
+
+std::function<QString(const QString&)> DbTextHook(Tdm& dm)
+{
+    return [&dm](const QString& name) { return dm.Enabled() ? dm.LoadDbText(name) : QString(); };
 }
 
 CalcReportSource::CalcReportSource(tReportData data, tReportOptions options, tReportHooks hooks)

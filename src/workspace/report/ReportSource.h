@@ -14,6 +14,7 @@ namespace kx {
 
 class IEditor;
 class TemplateGenerator;
+class Tdm;
 class tDataFile;
 class tDokument;
 class tKonstrukceTables;
@@ -80,6 +81,10 @@ struct tReportHooks
     IEditor* editor = nullptr;
     TemplateGenerator* generator = nullptr;
 };
+
+// The stored texts of the database for "{NAME}" variables (none while it is not connected); a
+// text missing from the database raises its message.
+std::function<QString(const QString& name)> DbTextHook(Tdm& dm);
 
 class tMydataSection;
 

@@ -4,10 +4,12 @@
 #include "support/Examples.h"
 #include "support/QtPrint.h"
 #include "workspace/KonstrukceFixture.h"
+#include "workspace/TextStoreFixture.h"
 
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/richtext/RichDocument.h"
+#include "core/text/Encodings.h"
 #include "core/text/StringList.h"
 #include "model/base/PrintObj.h"
 #include "model/common/Usek.h"
@@ -647,6 +649,29 @@ p 0: {end Budovy}
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_EQ(doc->Data().SaveToBytes(), before) << "generating wrote into the document";
     EXPECT_EQ(source->workUsek, &Usek(1)) << "the work objects keep their last values";
+}
+
+// Stored texts come from the database by their whole name, quotes and all.
+class ReportSourceDbTest : public test::TextStoreFixture
+{
+};
+
+TEST_F(ReportSourceDbTest, StoredTextsAreLookedUpByTheirName)
+{
+    auto doc = tDokument::Open(test::ExampleDocument(u"kancelare"_s));
+    const QString name = u"{Úvod' or ''='}"_s;
+    const QByteArray text = test::Fragment(u"Uložený text"_s);
+    store->Store(name, name, text);
+    store->Store(u"{Úvod}"_s, u"{Úvod}"_s, test::Fragment(u"Jiný"_s));
+    tReportHooks hooks;
+    hooks.dbText = DbTextHook(*dm);
+    CalcReportSource source(tReportData::Of(*doc, QString()), {}, std::move(hooks));
+    auto root = source.OpenRoot();
+    root->Open();
+    const tVarRecord r = root->GetVariable(name, QString());
+    EXPECT_EQ(r.TypVal, tvStream);
+    EXPECT_EQ(StringToStream(r.asString), text);
+    EXPECT_THROW(root->GetVariable(u"{Úvod' or 'x'='x}"_s, QString()), Exception);
 }
 
 } // namespace
