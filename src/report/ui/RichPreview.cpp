@@ -285,9 +285,9 @@ void TRichPreviewForm::Tisk()
     printer.setPageLayout(PaperLayout(fDocument.pageSetup()));
     const int count = PageCount();
     QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
-                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile |
-                      QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection
+                      | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile
+                      | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, count);
     dialog.setFromTo(1, count);
     QGuiApplication::restoreOverrideCursor();

@@ -212,9 +212,9 @@ void tProtokol::Uvod(const QString& name)
     fPrn.AddLine(u"/\\/^7Informace o objektu:^N"_s);
     static const std::pair<const char16_t*, const char16_t*> pole[] = {
         {u"Nazev", u"^NNázev objektu:\t^B%s^B"}, {u"Projektant", u"^NProjektant:\t^B%s^B"},
-        {u"Zakazka", u"^NZakázka:\t^B%s^B"},      {u"Stavba", u"^NStavba:\t^B%s^B"},
-        {u"Investor", u"^NInvestor:\t^B%s^B"},    {u"Stupen", u"^NStupeň:\t^B%s^B"},
-        {u"Misto", u"^NMísto:\t^B%s^B"},          {u"Vypracoval", u"^NVypracoval:\t^B%s^B"},
+        {u"Zakazka", u"^NZakázka:\t^B%s^B"},     {u"Stavba", u"^NStavba:\t^B%s^B"},
+        {u"Investor", u"^NInvestor:\t^B%s^B"},   {u"Stupen", u"^NStupeň:\t^B%s^B"},
+        {u"Misto", u"^NMísto:\t^B%s^B"},         {u"Vypracoval", u"^NVypracoval:\t^B%s^B"},
     };
     for (const auto& [key, line] : pole) {
         const QString value = fData.ReadString(Objekt(), QString::fromUtf16(key), QString());

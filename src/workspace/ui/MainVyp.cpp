@@ -21,6 +21,7 @@
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/VysledkyPage.h"
 #include "workspace/ui/Vypocet.h"
 
 #include <QAction>
@@ -382,7 +383,8 @@ void T_MainVyp::CreatePages()
 
     auto* pcVysledky = fPcVysledky = new QTabWidget;
     pcVysledky->setObjectName(u"pcVysledky"_s);
-    pcVysledky->addTab(NotePage(u"tsVypocet"_s, u"Zde bude výpočet vybraného požárního úseku."_s), u"Výpočet"_s);
+    fVysledky = new TVysledkyPage(*this);
+    pcVysledky->addTab(fVysledky, u"Výpočet"_s);
     pcVysledky->addTab(NotePage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s),
                        u"Všechny výpočty"_s);
     auto* tsVysledky = new QWidget;
@@ -402,6 +404,7 @@ void T_MainVyp::CreatePages()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fPcMain);
+    fPmUseky->addMenu(fVysledky->TiskUsekuMenu());
 }
 
 QWidget* T_MainVyp::CreateUsekyPage()
@@ -763,6 +766,8 @@ QString T_MainVyp::rAktMistnost() const
 
 void T_MainVyp::RunCommand(int command)
 {
+    if (fVysledky->Refuse())
+        return;
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
         return;
@@ -773,7 +778,7 @@ void T_MainVyp::RunCommand(int command)
     if (!list)
         return;
     switch (command) {
-    case 16: Hint(u"Tisk protokolu všech úseků zatím není k dispozici."_s); break;
+    case 16: fVysledky->PrintObjekt(true); break;
     case 17:
     case 18:
     case 19: Hint(u"Schránka objektů výpočtu zatím není k dispozici."_s); break;
@@ -928,6 +933,11 @@ void T_MainVyp::keyPressEvent(QKeyEvent* e)
 
 void T_MainVyp::closeEvent(QCloseEvent* e)
 {
+    // A protocol being written keeps the window and its document.
+    if (fVysledky->Refuse()) {
+        e->ignore();
+        return;
+    }
     if (!fMistnosti) {
         e->accept();
         return;

@@ -24,6 +24,7 @@ namespace kx {
 class DocumentFile;
 class IBackgroundCalculation;
 class TJustListBox;
+class TVysledkyPage;
 class T_Vypocet;
 class tBudova;
 class tDataFile;
@@ -118,6 +119,8 @@ public:
     void SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation);
 
     QTabWidget* pcMain() const noexcept { return fPcMain; }
+    // The page "Výpočet": the markup protocol and its outputs.
+    TVysledkyPage* Vysledky() const noexcept { return fVysledky; }
     // The construction tables and the text store with their sub-pages.
     tStavbaPages& Stavba() const { return *fStavba; }
     int fMainIndex = 0;
@@ -195,6 +198,7 @@ private:
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;
+    TVysledkyPage* fVysledky = nullptr;
 };
 
 } // namespace kx

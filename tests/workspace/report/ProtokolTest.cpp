@@ -5,6 +5,8 @@
 #include "support/Examples.h"
 
 #include "core/datafile/DataFile.h"
+#include "core/text/NumberFormat.h"
+#include "model/base/Objekty.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
 #include "model/document/Dokument.h"
@@ -14,16 +16,14 @@
 #include "standards/StandardsTables.h"
 #include "workspace/report/Protokol.h"
 #include "workspace/report/VystupVysledku.h"
-#include "core/text/NumberFormat.h"
-#include "model/base/Objekty.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 
-#include <optional>
 #include <QTemporaryDir>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -146,8 +146,8 @@ TEST_F(ProtokolTest, ExamplesToTextPdfAndRtf)
         for (const QString& name : names[folder])
             EXPECT_TRUE(all.contains(name)) << name.toStdString();
         // The reader joins "ffi" into one ligature.
-        EXPECT_TRUE(pages.first().contains(u"Vypočteno programem Kalorix O"_s) &&
-                    pages.first().contains(u" 4.3.2026 v 10:05:06"_s))
+        EXPECT_TRUE(pages.first().contains(u"Vypočteno programem Kalorix O"_s)
+                    && pages.first().contains(u" 4.3.2026 v 10:05:06"_s))
             << pages.first().toStdString();
         EXPECT_TRUE(pages.last().contains(u"str. %1 z %1"_s.arg(pages.size()))) << pages.last().toStdString();
 
@@ -306,7 +306,8 @@ TEST_F(ProtokolTest, IntroductionAndWarningLines)
     protokol->PrintObjekt();
     QStringList lines = Text().split(u'\n');
     ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines.mid(0, 4), (QStringList{u"Požární bezpečnost staveb"_s, QString(), u"Informace o objektu:"_s, QString()}));
+    EXPECT_EQ(lines.mid(0, 4),
+              (QStringList{u"Požární bezpečnost staveb"_s, QString(), u"Informace o objektu:"_s, QString()}));
 
     Otevri(u"kancelare"_s, [](tDataFile& d) {
         d.WriteString(kObjekt, u"Nazev"_s, wsString, u"Administrativa"_s);
