@@ -26,12 +26,12 @@ namespace kx {
 
 namespace {
 
-// A caption of the form "text|hint".
+// A caption of the form "text|hint" (the last bar divides them).
 QToolButton* Tlacitko(QWidget* parent, const QString& name, const QString& caption, bool checkable = false)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    const qsizetype bar = caption.indexOf(u'|');
+    const qsizetype bar = caption.lastIndexOf(u'|');
     b->setText(bar < 0 ? caption : caption.left(bar));
     b->setToolTip(bar < 0 ? caption : caption.mid(bar + 1));
     b->setCheckable(checkable);
@@ -54,10 +54,10 @@ TRichPreviewForm::TRichPreviewForm(QWidget* parent)
     auto* tools = new QHBoxLayout(bar);
     tools->setContentsMargins(4, 2, 4, 2);
     fPrint = Tlacitko(bar, u"btPrint"_s, u"Tisk|Vytisknout"_s);
-    fFirst = Tlacitko(bar, u"btFirst"_s, u"⏮|Na začátek"_s);
+    fFirst = Tlacitko(bar, u"btFirst"_s, u"|◀|Na začátek"_s);
     fPrior = Tlacitko(bar, u"btPrior"_s, u"◀|Předchozí strana"_s);
     fNext = Tlacitko(bar, u"btNext"_s, u"▶|Další strana"_s);
-    fLast = Tlacitko(bar, u"btLast"_s, u"⏭|Na konec"_s);
+    fLast = Tlacitko(bar, u"btLast"_s, u"▶||Na konec"_s);
     fZoom100 = Tlacitko(bar, u"btZoom100"_s, u"100 %|Zobrazit 100 % velikost"_s, true);
     fZoomWidth = Tlacitko(bar, u"btZoomWidth"_s, u"Celá šířka|Zobrazit na celou šířku"_s, true);
     fZoomPage = Tlacitko(bar, u"btZoomPage"_s, u"Celá stránka|Zobrazit celou stránku"_s, true);
