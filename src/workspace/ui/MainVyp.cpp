@@ -11,6 +11,7 @@
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
 #include "model/base/ModelContext.h"
+#include "platform/Mail.h"
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
@@ -789,6 +790,59 @@ void T_MainVyp::RunCommand(int command)
         break;
     default: break;
     }
+}
+
+void T_MainVyp::PrintAndOpenObjekt()
+{
+    if (fVysledky->Refuse())
+        return;
+    fVysledky->PrintObjekt(false);
+    fVysledky->SaveAndOpenRtf();
+}
+
+bool T_MainVyp::SendMail()
+{
+    if (fVysledky->Refuse() || !fDoc)
+        return false;
+    if (fZmena) {
+        try {
+            Save(false);
+        } catch (const Exception& e) {
+            MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+            return false;
+        }
+        // A document without a name stays unsaved when the name is not given.
+        if (fZmena)
+            return false;
+    }
+    // The file is locked with an advisory lock only, so the mail client reads it as it is.
+    const bool sent = kx::SendMail({u"Výpočtový soubor programu Kalorix Office."_s, QString(), FFileName});
+    if (!sent)
+        MsgBox(u"Chyba"_s, u"Poštovního klienta nelze spustit."_s, DefMsgButton, mbOK, mbxError);
+    return sent;
+}
+
+bool T_MainVyp::GetCheckBoxSekce() const
+{
+    const QWidget* tools = fStavba->TextyPage()->findChild<QWidget*>(u"pnTools"_s);
+    return tools && !tools->isHidden();
+}
+
+void T_MainVyp::SetCheckBoxSekce(bool visible)
+{
+    if (QWidget* tools = fStavba->TextyPage()->findChild<QWidget*>(u"pnTools"_s))
+        tools->setVisible(visible);
+}
+
+void T_MainVyp::Metoda31Click()
+{
+    auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
+    if (!usek || fVysledky->Refuse())
+        return;
+    fCalculation->StopVypocet();
+    usek->SetMetoda3(!usek->Metoda3());
+    wZmena(true);
+    UpdateUseky();
 }
 
 void T_MainVyp::RepairData()

@@ -121,6 +121,20 @@ public:
     QTabWidget* pcMain() const noexcept { return fPcMain; }
     // The page "Výpočet": the markup protocol and its outputs.
     TVysledkyPage* Vysledky() const noexcept { return fVysledky; }
+
+    // --- Report-side commands of the main window ---
+    // The protocol of all compartments written as RTF and opened in the desktop's editor.
+    void PrintAndOpenObjekt();
+    // Mails the calculation file (saved first when changed) through the desktop's mail client;
+    // false when it was not handed over.
+    bool SendMail();
+    // The side panel of the text store beside the chapter texts.
+    bool GetCheckBoxSekce() const;
+    void SetCheckBoxSekce(bool visible);
+    // The main window's status text; empty clears it.
+    void Info(const QString& Msg) const { Hint(Msg); }
+    // Switches the current compartment's third calculation method.
+    void Metoda31Click();
     // The construction tables and the text store with their sub-pages.
     tStavbaPages& Stavba() const { return *fStavba; }
     int fMainIndex = 0;

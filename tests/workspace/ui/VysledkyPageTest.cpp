@@ -4,6 +4,7 @@
 
 #include "core/datafile/DataFile.h"
 #include "model/base/Objekty.h"
+#include "model/common/Usek.h"
 #include "model/common/Useky.h"
 #include "report/ui/RichPreview.h"
 #include "workspace/standards/Normy.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -196,6 +199,68 @@ TEST_F(VysledkyPageTest, OutputsOfTheResults)
     EXPECT_TRUE(driver.Seen());
     EXPECT_GE(pages, 2);
     EXPECT_EQ(label, u"Stránka 1 z %1"_s.arg(pages));
+}
+
+// The protocol opened as RTF in the desktop's editor, without leaving the page the user is on.
+TEST_F(VysledkyPageTest, PrintAndOpenObjekt)
+{
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    Opened opened;
+    window->PrintAndOpenObjekt();
+    EXPECT_EQ(window->pcMain()->currentIndex(), T_MainVyp::pgUseky);
+    EXPECT_EQ(opened.Urls, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(u"kancelare.RTF"_s))});
+    EXPECT_TRUE(Text().contains(window->Useky()->Items().first().object->Name));
+}
+
+// The calculation file goes to the desktop's mail command (a program of the test on the path),
+// saved first when it was changed.
+TEST_F(VysledkyPageTest, SendMailHandsTheSavedFileToTheMailCommand)
+{
+    QTemporaryDir bin;
+    const QString args = bin.filePath(u"args.txt"_s);
+    QFile script(bin.filePath(u"xdg-email"_s));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\nmv \"$0.tmp\" \""
+                 + args.toUtf8() + "\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+
+    window->Data().WriteString(u"\\Objekt\\"_s, u"Nazev"_s, wsString, u"Odeslaná stavba"_s);
+    window->wZmena(true);
+    ASSERT_TRUE(window->SendMail());
+    EXPECT_FALSE(window->Modified());
+    QFile saved(window->FileName());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Nazev="));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args), 10000);
+    QFile f(args);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{u"--subject"_s, u"Výpočtový soubor programu Kalorix Office."_s, u"--attach"_s,
+                           QFileInfo(window->FileName()).absoluteFilePath()}));
+}
+
+// Further commands: the third method switched twice is as before but the document changed; the
+// text store's panel shown and hidden.
+TEST_F(VysledkyPageTest, FurtherCommands)
+{
+    auto* usek = dynamic_cast<tUsek*>(window->Useky()->AktUsek());
+    ASSERT_TRUE(usek);
+    const bool before = usek->Metoda3();
+    window->Metoda31Click();
+    EXPECT_NE(usek->Metoda3(), before);
+    window->Metoda31Click();
+    EXPECT_EQ(usek->Metoda3(), before);
+    EXPECT_TRUE(window->Modified());
+
+    EXPECT_TRUE(window->GetCheckBoxSekce());
+    window->SetCheckBoxSekce(false);
+    EXPECT_FALSE(window->GetCheckBoxSekce());
+    window->SetCheckBoxSekce(true);
+    EXPECT_TRUE(window->GetCheckBoxSekce());
 }
 
 } // namespace
