@@ -180,11 +180,10 @@ bool TVysledkyPage::Refuse() const
     return true;
 }
 
-template <typename Body>
-void TVysledkyPage::Run(Body body, bool show)
+bool TVysledkyPage::Generuj(const std::function<void()>& body, bool show)
 {
     if (Refuse() || !fW.Useky())
-        return;
+        return false;
     // The worker may be reading the compartment that the protocol writes and prints.
     fW.Calculation().StopVypocet();
     fBusy = true;
@@ -200,17 +199,18 @@ void TVysledkyPage::Run(Body body, bool show)
         }
         fView->moveCursor(QTextCursor::Start);
     });
-    body(Protokol());
+    body();
+    return true;
 }
 
 void TVysledkyPage::PrintObjekt(bool GoToOut)
 {
-    Run([](tProtokol& p) { p.PrintObjekt(); }, GoToOut);
+    Generuj([this] { Protokol().PrintObjekt(); }, GoToOut);
 }
 
 void TVysledkyPage::PrintUsek(int iPrintOption)
 {
-    Run([iPrintOption](tProtokol& p) { p.PrintUsek(iPrintOption); }, true);
+    Generuj([this, iPrintOption] { Protokol().PrintUsek(iPrintOption); }, true);
 }
 
 int TVysledkyPage::PrintOption()

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -35,6 +36,11 @@ public:
     bool Busy() const noexcept { return fBusy; }
     // Says so and returns true while a protocol is being written (commands refuse then).
     bool Refuse() const;
+
+    // Any report run of the window (markup protocol or template) under the guard: the worker
+    // stopped, the window neither closing nor running commands meanwhile; with show the results
+    // page follows. False when another run is under way (nothing runs then).
+    bool Generuj(const std::function<void()>& body, bool show);
 
     void PrintObjekt(bool GoToOut);
     void PrintUsek(int iPrintOption);
@@ -68,9 +74,6 @@ public:
 
 private:
     tProtokol& Protokol();
-    // Runs a protocol with the guard on and shows the results page afterwards when asked.
-    template <typename Body>
-    void Run(Body body, bool show);
     void UpdateOptions();
     bool Empty() const;
 
