@@ -138,6 +138,13 @@ public:
     void Info(const QString& Msg) const { Hint(Msg); }
     // Switches the current compartment's third calculation method.
     void Metoda31Click();
+
+    // The hosts the editors dock their containers into: the compartment's beside the list, the
+    // room's on the rooms page. Each host's first page is the placeholder shown without one.
+    QStackedWidget* ParentU() const noexcept { return fEditory; }
+    QStackedWidget* ParentM() const noexcept { return fParentM; }
+    // True while a protocol is printed.
+    bool inPrint = false;
     // The construction tables and the text store with their sub-pages.
     tStavbaPages& Stavba() const { return *fStavba; }
     int fMainIndex = 0;
@@ -212,6 +219,7 @@ private:
     QToolButton* fSbNorma = nullptr;
     QLabel* fLbUsek = nullptr;
     QStackedWidget* fEditory = nullptr;
+    QStackedWidget* fParentM = nullptr;
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;

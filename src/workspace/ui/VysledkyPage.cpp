@@ -187,9 +187,12 @@ bool TVysledkyPage::Generuj(const std::function<void()>& body, bool show)
     // The worker may be reading the compartment that the protocol writes and prints.
     fW.Calculation().StopVypocet();
     fBusy = true;
+    // The editors leave their controls alone while the objects print.
+    fW.inPrint = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto finally = qScopeGuard([this, show] {
         fBusy = false;
+        fW.inPrint = false;
         QApplication::restoreOverrideCursor();
         fNadpis->setText(fProtokol ? fProtokol->Nadpis() : QString());
         if (show) {
