@@ -93,6 +93,8 @@ public:
     virtual void UpdatePage(int index);
     // The building-wide inputs taken from the building section.
     virtual void UpdateDataZBudovy() {}
+    // The rooms' heights follow the compartment's height inputs (fire-risk page).
+    virtual void NastavVyskuHs() {}
 
 protected:
     // The family adds its controls here, before the defaults are recorded.
