@@ -119,6 +119,7 @@ tMistnost04Vstupy::tMistnost04Vstupy(T_Vypocet* editor, tMistnostPanel* panel)
         fEditor->Data().WriteFloat(section, u"Vp"_s, vp);
     });
     connect(panel, &tMistnostPanel::zatizeniZadano, this, &tMistnost04Vstupy::OnOffLatky);
+    connect(panel, &tMistnostPanel::nactena, this, &tMistnost04Vstupy::OnOffLatky);
     connect(panel->PNM->Edit(), &QLineEdit::textChanged, this, &tMistnost04Vstupy::OnOffLatky);
 }
 

@@ -333,10 +333,12 @@ void tMistnostPanel::BuildOtvory(QWidget* box)
 void tMistnostPanel::Work(tDataFile& data, const QString& section, bool save)
 {
     WorkControls(data, save, fEditor->sxMistnost, section);
-    if (save)
+    if (save) {
         WriteOtvory(data, section);
-    else
-        ReadOtvory(data, section);
+        return;
+    }
+    ReadOtvory(data, section);
+    emit nactena();
 }
 
 void tMistnostPanel::MakeNew(tDataFile& data)

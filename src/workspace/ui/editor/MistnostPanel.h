@@ -117,6 +117,8 @@ signals:
     // family editors follow it (after a contents dialog with OK, obsahPrijat comes first).
     void zatizeniZadano();
     void obsahPrijat(double vp, double an);
+    // A room's values were read into the panel.
+    void nactena();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
