@@ -90,6 +90,8 @@ tMistnostPanel::tMistnostPanel(T_Vypocet* editor, QWidget* parent) : QWidget(par
 {
     setObjectName(u"pnMistnostPanel"_s);
     BuildControls();
+    // The inputs stay together beside their captions on a wide window.
+    setMaximumWidth(640);
 }
 
 void tMistnostPanel::BuildControls()

@@ -32,16 +32,19 @@ tRiziko04::tRiziko04(T_Vypocet* editor, QWidget* parent) : QWidget(parent), fEdi
     layout->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    layout->addLayout(left);
-    layout->addLayout(right);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+    layout->addStretch(0);
+    setMaximumWidth(980);
 
     auto* koef = new QWidget(this);
     BuildKoeficienty(koef);
     left->addWidget(koef);
+    left->addStretch(1);
+    // Garages and the warehouse never show together: they share the right-hand column.
     auto* garaze = new QWidget(this);
     BuildGaraze(garaze);
-    left->addWidget(garaze);
-    left->addStretch(1);
+    right->addWidget(garaze);
     auto* sklad = new QWidget(this);
     Build45(sklad);
     right->addWidget(sklad);
