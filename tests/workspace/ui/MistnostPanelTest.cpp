@@ -224,7 +224,12 @@ TEST_F(MistnostPanelTest, OpeningListShowsCountsSumsAndAsksBeforeDeleting)
     EXPECT_TRUE(panel->aNovyOtvor->isEnabled());
     panel->mnOtvory->hide();
 
-    // The list goes back into the room's key.
+    // The room's own store writes the list the panel shows, and so does the panel.
+    window->Data().DeleteValue(room->Section(), u"Otvory"_s, true);
+    room->Write();
+    EXPECT_EQ(FromCommaText(window->Data().ReadCommaString(room->Section(), u"Otvory"_s, QString())),
+              QStringList{okno});
+    window->Data().DeleteValue(room->Section(), u"Otvory"_s, true);
     panel->Work(window->Data(), room->Section(), true);
     EXPECT_EQ(FromCommaText(window->Data().ReadCommaString(room->Section(), u"Otvory"_s, QString())),
               QStringList{okno});

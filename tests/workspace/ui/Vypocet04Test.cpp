@@ -134,6 +134,54 @@ TEST_F(Vypocet04Test, EveryKeyOfTheFamilyHasItsControl)
     EXPECT_TRUE(ControlNames(editor->pnZadani).contains(u"taue45"_s));
 }
 
+// The stored value of a key as the calculation reads it: numbers by value, the rest as text.
+QString StoredValue(tDataFile& data, const QString& section, const QString& key)
+{
+    switch (data.DataType(section, key)) {
+    case dtFloat:
+    case dtInteger:
+        return QString::number(data.ReadFloat(section, key, 0));
+    case dtBool:
+        return data.ReadBool(section, key, false) ? u"1"_s : u"0"_s;
+    default:
+        return data.ReadString(section, key, QString());
+    }
+}
+
+// Each example opened in the editor: every control shows the value the document holds, so
+// storing the controls again gives the document's values back.
+TEST_F(Vypocet04Test, ExamplesShowTheirValuesInTheControls)
+{
+    for (const QString& example : {u"dilna"_s, u"garaze"_s, u"sklad"_s}) {
+        SCOPED_TRACE(example.toStdString());
+        Open(example);
+        tDataFile& data = window->Data();
+        struct Part
+        {
+            QWidget* controls;
+            tPol* object;
+        };
+        for (const Part& part : {Part{editor->sxMistnost, room}, Part{static_cast<T_Vypocet04*>(editor)->Riziko(), usek}}) {
+            const QString section = part.object->Section();
+            window->EditOff();
+            WorkControls(data, false, part.controls, section);
+            const QString copy = u"\\Kopie\\"_s + example + u"\\"_s;
+            WorkControls(data, true, part.controls, copy);
+            window->EditOn();
+            const QSet<QString> names = ControlNames(part.controls);
+            const DataSection& stored = data.FindSection(section);
+            for (qsizetype i = 0; i < stored.Count(); ++i) {
+                const QString key = stored.Names(i);
+                // Keys of other controls, and controls that are not stored (a default kp1).
+                if (key.endsWith(u".type"_s) || !names.contains(key.toLower()) ||
+                    data.FindSection(copy).IndexOfName(key) < 0)
+                    continue;
+                EXPECT_EQ(StoredValue(data, copy, key), StoredValue(data, section, key)) << key.toStdString();
+            }
+        }
+    }
+}
+
 // Sets every bound control inside the container to a value of its own, away from its default.
 void SetDistinctValues(QWidget* container)
 {
@@ -197,7 +245,6 @@ TEST_F(Vypocet04Test, ValuesGoIntoTheSectionAndComeBack)
     e->MistnostVstupy()->Kp1Default->setChecked(false);
     panel->PodlUsekM->SetInteger(2); // an opening in the floor needs an upper storey
     panel->OtvorM->SetFloat(1.25);
-    panel->VypocetStalePS(); // computed from the area and the ticks, as loading computes it
     const QMap<QString, QString> room = Values(panel);
     const QString section = u"\\Místnost\\zkouska\\"_s;
     panel->Work(data, section, true);

@@ -9,6 +9,7 @@
 #include "core/ui/EditN.h"
 #include "core/ui/MsgBox.h"
 #include "model/base/Objekty.h"
+#include "model/common/Mistnost.h"
 #include "model/ui/OtvorDialog.h"
 #include "standards/StandardsTables.h"
 #include "standards/TablePicking.h"
@@ -337,6 +338,7 @@ void tMistnostPanel::Work(tDataFile& data, const QString& section, bool save)
     WorkControls(data, save, fEditor->sxMistnost, section);
     if (save) {
         WriteOtvory(data, section);
+        PredejOtvory();
         return;
     }
     ReadOtvory(data, section);
@@ -363,6 +365,17 @@ void tMistnostPanel::WriteOtvory(tDataFile& data, const QString& section) const
     for (int i = 0; i < lbOtvory->count(); ++i)
         values << lbOtvory->item(i)->data(kOtvorRole).toString();
     data.WriteString(section, u"Otvory"_s, wsCommaSep, ToCommaText(values));
+}
+
+void tMistnostPanel::PredejOtvory()
+{
+    // The room stores its own opening list after its inputs: it must hold what the list shows.
+    auto* room = dynamic_cast<tMistnost*>(fEditor->Mistnost());
+    if (!room)
+        return;
+    room->Otvory.clear();
+    for (int i = 0; i < lbOtvory->count(); ++i)
+        room->Otvory.append(tOtvor(lbOtvory->item(i)->data(kOtvorRole).toString()));
 }
 
 int tMistnostPanel::PodlaziUseku() const
@@ -405,6 +418,9 @@ double tMistnostPanel::Vypocti(bool okna, bool dvere, bool podlahy, double ploch
 
 void tMistnostPanel::VypocetStalePS()
 {
+    // Loading fires this too; a loaded room keeps its stored value.
+    if (!fEditor->inEdit())
+        return;
     const double plocha = PlochaM->IsValue() ? PlochaM->GetFloat() : NoneDouble;
     StalePsM->SetFloat(Vypocti(HOkenM->isChecked(), HDveriM->isChecked(), HPodlahM->isChecked(), plocha));
     Zmena();
@@ -552,6 +568,7 @@ void tMistnostPanel::SpoctiOtvory()
     }
     So->SetFloat(so);
     Ho->SetFloat(so == 0 ? 0 : soho / so);
+    PredejOtvory();
 }
 
 void tMistnostPanel::NovyOtvor()

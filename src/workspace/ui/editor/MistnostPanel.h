@@ -48,7 +48,7 @@ public:
     bool ZadanoObsahem() const;
     // The storeys of the current compartment (0 without one): the limit of the room's storey.
     int PodlaziUseku() const;
-    // Sums the openings of the list into So and Ho.
+    // Sums the openings of the list into So and Ho; the current room takes the list.
     void SpoctiOtvory();
 
     // --- Commands ---
@@ -136,6 +136,7 @@ private:
     QStringList NazvyOtvoru() const;
     void ReadOtvory(tDataFile& data, const QString& section);
     void WriteOtvory(tDataFile& data, const QString& section) const;
+    void PredejOtvory();
     void Zmena();
 
     T_Vypocet* fEditor;
