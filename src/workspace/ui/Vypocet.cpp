@@ -1,7 +1,6 @@
 #include "workspace/ui/Vypocet.h"
 
 #include "core/app/MsgBoxAnswers.h"
-#include "core/text/EditNValue.h"
 #include "core/ui/ControlBinding.h"
 #include "core/ui/MsgBox.h"
 #include "model/base/Objekty.h"
@@ -93,8 +92,6 @@ void T_Vypocet::Create()
     if (fCreated)
         return;
     fCreated = true;
-    // Real values in every numeric edit keep their digits (the starting "g" shortens them).
-    SetGlobalFloatFormat(u"n"_s);
     CreateFamily();
     AssignImplic(Data(), this);
     SetNorma(fNorma);

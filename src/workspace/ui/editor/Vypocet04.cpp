@@ -5,6 +5,7 @@
 #include "workspace/ui/editor/Riziko04.h"
 #include "workspace/ui/editor/UsekPage.h"
 
+#include "core/text/EditNValue.h"
 #include "core/ui/EditN.h"
 
 #include <QLayout>
@@ -13,7 +14,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-T_Vypocet04::T_Vypocet04(T_MainVyp* owner) : T_Vypocet(owner, 4) {}
+T_Vypocet04::T_Vypocet04(T_MainVyp* owner) : T_Vypocet(owner, 4)
+{
+    // Real values keep their decimals in every numeric edit from the first editor on (the
+    // starting "g" would cut 108 to 1,1E2).
+    SetGlobalFloatFormat(u"n"_s);
+}
 
 void T_Vypocet04::CreateFamily()
 {
