@@ -433,3 +433,48 @@ TEST_F(Vypocet04Test, KpDefaultsAndTypedValues)
 
 } // namespace
 } // namespace kx
+
+namespace kx {
+namespace {
+
+// The room's load from its contents replaces the table's choice, hands an and Vp to the room
+// and takes the substance panel away; a cancelled dialog changes nothing.
+TEST_F(Vypocet04Test, LoadFromContentsReplacesTheTableChoice)
+{
+    Open(u"dilna"_s);
+    tMistnostPanel* panel = editor->MistnostPanel();
+    tMistnost04Vstupy* m = static_cast<T_Vypocet04*>(editor)->MistnostVstupy();
+    tDataFile& data = window->Data();
+    const QString section = room->Section();
+    data.WriteString(section, u"TabulkaPnAn"_s, wsString, u"radek"_s);
+    LoadRoom();
+    ASSERT_TRUE(m->pnLatky->isEnabled());
+
+    bool ok = false;
+    panel->fObsahDialog = [&](const QString& s, double& pn, double& vp, double& an) {
+        EXPECT_EQ(s, section);
+        pn = 42.5;
+        vp = 0.8;
+        an = 1.1;
+        if (ok)
+            data.WriteString(s, u"PnAn"_s, wsCommaSep, u"obsah"_s);
+        return ok;
+    };
+    const QString pnBefore = panel->PNM->Text();
+    panel->ObsahemMistnosti();
+    EXPECT_EQ(panel->PNM->Text(), pnBefore);
+    EXPECT_TRUE(panel->ZadanoTabulkou());
+
+    ok = true;
+    panel->ObsahemMistnosti();
+    EXPECT_DOUBLE_EQ(panel->PNM->GetFloat(), 42.5);
+    EXPECT_FALSE(panel->ZadanoTabulkou());
+    EXPECT_TRUE(panel->ZadanoObsahem());
+    EXPECT_DOUBLE_EQ(data.ReadFloat(section, u"K_"_s, 0), 1.1);
+    EXPECT_DOUBLE_EQ(data.ReadFloat(section, u"Vp"_s, 0), 0.8);
+    EXPECT_FALSE(m->pnLatky->isEnabled());
+    EXPECT_TRUE(window->Modified());
+}
+
+} // namespace
+} // namespace kx
