@@ -347,7 +347,7 @@ void tMistnostPanel::Work(tDataFile& data, const QString& section, bool save)
 
 void tMistnostPanel::MakeNew(tDataFile& data)
 {
-    WorkControlsEx(data, dwImplic, fEditor->sxMistnost, QString(u"\\"_s));
+    WorkControlsEx(data, dwImplic, fEditor->sxMistnost, QString::fromUtf16(cIMplicName));
     lbOtvory->clear();
 }
 
@@ -381,7 +381,7 @@ void tMistnostPanel::PredejOtvory()
 int tMistnostPanel::PodlaziUseku() const
 {
     // The compartment page shows the newest value; the stored one serves while it is not there.
-    if (auto* shown = fEditor->pnZadani->findChild<TEditN*>(u"PocPodl"_s); shown && shown->IsValue())
+    if (auto* shown = fEditor->ControlAs<TEditN>(u"PocPodl"_s); shown && shown->IsValue())
         return shown->GetInteger();
     tPol* usek = fEditor->Usek();
     return usek ? fEditor->Data().ReadInteger(usek->Section(), u"PocPodl"_s, 1) : 0;
