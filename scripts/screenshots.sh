@@ -2,8 +2,9 @@
 # Builds the program and saves a picture of each window it reaches into OUTDIR (the main window
 # and its menus, the document pages, the compartment editor's pages and its room, the document's
 # protocol and the protocol's print preview, the about box, the settings editor, every page of the
-# settings dialog, the new-file wizard and the calculation window's smaller dialogs), started
-# under a virtual X server with an example document and a fresh home folder.
+# settings dialog, the new-file wizard, the calculation window's smaller dialogs and the ČSN 73 0804
+# editor's room panel and fire-risk inputs over the examples beside that document), started under
+# a virtual X server with an example document and a fresh home folder.
 set -euo pipefail
 out="${1:?usage: scripts/screenshots.sh OUTDIR}"
 here=$(cd "$(dirname "$0")/.." && pwd)

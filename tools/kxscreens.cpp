@@ -51,6 +51,7 @@ using namespace Qt::Literals::StringLiterals;
 
 bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
+bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 
 namespace {
 
@@ -307,5 +308,8 @@ int main(int argc, char** argv)
     }
     ok &= SaveConstructionScreens(out);
     ok &= SaveDialogScreens(out);
+    // The ČSN 73 0804 editor over the examples beside the given document.
+    if (!args.isEmpty())
+        ok &= SaveEditor04Screens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
     return ok ? 0 : 1;
 }

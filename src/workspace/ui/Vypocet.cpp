@@ -742,6 +742,9 @@ IEditorPanel* T_Vypocet::Panel(const QString& name)
     QWidget* container = Control(name);
     if (!container)
         return nullptr;
+    // The room panel binds its controls and its opening list itself.
+    if (container == sxMistnost && fMistnostPanel)
+        return fMistnostPanel;
     auto& panel = fPanels[name];
     panel = std::make_unique<tEditorPanel>(container);
     // The compartment's variant lists are read again after its inputs: their boxes start empty.

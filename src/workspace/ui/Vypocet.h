@@ -154,6 +154,8 @@ public:
     virtual std::unique_ptr<tPrintObjects> CreatePrintPlochaKU(std::unique_ptr<tPrintObjects> list);
     // The building-wide inputs taken from the building section.
     virtual void UpdateDataZBudovy() {}
+    // The rooms' heights follow the compartment's height inputs (fire-risk page).
+    virtual void NastavVyskuHs() {}
 
     // Writes and calculates the object and shows its result on the panel: teal when correct, red
     // otherwise; without an object an empty teal panel.

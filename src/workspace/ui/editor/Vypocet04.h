@@ -4,7 +4,11 @@
 
 namespace kx {
 
-// The editor of the ČSN 73 0804 family.
+class tMistnost04Vstupy;
+class tRiziko04;
+
+// The editor of the ČSN 73 0804 family (with ČSN 73 0842, the ČSN 73 0845 warehouses and
+// ČSN 73 0834 applied to a 0804 compartment).
 class T_Vypocet04 final : public T_Vypocet
 {
     Q_OBJECT
@@ -12,8 +16,19 @@ class T_Vypocet04 final : public T_Vypocet
 public:
     explicit T_Vypocet04(T_MainVyp* owner);
 
+    void SetNorma(int code) override;
+    void UpdatePage(int index) override;
+
+    // The family's inputs on the fire-risk page and in the room panel.
+    tRiziko04* Riziko() const noexcept { return fRiziko; }
+    tMistnost04Vstupy* MistnostVstupy() const noexcept { return fMistnost; }
+
 protected:
     void CreateFamily() override;
+
+private:
+    tRiziko04* fRiziko = nullptr;
+    tMistnost04Vstupy* fMistnost = nullptr;
 };
 
 } // namespace kx
