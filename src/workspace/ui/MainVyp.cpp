@@ -14,12 +14,16 @@
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
+#include "workspace/calc/RunVypocet.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
+#include "workspace/ui/EditorVypocty.h"
 #include "workspace/ui/KonstrukcePage.h"
+#include "workspace/ui/ResultPanel.h"
+#include "workspace/ui/SeznamyOkna.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 
@@ -31,6 +35,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
@@ -187,9 +192,25 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     fStavba = std::make_unique<tStavbaPages>(*this);
     CreatePages();
-    // The background calculation (workspace/calc) waits until every path that writes into the
-    // document from the main thread stops it first.
-    fCalculation = std::make_unique<tNoBackgroundCalculation>();
+    fZmeny.SetDelay(_Ini().ReadInteger(kProgram, u"VypDelay"_s, 600));
+    fZmeny.OnUpdateMenu = [this] { setWindowModified(fZmeny.Zmena()); };
+    fZmeny.OnCaption = [this](const QString& caption) { fPnNastaveniVysledku->setText(caption); };
+    fZmeny.OnTimerVypoctu = [this] { TimerVypoctuTimer(); };
+    fZmeny.OnTimerZmenyUseku = [this] { RunVypocet(); };
+    tVypocetHooks hooks;
+    hooks.InEdit = [this] { return EditActive(); };
+    hooks.AktUsek = [this]() -> tPol* { return fUseky ? fUseky->AktUsek() : nullptr; };
+    hooks.Info = [this](const QString& text) {
+        // The busy cursor goes with the status, one override at a time.
+        if (!text.isEmpty() && !fBusyCursor)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else if (text.isEmpty() && fBusyCursor)
+            QGuiApplication::restoreOverrideCursor();
+        fBusyCursor = !text.isEmpty();
+        Hint(text);
+    };
+    hooks.ShowResult = [this](tPol* usek) { ShowVysledky(usek); };
+    fCalculation = std::make_unique<tRunVypocet>(std::move(hooks));
 }
 
 T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& startFrom, QWidget* parent)
@@ -202,6 +223,8 @@ T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& sta
 T_MainVyp::~T_MainVyp()
 {
     FreeDocument();
+    if (fBusyCursor)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void T_MainVyp::SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation)
@@ -213,7 +236,7 @@ void T_MainVyp::FreeDocument()
 {
     if (!fDoc && !fEmpty)
         return;
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     // Compartments refer to rooms and both to the editors: they go first.
     fUseky.reset();
     fMistnosti.reset();
@@ -336,7 +359,7 @@ void T_MainVyp::ReadData()
 void T_MainVyp::RunVypocty()
 {
     // The main thread calculates the objects: the worker may not be calculating them too.
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     for (const tPolItem& item : fUseky->Items())
         if (item.object)
             Prepocitej(*item.object);
@@ -344,7 +367,7 @@ void T_MainVyp::RunVypocty()
 
 void T_MainVyp::PrepocitejUseky()
 {
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     setUpdatesEnabled(false);
     auto restore = qScopeGuard([this] {
@@ -361,6 +384,7 @@ void T_MainVyp::PrepocitejUseky()
     fLbUseky->setCurrentRow(selected);
     UsekClick();
     RunVypocty();
+    UpdateStavy();
 }
 
 // --- The pages ---
@@ -387,7 +411,11 @@ void T_MainVyp::CreatePages()
                        u"Všechny výpočty"_s);
     auto* tsVysledky = new QWidget;
     tsVysledky->setObjectName(u"tsVysledky"_s);
-    (new QVBoxLayout(tsVysledky))->addWidget(pcVysledky);
+    fPnNastaveniVysledku = new QLabel(tsVysledky);
+    fPnNastaveniVysledku->setObjectName(u"pnNastaveniVysledku"_s);
+    auto* vysledkyLayout = new QVBoxLayout(tsVysledky);
+    vysledkyLayout->addWidget(fPnNastaveniVysledku);
+    vysledkyLayout->addWidget(pcVysledky, 1);
 
     fPcMain->addTab(tsStavba, u"  Stavba a objekty"_s);
     fPcMain->addTab(CreateUsekyPage(), u"  Požární úseky  "_s);
@@ -442,7 +470,14 @@ QWidget* T_MainVyp::CreateUsekyPage()
     none->setAlignment(Qt::AlignCenter);
     fEditory->addWidget(none);
 
-    auto* results = NotePage(u"VysledkyPR"_s, u"Zde budou výsledky vybraného požárního úseku."_s);
+    fLbUseky->setItemDelegate(new tUsekyDelegate(fLbUseky));
+    auto* results = fVysledkyPR = new QListWidget;
+    results->setObjectName(u"VysledkyPR"_s);
+    results->setMaximumHeight(160);
+    results->setMouseTracking(true);
+    // The hovered line as its hint: a long line is cut off by the panel's width.
+    connect(results, &QListWidget::itemEntered, results,
+            [results](QListWidgetItem* item) { results->setToolTip(item ? item->text() : QString()); });
 
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
@@ -463,6 +498,7 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     fLbMistnosti->setObjectName(u"lbMistnosti"_s);
     fLbMistnosti->setProperty("tag", 1);
     fLbMistnosti->NewItemName = u"%d. místnost"_s;
+    fLbMistnosti->setItemDelegate(new tMistnostiDelegate(fLbMistnosti));
     fSpMistnosti = ListPage(page, fLbMistnosti, NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s));
     return page;
 }
@@ -597,7 +633,7 @@ void T_MainVyp::CSN7308XXClick(QAction* item)
     if (code == old || guid.isEmpty())
         return;
     // The calculation may be reading the compartment and its rooms.
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     fUseky->WritePol();
     fUseky->AktUsek()->WriteInteger(u"Norma"_s, code);
     fUseky->Old = -1;
@@ -619,6 +655,7 @@ void T_MainVyp::CSN7308XXClick(QAction* item)
 
 void T_MainVyp::ZmenaNormyMistnosti(int code, const QList<tPolItem>& rooms)
 {
+    auto zapis = ZapisDokumentu();
     if (fMistnosti->AktPol())
         fMistnosti->WritePol();
     fMistnosti->Old = -1;
@@ -659,8 +696,20 @@ void T_MainVyp::UsekClick()
     if (!usek) {
         fLbUsek->clear();
         fEditory->setCurrentIndex(0);
+        fVysledkyPR->clear();
         return;
     }
+    auto zapis = ZapisDokumentu();
+    EditOff();
+    auto finally = qScopeGuard([this] {
+        EditOn();
+        // The window shows one compartment at a time: its results follow shortly.
+        fVysledkyPR->clear();
+        if (fUseky->AktUsek()) {
+            fZmeny.StartZmenyUseku();
+            fZmeny.zmVypoctu = true;
+        }
+    });
     fUseky->ChangePol();
     if (usek->Norma == 0) {
         usek->Norma = LastNewNorma;
@@ -673,8 +722,10 @@ void T_MainVyp::UsekClick()
 
 void T_MainVyp::MistnostClick()
 {
-    if (fMistnosti->AktPol())
-        fMistnosti->ChangePol();
+    if (!fMistnosti->AktPol())
+        return;
+    auto zapis = ZapisDokumentu();
+    fMistnosti->ChangePol();
 }
 
 void T_MainVyp::UpdateUseky()
@@ -683,8 +734,18 @@ void T_MainVyp::UpdateUseky()
         fViewUseky->ItemsChanged();
     if (fViewMistnosti)
         fViewMistnosti->ItemsChanged();
-    if (tPol* usek = fUseky ? fUseky->AktUsek() : nullptr)
+    UpdateStavy();
+    if (tPol* usek = fUseky ? fUseky->AktUsek() : nullptr) {
+        auto cteni = CteniDokumentu();
         fLbUsek->setText(usek->VisibleName());
+    }
+}
+
+void T_MainVyp::UpdateStavy()
+{
+    auto cteni = CteniDokumentu();
+    UpdateSeznamUseku(*fLbUseky);
+    UpdateSeznamMistnosti(*fLbMistnosti);
 }
 
 void T_MainVyp::UpdateNazvyUseku(bool) {}
@@ -694,6 +755,7 @@ bool T_MainVyp::ApendMistnost(tPol& room)
     auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
     if (!usek)
         return false;
+    auto zapis = ZapisDokumentu();
     usek->ApendMistnost(room);
     return true;
 }
@@ -722,7 +784,7 @@ void T_MainVyp::wUsek(const QString& guid, std::unique_ptr<tPol> object)
     const int at = fUseky->IndexOfGUID(guid);
     if (at < 0)
         KX_THROW(Exception, Format(u"Úsek \"%s\" nenalezen!", {guid}));
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     fUseky->ReplacePol(at, std::move(object));
 }
 
@@ -731,7 +793,7 @@ void T_MainVyp::wMistnost(const QString& guid, std::unique_ptr<tPol> object)
     const int at = fMistnosti->IndexOfGUID(guid);
     if (at < 0)
         KX_THROW(Exception, Format(u"Místnost \"%s\" nenalezena!", {guid}));
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     fMistnosti->ReplacePol(at, std::move(object));
 }
 
@@ -759,6 +821,107 @@ QString T_MainVyp::rAktMistnost() const
     return p ? p->ReadGUID() : QString();
 }
 
+// --- Calculations and their results ---
+
+bool T_MainVyp::InConvert() const
+{
+    return fDoc && fDoc->InConvert();
+}
+
+T_Vypocet* T_MainVyp::AktivniEditor() const
+{
+    // Never made here: a result or a timer needs no editor that is not there yet.
+    return RodinaNormy(rNorma()) == 4 ? fVypocet04 : fVypocet02;
+}
+
+bool T_MainVyp::JdouZobrazitMistnosti() const
+{
+    // The room panel lies on its own tab; the all-rooms dialog is not part of this window yet.
+    return true;
+}
+
+void T_MainVyp::TimerVypoctuTimer()
+{
+    auto* vypocty = dynamic_cast<IEditorVypocty*>(AktivniEditor());
+    const int stranka = vypocty ? vypocty->AktivniStranka() : 0;
+    const unsigned co = CoPocitat(fPcMain->currentIndex(), stranka, JdouZobrazitMistnosti(), rNorma(),
+                                  vypocty ? vypocty->Skupina34() : -1);
+    if (co & kpMistnost)
+        vypocty ? vypocty->VypocetMistnosti() : VypocetMistnosti();
+    if (co & kpUsek)
+        vypocty ? vypocty->VypocetUseku() : VypocetUseku();
+    if (vypocty && (co & kpCesta))
+        vypocty->VypocetCesty();
+    if (co & kpRun)
+        RunVypocet();
+    if (vypocty && (co & kpOdstup))
+        vypocty->VypocetOdstupu();
+    if (vypocty && (co & kpVetrani))
+        vypocty->VypocetVetrani();
+}
+
+void T_MainVyp::VypocetMistnosti()
+{
+    ZapisAPocitej(fMistnosti.get());
+}
+
+void T_MainVyp::VypocetUseku()
+{
+    ZapisAPocitej(fUseky.get());
+}
+
+void T_MainVyp::ZapisAPocitej(tSeznam* list)
+{
+    if (InConvert())
+        return;
+    {
+        auto zapis = ZapisDokumentu();
+        if (list && list->AktPol())
+            list->WritePol();
+    }
+    RunVypocet();
+}
+
+void T_MainVyp::ShowResult(QLabel* panel, tPol* object)
+{
+    if (InConvert() || !panel)
+        return;
+    bool ok = true;
+    QString caption;
+    if (object) {
+        auto zapis = ZapisDokumentu();
+        object->Write();
+        Prepocitej(*object);
+        ok = object->OkVypocet();
+        caption = u"  "_s + object->GetResult();
+    }
+    SetResultPanel(*panel, ok, caption);
+}
+
+void T_MainVyp::ShowVysledky(tPol* usek)
+{
+    // The worker has ended its calculation; the lock only keeps this read in order with the next.
+    auto cteni = CteniDokumentu();
+    for (TJustListBox* list : {fLbUseky, fLbMistnosti})
+        if (!list->hasFocus())
+            list->viewport()->update();
+    UpdateSeznamUseku(*fLbUseky);
+    UpdateSeznamMistnosti(*fLbMistnosti);
+    fVysledkyPR->setUpdatesEnabled(false);
+    fVysledkyPR->clear();
+    if (usek) {
+        const tVysledkyUseku v = VysledkyUseku(*usek);
+        fVysledkyPR->addItems(v.lines);
+        SetResultColours(*fVysledkyPR, v.ok);
+    }
+    fVysledkyPR->setUpdatesEnabled(true);
+    if (auto* vypocty = dynamic_cast<IEditorVypocty*>(AktivniEditor())) {
+        vypocty->RepaintMistnostiU();
+        tEditOff off(fZmeny);
+        vypocty->UpdatePage(-1);
+    }
+}
+
 // --- Commands ---
 
 void T_MainVyp::RunCommand(int command)
@@ -777,18 +940,19 @@ void T_MainVyp::RunCommand(int command)
     case 17:
     case 18:
     case 19: Hint(u"Schránka objektů výpočtu zatím není k dispozici."_s); break;
-    case 20:
-        fCalculation->StopVypocet();
+    case 20: {
+        auto zapis = ZapisDokumentu();
         list->Recalc();
         UpdateUseky();
         break;
+    }
     default: break;
     }
 }
 
 void T_MainVyp::RepairData()
 {
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     kx::RepairData(*fUseky, *fMistnosti, [this](const QString& text) { Hint(text); }, [](tPol& room, tPol& usek) {
         if (auto* u = dynamic_cast<tUsek*>(&usek)) {
             u->ApendMistnost(room);
@@ -811,16 +975,11 @@ QString T_MainVyp::GetCaption() const
     return QFileInfo(FFileName).completeBaseName();
 }
 
-void T_MainVyp::wZmena(bool changed)
-{
-    fZmena = changed;
-    setWindowModified(changed);
-}
-
 void T_MainVyp::WriteData()
 {
-    // The calculation may be reading what the lists write.
-    fCalculation->StopVypocet();
+    // A save wants the results of the running calculation, and nothing may calculate while the
+    // lists write.
+    auto zapis = ZapisDokumentu(tZapisDokumentu::rzWait);
     WriteDesktop();
     fMistnosti->Write();
     fUseky->Write();
@@ -858,7 +1017,7 @@ void T_MainVyp::Save(bool autoSave)
             KX_THROW(EFileError, fUnreadable);
         return;
     }
-    if (autoSave && !fZmena)
+    if (autoSave && !Modified())
         return;
     const DocumentFile::SaveAction action = fDoc->Decide(autoSave);
     if (action == DocumentFile::SaveAction::SaveAs) {
@@ -912,6 +1071,7 @@ void T_MainVyp::FormActivate()
         return;
     EditOff();
     auto on = qScopeGuard([this] { EditOn(); });
+    auto cteni = CteniDokumentu();
     CalcWindowHost().SetTemplatename(this, Data().ReadString(Objekt(), u"Template"_s, QString()));
 }
 
@@ -932,7 +1092,7 @@ void T_MainVyp::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    if (fZmena) {
+    if (Modified()) {
         const int answer = MsgBox(u"Pozor"_s, Format(u"Soubor \"%s\" není uložen, chcete jej uložit ?", {FFileName}),
                                   mbYesNoCancel, mbYes, mbxQuery);
         if (answer == mrCancel || answer == mrNone) {

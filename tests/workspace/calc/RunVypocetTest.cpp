@@ -24,17 +24,19 @@ class tPomaly final : public tPol
 public:
     void Vypocet() override
     {
-        StopVypocet = false;
         started = true;
         while (!StopVypocet && !release)
             ++kroky;
+        wasStopped = StopVypocet && !release;
         result = stopped() ? u"přerušeno"_s : u"Výsledek %1"_s.arg(id);
         done = true;
     }
     QString GetResult() override { return result; }
     bool OkVypocet() override { return !failed; }
-    bool stopped() const { return StopVypocet && !release; }
+    // The run ended on a stop request.
+    bool stopped() const { return wasStopped; }
 
+    std::atomic<bool> wasStopped{false};
     std::atomic<bool> started{false};
     std::atomic<bool> release{false};
     std::atomic<long> kroky{0};
@@ -130,8 +132,9 @@ TEST(RunVypocet, StopsAndStarts)
         Pump(20);
         EXPECT_EQ(calc.Spusteno(), c.started);
         EXPECT_EQ(w.shown.size(), c.shown);
-        if (c.started && !c.stopBeforeEnd) {
-            EXPECT_EQ(w.info.last(), QString());
+        // Also after a stop, the status never stays at "Počítám...".
+        if (c.started) {
+            EXPECT_TRUE(w.info.isEmpty() || w.info.last().isEmpty()) << w.info.join(u'|').toStdString();
         }
     }
 }
@@ -210,6 +213,9 @@ TEST(RunVypocet, StopBeforeFree)
     ASSERT_TRUE(PumpUntil([&] { return u->started.load(); }));
     calc.StopVypocet();
     EXPECT_FALSE(calc.Bezi());
+    EXPECT_TRUE(u->stopped());
+    // The request ended that run; a calculation of the object afterwards runs to its end.
+    EXPECT_FALSE(u->StopVypocet);
     u.reset();
     Pump(30);
     EXPECT_TRUE(w.shown.isEmpty());
