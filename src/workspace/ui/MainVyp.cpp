@@ -100,6 +100,28 @@ void SetListWidth(QSplitter* split, int width)
     split->setSizes({width, std::max(1, sizes.value(0) + sizes.value(1) - width)});
 }
 
+// A list box with its popup menu.
+QMenu* ListMenu(QWidget* owner, TJustListBox* box, const QString& name)
+{
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(name);
+    QObject::connect(box, &QWidget::customContextMenuRequested, menu,
+                     [box, menu](const QPoint& at) { menu->popup(box->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+// The bold title of the current object on its title panel.
+QLabel* TitleLabel(QWidget* panel, const QString& name)
+{
+    auto* label = new QLabel(panel);
+    label->setObjectName(name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
 // Recalculates an object; a calculation error stays with it as its result.
 void Prepocitej(tPol& object)
 {
@@ -271,6 +293,7 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
     AssignFlat(this);
     CopyMistnosti_ = true;
     CreateNormyMenus();
+    CreateListMenus();
 
     OpenOptions options;
     options.newFileSource = startFrom;
@@ -440,20 +463,12 @@ QWidget* T_MainVyp::CreateUsekyPage()
     fLbUseky->setObjectName(u"lbUseky"_s);
     fLbUseky->setProperty("tag", 2);
     fLbUseky->NewItemName = u"%d. úsek"_s;
-    fLbUseky->setContextMenuPolicy(Qt::CustomContextMenu);
-    fPmUseky = new QMenu(this);
-    fPmUseky->setObjectName(u"pmUseky"_s);
-    connect(fLbUseky, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { fPmUseky->popup(fLbUseky->viewport()->mapToGlobal(at)); });
+    fPmUseky = ListMenu(this, fLbUseky, u"pmUseky"_s);
 
     // The compartment's title panel: its name and its standard.
     auto* title = new QWidget;
     title->setObjectName(u"pnUsekTitle"_s);
-    fLbUsek = new QLabel(title);
-    fLbUsek->setObjectName(u"lbUsek"_s);
-    QFont bold = fLbUsek->font();
-    bold.setBold(true);
-    fLbUsek->setFont(bold);
+    fLbUsek = TitleLabel(title, u"lbUsek"_s);
     fSbNorma = new QToolButton(title);
     fSbNorma->setObjectName(u"sbNorma"_s);
     fSbNorma->setProperty("tag", 2);
@@ -499,7 +514,26 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     fLbMistnosti->setProperty("tag", 1);
     fLbMistnosti->NewItemName = u"%d. místnost"_s;
     fLbMistnosti->setItemDelegate(new tMistnostiDelegate(fLbMistnosti));
-    fSpMistnosti = ListPage(page, fLbMistnosti, NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s));
+    fLbMistnosti->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fPmMistnosti = ListMenu(this, fLbMistnosti, u"pmMistnosti"_s);
+
+    auto* right = new QWidget;
+    auto* title = new QWidget;
+    title->setObjectName(u"pnNMistnostiPanel"_s);
+    fPnNMistnosti = TitleLabel(title, u"pnNMistnosti"_s);
+    fLbNorma = new QLabel(title);
+    fLbNorma->setObjectName(u"lbNorma"_s);
+    fLbNorma->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(4, 2, 4, 2);
+    titleLayout->addWidget(fPnNMistnosti, 1);
+    titleLayout->addWidget(fLbNorma, 1);
+    fPnMistnost = NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(title);
+    rightLayout->addWidget(fPnMistnost, 1);
+    fSpMistnosti = ListPage(page, fLbMistnosti, right);
     return page;
 }
 
@@ -716,7 +750,7 @@ void T_MainVyp::UsekClick()
         usek->WriteInteger(u"Norma"_s, LastNewNorma);
     }
     wNorma(usek->Norma);
-    fLbUsek->setText(usek->VisibleName());
+    UpdateNadpisUseku();
     ShowEditor(AktVypocet(usek->Norma));
 }
 
@@ -725,7 +759,9 @@ void T_MainVyp::MistnostClick()
     if (!fMistnosti->AktPol())
         return;
     auto zapis = ZapisDokumentu();
+    tEditOff off(fZmeny);
     fMistnosti->ChangePol();
+    UpdateNormuM();
 }
 
 void T_MainVyp::UpdateUseky()
@@ -735,17 +771,16 @@ void T_MainVyp::UpdateUseky()
     if (fViewMistnosti)
         fViewMistnosti->ItemsChanged();
     UpdateStavy();
-    if (tPol* usek = fUseky ? fUseky->AktUsek() : nullptr) {
-        auto cteni = CteniDokumentu();
-        fLbUsek->setText(usek->VisibleName());
-    }
+    UpdateNadpisUseku();
 }
 
 void T_MainVyp::UpdateStavy()
 {
     auto cteni = CteniDokumentu();
-    UpdateSeznamUseku(*fLbUseky);
-    UpdateSeznamMistnosti(*fLbMistnosti);
+    if (fUseky)
+        UpdateSeznamUseku(*fLbUseky, *fUseky);
+    if (fMistnosti)
+        UpdateSeznamMistnosti(*fLbMistnosti, *fMistnosti);
 }
 
 void T_MainVyp::UpdateNazvyUseku(bool) {}
@@ -905,8 +940,10 @@ void T_MainVyp::ShowVysledky(tPol* usek)
     for (TJustListBox* list : {fLbUseky, fLbMistnosti})
         if (!list->hasFocus())
             list->viewport()->update();
-    UpdateSeznamUseku(*fLbUseky);
-    UpdateSeznamMistnosti(*fLbMistnosti);
+    if (fUseky)
+        UpdateSeznamUseku(*fLbUseky, *fUseky);
+    if (fMistnosti)
+        UpdateSeznamMistnosti(*fLbMistnosti, *fMistnosti);
     fVysledkyPR->setUpdatesEnabled(false);
     fVysledkyPR->clear();
     if (usek) {

@@ -92,6 +92,30 @@ public:
     // With the focus in an editor: the document's template becomes the main window's.
     void FormActivate() override;
 
+    // --- The compartment and room lists ---
+    // The compartment's title: " " and its visible name.
+    void UpdateNadpisUseku();
+    // The room's title (maroon for a candidate room), its compartment and standard, each
+    // shortened to its panel.
+    void UpdateNormuM();
+    // Selects the room in the room list; false when it is not there.
+    bool GoToMistnost(tPol* room);
+    // Moves a room between compartments (old may be none): a room of another family is made
+    // anew, both compartments are recalculated on the main thread.
+    void MoveMistnost(tPol* room, tPol* oldUsek, tPol* newUsek);
+    // Rooms dropped onto the compartment item of row.
+    void DropMistnosti(const QList<tPol*>& rooms, int row);
+    // "&Bez místností...", "&Včetně místností...", "&Odstranit místnost...": each asks first.
+    void DeleteUsek();
+    void DeleteUsekVcetneMistnosti();
+    void DeleteMistnost();
+    // The text of a list's item edited in place: the object renamed.
+    void RenameItem(TJustListBox* box, const QString& text);
+    // "Metoda2" of the current compartment.
+    void ToggleMetoda2();
+    QMenu* pmUseky() const noexcept { return fPmUseky; }
+    QMenu* pmMistnosti() const noexcept { return fPmMistnosti; }
+
     // --- Standards and the editors of their families ---
     // The editor of a code's family, made when first needed, set to the code.
     T_Vypocet* AktVypocet(int code);
@@ -178,6 +202,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Rooms dragged from the room list onto a compartment.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     class tListBoxView;
@@ -199,6 +225,9 @@ private:
     void UpdateUseky();
     // The list's shown object stored, then the current compartment calculated in the background.
     void ZapisAPocitej(tSeznam* list);
+    void RecalcUsek(tPol& usek);
+    void AfterDelete();
+    void CreateListMenus();
     // The items' calculation states, read under the document lock, for the lists' painting.
     void UpdateStavy();
     void MainPageChanged(int index);
@@ -238,6 +267,11 @@ private:
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;
+    QMenu* fPmMistnosti = nullptr;
+    QMenu* fMnMetoda2 = nullptr;
+    QLabel* fPnNMistnosti = nullptr;
+    QLabel* fLbNorma = nullptr;
+    QWidget* fPnMistnost = nullptr;
 };
 
 } // namespace kx

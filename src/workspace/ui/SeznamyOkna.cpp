@@ -1,6 +1,6 @@
 #include "workspace/ui/SeznamyOkna.h"
 
-#include "core/ui/JustListBox.h"
+#include "model/base/Seznam.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
 
@@ -16,10 +16,10 @@ namespace {
 
 const QColor kMaroon(128, 0, 0);
 
-tPol* ObjectOf(QListWidget& list, int row)
+// The list's object of a row: the box's own pointers may be older than the list's.
+tPol* ObjectOf(const tSeznam& seznam, int row)
 {
-    auto* box = dynamic_cast<TJustListBox*>(&list);
-    return box ? static_cast<tPol*>(box->ItemObject(row)) : nullptr;
+    return seznam.Items().value(row).object;
 }
 
 void SetRole(QListWidgetItem* item, int role, const QVariant& value)
@@ -50,21 +50,21 @@ void PaintItem(QPainter* painter, QStyleOptionViewItem opt, const QString& text,
 
 } // namespace
 
-void UpdateSeznamUseku(QListWidget& list)
+void UpdateSeznamUseku(QListWidget& list, const tSeznam& seznam)
 {
     for (int i = 0; i < list.count(); ++i) {
         QListWidgetItem* item = list.item(i);
-        auto* usek = dynamic_cast<tUsek*>(ObjectOf(list, i));
+        auto* usek = dynamic_cast<tUsek*>(ObjectOf(seznam, i));
         SetRole(item, rlChyba, usek && !usek->OkVypocet());
         SetRole(item, rlMetoda, usek && (usek->Metoda2() || usek->Metoda3()));
     }
 }
 
-void UpdateSeznamMistnosti(QListWidget& list)
+void UpdateSeznamMistnosti(QListWidget& list, const tSeznam& seznam)
 {
     for (int i = 0; i < list.count(); ++i) {
         QListWidgetItem* item = list.item(i);
-        auto* room = dynamic_cast<tMistnost*>(ObjectOf(list, i));
+        auto* room = dynamic_cast<tMistnost*>(ObjectOf(seznam, i));
         const bool kandidat = room && room->JeKandidat();
         SetRole(item, rlKandidat, kandidat);
         int styl = 0;

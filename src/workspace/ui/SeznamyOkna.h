@@ -7,6 +7,7 @@ class QListWidget;
 namespace kx {
 
 class tPol;
+class tSeznam;
 
 // The window's compartment and room lists draw each object's calculation state. The states are
 // read from the objects under the document lock (UpdateSeznamUseku/UpdateSeznamMistnosti) and
@@ -19,8 +20,8 @@ enum tStavPolozky {
     rlUsek,                       // the room's compartment name; absent without one
 };
 
-void UpdateSeznamUseku(QListWidget& list);
-void UpdateSeznamMistnosti(QListWidget& list);
+void UpdateSeznamUseku(QListWidget& list, const tSeznam& seznam);
+void UpdateSeznamMistnosti(QListWidget& list, const tSeznam& seznam);
 
 // " " and, for a compartment of the second or third method, "! " before the text; bold and red
 // (selected) or maroon for a compartment whose calculation failed.

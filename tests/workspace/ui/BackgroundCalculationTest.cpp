@@ -2,9 +2,12 @@
 // its results reach the results list, and whatever happens in between, the last result equals a
 // headless calculation of the saved document (under ASan a writer racing the worker reports).
 #include "core/SettingsFixture.h"
+#include "support/ui/ModalDriver.h"
 #include "workspace/ui/WindowFixture.h"
 
+#include "core/app/MsgBoxAnswers.h"
 #include "core/datafile/DataFile.h"
+#include "core/text/TextFunctions.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
 #include "core/ui/JustListBox.h"
@@ -13,9 +16,11 @@
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
 #include "workspace/calc/RunVypocet.h"
+#include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/ResultPanel.h"
+#include "workspace/ui/SeznamyOkna.h"
 #include "workspace/ui/StavbaPages.h"
 
 #include <QAction>
@@ -23,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -227,6 +233,158 @@ TEST_F(BackgroundCalculationTest, AResultPanelShowsTheObjectsResultInItsColour)
     window->ShowResult(&panel, nullptr);
     EXPECT_TRUE(ShowsOk(panel));
     EXPECT_TRUE(panel.text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Clicks the named button of the next message box.
+test::ModalDriver Answer(TMsgDlgBtn button)
+{
+    return test::ModalDriver([button](QDialog* d) {
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->objectName() == ButtonName(button))
+                b->click();
+    });
+}
+
+int RoomIndexOf(T_MainVyp& w, tPol* room)
+{
+    return w.Mistnosti()->IndexOfGUID(room->ReadGUID());
+}
+
+// Rooms of one compartment dropped onto a compartment of the other family are made anew in that
+// family under their GUIDs; both compartments are recalculated (the headless result of the saved
+// document agrees), and the list draws each room with its compartment.
+TEST_F(BackgroundCalculationTest, DroppedRoomsMoveToTheCompartmentAndChangeTheirFamily)
+{
+    const QString file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Open(file);
+    ASSERT_EQ(window->Useky()->Count(), 2);
+    lbUseky->setCurrentRow(1);
+    window->GetMenuItem(4)->trigger();
+    auto* target = dynamic_cast<tUsek*>(window->Useky()->rPol(1));
+    auto* source = dynamic_cast<tUsek*>(window->Useky()->rPol(0));
+    ASSERT_TRUE(target && source);
+    ASSERT_EQ(RodinaNormy(target->Norma), 4);
+    const int before = static_cast<int>(source->MojeMistnosti().size());
+    ASSERT_GE(before, 3);
+    QList<tPol*> rooms;
+    QStringList guids;
+    for (int i = 0; i < 3; ++i) {
+        rooms << source->MojeMistnosti()[i].object;
+        guids << rooms.last()->ReadGUID();
+    }
+    // Dropped while a calculation runs.
+    window->RunVypocet();
+    window->DropMistnosti(rooms, 1);
+
+    EXPECT_EQ(source->MojeMistnosti().size(), before - 3);
+    for (const QString& guid : guids) {
+        auto* room = dynamic_cast<tMistnost*>(window->rMistnost(guid));
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->Usek(), target);
+        EXPECT_EQ(RodinaNormy(room->Norma), 4) << "made anew in the compartment's family";
+    }
+    EXPECT_TRUE(window->Modified());
+    window->WaitVypocet();
+    window->Save(false);
+    const QMap<QString, QString> expected = Headless(file);
+    EXPECT_EQ(InWindow(), expected);
+
+    auto* lbMistnosti = window->findChild<TJustListBox*>(u"lbMistnosti"_s);
+    const int row = RoomIndexOf(*window, window->rMistnost(guids[0]));
+    const QModelIndex index = lbMistnosti->model()->index(row, 0);
+    EXPECT_EQ(tMistnostiDelegate::Text(index), u"%1  (%2)"_s.arg(lbMistnosti->item(row)->text(), target->Name));
+}
+
+// Deleting: without rooms the rooms stay (drawn in italic, in no compartment); with rooms they go
+// too; the last compartment gone hides the editor area and empties the results list.
+TEST_F(BackgroundCalculationTest, DeletingCompartmentsWithAndWithoutTheirRooms)
+{
+    Open(test::CopyExampleDocument(dir, u"kancelare"_s));
+    window->show();
+    auto* lbMistnosti = window->findChild<TJustListBox*>(u"lbMistnosti"_s);
+    const int rooms = window->Mistnosti()->Count();
+    lbUseky->setCurrentRow(0);
+    auto* first = dynamic_cast<tUsek*>(window->Useky()->AktUsek());
+    const int own = static_cast<int>(first->MojeMistnosti().size());
+    ASSERT_GT(own, 0);
+    const QString freed = first->MojeMistnosti()[0].object->ReadGUID();
+    window->RunVypocet();
+    {
+        auto yes = Answer(mbYes);
+        window->DeleteUsek();
+        EXPECT_TRUE(yes.Seen());
+    }
+    EXPECT_EQ(window->Useky()->Count(), 1);
+    EXPECT_EQ(window->Mistnosti()->Count(), rooms);
+    auto* room = dynamic_cast<tMistnost*>(window->rMistnost(freed));
+    EXPECT_EQ(room->Usek(), nullptr);
+    EXPECT_FALSE(lbMistnosti->item(RoomIndexOf(*window, room))->data(rlUsek).isValid()) << "drawn in italic";
+
+    lbUseky->setCurrentRow(0);
+    auto* second = dynamic_cast<tUsek*>(window->Useky()->AktUsek());
+    const int second_own = static_cast<int>(second->MojeMistnosti().size());
+    {
+        auto no = Answer(mbNo);
+        window->DeleteUsekVcetneMistnosti();
+    }
+    EXPECT_EQ(window->Useky()->Count(), 1) << "No keeps it";
+    window->RunVypocet();
+    {
+        auto yes = Answer(mbYes);
+        window->DeleteUsekVcetneMistnosti();
+        EXPECT_TRUE(yes.Seen());
+    }
+    EXPECT_EQ(window->Useky()->Count(), 0);
+    EXPECT_EQ(window->Mistnosti()->Count(), rooms - second_own);
+    EXPECT_FALSE(window->findChild<QWidget*>(u"pnEditory"_s)->isVisible());
+    EXPECT_EQ(window->VysledkyPR()->count(), 0);
+    window->WaitVypocet();
+}
+
+// A compartment whose calculation failed is drawn bold in maroon, the second method marks it
+// with "! "; a long room name is shortened in its title, its hint holds the whole name.
+TEST_F(BackgroundCalculationTest, ListItemsShowTheObjectsState)
+{
+    Open(test::CopyExampleDocument(dir, u"kancelare"_s));
+    lbUseky->setCurrentRow(0);
+    auto* usek = dynamic_cast<tUsek*>(window->Useky()->AktUsek());
+    auto* room = dynamic_cast<tMistnost*>(usek->MojeMistnosti()[0].object);
+    {
+        auto zapis = window->ZapisDokumentu();
+        room->WriteFloat(u"ANM"_s, 5);
+    }
+    window->RunVypocet();
+    window->WaitVypocet();
+    EXPECT_FALSE(usek->OkVypocet());
+    const QModelIndex index = lbUseky->model()->index(0, 0);
+    EXPECT_TRUE(index.data(rlChyba).toBool());
+    EXPECT_EQ(ResultLines(), VysledkyUseku(*usek).lines);
+    EXPECT_FALSE(ShowsOk(*window->VysledkyPR()));
+    for (const QString& line : ResultLines())
+        EXPECT_LE(line.size(), 30);
+
+    window->ToggleMetoda2();
+    EXPECT_TRUE(index.data(rlMetoda).toBool());
+    EXPECT_EQ(tUsekyDelegate::Text(index), u" ! "_s + lbUseky->item(0)->text());
+    window->ToggleMetoda2();
+    EXPECT_EQ(tUsekyDelegate::Text(index), u" "_s + lbUseky->item(0)->text());
+
+    const QString name = u"Místnost s velmi dlouhým jménem, které se do úzkého panelu nevejde"_s;
+    {
+        auto zapis = window->ZapisDokumentu();
+        room->Rename(name);
+    }
+    auto* title = window->findChild<QLabel*>(u"pnNMistnosti"_s);
+    title->setFixedWidth(120);
+    ASSERT_TRUE(window->GoToMistnost(room));
+    EXPECT_LT(title->text().size(), name.size() + 1);
+    EXPECT_EQ(title->toolTip(), ZalomitHint(name));
+    EXPECT_TRUE(window->findChild<QLabel*>(u"lbNorma"_s)->text().startsWith(usek->Name.left(3)));
+    EXPECT_EQ(room->ReadStr(u"NazevUseku"_s), usek->Name);
 }
 
 } // namespace
