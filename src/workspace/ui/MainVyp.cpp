@@ -772,6 +772,9 @@ void T_MainVyp::UpdateUseky()
         fViewMistnosti->ItemsChanged();
     UpdateStavy();
     UpdateNadpisUseku();
+    // The room's title names its compartment, which may have changed.
+    if (fMistnosti && fMistnosti->Count() > 0)
+        UpdateNormuM();
 }
 
 void T_MainVyp::UpdateStavy()

@@ -226,6 +226,7 @@ private:
     // The list's shown object stored, then the current compartment calculated in the background.
     void ZapisAPocitej(tSeznam* list);
     void RecalcUsek(tPol& usek);
+    void ZkratitNadpisMistnosti();
     void AfterDelete();
     void CreateListMenus();
     // The items' calculation states, read under the document lock, for the lists' painting.
@@ -271,6 +272,7 @@ private:
     QMenu* fMnMetoda2 = nullptr;
     QLabel* fPnNMistnosti = nullptr;
     QLabel* fLbNorma = nullptr;
+    QString fNadpisMistnosti, fNormaMistnosti;
     QWidget* fPnMistnost = nullptr;
 };
 

@@ -31,10 +31,11 @@ namespace kx {
 
 namespace {
 
-// Shortened to the panel's width: a character for every 19 pixels, nine of them a unit.
-QString Zkratit(const QString& text, const QLabel& panel)
+// Shortened to the title panel's width divided by 19 and multiplied by 9, in the label's font.
+QString Zkratit(const QString& text, const QLabel& label)
 {
-    return TextOutput(text, panel.width() / 19 * 9, panel.font());
+    const QWidget* panel = label.parentWidget() ? label.parentWidget() : &label;
+    return TextOutput(text, panel->width() / 19 * 9, label.font());
 }
 
 QAction* AddItem(QMenu* menu, const QString& text, const QString& name)
@@ -98,6 +99,7 @@ void T_MainVyp::CreateListMenus()
     fLbUseky->setAcceptDrops(true);
     fLbUseky->viewport()->setAcceptDrops(true);
     fLbUseky->viewport()->installEventFilter(this);
+    fPnNMistnosti->parentWidget()->installEventFilter(this);
 
     // The keys of the list boxes: Delete asks through the window's command, F2 renames in place.
     fLbUseky->OnBeforeDelete = [this](QObject*) {
@@ -123,6 +125,9 @@ void T_MainVyp::CreateListMenus()
 
 bool T_MainVyp::eventFilter(QObject* watched, QEvent* e)
 {
+    // The room's title follows its panel's width; the texts are the ones already read.
+    if (watched == fPnNMistnosti->parentWidget() && e->type() == QEvent::Resize)
+        ZkratitNadpisMistnosti();
     if (watched != fLbUseky->viewport())
         return CalcWindow::eventFilter(watched, e);
     switch (e->type()) {
@@ -167,15 +172,16 @@ void T_MainVyp::UpdateNormuM()
 {
     auto* room = dynamic_cast<tMistnost*>(fMistnosti ? fMistnosti->AktMistnost() : nullptr);
     if (!room) {
-        fPnNMistnosti->clear();
-        fLbNorma->clear();
+        fNadpisMistnosti.clear();
+        fNormaMistnosti.clear();
+        ZkratitNadpisMistnosti();
         return;
     }
     auto zapis = ZapisDokumentu();
     QPalette p = fPnNMistnosti->palette();
     p.setColor(QPalette::WindowText, room->JeKandidat() ? QColor(128, 0, 0) : QColor(Qt::black));
     fPnNMistnosti->setPalette(p);
-    fPnNMistnosti->setText(u' ' + Zkratit(room->Name, *fPnNMistnosti));
+    fNadpisMistnosti = room->Name;
     fPnNMistnosti->setToolTip(ZalomitHint(room->Name));
     QString norma = u"místnost není v úseku  "_s;
     if (tPol* usek = room->Usek()) {
@@ -183,7 +189,14 @@ void T_MainVyp::UpdateNormuM()
         const tNormaInfo* info = NormaInfo(usek->Norma);
         norma = Format(u"%s - %s  ", {usek->Name, info ? QString::fromUtf16(info->menuCaption) : QString()});
     }
-    fLbNorma->setText(Zkratit(norma, *fLbNorma));
+    fNormaMistnosti = norma;
+    ZkratitNadpisMistnosti();
+}
+
+void T_MainVyp::ZkratitNadpisMistnosti()
+{
+    fPnNMistnosti->setText(fNadpisMistnosti.isEmpty() ? QString() : u' ' + Zkratit(fNadpisMistnosti, *fPnNMistnosti));
+    fLbNorma->setText(Zkratit(fNormaMistnosti, *fLbNorma));
 }
 
 bool T_MainVyp::GoToMistnost(tPol* room)

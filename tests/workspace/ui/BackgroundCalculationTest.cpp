@@ -379,7 +379,7 @@ TEST_F(BackgroundCalculationTest, ListItemsShowTheObjectsState)
         room->Rename(name);
     }
     auto* title = window->findChild<QLabel*>(u"pnNMistnosti"_s);
-    title->setFixedWidth(120);
+    title->parentWidget()->setFixedWidth(240);
     ASSERT_TRUE(window->GoToMistnost(room));
     EXPECT_LT(title->text().size(), name.size() + 1);
     EXPECT_EQ(title->toolTip(), ZalomitHint(name));
