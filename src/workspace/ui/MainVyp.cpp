@@ -18,18 +18,22 @@
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
+#include "workspace/report/ReportSource.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
-#include "workspace/ui/EditorVypocty.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/ResultPanel.h"
 #include "workspace/ui/SeznamyOkna.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
+#include "workspace/ui/editor/Vypocet02.h"
+#include "workspace/ui/editor/EditorPieces.h"
+#include "workspace/ui/editor/Vypocet04.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -186,16 +190,7 @@ public:
             return;
         fFilling = true;
         auto done = qScopeGuard([this] { fFilling = false; });
-        const QList<tPolItem>& items = List->Items();
-        bool same = fBox->count() == items.size();
-        for (int i = 0; same && i < items.size(); ++i)
-            same = fBox->item(i)->text() == items[i].text && fBox->ItemObject(i) == items[i].object;
-        if (!same) {
-            fBox->clear();
-            for (const tPolItem& item : items)
-                fBox->AddItem(item.text, item.object);
-        }
-        fBox->setCurrentRow(List->rIndex());
+        ShowItems(*fBox, List->Items(), List->rIndex());
     }
     void Click() override { fClick(); }
     void AfterDelete() override {}
@@ -528,11 +523,14 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     titleLayout->setContentsMargins(4, 2, 4, 2);
     titleLayout->addWidget(fPnNMistnosti, 1);
     titleLayout->addWidget(fLbNorma, 1);
-    fPnMistnost = NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s);
+    fParentM = new QStackedWidget;
+    fParentM->setObjectName(u"pnMistnostHost"_s);
+    fParentM->addWidget(NotePage(u"pnMistnostNone"_s, u"Vyberte místnost."_s));
+    fPnMistnost = fParentM;
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(title);
-    rightLayout->addWidget(fPnMistnost, 1);
+    rightLayout->addWidget(fParentM, 1);
     fSpMistnosti = ListPage(page, fLbMistnosti, right);
     return page;
 }
@@ -616,8 +614,8 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
         });
         Hint(HintVytvarimModul(code));
         T_Vypocet* made = family == 4 ? static_cast<T_Vypocet*>(new T_Vypocet04(this)) : new T_Vypocet02(this);
-        fEditory->addWidget(made);
         editor = made;
+        made->Create();
     }
     editor->wNorma(code);
     return editor;
@@ -718,8 +716,8 @@ void T_MainVyp::ZmenaNormyMistnosti(int code, const QList<tPolItem>& rooms)
 
 void T_MainVyp::ShowEditor(T_Vypocet* editor)
 {
-    if (editor)
-        fEditory->setCurrentWidget(editor);
+    if (IEditorPage* page = editor ? editor->Page(u"pnZadani"_s) : nullptr)
+        page->Dock();
 }
 
 // --- Lists ---
@@ -803,6 +801,18 @@ QList<tPol*> T_MainVyp::Budovy() const
     return fStavba->Budovy().List();
 }
 
+tReportData T_MainVyp::ReportData()
+{
+    tReportData d;
+    d.data = &Data();
+    d.useky = fUseky.get();
+    d.mistnosti = fMistnosti.get();
+    d.budovy = [this] { return Budovy(); };
+    d.tabulky = &fStavba->Tables();
+    d.fileName = FFileName;
+    return d;
+}
+
 tPol* T_MainVyp::rUsek(const QString& guid) const
 {
     if (tPol* p = fUseky->rPol(fUseky->IndexOfGUID(guid)))
@@ -880,22 +890,23 @@ bool T_MainVyp::JdouZobrazitMistnosti() const
 
 void T_MainVyp::TimerVypoctuTimer()
 {
-    auto* vypocty = dynamic_cast<IEditorVypocty*>(AktivniEditor());
-    const int stranka = vypocty ? vypocty->AktivniStranka() : 0;
+    T_Vypocet* editor = AktivniEditor();
+    const int stranka = editor && editor->pcUseky ? editor->pcUseky->currentIndex() : 0;
+    const auto* skupina = editor ? editor->findChild<QComboBox*>(u"Skupina34"_s) : nullptr;
     const unsigned co = CoPocitat(fPcMain->currentIndex(), stranka, JdouZobrazitMistnosti(), rNorma(),
-                                  vypocty ? vypocty->Skupina34() : -1);
+                                  skupina ? skupina->currentIndex() : -1);
     if (co & kpMistnost)
-        vypocty ? vypocty->VypocetMistnosti() : VypocetMistnosti();
+        editor ? editor->VypocetMistnosti() : VypocetMistnosti();
     if (co & kpUsek)
-        vypocty ? vypocty->VypocetUseku() : VypocetUseku();
-    if (vypocty && (co & kpCesta))
-        vypocty->VypocetCesty();
+        editor ? editor->VypocetUseku() : VypocetUseku();
+    if (editor && (co & kpCesta))
+        editor->VypocetCesty();
     if (co & kpRun)
         RunVypocet();
-    if (vypocty && (co & kpOdstup))
-        vypocty->VypocetOdstupu();
-    if (vypocty && (co & kpVetrani))
-        vypocty->VypocetVetrani();
+    if (editor && (co & kpOdstup))
+        editor->VypocetOdstupu();
+    if (editor && (co & kpVetrani))
+        editor->VypocetVetrani();
 }
 
 void T_MainVyp::VypocetMistnosti()
@@ -955,10 +966,11 @@ void T_MainVyp::ShowVysledky(tPol* usek)
         SetResultColours(*fVysledkyPR, v.ok);
     }
     fVysledkyPR->setUpdatesEnabled(true);
-    if (auto* vypocty = dynamic_cast<IEditorVypocty*>(AktivniEditor())) {
-        vypocty->RepaintMistnostiU();
+    if (T_Vypocet* editor = AktivniEditor()) {
+        if (auto* mistnostiU = editor->findChild<QListWidget*>(u"MistnostiU"_s))
+            mistnostiU->viewport()->update();
         tEditOff off(fZmeny);
-        vypocty->UpdatePage(-1);
+        editor->UpdatePage(-1);
     }
 }
 
@@ -1105,8 +1117,7 @@ void T_MainVyp::FormActivate()
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !fMistnosti)
         return;
-    const bool inEditor = (fVypocet02 && fVypocet02->isAncestorOf(focus)) ||
-                          (fVypocet04 && fVypocet04->isAncestorOf(focus));
+    const bool inEditor = (fVypocet02 && fVypocet02->Owns(focus)) || (fVypocet04 && fVypocet04->Owns(focus));
     if (!inEditor)
         return;
     EditOff();

@@ -30,6 +30,7 @@ class T_Vypocet;
 class tBudova;
 class tDataFile;
 class tStavbaPages;
+struct tReportData;
 
 // The window of one calculation document inside the main window's frame: its five main pages
 // with the tabs on the left, the compartment and room lists over the document's objects, the
@@ -72,6 +73,8 @@ public:
     tUseky* Useky() const { return fUseky.get(); }
     tMistnosti* Mistnosti() const { return fMistnosti.get(); }
     QList<tPol*> Budovy() const;
+    // What a report of this document reads; the report data source is made over it.
+    tReportData ReportData();
     // The object of a GUID; raise "Úsek "%s" nenalezen!" / "Místnost "%s" nenalezena!".
     tPol* rUsek(const QString& guid) const;
     tPol* rMistnost(const QString& guid) const;
@@ -179,6 +182,12 @@ public:
     bool InConvert() const;
 
     QTabWidget* pcMain() const noexcept { return fPcMain; }
+    // The hosts the editors dock their containers into: the compartment's beside the list, the
+    // room's on the rooms page. Each host's first page is the placeholder shown without one.
+    QStackedWidget* ParentU() const noexcept { return fEditory; }
+    QStackedWidget* ParentM() const noexcept { return fParentM; }
+    // True while a protocol is printed.
+    bool inPrint = false;
     // The construction tables and the text store with their sub-pages.
     tStavbaPages& Stavba() const { return *fStavba; }
     int fMainIndex = 0;
@@ -265,6 +274,7 @@ private:
     QStackedWidget* fEditory = nullptr;
     QListWidget* fVysledkyPR = nullptr;
     QLabel* fPnNastaveniVysledku = nullptr;
+    QStackedWidget* fParentM = nullptr;
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;
