@@ -204,6 +204,22 @@ int main(int argc, char** argv)
                 }
             });
             doc->Vysledky()->Preview();
+            // The lists with the background calculation's results: the compartments with the
+            // selected one's results, the rooms with their compartments.
+            doc->pcMain()->setTabVisible(kx::T_MainVyp::pgMistnosti, true);
+            doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgUseky);
+            if (auto* lb = doc->findChild<QListWidget*>(u"lbUseky"_s); lb && lb->count() > 0) {
+                for (int u = lb->count() - 1; u >= 0; --u) {
+                    lb->setCurrentRow(u);
+                    doc->RunVypocet();
+                    doc->WaitVypocet();
+                    ok &= Save(Screen(&main), out, u"dokument-useky-vysledky-%1"_s.arg(u + 1));
+                }
+            }
+            doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgMistnosti);
+            if (auto* lb = doc->findChild<QListWidget*>(u"lbMistnosti"_s); lb && lb->count() > 0)
+                lb->setCurrentRow(0);
+            ok &= Save(Screen(&main), out, u"dokument-mistnosti-seznam"_s);
             // The sub-pages of the construction: its data with the buildings, the texts, the tables.
             doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgStavba);
             if (auto* pcStavba = doc->findChild<QTabWidget*>(u"pcStavba"_s)) {

@@ -579,7 +579,7 @@ void tPol::Vypocet()
     SetErrorStr(QString());
     ErrorStrEx.clear();
     WarningStr.clear();
-    StopVypocet = false;
+    // StopVypocet stays: a stop asked for just before this start must still end it.
     VymazVysledky();
 }
 

@@ -253,7 +253,8 @@ public:
     virtual QString ReadValue(const QString& iName, const QString& iFormat);
 
     // --- Fields ---
-    // Set by the main thread to stop the calculation worker's loops, which poll it.
+    // Set by the main thread to stop the calculation worker's loops, which poll it; cleared by
+    // whoever starts or stopped the worker, never by the calculation itself.
     std::atomic<bool> StopVypocet{false};
     bool Active = false;
     QList<IEditorPanel*> Ctrl;

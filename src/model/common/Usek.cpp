@@ -368,10 +368,15 @@ void tUsek::Read()
     fVVetrani->Read();
 }
 
-void tUsek::Write()
+void tUsek::ZapisMistnosti()
 {
     WriteStr(u"Místnosti"_s, ItemsAsCommaText(fMistnosti, fStrayRooms), true);
     WriteInteger(u"PocetMistnosti"_s, PocMistnosti());
+}
+
+void tUsek::Write()
+{
+    ZapisMistnosti();
     tPol::Write();
     fVCesty->Write();
     fVOdstupu->Write();

@@ -60,6 +60,8 @@ public:
     void ReadMistnosti();
     void AssignMistnosti();
     void ApendMistnost(tPol& room);
+    // Stores only the room list: a compartment not shown in the editor gains or loses a room.
+    void ZapisMistnosti();
     void ReleaseMistnost(tPol& room) override;
     void MoveMistnost(int Odkud, int Kam);
     void UpdateMistnosti() override;

@@ -48,6 +48,8 @@ tRunVypocet::~tRunVypocet()
     if (fUsek)
         fUsek->StopVypocet = true;
     Join();
+    if (fHold > 0)
+        fDocLock.unlock();
     delete fNotifier;
     ::close(fWake);
 }
@@ -86,15 +88,19 @@ void tRunVypocet::RunVypocet()
 {
     if (fHooks.InEdit && !fHooks.InEdit())
         return;
-    if (fWaitDepth > 0) {
-        // Reached from a message handled inside a stop or a wait: the caller of that wait may be
-        // about to write into the document, so the start comes after it.
+    if (fWaitDepth > 0 || fHold > 0) {
+        // Reached from a message handled inside a wait or while the main thread holds the
+        // document: the caller may be about to write into it, so the start comes after it.
         fRunPending = true;
         return;
     }
     StopVypocet();
     Join();
     fUsek = fHooks.AktUsek ? fHooks.AktUsek() : nullptr;
+    // The stop flag is cleared here, never by the calculation itself: a stop that comes before
+    // the worker reaches the calculation still ends it.
+    if (fUsek)
+        fUsek->StopVypocet = false;
     fTerminated = false;
     fStav = Stav::Bezi;
     ++fSpusteno;
@@ -106,8 +112,10 @@ void tRunVypocet::RunVypocet()
 void tRunVypocet::Execute(tPol* usek, quint64 run)
 {
     Post([this, run] {
-        if (run == fRun && fHooks.Info)
+        if (run == fRun && fHooks.Info) {
+            fInfoShown = true;
             fHooks.Info(u"Počítám..."_s);
+        }
     });
     bool show = false;
     if (!fTerminated && usek) {
@@ -135,7 +143,7 @@ void tRunVypocet::JeKonec(quint64 run)
     Join();
     fStav = Stav::Nic;
     fUsek = nullptr;
-    // Also after a stop: the status never stays at "Počítám...".
+    fInfoShown = false;
     if (fHooks.Info)
         fHooks.Info(QString());
 }
@@ -145,7 +153,7 @@ void tRunVypocet::StopVypocet()
     if (fStav == Stav::Nic)
         return;
     // The worker never waits for the main thread, so joining it needs no event processing: a stop
-    // runs no window code, also from a destructor.
+    // runs no window code but the status cleared.
     fStav = Stav::Konci;
     fTerminated = true;
     if (fUsek)
@@ -155,11 +163,43 @@ void tRunVypocet::StopVypocet()
         std::lock_guard lock(fQueueLock);
         fQueue.clear();
     }
+    // The object keeps no stop request once its worker is gone: a main-thread calculation of it
+    // runs to its end.
+    if (fUsek)
+        fUsek->StopVypocet = false;
     fStav = Stav::Nic;
     fUsek = nullptr;
-    if (fRunPending && fWaitDepth == 0) {
-        fRunPending = false;
-        Post([this] { RunVypocet(); });
+    // The end notification was dropped with the queue: the status never stays at "Počítám...".
+    if (fInfoShown) {
+        fInfoShown = false;
+        if (fHooks.Info)
+            fHooks.Info(QString());
+    }
+    StartLater();
+}
+
+void tRunVypocet::StartLater()
+{
+    if (!fRunPending || fWaitDepth > 0 || fHold > 0)
+        return;
+    fRunPending = false;
+    // Not through the worker's queue, which a stop empties.
+    QMetaObject::invokeMethod(this, [this] { RunVypocet(); }, Qt::QueuedConnection);
+}
+
+void tRunVypocet::Hold()
+{
+    if (fHold++ == 0)
+        fDocLock.lock();
+}
+
+void tRunVypocet::Release()
+{
+    if (fHold <= 0)
+        return;
+    if (--fHold == 0) {
+        fDocLock.unlock();
+        StartLater();
     }
 }
 
@@ -174,10 +214,7 @@ void tRunVypocet::Cekej()
     while (fStav != Stav::Nic)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     --fWaitDepth;
-    if (fWaitDepth == 0 && fRunPending) {
-        fRunPending = false;
-        Post([this] { RunVypocet(); });
-    }
+    StartLater();
 }
 
 } // namespace kx

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/standards/Normy.h"
+#include "workspace/calc/DocumentAccess.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -54,10 +54,12 @@ public:
     void RunVypocet() override;
     void StopVypocet() override;
     void WaitVypocet() override;
+    void Hold() override;
+    void Release() override;
+    bool Held() const override { return fHold > 0; }
+    std::mutex* DocumentLock() override { return &fDocLock; }
 
     bool Bezi() const noexcept { return fStav != Stav::Nic; }
-    // Held by the worker while it calculates; main-thread code takes it after a stop or a wait.
-    std::mutex& DocumentLock() noexcept { return fDocLock; }
     // Runs that showed their result, runs started (for the window's tests and benchmarks).
     int Zobrazeno() const noexcept { return fZobrazeno; }
     int Spusteno() const noexcept { return fSpusteno; }
@@ -72,6 +74,8 @@ private:
     void Cekej();
     void JeKonec(quint64 run);
     void Join();
+    // A start that waited for a wait or a hold, run from the event loop once both are over.
+    void StartLater();
 
     tVypocetHooks fHooks;
     Stav fStav = Stav::Nic;
@@ -80,6 +84,8 @@ private:
     tPol* fUsek = nullptr;
     quint64 fRun = 0;
     int fWaitDepth = 0;
+    int fHold = 0;
+    bool fInfoShown = false;
     bool fRunPending = false;
     int fZobrazeno = 0;
     int fSpusteno = 0;

@@ -50,27 +50,4 @@ int ReadNormu(tDataFile& data, const QString& kind, const QString& name, int cur
 // the family, its Norma the given code.
 std::unique_ptr<tPol> NovyObjekt(IVypocet* editor, int code, bool usek, const QString& name, tDataFile* data);
 
-// What every path that replaces or frees model objects asks of the background calculation first:
-// the calculation may be using them.
-class IBackgroundCalculation
-{
-public:
-    virtual ~IBackgroundCalculation() = default;
-    // Stops a running calculation and waits for its end.
-    virtual void StopVypocet() = 0;
-    // Starts a calculation of the current compartment.
-    virtual void RunVypocet() = 0;
-    // Waits until the running calculation has ended.
-    virtual void WaitVypocet() = 0;
-};
-
-// Until the calculation runs in the background, there is nothing to stop or wait for.
-class tNoBackgroundCalculation final : public IBackgroundCalculation
-{
-public:
-    void StopVypocet() override {}
-    void RunVypocet() override {}
-    void WaitVypocet() override {}
-};
-
 } // namespace kx

@@ -8,6 +8,7 @@
 #include "core/ui/MsgBox.h"
 #include "workspace/Budovy.h"
 #include "workspace/KategorieStavby.h"
+#include "workspace/calc/DocumentAccess.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -378,6 +379,7 @@ void TInfoStavbaPage::KategorieChanged()
 
 void TInfoStavbaPage::Prepocitej()
 {
+    auto zapis = Zapis();
     if (fBudovyList.IsEmpty() || !fBudovyList.aBudova().Data)
         return;
     tBudova& b = fBudovyList.aBudova();
@@ -400,6 +402,14 @@ QToolButton* TInfoStavbaPage::Button(const QString& name) const
     return fPn6->findChild<QToolButton*>(name);
 }
 
+std::optional<tZapisDokumentu> TInfoStavbaPage::Zapis()
+{
+    IBackgroundCalculation* c = Calculation ? Calculation() : nullptr;
+    if (!c)
+        return std::nullopt;
+    return std::optional<tZapisDokumentu>(std::in_place, *c);
+}
+
 void TInfoStavbaPage::Changed()
 {
     if (fFilling == 0 && fChanged)
@@ -417,6 +427,7 @@ void TInfoStavbaPage::Run(const std::function<void()>& command)
 
 void TInfoStavbaPage::Work(tDataFile& data, const QString& section, bool save)
 {
+    auto zapis = Zapis();
     ++fFilling;
     auto done = qScopeGuard([this] { --fFilling; });
     WorkControls(data, save, fPcBudova, section);
@@ -467,6 +478,7 @@ void TInfoStavbaPage::UpdateBtns()
 
 void TInfoStavbaPage::Read(tDataFile& data)
 {
+    auto zapis = Zapis();
     ++fFilling;
     auto done = qScopeGuard([this] { --fFilling; });
     WorkControls(data, false, this, ObjektSection());
@@ -479,6 +491,7 @@ void TInfoStavbaPage::Read(tDataFile& data)
 
 void TInfoStavbaPage::Write(tDataFile& data)
 {
+    auto zapis = Zapis();
     if (!fBudovyList.IsEmpty())
         fBudovyList.aBudova().Work(true);
     WorkControls(data, true, this, ObjektSection());
@@ -508,6 +521,7 @@ void TInfoStavbaPage::TypVypoctuClick()
 
 void TInfoStavbaPage::SelectBudova(int index)
 {
+    auto zapis = Zapis();
     if (fBudovyList.IsEmpty())
         return;
     ++fFilling;
@@ -522,6 +536,7 @@ void TInfoStavbaPage::SelectBudova(int index)
 
 void TInfoStavbaPage::AddBudova(const QString& name)
 {
+    auto zapis = Zapis();
     if (name.trimmed().isEmpty())
         return;
     fBudovyList.Add(name);
@@ -532,6 +547,7 @@ void TInfoStavbaPage::AddBudova(const QString& name)
 
 void TInfoStavbaPage::RenameBudova(const QString& name)
 {
+    auto zapis = Zapis();
     if (fBudovyList.Rename(fBudovyList.Index(), name)) {
         FillBudovy();
         Changed();
@@ -540,6 +556,7 @@ void TInfoStavbaPage::RenameBudova(const QString& name)
 
 void TInfoStavbaPage::RemoveBudova()
 {
+    auto zapis = Zapis();
     const int index = fBudovyList.Index();
     if (index <= 0)
         return;
@@ -556,6 +573,7 @@ void TInfoStavbaPage::RemoveBudova()
 
 void TInfoStavbaPage::MoveBudova(int delta)
 {
+    auto zapis = Zapis();
     if (fBudovyList.Move(delta)) {
         FillBudovy();
         Changed();

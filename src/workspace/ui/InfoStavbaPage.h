@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -15,7 +16,9 @@ class QToolButton;
 
 namespace kx {
 
+class IBackgroundCalculation;
 class TEditN;
+class tZapisDokumentu;
 class tBudovyStavby;
 class tDataFile;
 class tUseky;
@@ -53,6 +56,9 @@ public:
     void Prepocitej();
     QString KategorieLabel() const;
 
+    // The document's background calculation: every write of the page stops it first.
+    std::function<IBackgroundCalculation*()> Calculation;
+
     // --- IEditorPanel: the building's controls ---
     void Work(tDataFile& data, const QString& section, bool save) override;
     void MakeNew(tDataFile& data) override;
@@ -68,6 +74,7 @@ private:
     void TypVypoctuClick();
     // A button's command with its Czech message shown instead of raised.
     void Run(const std::function<void()>& command);
+    std::optional<tZapisDokumentu> Zapis();
 
     tBudovyStavby& fBudovyList;
     std::function<void()> fChanged;

@@ -15,6 +15,7 @@
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
+#include "workspace/calc/RunVypocet.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
@@ -22,6 +23,8 @@
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
+#include "workspace/ui/ResultPanel.h"
+#include "workspace/ui/SeznamyOkna.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/VysledkyPage.h"
 #include "workspace/ui/Vypocet.h"
@@ -32,11 +35,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
@@ -99,6 +104,28 @@ void SetListWidth(QSplitter* split, int width)
         return;
     const QList<int> sizes = split->sizes();
     split->setSizes({width, std::max(1, sizes.value(0) + sizes.value(1) - width)});
+}
+
+// A list box with its popup menu.
+QMenu* ListMenu(QWidget* owner, TJustListBox* box, const QString& name)
+{
+    box->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(name);
+    QObject::connect(box, &QWidget::customContextMenuRequested, menu,
+                     [box, menu](const QPoint& at) { menu->popup(box->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+// The bold title of the current object on its title panel.
+QLabel* TitleLabel(QWidget* panel, const QString& name)
+{
+    auto* label = new QLabel(panel);
+    label->setObjectName(name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
 }
 
 // Recalculates an object; a calculation error stays with it as its result.
@@ -184,9 +211,25 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     fStavba = std::make_unique<tStavbaPages>(*this);
     CreatePages();
-    // The background calculation (workspace/calc) waits until every path that writes into the
-    // document from the main thread stops it first.
-    fCalculation = std::make_unique<tNoBackgroundCalculation>();
+    fZmeny.SetDelay(_Ini().ReadInteger(kProgram, u"VypDelay"_s, 600));
+    fZmeny.OnUpdateMenu = [this] { setWindowModified(fZmeny.Zmena()); };
+    fZmeny.OnCaption = [this](const QString& caption) { fPnNastaveniVysledku->setText(caption); };
+    fZmeny.OnTimerVypoctu = [this] { TimerVypoctuTimer(); };
+    fZmeny.OnTimerZmenyUseku = [this] { RunVypocet(); };
+    tVypocetHooks hooks;
+    hooks.InEdit = [this] { return EditActive(); };
+    hooks.AktUsek = [this]() -> tPol* { return fUseky ? fUseky->AktUsek() : nullptr; };
+    hooks.Info = [this](const QString& text) {
+        // The busy cursor goes with the status, one override at a time.
+        if (!text.isEmpty() && !fBusyCursor)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else if (text.isEmpty() && fBusyCursor)
+            QGuiApplication::restoreOverrideCursor();
+        fBusyCursor = !text.isEmpty();
+        Hint(text);
+    };
+    hooks.ShowResult = [this](tPol* usek) { ShowVysledky(usek); };
+    fCalculation = std::make_unique<tRunVypocet>(std::move(hooks));
 }
 
 T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& startFrom, QWidget* parent)
@@ -199,6 +242,8 @@ T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& sta
 T_MainVyp::~T_MainVyp()
 {
     FreeDocument();
+    if (fBusyCursor)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void T_MainVyp::SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation)
@@ -210,7 +255,7 @@ void T_MainVyp::FreeDocument()
 {
     if (!fDoc && !fEmpty)
         return;
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     // Compartments refer to rooms and both to the editors: they go first.
     fUseky.reset();
     fMistnosti.reset();
@@ -245,6 +290,7 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
     AssignFlat(this);
     CopyMistnosti_ = true;
     CreateNormyMenus();
+    CreateListMenus();
 
     OpenOptions options;
     options.newFileSource = startFrom;
@@ -333,7 +379,7 @@ void T_MainVyp::ReadData()
 void T_MainVyp::RunVypocty()
 {
     // The main thread calculates the objects: the worker may not be calculating them too.
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     for (const tPolItem& item : fUseky->Items())
         if (item.object)
             Prepocitej(*item.object);
@@ -341,7 +387,7 @@ void T_MainVyp::RunVypocty()
 
 void T_MainVyp::PrepocitejUseky()
 {
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     setUpdatesEnabled(false);
     auto restore = qScopeGuard([this] {
@@ -358,6 +404,7 @@ void T_MainVyp::PrepocitejUseky()
     fLbUseky->setCurrentRow(selected);
     UsekClick();
     RunVypocty();
+    UpdateStavy();
 }
 
 // --- The pages ---
@@ -385,7 +432,11 @@ void T_MainVyp::CreatePages()
                        u"Všechny výpočty"_s);
     auto* tsVysledky = new QWidget;
     tsVysledky->setObjectName(u"tsVysledky"_s);
-    (new QVBoxLayout(tsVysledky))->addWidget(pcVysledky);
+    fPnNastaveniVysledku = new QLabel(tsVysledky);
+    fPnNastaveniVysledku->setObjectName(u"pnNastaveniVysledku"_s);
+    auto* vysledkyLayout = new QVBoxLayout(tsVysledky);
+    vysledkyLayout->addWidget(fPnNastaveniVysledku);
+    vysledkyLayout->addWidget(pcVysledky, 1);
 
     fPcMain->addTab(tsStavba, u"  Stavba a objekty"_s);
     fPcMain->addTab(CreateUsekyPage(), u"  Požární úseky  "_s);
@@ -411,20 +462,12 @@ QWidget* T_MainVyp::CreateUsekyPage()
     fLbUseky->setObjectName(u"lbUseky"_s);
     fLbUseky->setProperty("tag", 2);
     fLbUseky->NewItemName = u"%d. úsek"_s;
-    fLbUseky->setContextMenuPolicy(Qt::CustomContextMenu);
-    fPmUseky = new QMenu(this);
-    fPmUseky->setObjectName(u"pmUseky"_s);
-    connect(fLbUseky, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { fPmUseky->popup(fLbUseky->viewport()->mapToGlobal(at)); });
+    fPmUseky = ListMenu(this, fLbUseky, u"pmUseky"_s);
 
     // The compartment's title panel: its name and its standard.
     auto* title = new QWidget;
     title->setObjectName(u"pnUsekTitle"_s);
-    fLbUsek = new QLabel(title);
-    fLbUsek->setObjectName(u"lbUsek"_s);
-    QFont bold = fLbUsek->font();
-    bold.setBold(true);
-    fLbUsek->setFont(bold);
+    fLbUsek = TitleLabel(title, u"lbUsek"_s);
     fSbNorma = new QToolButton(title);
     fSbNorma->setObjectName(u"sbNorma"_s);
     fSbNorma->setProperty("tag", 2);
@@ -441,7 +484,14 @@ QWidget* T_MainVyp::CreateUsekyPage()
     none->setAlignment(Qt::AlignCenter);
     fEditory->addWidget(none);
 
-    auto* results = NotePage(u"VysledkyPR"_s, u"Zde budou výsledky vybraného požárního úseku."_s);
+    fLbUseky->setItemDelegate(new tUsekyDelegate(fLbUseky));
+    auto* results = fVysledkyPR = new QListWidget;
+    results->setObjectName(u"VysledkyPR"_s);
+    results->setMaximumHeight(160);
+    results->setMouseTracking(true);
+    // The hovered line as its hint: a long line is cut off by the panel's width.
+    connect(results, &QListWidget::itemEntered, results,
+            [results](QListWidgetItem* item) { results->setToolTip(item ? item->text() : QString()); });
 
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
@@ -462,10 +512,30 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     fLbMistnosti->setObjectName(u"lbMistnosti"_s);
     fLbMistnosti->setProperty("tag", 1);
     fLbMistnosti->NewItemName = u"%d. místnost"_s;
+    fLbMistnosti->setItemDelegate(new tMistnostiDelegate(fLbMistnosti));
+    fLbMistnosti->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fPmMistnosti = ListMenu(this, fLbMistnosti, u"pmMistnosti"_s);
+
+    auto* right = new QWidget;
+    auto* title = new QWidget;
+    title->setObjectName(u"pnNMistnostiPanel"_s);
+    fPnNMistnosti = TitleLabel(title, u"pnNMistnosti"_s);
+    fLbNorma = new QLabel(title);
+    fLbNorma->setObjectName(u"lbNorma"_s);
+    fLbNorma->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(4, 2, 4, 2);
+    titleLayout->addWidget(fPnNMistnosti, 1);
+    titleLayout->addWidget(fLbNorma, 1);
     fParentM = new QStackedWidget;
     fParentM->setObjectName(u"pnMistnostHost"_s);
     fParentM->addWidget(NotePage(u"pnMistnostNone"_s, u"Vyberte místnost."_s));
-    fSpMistnosti = ListPage(page, fLbMistnosti, fParentM);
+    fPnMistnost = fParentM;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(title);
+    rightLayout->addWidget(fParentM, 1);
+    fSpMistnosti = ListPage(page, fLbMistnosti, right);
     return page;
 }
 
@@ -599,7 +669,7 @@ void T_MainVyp::CSN7308XXClick(QAction* item)
     if (code == old || guid.isEmpty())
         return;
     // The calculation may be reading the compartment and its rooms.
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     fUseky->WritePol();
     fUseky->AktUsek()->WriteInteger(u"Norma"_s, code);
     fUseky->Old = -1;
@@ -621,6 +691,7 @@ void T_MainVyp::CSN7308XXClick(QAction* item)
 
 void T_MainVyp::ZmenaNormyMistnosti(int code, const QList<tPolItem>& rooms)
 {
+    auto zapis = ZapisDokumentu();
     if (fMistnosti->AktPol())
         fMistnosti->WritePol();
     fMistnosti->Old = -1;
@@ -661,22 +732,38 @@ void T_MainVyp::UsekClick()
     if (!usek) {
         fLbUsek->clear();
         fEditory->setCurrentIndex(0);
+        fVysledkyPR->clear();
         return;
     }
+    auto zapis = ZapisDokumentu();
+    EditOff();
+    auto finally = qScopeGuard([this] {
+        EditOn();
+        // The window shows one compartment at a time: its results follow shortly.
+        fVysledkyPR->clear();
+        if (fUseky->AktUsek()) {
+            fZmeny.StartZmenyUseku();
+            fZmeny.zmVypoctu = true;
+        }
+    });
     fUseky->ChangePol();
     if (usek->Norma == 0) {
         usek->Norma = LastNewNorma;
         usek->WriteInteger(u"Norma"_s, LastNewNorma);
     }
     wNorma(usek->Norma);
-    fLbUsek->setText(usek->VisibleName());
+    UpdateNadpisUseku();
     ShowEditor(AktVypocet(usek->Norma));
 }
 
 void T_MainVyp::MistnostClick()
 {
-    if (fMistnosti->AktPol())
-        fMistnosti->ChangePol();
+    if (!fMistnosti->AktPol())
+        return;
+    auto zapis = ZapisDokumentu();
+    tEditOff off(fZmeny);
+    fMistnosti->ChangePol();
+    UpdateNormuM();
 }
 
 void T_MainVyp::UpdateUseky()
@@ -685,8 +772,20 @@ void T_MainVyp::UpdateUseky()
         fViewUseky->ItemsChanged();
     if (fViewMistnosti)
         fViewMistnosti->ItemsChanged();
-    if (tPol* usek = fUseky ? fUseky->AktUsek() : nullptr)
-        fLbUsek->setText(usek->VisibleName());
+    UpdateStavy();
+    UpdateNadpisUseku();
+    // The room's title names its compartment, which may have changed.
+    if (fMistnosti && fMistnosti->Count() > 0)
+        UpdateNormuM();
+}
+
+void T_MainVyp::UpdateStavy()
+{
+    auto cteni = CteniDokumentu();
+    if (fUseky)
+        UpdateSeznamUseku(*fLbUseky, *fUseky);
+    if (fMistnosti)
+        UpdateSeznamMistnosti(*fLbMistnosti, *fMistnosti);
 }
 
 void T_MainVyp::UpdateNazvyUseku(bool) {}
@@ -696,6 +795,7 @@ bool T_MainVyp::ApendMistnost(tPol& room)
     auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
     if (!usek)
         return false;
+    auto zapis = ZapisDokumentu();
     usek->ApendMistnost(room);
     return true;
 }
@@ -736,7 +836,7 @@ void T_MainVyp::wUsek(const QString& guid, std::unique_ptr<tPol> object)
     const int at = fUseky->IndexOfGUID(guid);
     if (at < 0)
         KX_THROW(Exception, Format(u"Úsek \"%s\" nenalezen!", {guid}));
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     fUseky->ReplacePol(at, std::move(object));
 }
 
@@ -745,7 +845,7 @@ void T_MainVyp::wMistnost(const QString& guid, std::unique_ptr<tPol> object)
     const int at = fMistnosti->IndexOfGUID(guid);
     if (at < 0)
         KX_THROW(Exception, Format(u"Místnost \"%s\" nenalezena!", {guid}));
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     fMistnosti->ReplacePol(at, std::move(object));
 }
 
@@ -773,6 +873,111 @@ QString T_MainVyp::rAktMistnost() const
     return p ? p->ReadGUID() : QString();
 }
 
+// --- Calculations and their results ---
+
+bool T_MainVyp::InConvert() const
+{
+    return fDoc && fDoc->InConvert();
+}
+
+T_Vypocet* T_MainVyp::AktivniEditor() const
+{
+    // Never made here: a result or a timer needs no editor that is not there yet.
+    return RodinaNormy(rNorma()) == 4 ? fVypocet04 : fVypocet02;
+}
+
+bool T_MainVyp::JdouZobrazitMistnosti() const
+{
+    // The room panel lies on its own tab; the all-rooms dialog is not part of this window yet.
+    return true;
+}
+
+void T_MainVyp::TimerVypoctuTimer()
+{
+    T_Vypocet* editor = AktivniEditor();
+    const int stranka = editor && editor->pcUseky ? editor->pcUseky->currentIndex() : 0;
+    const auto* skupina = editor ? editor->findChild<QComboBox*>(u"Skupina34"_s) : nullptr;
+    const unsigned co = CoPocitat(fPcMain->currentIndex(), stranka, JdouZobrazitMistnosti(), rNorma(),
+                                  skupina ? skupina->currentIndex() : -1);
+    if (co & kpMistnost)
+        editor ? editor->VypocetMistnosti() : VypocetMistnosti();
+    if (co & kpUsek)
+        editor ? editor->VypocetUseku() : VypocetUseku();
+    if (editor && (co & kpCesta))
+        editor->VypocetCesty();
+    if (co & kpRun)
+        RunVypocet();
+    if (editor && (co & kpOdstup))
+        editor->VypocetOdstupu();
+    if (editor && (co & kpVetrani))
+        editor->VypocetVetrani();
+}
+
+void T_MainVyp::VypocetMistnosti()
+{
+    ZapisAPocitej(fMistnosti.get());
+}
+
+void T_MainVyp::VypocetUseku()
+{
+    ZapisAPocitej(fUseky.get());
+}
+
+void T_MainVyp::ZapisAPocitej(tSeznam* list)
+{
+    if (InConvert())
+        return;
+    {
+        auto zapis = ZapisDokumentu();
+        if (list && list->AktPol())
+            list->WritePol();
+    }
+    RunVypocet();
+}
+
+void T_MainVyp::ShowResult(QLabel* panel, tPol* object)
+{
+    if (InConvert() || !panel)
+        return;
+    bool ok = true;
+    QString caption;
+    if (object) {
+        auto zapis = ZapisDokumentu();
+        object->Write();
+        Prepocitej(*object);
+        ok = object->OkVypocet();
+        caption = u"  "_s + object->GetResult();
+    }
+    SetResultPanel(*panel, ok, caption);
+}
+
+void T_MainVyp::ShowVysledky(tPol* usek)
+{
+    // The worker has ended its calculation; the lock only keeps this read in order with the next.
+    auto cteni = CteniDokumentu();
+    for (TJustListBox* list : {fLbUseky, fLbMistnosti})
+        if (!list->hasFocus())
+            list->viewport()->update();
+    if (fUseky)
+        UpdateSeznamUseku(*fLbUseky, *fUseky);
+    if (fMistnosti)
+        UpdateSeznamMistnosti(*fLbMistnosti, *fMistnosti);
+    fVysledkyPR->setUpdatesEnabled(false);
+    fVysledkyPR->clear();
+    if (usek) {
+        const tVysledkyUseku v = VysledkyUseku(*usek);
+        fVysledkyPR->addItems(v.lines);
+        SetResultColours(*fVysledkyPR, v.ok);
+    }
+    fVysledkyPR->setUpdatesEnabled(true);
+    if (T_Vypocet* editor = AktivniEditor()) {
+        if (auto* mistnostiU = editor->findChild<QListWidget*>(u"MistnostiU"_s))
+            mistnostiU->viewport()->update();
+        tEditOff off(fZmeny);
+        editor->UpdatePage(-1);
+    }
+}
+
 // --- Commands ---
 
 void T_MainVyp::RunCommand(int command)
@@ -793,11 +998,12 @@ void T_MainVyp::RunCommand(int command)
     case 17:
     case 18:
     case 19: Hint(u"Schránka objektů výpočtu zatím není k dispozici."_s); break;
-    case 20:
-        fCalculation->StopVypocet();
+    case 20: {
+        auto zapis = ZapisDokumentu();
         list->Recalc();
         UpdateUseky();
         break;
+    }
     default: break;
     }
 }
@@ -814,7 +1020,7 @@ bool T_MainVyp::SendMail()
 {
     if (fVysledky->Refuse() || !fDoc)
         return false;
-    if (fZmena) {
+    if (Modified()) {
         try {
             Save(false);
         } catch (const Exception& e) {
@@ -822,7 +1028,7 @@ bool T_MainVyp::SendMail()
             return false;
         }
         // A document without a name stays unsaved when the name is not given.
-        if (fZmena)
+        if (Modified())
             return false;
     }
     // The file is locked with an advisory lock only, so the mail client reads it as it is.
@@ -857,7 +1063,7 @@ void T_MainVyp::Metoda31Click()
 
 void T_MainVyp::RepairData()
 {
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     kx::RepairData(*fUseky, *fMistnosti, [this](const QString& text) { Hint(text); }, [](tPol& room, tPol& usek) {
         if (auto* u = dynamic_cast<tUsek*>(&usek)) {
             u->ApendMistnost(room);
@@ -880,16 +1086,11 @@ QString T_MainVyp::GetCaption() const
     return QFileInfo(FFileName).completeBaseName();
 }
 
-void T_MainVyp::wZmena(bool changed)
-{
-    fZmena = changed;
-    setWindowModified(changed);
-}
-
 void T_MainVyp::WriteData()
 {
-    // The calculation may be reading what the lists write.
-    fCalculation->StopVypocet();
+    // A save wants the results of the running calculation, and nothing may calculate while the
+    // lists write.
+    auto zapis = ZapisDokumentu(tZapisDokumentu::rzWait);
     WriteDesktop();
     fMistnosti->Write();
     fUseky->Write();
@@ -927,7 +1128,7 @@ void T_MainVyp::Save(bool autoSave)
             KX_THROW(EFileError, fUnreadable);
         return;
     }
-    if (autoSave && !fZmena)
+    if (autoSave && !Modified())
         return;
     const DocumentFile::SaveAction action = fDoc->Decide(autoSave);
     if (action == DocumentFile::SaveAction::SaveAs) {
@@ -980,6 +1181,7 @@ void T_MainVyp::FormActivate()
         return;
     EditOff();
     auto on = qScopeGuard([this] { EditOn(); });
+    auto cteni = CteniDokumentu();
     CalcWindowHost().SetTemplatename(this, Data().ReadString(Objekt(), u"Template"_s, QString()));
 }
 
@@ -1005,7 +1207,7 @@ void T_MainVyp::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
-    if (fZmena) {
+    if (Modified()) {
         const int answer = MsgBox(u"Pozor"_s, Format(u"Soubor \"%s\" není uložen, chcete jej uložit ?", {FFileName}),
                                   mbYesNoCancel, mbYes, mbxQuery);
         if (answer == mrCancel || answer == mrNone) {

@@ -3,6 +3,8 @@
 #include "model/base/Objekty.h"
 #include "model/base/Seznam.h"
 #include "model/common/Useky.h"
+#include "workspace/calc/DocumentAccess.h"
+#include "workspace/calc/ZmenyVypoctu.h"
 #include "workspace/ui/CalcWindow.h"
 
 #include <QPointer>
@@ -13,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QListWidget;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -22,7 +25,6 @@ class QToolButton;
 namespace kx {
 
 class DocumentFile;
-class IBackgroundCalculation;
 class TJustListBox;
 class TVysledkyPage;
 class T_Vypocet;
@@ -53,8 +55,14 @@ public:
     void SetFileName(const QString& fileName);
     // The file name without folder and extension: the window's caption.
     QString GetCaption() const;
-    bool Modified() const override { return fZmena; }
-    void wZmena(bool changed);
+    bool Modified() const override { return fZmeny.Zmena(); }
+    // The document changed (or saved, false): out-of-date marks and, for true, a recalculation
+    // after the delay; nothing while change tracking is suspended.
+    void wZmena(bool changed) { fZmeny.wZmena(changed); }
+    // The text inputs of the construction data: the changed mark only.
+    void SetZmenaTxt() { fZmeny.wZmenaTxt(true); }
+    void SetZmenaFlag() { fZmeny.SetZmenaFlag(); }
+    tZmenyVypoctu& Zmeny() noexcept { return fZmeny; }
     void Save(bool autoSave) override;
     void SaveAs(const QString& fileName) override;
     tDataFile& Data() const;
@@ -88,6 +96,30 @@ public:
     // With the focus in an editor: the document's template becomes the main window's.
     void FormActivate() override;
 
+    // --- The compartment and room lists ---
+    // The compartment's title: " " and its visible name.
+    void UpdateNadpisUseku();
+    // The room's title (maroon for a candidate room), its compartment and standard, each
+    // shortened to its panel.
+    void UpdateNormuM();
+    // Selects the room in the room list; false when it is not there.
+    bool GoToMistnost(tPol* room);
+    // Moves a room between compartments (old may be none): a room of another family is made
+    // anew, both compartments are recalculated on the main thread.
+    void MoveMistnost(tPol* room, tPol* oldUsek, tPol* newUsek);
+    // Rooms dropped onto the compartment item of row.
+    void DropMistnosti(const QList<tPol*>& rooms, int row);
+    // "&Bez místností...", "&Včetně místností...", "&Odstranit místnost...": each asks first.
+    void DeleteUsek();
+    void DeleteUsekVcetneMistnosti();
+    void DeleteMistnost();
+    // The text of a list's item edited in place: the object renamed.
+    void RenameItem(TJustListBox* box, const QString& text);
+    // "Metoda2" of the current compartment.
+    void ToggleMetoda2();
+    QMenu* pmUseky() const noexcept { return fPmUseky; }
+    QMenu* pmMistnosti() const noexcept { return fPmMistnosti; }
+
     // --- Standards and the editors of their families ---
     // The editor of a code's family, made when first needed, set to the code.
     T_Vypocet* AktVypocet(int code);
@@ -95,6 +127,8 @@ public:
     T_Vypocet* Vypocet() { return AktVypocet(rNorma()); }
     T_Vypocet* Vypocet02() const { return fVypocet02; }
     T_Vypocet* Vypocet04() const { return fVypocet04; }
+    // The editor of the current standard when it exists, none otherwise.
+    T_Vypocet* AktivniEditor() const;
     int ReadNormu(const QString& kind, const QString& name);
     // The factories of the lists.
     std::unique_ptr<tPol> NewUsek(const QString& name);
@@ -113,13 +147,40 @@ public:
     int LastNewNorma = 2;
 
     // --- Change tracking, nested ---
-    void EditOff() { ++fEditOff; }
-    void EditOn() { fEditOff = fEditOff > 0 ? fEditOff - 1 : 0; }
-    bool EditActive() const noexcept { return fEditOff == 0; }
+    void EditOff() { fZmeny.EditOff(); }
+    void EditOn() { fZmeny.EditOn(); }
+    bool EditActive() const noexcept { return fZmeny.inEdit(); }
 
     // The background calculation; every path that frees model objects stops it first.
     IBackgroundCalculation& Calculation() const { return *fCalculation; }
     void SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation);
+    // Every main-thread write of the document or its model objects happens inside one of these:
+    // the calculation stopped (rzWait: waited for), none started until it ends, the lock held.
+    tZapisDokumentu ZapisDokumentu(tZapisDokumentu::tRezim rezim = tZapisDokumentu::rzStop)
+    {
+        return tZapisDokumentu(*fCalculation, rezim);
+    }
+    // A plain read of calculated objects.
+    tCteniDokumentu CteniDokumentu() { return tCteniDokumentu(*fCalculation); }
+    void RunVypocet() { fCalculation->RunVypocet(); }
+    void StopVypocet() { fCalculation->StopVypocet(); }
+    void WaitVypocet() { fCalculation->WaitVypocet(); }
+
+    // --- Calculations started by the editor and their results ---
+    // The current room (respectively compartment) stored, then the current compartment calculated
+    // in the background; nothing while an older document is converted.
+    void VypocetMistnosti();
+    void VypocetUseku();
+    // Stores, calculates and shows one object in a result panel (none: empty and teal).
+    void ShowResult(QLabel* panel, tPol* object);
+    // The results of the background calculation of a compartment: the lists repainted, the
+    // results list filled.
+    void ShowVysledky(tPol* usek);
+    QListWidget* VysledkyPR() const noexcept { return fVysledkyPR; }
+    // The delay timer's handler: what is calculated follows the main page and the editor's page.
+    void TimerVypoctuTimer();
+    bool JdouZobrazitMistnosti() const;
+    bool InConvert() const;
 
     QTabWidget* pcMain() const noexcept { return fPcMain; }
     // The page "Výpočet": the markup protocol and its outputs.
@@ -168,6 +229,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Rooms dragged from the room list onto a compartment.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     class tListBoxView;
@@ -187,6 +250,14 @@ private:
     void MistnostClick();
     void ShowEditor(T_Vypocet* editor);
     void UpdateUseky();
+    // The list's shown object stored, then the current compartment calculated in the background.
+    void ZapisAPocitej(tSeznam* list);
+    void RecalcUsek(tPol& usek);
+    void ZkratitNadpisMistnosti();
+    void AfterDelete();
+    void CreateListMenus();
+    // The items' calculation states, read under the document lock, for the lists' painting.
+    void UpdateStavy();
     void MainPageChanged(int index);
     void Hint(const QString& text) const;
     // Frees the document and everything over it, the calculation stopped first.
@@ -206,8 +277,8 @@ private:
     T_Vypocet* fVypocet02 = nullptr;
     T_Vypocet* fVypocet04 = nullptr;
     bool fLoading = false;
-    bool fZmena = false;
-    int fEditOff = 0;
+    bool fBusyCursor = false;
+    tZmenyVypoctu fZmeny;
 
     QTabWidget* fPcMain = nullptr;
     QTabWidget* fPcStavba = nullptr;
@@ -219,11 +290,19 @@ private:
     QToolButton* fSbNorma = nullptr;
     QLabel* fLbUsek = nullptr;
     QStackedWidget* fEditory = nullptr;
+    QListWidget* fVysledkyPR = nullptr;
+    QLabel* fPnNastaveniVysledku = nullptr;
     QStackedWidget* fParentM = nullptr;
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;
     TVysledkyPage* fVysledky = nullptr;
+    QMenu* fPmMistnosti = nullptr;
+    QMenu* fMnMetoda2 = nullptr;
+    QLabel* fPnNMistnosti = nullptr;
+    QLabel* fLbNorma = nullptr;
+    QString fNadpisMistnosti, fNormaMistnosti;
+    QWidget* fPnMistnost = nullptr;
 };
 
 } // namespace kx

@@ -41,6 +41,8 @@ TInfoStavbaPage* tStavbaPages::InfoPage()
                     fW.wZmena(true);
             },
             [this] { return fW.Useky(); });
+    if (!fInfo->Calculation)
+        fInfo->Calculation = [this] { return &fW.Calculation(); };
     return fInfo;
 }
 
@@ -118,12 +120,14 @@ tUsek* UsekOf(const T_MainVyp& w, const QString& guid)
 
 QString tStavbaPages::NazevUseku(const QString& guid) const
 {
+    auto cteni = fW.CteniDokumentu();
     tUsek* u = UsekOf(fW, guid);
     return u ? u->VisibleName() : QString();
 }
 
 QString tStavbaPages::NazevBudovy(const QString& guid) const
 {
+    auto cteni = fW.CteniDokumentu();
     for (tPol* b : fW.Budovy())
         if (b && SameGUID(b->GUID(), guid))
             return b->VisibleName();
@@ -137,6 +141,7 @@ int tStavbaPages::IndexUseku(const QString& guid) const
 
 QString tStavbaPages::BudovaUseku(const QString& guid) const
 {
+    auto cteni = fW.CteniDokumentu();
     tUsek* u = UsekOf(fW, guid);
     tPol* b = u ? u->Budova() : nullptr;
     return b ? b->GUID() : QString();
@@ -144,6 +149,7 @@ QString tStavbaPages::BudovaUseku(const QString& guid) const
 
 int tStavbaPages::MaxSPB(const QString& guid1, const QString& guid2) const
 {
+    auto cteni = fW.CteniDokumentu();
     return fW.Useky() ? fW.Useky()->MaxSPB(guid1, guid2) : 0;
 }
 

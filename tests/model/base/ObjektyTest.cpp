@@ -269,7 +269,8 @@ TEST_F(ObjektyTest, CalculationStartDeletesResultsAndIntermediatesButNotTheirTyp
     room->StopVypocet = true;
     room->Vypocet();
 
-    EXPECT_FALSE(room->StopVypocet);
+    // A stop is a request that a start cannot undo: the one who asked for it clears it.
+    EXPECT_TRUE(room->StopVypocet);
     EXPECT_TRUE(room->ErrorStr().isEmpty());
     for (const char16_t* gone : {u"<Pv>", u"*MaxDelka*", u"<OkVypocet>", u"<Error>"})
         EXPECT_EQ(Value(sec, QString::fromUtf16(gone)), u"<none>"_s) << QString::fromUtf16(gone).toStdString();

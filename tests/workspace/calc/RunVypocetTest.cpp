@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <vector>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -24,17 +25,19 @@ class tPomaly final : public tPol
 public:
     void Vypocet() override
     {
-        StopVypocet = false;
         started = true;
         while (!StopVypocet && !release)
             ++kroky;
+        wasStopped = StopVypocet && !release;
         result = stopped() ? u"přerušeno"_s : u"Výsledek %1"_s.arg(id);
         done = true;
     }
     QString GetResult() override { return result; }
     bool OkVypocet() override { return !failed; }
-    bool stopped() const { return StopVypocet && !release; }
+    // The run ended on a stop request.
+    bool stopped() const { return wasStopped; }
 
+    std::atomic<bool> wasStopped{false};
     std::atomic<bool> started{false};
     std::atomic<bool> release{false};
     std::atomic<long> kroky{0};
@@ -130,8 +133,9 @@ TEST(RunVypocet, StopsAndStarts)
         Pump(20);
         EXPECT_EQ(calc.Spusteno(), c.started);
         EXPECT_EQ(w.shown.size(), c.shown);
-        if (c.started && !c.stopBeforeEnd) {
-            EXPECT_EQ(w.info.last(), QString());
+        // Also after a stop, the status never stays at "Počítám...".
+        if (c.started) {
+            EXPECT_TRUE(w.info.isEmpty() || w.info.last().isEmpty()) << w.info.join(u'|').toStdString();
         }
     }
 }
@@ -210,6 +214,9 @@ TEST(RunVypocet, StopBeforeFree)
     ASSERT_TRUE(PumpUntil([&] { return u->started.load(); }));
     calc.StopVypocet();
     EXPECT_FALSE(calc.Bezi());
+    EXPECT_TRUE(u->stopped());
+    // The request ended that run; a calculation of the object afterwards runs to its end.
+    EXPECT_FALSE(u->StopVypocet);
     u.reset();
     Pump(30);
     EXPECT_TRUE(w.shown.isEmpty());
@@ -273,6 +280,68 @@ TEST(RunVypocet, ResultsList)
     for (const QString& line : b.lines)
         EXPECT_LE(line.size(), 30) << line.toStdString();
     EXPECT_EQ(b.lines.join(u' '), bad.result);
+}
+
+} // namespace
+
+namespace {
+
+// A write block of the main thread: a stop (no result) or a wait (the result shown), no start
+// inside it, and the start asked for inside comes after the outermost block, once.
+TEST(RunVypocet, WriteBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        tZapisDokumentu::tRezim rezim;
+        int nested;
+        bool startInside;
+        int shownAfter;
+        int startedAfter;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"stop: no result",                    tZapisDokumentu::rzStop, 0, false, 0, 1},
+        {"wait: the running result shown",     tZapisDokumentu::rzWait, 0, false, 1, 1},
+        {"start inside comes after the block", tZapisDokumentu::rzStop, 0, true,  1, 2},
+        {"nested: one start after the outer",  tZapisDokumentu::rzStop, 2, true,  1, 2},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        tPomaly running, next;
+        next.release = true;
+        w.akt = &running;
+        tRunVypocet calc(w.Hooks());
+        calc.RunVypocet();
+        ASSERT_TRUE(PumpUntil([&] { return running.started.load(); }));
+        if (c.rezim == tZapisDokumentu::rzWait)
+            QTimer::singleShot(10, &calc, [&] { running.release = true; });
+        {
+            tZapisDokumentu outer(calc, c.rezim);
+            EXPECT_FALSE(calc.Bezi());
+            EXPECT_TRUE(calc.Held());
+            // The lock is the main thread's now: no worker holds it.
+            std::vector<std::unique_ptr<tZapisDokumentu>> inner;
+            for (int i = 0; i < c.nested; ++i)
+                inner.push_back(std::make_unique<tZapisDokumentu>(calc));
+            if (c.startInside) {
+                w.akt = &next;
+                calc.RunVypocet();
+                EXPECT_FALSE(calc.Bezi()) << "no start inside a block";
+            }
+            inner.clear();
+            EXPECT_FALSE(calc.Bezi());
+        }
+        EXPECT_FALSE(calc.Held());
+        ASSERT_TRUE(PumpUntil([&] { return calc.Spusteno() == c.startedAfter && !calc.Bezi(); }));
+        Pump(20);
+        EXPECT_EQ(calc.Spusteno(), c.startedAfter);
+        EXPECT_EQ(w.shown.size(), c.shownAfter);
+        // A plain read takes the lock when no block holds it.
+        tCteniDokumentu read(calc);
+    }
 }
 
 } // namespace

@@ -60,7 +60,10 @@ public:
     }
     void RunVypocet() override { ++Runs; }
     void WaitVypocet() override { ++Waits; }
-    int Stops = 0, Runs = 0, Waits = 0;
+    void Hold() override { ++Holds; }
+    void Release() override { --Holds; }
+    bool Held() const override { return Holds > 0; }
+    int Stops = 0, Runs = 0, Waits = 0, Holds = 0;
     std::function<void()> OnStop;
 };
 
