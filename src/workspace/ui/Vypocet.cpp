@@ -106,6 +106,12 @@ void T_Vypocet::wNorma(int code)
 void T_Vypocet::SetNorma(int code)
 {
     fNorma = code;
+    fUsekPage->SetNorma(code);
+}
+
+void T_Vypocet::UpdateDataZBudovy()
+{
+    fUsekPage->UpdateDataZBudovy();
 }
 
 std::unique_ptr<tPol> T_Vypocet::CreateUsek(const QString& name)

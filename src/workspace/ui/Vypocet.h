@@ -92,7 +92,7 @@ public:
     // Records the page index as the window's current editor page (-1: the current one).
     virtual void UpdatePage(int index);
     // The building-wide inputs taken from the building section.
-    virtual void UpdateDataZBudovy() {}
+    virtual void UpdateDataZBudovy();
 
 protected:
     // The family adds its controls here, before the defaults are recorded.
