@@ -1,6 +1,7 @@
 #include "workspace/ui/Vypocet.h"
 
 #include "core/app/MsgBoxAnswers.h"
+#include "core/text/EditNValue.h"
 #include "core/ui/ControlBinding.h"
 #include "core/ui/MsgBox.h"
 #include "model/base/Objekty.h"
@@ -34,6 +35,9 @@ QWidget* AddPage(QTabWidget* pages, const QString& name, const QString& caption)
 
 T_Vypocet::T_Vypocet(T_MainVyp* owner, int family) : QWidget(owner), fOwner(owner), fRodina(family), fNorma(family)
 {
+    // From the first editor on, real values in numeric fields show with thousands separators
+    // and their decimals (precision as digits after the comma, not significant digits).
+    SetGlobalFloatFormat(u"n"_s);
     setObjectName(family == 4 ? u"Vypocet04"_s : u"Vypocet02"_s);
     setWindowTitle(family == 4 ? u"Výpočet 04"_s : u"Výpočet 02"_s);
     auto* layout = new QVBoxLayout(this);

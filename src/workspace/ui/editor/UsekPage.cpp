@@ -46,7 +46,7 @@ void OnEdited(TEditN* edit, QObject* context, F handler)
     QObject::connect(edit->Edit(), &QLineEdit::textEdited, context, handler);
 }
 
-bool ReadPrescribed(tDataFile& data, const QString& section, const QString& key)
+bool StoredBool(tDataFile& data, const QString& section, const QString& key)
 {
     try {
         return data.ReadBool(section, key, false);
@@ -259,10 +259,16 @@ void tUsekPage::NastavPodleObjektu(const QString& key, QWidget* control)
     tDataFile& data = fEditor->Data();
     const QString section = BudovaSection();
     const QString name = control->objectName();
-    const bool prescribed = ReadPrescribed(data, section, name);
+    const bool prescribed = StoredBool(data, section, name);
     tPol* usek = fEditor->Usek();
+    // A control freed from a prescription was skipped when the compartment was read: it takes
+    // the value the compartment stores, not the building's.
+    const bool freed = !prescribed && ControlTag(control) < 0 && usek &&
+                       data.FindSection(usek->Section()).IndexOfName(name) >= 0;
     if (auto* e = qobject_cast<TEditN*>(control)) {
         e->SetReadOnly(prescribed);
+        if (freed)
+            e->SetText(data.ReadString(usek->Section(), name, e->Text()));
         if (prescribed) {
             e->SetText(data.ReadString(section, key, u"0"_s));
             if (usek) {
@@ -281,6 +287,9 @@ void tUsekPage::NastavPodleObjektu(const QString& key, QWidget* control)
         }
     } else if (QButtonGroup* group = ButtonGroup(control)) {
         control->setEnabled(!prescribed);
+        if (freed)
+            if (QAbstractButton* b = group->button(usek->ReadInteger(name)))
+                b->setChecked(true);
         if (prescribed) {
             const int index = data.ReadInteger(section, key, 0);
             if (QAbstractButton* b = group->button(index))
@@ -290,8 +299,10 @@ void tUsekPage::NastavPodleObjektu(const QString& key, QWidget* control)
         }
     } else if (auto* c = qobject_cast<QCheckBox*>(control)) {
         c->setEnabled(!prescribed);
+        if (freed)
+            c->setChecked(StoredBool(data, usek->Section(), name));
         if (prescribed) {
-            c->setChecked(ReadPrescribed(data, section, key));
+            c->setChecked(StoredBool(data, section, key));
             if (usek)
                 usek->WriteBool(name, c->isChecked());
         }

@@ -375,6 +375,8 @@ void T_Vypocet02::SetNorma(int code)
         pnAZ->setVisible(code == 35);
     }
     pnZpusob->show();
+    // The standard is set after the compartment was read: the page's rules follow the panels.
+    PravidlaUseku();
     if (code == 342)
         TypyCesty = {0, 1, 2, 3, 4, 5};
     else
@@ -390,22 +392,26 @@ int T_Vypocet02::TypObjektu() const
 void T_Vypocet02::UpdatePage(int index)
 {
     const int page = index < 0 ? pcUseky->currentIndex() : index;
-    if (page == 0) {
-        const bool ob = !pnOB->isHidden();
-        const bool rd = TypObjektu() == 2;
-        for (QRadioButton* b : {OB2, OB3, OB4})
-            b->setEnabled(ob && !rd);
-        ZjednodusenyVypocet->setVisible(ob && rd);
-        if (!rd)
-            ZjednodusenyVypocet->setChecked(false);
-        const bool cesty = !(ob && rd && ZjednodusenyVypocet->isChecked());
-        pcUseky->setTabVisible(pcUseky->indexOf(tsCesty), cesty);
-        for (QWidget* w : std::as_const(fPlnyVypocet))
-            w->setVisible(cesty);
-        // The simplified calculation of a family house asks only for its fire load and area.
-        gbRD->setVisible(!cesty);
-    }
+    if (page == 0)
+        PravidlaUseku();
     T_Vypocet::UpdatePage(index);
+}
+
+void T_Vypocet02::PravidlaUseku()
+{
+    const bool ob = !pnOB->isHidden();
+    const bool rd = TypObjektu() == 2;
+    for (QRadioButton* b : {OB2, OB3, OB4})
+        b->setEnabled(ob && !rd);
+    ZjednodusenyVypocet->setVisible(ob && rd);
+    if (!rd)
+        ZjednodusenyVypocet->setChecked(false);
+    const bool cesty = !(ob && rd && ZjednodusenyVypocet->isChecked());
+    pcUseky->setTabVisible(pcUseky->indexOf(tsCesty), cesty);
+    for (QWidget* w : std::as_const(fPlnyVypocet))
+        w->setVisible(cesty);
+    // The simplified calculation of a family house asks only for its fire load and area.
+    gbRD->setVisible(!cesty);
 }
 
 void T_Vypocet02::UpdateDataZBudovy()
@@ -463,7 +469,10 @@ void T_Vypocet02::CzTabClick()
     if (on) {
         VypocetC();
     } else {
-        if (usek)
+        // A stale row of the dialog would still count (sprinklers, alarm). Only the
+        // compartment whose own c is by hand is written: the defaults of a new compartment
+        // must not reach the current one.
+        if (usek && (inEdit() || !usek->ReadBool(u"CzTab"_s)))
             usek->WriteInteger(u"Cx"_s, -1);
         PocitatTu->setEnabled(true);
         SetTag(PocitatTu, 0);
@@ -478,10 +487,12 @@ void T_Vypocet02::CzTabClick()
 void T_Vypocet02::zHsuClick()
 {
     Hsu->setEnabled(zHsu->isChecked());
+    // Read from the compartment the value is its own already; only a user's click is new.
+    const bool user = inEdit();
     {
         EditOff();
         const auto on = qScopeGuard([this] { EditOn(); });
-        if (tPol* usek = Usek())
+        if (tPol* usek = Usek(); usek && user)
             usek->WriteBool(u"zHsu"_s, zHsu->isChecked());
         UsekPage()->NastavVyskuHs();
     }

@@ -106,6 +106,8 @@ private:
     void zHsuClick();
     void HsuChange();
     void UkazGarazRD();
+    // The rules of the compartment page: the groups of ČSN 73 0833 and the family house.
+    void PravidlaUseku();
     // 0 "ostatní objekty", 1 "výrobní objekt", 2 "rodinný domek" of the window's building.
     int TypObjektu() const;
     void Zmena();
