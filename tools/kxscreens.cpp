@@ -39,10 +39,12 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 bool SaveConstructionScreens(const QDir& out);
+bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
 namespace {
 
@@ -192,6 +194,7 @@ int main(int argc, char** argv)
                     pcBudova->setCurrentIndex(0);
                 }
             }
+            ok &= SaveFireRiskScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;

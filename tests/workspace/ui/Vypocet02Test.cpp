@@ -32,6 +32,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -624,6 +625,11 @@ TEST_F(Vypocet02Test, CoefficientCFromTheTableAndByHand)
     EXPECT_EQ(editor->Cu->Text(), u"0,45"_s);
     EXPECT_TRUE(editor->Cu->Hint().startsWith(u"Zadaná hodnota c"_s));
     EXPECT_FALSE(window->Modified());
+    // From the calculation's worker the value reaches the field on the window's thread.
+    std::thread worker([this] { editor->SetC(0.35); });
+    worker.join();
+    EXPECT_EQ(editor->Cu->Text(), u"0,45"_s);
+    QTRY_COMPARE(editor->Cu->Text(), u"0,35"_s);
 }
 
 TEST_F(Vypocet02Test, CompartmentWideValuesAreTypedOnlyWithTheirCheck)

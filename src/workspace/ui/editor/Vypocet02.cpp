@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -332,13 +333,17 @@ void T_Vypocet02::CreateKoeficienty(QWidget* parent)
     for (const tPair& p : pairs) {
         p.check = NewCheck(gbCelyUsek, QString::fromUtf16(p.name), QString::fromUtf16(p.caption), p.checked);
         p.number = NewNumber(gbCelyUsek, p.spec);
+        p.number->SetEditWidth(60);
         // SMu is typed only without the automatic value, the others only with their check.
         p.number->setEnabled(p.check == zSMu ? !p.checked : p.checked);
         g->addWidget(p.check, r, 0);
         g->addWidget(p.number, r++, 1);
     }
     zSMu->setToolTip(u"Nechcete-li hodnotu Sm zadat ručně."_s);
-    row->addWidget(gbCelyUsek);
+    auto* celyUsek = new QHBoxLayout;
+    static_cast<QVBoxLayout*>(parent->layout())->addLayout(celyUsek);
+    celyUsek->addWidget(gbCelyUsek);
+    celyUsek->addStretch(1);
     for (const tPair& p : pairs) {
         QCheckBox* check = p.check;
         TEditN* number = p.number;
@@ -422,6 +427,12 @@ void T_Vypocet02::UpdateDataZBudovy()
 
 void T_Vypocet02::SetC(double value)
 {
+    // The compartment works c out on the calculation's worker too: a field is set on its own
+    // thread only.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, value] { Cu->SetFloat(value); }, Qt::QueuedConnection);
+        return;
+    }
     Cu->SetFloat(value);
 }
 
