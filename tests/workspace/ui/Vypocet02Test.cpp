@@ -7,6 +7,7 @@
 #include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
 #include "core/ui/JustListBox.h"
+#include "core/ui/WidgetHint.h"
 #include "model/common/Usek.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
@@ -52,7 +53,7 @@ const QSet<QString>& KeysOfOtherParts()
             {u"Budova"_s, u"Norma"_s, u"Name"_s, u"GUID"_s, u"Zástupce"_s, u"Místnosti"_s, u"PocetMistnosti"_s,
              u"Cesty"_s, u"Cesta"_s, u"Odstupy"_s, u"Odstup"_s, u"Vetrani"_s, u"Větrání"_s, u"Otvory"_s},
             // written by the editor without a control
-            {u"PredchoziStav.GUID"_s, u"Cx"_s, u"zHSu"_s},
+            {u"PredchoziStav.GUID"_s, u"Cx"_s},
             // the coefficient-c dialog
             {u"c2t"_s, u"cEps"_s, u"CSHZ"_s, u"ShromazdovaciProstor"_s, u"ZdravotnickaZarizeni"_s},
             // the room panel and the room's records
@@ -284,6 +285,9 @@ TEST_F(Vypocet02Test, ValuesRoundTripControlToSectionToControl)
         {u"EvakuaceMenisNezZakoureni", Check, u"", u"1"},
         {u"LZ2",         Radio,  u"",      u"1"},
         {u"UrceniLZ2",   Combo,  u"3",     u"3"},
+        {u"OB3",         Radio,  u"",      u"1", 33},
+        {u"OBdo20",      Check,  u"",      u"1", 33},
+        {u"OBdo20sklad", Radio,  u"",      u"1", 33},
         {u"Podzemi",     Group,  u"1",     u"1"},
         {u"Cu",          Number, u"0,7",   u"0,7"},
         {u"Criziko",     Check,  u"",      u"1"},
@@ -456,6 +460,9 @@ TEST_F(Vypocet02Test, StoreyChecksRefuseMoreStoreysAboveGroundThanInAll)
         EXPECT_EQ(page->NadPodlU->GetInteger(), c.nadzemniAfter);
         field->HideError();
     }
+    // The hints state the ranges as the checks word them.
+    EXPECT_EQ(WidgetHint(page->UzPodlU), u"|Hodnota musí být větší nebo rovna 1"_s);
+    EXPECT_EQ(WidgetHint(editor->Au), u"|Hodnota musí být v rozsahu 0,2 až 1,5"_s);
     // Reading a compartment never checks.
     Data().WriteInteger(Usek()->Section(), u"UzPodlU"_s, 1);
     Data().WriteInteger(Usek()->Section(), u"NadPodlU"_s, 4);
@@ -618,6 +625,8 @@ TEST_F(Vypocet02Test, CoefficientCFromTheTableAndByHand)
     EXPECT_TRUE(editor->Criziko->isEnabled());
     Type(editor->Cu, u"0,6"_s);
     EXPECT_TRUE(editor->Cu->Hint().startsWith(u"Zadaná hodnota c"_s));
+    Store();
+    EXPECT_TRUE(Stored(u"Hint Cu"_s).startsWith(u"Zadaná hodnota c"_s)) << "how c was obtained travels with it";
 
     // The calculation's c is shown without counting as the user's.
     window->wZmena(false);

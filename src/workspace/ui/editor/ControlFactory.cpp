@@ -17,6 +17,7 @@ TEditN* NewNumber(QWidget* parent, const tNumberSpec& spec)
     e->SetLabelCaption(QString::fromUtf16(spec.caption));
     e->SetEditType(spec.type);
     e->SetEditPrecision(spec.decimals);
+    // The hint states the range in the form the check reports it (each setter renews it).
     e->SetCheckType(spec.check);
     e->SetCheckMinimum(spec.min);
     e->SetCheckMaximum(spec.max);
@@ -24,8 +25,6 @@ TEditN* NewNumber(QWidget* parent, const tNumberSpec& spec)
         e->SetInteger(static_cast<int>(spec.value));
     else if (spec.type == etFloat)
         e->SetFloat(spec.value);
-    // The hint states the range in the form the check reports it.
-    e->SetHint(QString());
     return e;
 }
 
