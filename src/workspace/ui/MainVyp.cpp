@@ -17,6 +17,7 @@
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
+#include "workspace/report/ReportSource.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
@@ -704,6 +705,18 @@ bool T_MainVyp::ApendMistnost(tPol& room)
 QList<tPol*> T_MainVyp::Budovy() const
 {
     return fStavba->Budovy().List();
+}
+
+tReportData T_MainVyp::ReportData()
+{
+    tReportData d;
+    d.data = &Data();
+    d.useky = fUseky.get();
+    d.mistnosti = fMistnosti.get();
+    d.budovy = [this] { return Budovy(); };
+    d.tabulky = &fStavba->Tables();
+    d.fileName = FFileName;
+    return d;
 }
 
 tPol* T_MainVyp::rUsek(const QString& guid) const

@@ -28,6 +28,7 @@ class T_Vypocet;
 class tBudova;
 class tDataFile;
 class tStavbaPages;
+struct tReportData;
 
 // The window of one calculation document inside the main window's frame: its five main pages
 // with the tabs on the left, the compartment and room lists over the document's objects, the
@@ -64,6 +65,8 @@ public:
     tUseky* Useky() const { return fUseky.get(); }
     tMistnosti* Mistnosti() const { return fMistnosti.get(); }
     QList<tPol*> Budovy() const;
+    // What a report of this document reads; the report data source is made over it.
+    tReportData ReportData();
     // The object of a GUID; raise "Úsek "%s" nenalezen!" / "Místnost "%s" nenalezena!".
     tPol* rUsek(const QString& guid) const;
     tPol* rMistnost(const QString& guid) const;
