@@ -24,6 +24,7 @@
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/editor/Vypocet02.h"
+#include "workspace/ui/editor/EditorPieces.h"
 #include "workspace/ui/editor/Vypocet04.h"
 
 #include <QAction>
@@ -162,16 +163,7 @@ public:
             return;
         fFilling = true;
         auto done = qScopeGuard([this] { fFilling = false; });
-        const QList<tPolItem>& items = List->Items();
-        bool same = fBox->count() == items.size();
-        for (int i = 0; same && i < items.size(); ++i)
-            same = fBox->item(i)->text() == items[i].text && fBox->ItemObject(i) == items[i].object;
-        if (!same) {
-            fBox->clear();
-            for (const tPolItem& item : items)
-                fBox->AddItem(item.text, item.object);
-        }
-        fBox->setCurrentRow(List->rIndex());
+        ShowItems(*fBox, List->Items(), List->rIndex());
     }
     void Click() override { fClick(); }
     void AfterDelete() override {}
@@ -466,7 +458,10 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     fLbMistnosti->setObjectName(u"lbMistnosti"_s);
     fLbMistnosti->setProperty("tag", 1);
     fLbMistnosti->NewItemName = u"%d. místnost"_s;
-    fSpMistnosti = ListPage(page, fLbMistnosti, NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s));
+    fParentM = new QStackedWidget;
+    fParentM->setObjectName(u"pnMistnostHost"_s);
+    fParentM->addWidget(NotePage(u"pnMistnostNone"_s, u"Vyberte místnost."_s));
+    fSpMistnosti = ListPage(page, fLbMistnosti, fParentM);
     return page;
 }
 
@@ -549,7 +544,6 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
         });
         Hint(HintVytvarimModul(code));
         T_Vypocet* made = family == 4 ? static_cast<T_Vypocet*>(new T_Vypocet04(this)) : new T_Vypocet02(this);
-        fEditory->addWidget(made);
         editor = made;
         made->Create();
     }
@@ -651,8 +645,8 @@ void T_MainVyp::ZmenaNormyMistnosti(int code, const QList<tPolItem>& rooms)
 
 void T_MainVyp::ShowEditor(T_Vypocet* editor)
 {
-    if (editor)
-        fEditory->setCurrentWidget(editor);
+    if (IEditorPage* page = editor ? editor->Page(u"pnZadani"_s) : nullptr)
+        page->Dock();
 }
 
 // --- Lists ---
@@ -922,8 +916,7 @@ void T_MainVyp::FormActivate()
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !fMistnosti)
         return;
-    const bool inEditor = (fVypocet02 && fVypocet02->isAncestorOf(focus)) ||
-                          (fVypocet04 && fVypocet04->isAncestorOf(focus));
+    const bool inEditor = (fVypocet02 && fVypocet02->Owns(focus)) || (fVypocet04 && fVypocet04->Owns(focus));
     if (!inEditor)
         return;
     EditOff();

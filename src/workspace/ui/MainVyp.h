@@ -121,6 +121,12 @@ public:
     void SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation);
 
     QTabWidget* pcMain() const noexcept { return fPcMain; }
+    // The hosts the editors dock their containers into: the compartment's beside the list, the
+    // room's on the rooms page. Each host's first page is the placeholder shown without one.
+    QStackedWidget* ParentU() const noexcept { return fEditory; }
+    QStackedWidget* ParentM() const noexcept { return fParentM; }
+    // True while a protocol is printed.
+    bool inPrint = false;
     // The construction tables and the text store with their sub-pages.
     tStavbaPages& Stavba() const { return *fStavba; }
     int fMainIndex = 0;
@@ -195,6 +201,7 @@ private:
     QToolButton* fSbNorma = nullptr;
     QLabel* fLbUsek = nullptr;
     QStackedWidget* fEditory = nullptr;
+    QStackedWidget* fParentM = nullptr;
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;

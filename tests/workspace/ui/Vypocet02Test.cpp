@@ -158,7 +158,7 @@ protected:
     template <typename T>
     T* Control(const QString& name) const
     {
-        T* c = editor->findChild<T*>(name);
+        T* c = editor->ControlAs<T>(name);
         EXPECT_TRUE(c) << qPrintable(name);
         return c;
     }
@@ -198,9 +198,10 @@ protected:
 TEST_F(Vypocet02Test, EveryKeyTheModelReadsIsAControlOrBelongsToAnotherPart)
 {
     QSet<QString> controls;
-    for (const QWidget* w : editor->findChildren<QWidget*>())
-        if (!w->objectName().isEmpty())
-            controls.insert(w->objectName().toCaseFolded());
+    for (const QWidget* root : editor->Roots())
+        for (const QWidget* w : root->findChildren<QWidget*>())
+            if (!w->objectName().isEmpty())
+                controls.insert(w->objectName().toCaseFolded());
     const QStringList keys = ModelKeys();
     ASSERT_GT(keys.size(), 40) << "the model's sources were found";
     for (const QString& key : keys)

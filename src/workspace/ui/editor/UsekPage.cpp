@@ -319,9 +319,9 @@ void tUsekPage::UpdateDataZBudovy()
     NastavPodleObjektu(u"UzPodl"_s, UzPodlU);
     NastavPodleObjektu(u"NadPodl"_s, NadPodlU);
     NastavPodleObjektu(u"Material"_s, MaterialU);
-    auto* php = fEditor->findChild<QCheckBox*>(u"PocitatPHP"_s);
+    auto* php = fEditor->ControlAs<QCheckBox>(u"PocitatPHP"_s);
     NastavPodleObjektu(u"PocitatPHP"_s, php);
-    if (auto* warning = fEditor->findChild<QLabel*>(u"lbWarning"_s))
+    if (auto* warning = fEditor->ControlAs<QLabel>(u"lbWarning"_s))
         warning->setVisible(php && php->isEnabled() && php->isChecked());
     fEditor->UpdatePage(-1);
 }
@@ -330,7 +330,7 @@ void tUsekPage::NastavVyskuHs()
 {
     try {
         tPol* usek = fEditor->Usek();
-        auto* vyska = fEditor->findChild<TEditN*>(u"VyskaM"_s);
+        auto* vyska = fEditor->ControlAs<TEditN>(u"VyskaM"_s);
         if (!usek || !vyska)
             return;
         const bool prescribed = usek->ReadBool(u"zHSu"_s);
@@ -357,11 +357,6 @@ void tUsekPage::OnOff(QWidget* panel, int tag)
         const int t = ControlTag(w);
         w->setVisible(t == 0 || t == tag);
     }
-}
-
-void tUsekPage::SetNorma(int code)
-{
-    pn34->setVisible(code == 342 || code == 344);
 }
 
 void tUsekPage::Skupina34Click(int item)

@@ -72,8 +72,6 @@ public:
     void NastavVyskuHs();
     // Shows every non-radio child of the panel whose tag is 0 or the given tag.
     static void OnOff(QWidget* panel, int tag);
-    // The change group is offered for the changes of buildings only.
-    void SetNorma(int code);
 
     void Skupina34Click(int item);
     // The compartment holding the state before the change.
