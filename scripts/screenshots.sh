@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and saves a picture of each window it reaches into OUTDIR (the main window
 # and its menus, the document pages, the compartment editor's pages and its room, the fire-risk
-# page under each standard of the ČSN 73 0802 family, the about box, the settings editor, every
-# page of the settings dialog and the
+# page under each standard of the ČSN 73 0802 family, the document's protocol and the protocol's
+# print preview, the about box, the settings editor, every page of the settings dialog and the
 # new-file wizard), started under a virtual X server with an example document and a fresh home
 # folder.
 set -euo pipefail

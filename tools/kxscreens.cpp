@@ -1,6 +1,7 @@
 // Starts the main window with the documents of the command line and saves a picture of each
 // window it reaches into the output folder: the main window, each of its menus opened, the
-// document window on each of its main pages, the about box, the import dialog, the settings editor,
+// document window on each of its main pages, the protocol of the document and its print preview
+// (whole page and page width), the about box, the import dialog, the settings editor,
 // each page of the settings dialog, the new-file wizard, the remarks notebook, the shared text
 // toolbars bound to an editor, the spell check and the restore window. Run under a virtual X server
 // (scripts/screenshots.sh).
@@ -12,6 +13,7 @@
 #include "core/ui/JustListBox.h"
 #include "model/ui/ImportDialog.h"
 #include "report/ui/ObnovaZHistorie.h"
+#include "report/ui/RichPreview.h"
 #include "shell/Startup.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
@@ -21,6 +23,7 @@
 #include "shell/ui/SpellDialog.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/Vypocet.h"
+#include "workspace/ui/VysledkyPage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,6 +43,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <functional>
@@ -182,6 +186,24 @@ int main(int argc, char** argv)
                 doc->pcMain()->setCurrentIndex(p);
                 ok &= Save(Screen(&main), out, u"dokument-%1-%2"_s.arg(p + 1).arg(QString::fromUtf16(pages[p])));
             }
+            // The protocol of all compartments, and its print preview at the whole page and at the
+            // page width on its second page.
+            doc->Vysledky()->PrintObjekt(true);
+            ok &= Save(Screen(&main), out, u"dokument-vysledky-protokol"_s);
+            QTimer::singleShot(800, [&] {
+                if (auto* form = qobject_cast<kx::TRichPreviewForm*>(QApplication::activeModalWidget())) {
+                    form->setWindowState(Qt::WindowNoState);
+                    form->setGeometry(40, 40, 1200, 820);
+                    QTest::qWait(300);
+                    ok &= Save(Screen(form), out, u"nahled-tisku"_s);
+                    form->SetZoom(kx::TRichPreviewForm::zoCelaSirka);
+                    if (auto* next = form->findChild<QToolButton*>(u"btNext"_s))
+                        next->click();
+                    ok &= Save(Screen(form), out, u"nahled-tisku-sirka"_s);
+                    form->reject();
+                }
+            });
+            doc->Vysledky()->Preview();
             // The sub-pages of the construction: its data with the buildings, the texts, the tables.
             doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgStavba);
             if (auto* pcStavba = doc->findChild<QTabWidget*>(u"pcStavba"_s)) {

@@ -131,6 +131,16 @@ inline void AddReportHeaderFooter(RichDocument& doc)
 
 // A report of `chapters` compartments, each on new pages and about a page and a half long:
 // a heading, text, a table of rooms that runs over the page end and a closing text.
+// One page a chapter: "Kapitola 1" to "Kapitola <count>", with the header and footer.
+inline void BuildPages(RichDocument& doc, int count)
+{
+    doc.setStyles(ReportStyles());
+    AddReportHeaderFooter(doc);
+    ReportWriter w(doc);
+    for (int i = 1; i <= count; ++i)
+        w.para(ParaLeft, i > 1).text(QStringLiteral("Kapitola %1").arg(i));
+}
+
 inline void BuildReport(RichDocument& doc, int chapters, const QString& family = QStringLiteral("DejaVu Sans"))
 {
     doc.setStyles(ReportStyles(family));

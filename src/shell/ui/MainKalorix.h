@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/HelpService.h"
+#include "shell/AboutTexts.h"
 #include "shell/CommandLine.h"
 #include "workspace/ui/CalcWindow.h"
 
@@ -139,6 +140,7 @@ public:
     void FillTemplateList();
     QString rTemplateName() const;
     void SetTemplatename(QWidget* window, const QString& name) override;
+    QString VerzeNormy(int code) const override { return kx::VerzeNormy(code); }
     QComboBox* TemplateBox() const noexcept { return fTemplateBox; }
     // The options of the template editor (name=value).
     static QStringList SetOptions();

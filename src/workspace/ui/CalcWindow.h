@@ -55,6 +55,8 @@ public:
     virtual void ShowHint(const QString&) {}
     // Selects the document's template in the main window.
     virtual void SetTemplatename(QWidget* /*window*/, const QString& /*name*/) {}
+    // The edition text of a standard for protocols (0: the other standards); empty for none.
+    virtual QString VerzeNormy(int /*code*/) const { return QString(); }
 };
 
 void SetCalcWindowHost(ICalcWindowHost* host);

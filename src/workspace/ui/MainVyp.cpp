@@ -11,6 +11,7 @@
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
 #include "model/base/ModelContext.h"
+#include "platform/Mail.h"
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
@@ -22,6 +23,7 @@
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/VysledkyPage.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/editor/Vypocet02.h"
 #include "workspace/ui/editor/EditorPieces.h"
@@ -377,7 +379,8 @@ void T_MainVyp::CreatePages()
 
     auto* pcVysledky = fPcVysledky = new QTabWidget;
     pcVysledky->setObjectName(u"pcVysledky"_s);
-    pcVysledky->addTab(NotePage(u"tsVypocet"_s, u"Zde bude výpočet vybraného požárního úseku."_s), u"Výpočet"_s);
+    fVysledky = new TVysledkyPage(*this);
+    pcVysledky->addTab(fVysledky, u"Výpočet"_s);
     pcVysledky->addTab(NotePage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s),
                        u"Všechny výpočty"_s);
     auto* tsVysledky = new QWidget;
@@ -397,6 +400,7 @@ void T_MainVyp::CreatePages()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fPcMain);
+    fPmUseky->addMenu(fVysledky->TiskUsekuMenu());
 }
 
 QWidget* T_MainVyp::CreateUsekyPage()
@@ -773,6 +777,8 @@ QString T_MainVyp::rAktMistnost() const
 
 void T_MainVyp::RunCommand(int command)
 {
+    if (fVysledky->Refuse())
+        return;
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !isAncestorOf(focus))
         return;
@@ -783,7 +789,7 @@ void T_MainVyp::RunCommand(int command)
     if (!list)
         return;
     switch (command) {
-    case 16: Hint(u"Tisk protokolu všech úseků zatím není k dispozici."_s); break;
+    case 16: fVysledky->PrintObjekt(true); break;
     case 17:
     case 18:
     case 19: Hint(u"Schránka objektů výpočtu zatím není k dispozici."_s); break;
@@ -794,6 +800,59 @@ void T_MainVyp::RunCommand(int command)
         break;
     default: break;
     }
+}
+
+void T_MainVyp::PrintAndOpenObjekt()
+{
+    if (fVysledky->Refuse())
+        return;
+    fVysledky->PrintObjekt(false);
+    fVysledky->SaveAndOpenRtf();
+}
+
+bool T_MainVyp::SendMail()
+{
+    if (fVysledky->Refuse() || !fDoc)
+        return false;
+    if (fZmena) {
+        try {
+            Save(false);
+        } catch (const Exception& e) {
+            MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+            return false;
+        }
+        // A document without a name stays unsaved when the name is not given.
+        if (fZmena)
+            return false;
+    }
+    // The file is locked with an advisory lock only, so the mail client reads it as it is.
+    const bool sent = kx::SendMail({u"Výpočtový soubor programu Kalorix Office."_s, QString(), FFileName});
+    if (!sent)
+        MsgBox(u"Chyba"_s, u"Poštovního klienta nelze spustit."_s, DefMsgButton, mbOK, mbxError);
+    return sent;
+}
+
+bool T_MainVyp::GetCheckBoxSekce() const
+{
+    const QWidget* tools = fStavba->TextyPage()->findChild<QWidget*>(u"pnTools"_s);
+    return tools && !tools->isHidden();
+}
+
+void T_MainVyp::SetCheckBoxSekce(bool visible)
+{
+    if (QWidget* tools = fStavba->TextyPage()->findChild<QWidget*>(u"pnTools"_s))
+        tools->setVisible(visible);
+}
+
+void T_MainVyp::Metoda31Click()
+{
+    auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
+    if (!usek || fVysledky->Refuse())
+        return;
+    fCalculation->StopVypocet();
+    usek->SetMetoda3(!usek->Metoda3());
+    wZmena(true);
+    UpdateUseky();
 }
 
 void T_MainVyp::RepairData()
@@ -937,6 +996,11 @@ void T_MainVyp::keyPressEvent(QKeyEvent* e)
 
 void T_MainVyp::closeEvent(QCloseEvent* e)
 {
+    // A protocol being written keeps the window and its document.
+    if (fVysledky->Refuse()) {
+        e->ignore();
+        return;
+    }
     if (!fMistnosti) {
         e->accept();
         return;

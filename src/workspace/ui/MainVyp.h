@@ -24,6 +24,7 @@ namespace kx {
 class DocumentFile;
 class IBackgroundCalculation;
 class TJustListBox;
+class TVysledkyPage;
 class T_Vypocet;
 class tBudova;
 class tDataFile;
@@ -121,6 +122,23 @@ public:
     void SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation);
 
     QTabWidget* pcMain() const noexcept { return fPcMain; }
+    // The page "Výpočet": the markup protocol and its outputs.
+    TVysledkyPage* Vysledky() const noexcept { return fVysledky; }
+
+    // --- Report-side commands of the main window ---
+    // The protocol of all compartments written as RTF and opened in the desktop's editor.
+    void PrintAndOpenObjekt();
+    // Mails the calculation file (saved first when changed) through the desktop's mail client;
+    // false when it was not handed over.
+    bool SendMail();
+    // The side panel of the text store beside the chapter texts.
+    bool GetCheckBoxSekce() const;
+    void SetCheckBoxSekce(bool visible);
+    // The main window's status text; empty clears it.
+    void Info(const QString& Msg) const { Hint(Msg); }
+    // Switches the current compartment's third calculation method.
+    void Metoda31Click();
+
     // The hosts the editors dock their containers into: the compartment's beside the list, the
     // room's on the rooms page. Each host's first page is the placeholder shown without one.
     QStackedWidget* ParentU() const noexcept { return fEditory; }
@@ -205,6 +223,7 @@ private:
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;
+    TVysledkyPage* fVysledky = nullptr;
 };
 
 } // namespace kx

@@ -16,15 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx::test {
 namespace {
 
-void BuildPages(RichDocument& doc, int count)
-{
-    doc.setStyles(ReportStyles());
-    AddReportHeaderFooter(doc);
-    ReportWriter w(doc);
-    for (int i = 1; i <= count; ++i)
-        w.para(ParaLeft, i > 1).text(u"Kapitola %1"_s.arg(i));
-}
-
 // The printer's range, copies and collation decide which pages go out, in which order.
 TEST(PrintReportTest, RangeCopiesAndCurrentPage)
 {

@@ -42,6 +42,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -883,11 +884,13 @@ TEST_F(MainWindowTest, AnExampleOpensInTheCalculationWindowWithItsFiveMainPages)
     EXPECT_EQ(w->findChild<TJustListBox*>(u"lbMistnosti"_s)->count(), w->Mistnosti()->Count());
     EXPECT_GT(w->Mistnosti()->Count(), 0);
     // The pages of later work say what will be there.
-    for (const char16_t* page : {u"tsTEXTY", u"tsVypocet", u"tsVypocetAll", u"tsZprava"}) {
+    for (const char16_t* page : {u"tsTEXTY", u"tsVypocetAll", u"tsZprava"}) {
         auto* note = w->findChild<QWidget*>(QString::fromUtf16(page))->findChild<QLabel*>(u"lbPoznamka"_s);
         ASSERT_TRUE(note) << QString::fromUtf16(page).toStdString();
         EXPECT_TRUE(note->text().startsWith(u"Zde bud"_s)) << note->text().toStdString();
     }
+    // The calculation's results page holds the protocol's editor.
+    EXPECT_TRUE(w->findChild<QWidget*>(u"tsVypocet"_s)->findChild<QTextEdit*>(u"rve"_s));
 
     _Ini().WriteBool(u"Program"_s, u"Místnosti"_s, true);
     T_MainVyp* second = OpenThroughTheDialog(*main, Copy(u"skola"_s));

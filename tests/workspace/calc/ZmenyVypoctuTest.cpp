@@ -98,7 +98,8 @@ TEST(ZmenyVypoctu, EditOnRunsAlsoAfterAnException)
 TEST(ZmenyVypoctu, BurstOfKeystrokesGivesOneTimerShot)
 {
     tZmenyVypoctu z;
-    z.SetDelay(40);
+    // Far longer than the keystrokes' spacing, so a loaded machine cannot fire it between two.
+    z.SetDelay(400);
     int shots = 0;
     z.OnTimerVypoctu = [&] { ++shots; };
     Apply(z, "fn");
@@ -112,7 +113,7 @@ TEST(ZmenyVypoctu, BurstOfKeystrokesGivesOneTimerShot)
     EXPECT_EQ(shots, 0);
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 200)
+    while (t.elapsed() < 1500)
         QCoreApplication::processEvents();
     EXPECT_EQ(shots, 1);
     EXPECT_FALSE(z.TimerVypoctu().isActive());
