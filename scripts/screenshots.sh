@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the program and saves a picture of each window it reaches into OUTDIR (the main window
 # and its menus, the document pages with the compartment and room lists and the results of the
-# background calculation, the compartment editor's pages and its room, the document's protocol and
-# the protocol's print preview, the about box, the settings editor, every page of the settings
-# dialog, the new-file wizard, the calculation window's smaller dialogs and the ČSN 73 0804
-# editor's room panel and fire-risk inputs over the examples beside that document), started under
-# a virtual X server with an example document and a fresh home folder.
+# background calculation, the compartment editor's pages and its room, the fire-risk page under
+# each standard of the ČSN 73 0802 family, the document's protocol and the protocol's print
+# preview, the about box, the settings editor, every page of the settings dialog, the new-file
+# wizard, the calculation window's smaller dialogs and the ČSN 73 0804 editor's room panel and
+# fire-risk inputs over the examples beside that document), started under a virtual X server with
+# an example document and a fresh home folder.
 set -euo pipefail
 out="${1:?usage: scripts/screenshots.sh OUTDIR}"
 here=$(cd "$(dirname "$0")/.." && pwd)

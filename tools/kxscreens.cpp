@@ -46,12 +46,14 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
+bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
 namespace {
 
@@ -252,6 +254,7 @@ int main(int argc, char** argv)
                     ok &= Save(Screen(&main), out, u"dokument-editor-mistnost"_s);
                 }
             }
+            ok &= SaveFireRiskScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;

@@ -675,7 +675,10 @@ tUsek* tUsek::PuvodniStav34()
     tUseky* useky = fEditor->Useky();
     if (!useky)
         return nullptr;
-    const QString guid = ReadStr(u"PredchoziStav.GUID"_s).trimmed();
+    QString guid = ReadStr(u"PredchoziStav.GUID"_s).trimmed();
+    // The editor's chooser stores the name, a tab and the GUID.
+    if (const qsizetype tab = guid.lastIndexOf(u'\t'); tab >= 0)
+        guid = guid.mid(tab + 1).trimmed();
     if (!guid.isEmpty())
         return dynamic_cast<tUsek*>(useky->UsekByGUID(guid));
     const QString name = ReadStr(u"PredchoziStav"_s);

@@ -480,6 +480,16 @@ void T_Vypocet::SetNorma(int code)
         pn34->setVisible(code == nCSN730834_02 || code == nCSN730834_04);
 }
 
+void T_Vypocet::UpdateDataZBudovy()
+{
+    fUsekPage->UpdateDataZBudovy();
+}
+
+void T_Vypocet::NastavVyskuHs()
+{
+    fUsekPage->NastavVyskuHs();
+}
+
 std::unique_ptr<tPol> T_Vypocet::CreateUsek(const QString& name)
 {
     return NovyObjekt(this, fNorma, true, name, &fOwner->Data());

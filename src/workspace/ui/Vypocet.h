@@ -152,10 +152,10 @@ public:
     virtual std::unique_ptr<tPrintObjects> CreatePrintVarVetrani(std::unique_ptr<tPrintObjects> list);
     virtual std::unique_ptr<tPrintObjects> CreatePrintVetrani(std::unique_ptr<tPrintObjects> list);
     virtual std::unique_ptr<tPrintObjects> CreatePrintPlochaKU(std::unique_ptr<tPrintObjects> list);
-    // The building-wide inputs taken from the building section.
-    virtual void UpdateDataZBudovy() {}
     // The rooms' heights follow the compartment's height inputs (fire-risk page).
-    virtual void NastavVyskuHs() {}
+    virtual void NastavVyskuHs();
+    // The building-wide inputs taken from the building section.
+    virtual void UpdateDataZBudovy();
 
     // Writes and calculates the object and shows its result on the panel: teal when correct, red
     // otherwise; without an object an empty teal panel.

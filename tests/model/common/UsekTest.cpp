@@ -504,6 +504,10 @@ TEST_F(UsekTest, Group0834FromTheLoadAndThePreviousState)
     EXPECT_EQ(group(45.1, 30.1), 1);
     doc.WriteString(u.Section(), u"PredchoziStav.GUID"_s, wsString, before);
     EXPECT_EQ(group(30, 30), 1);
+    // as the editor's chooser stores it: name, tab, GUID
+    doc.WriteString(u.Section(), u"PredchoziStav"_s, wsString, u"Jiné jméno"_s);
+    doc.WriteString(u.Section(), u"PredchoziStav.GUID"_s, wsString, u"Původní\t"_s + before);
+    EXPECT_EQ(group(46, 30), 2);
     doc.WriteInteger(u.Section(), u"Skupina34"_s, 3);
     EXPECT_EQ(group(90, 30), 3); // a group chosen otherwise stays
     doc.WriteInteger(u.Section(), u"Skupina34"_s, 1);
