@@ -10,6 +10,8 @@
 #include "core/ui/ControlBinding.h"
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ShowDialog.h"
+#include "core/datafile/SectionLines.h"
 #include "model/base/ModelContext.h"
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
@@ -20,11 +22,13 @@
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
+#include "workspace/ui/RenamePU.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -33,6 +37,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -93,6 +98,21 @@ void SetListWidth(QSplitter* split, int width)
         return;
     const QList<int> sizes = split->sizes();
     split->setSizes({width, std::max(1, sizes.value(0) + sizes.value(1) - width)});
+}
+
+// The object last cut in any window: it leaves its list when its text is pasted.
+struct tCutObject
+{
+    QPointer<T_MainVyp> window;
+    int list = 0;
+    QString guid;
+    QString text;
+};
+
+tCutObject& CutObject()
+{
+    static tCutObject cut;
+    return cut;
 }
 
 // Recalculates an object; a calculation error stays with it as its result.
@@ -478,6 +498,18 @@ void T_MainVyp::CreateNormyMenus()
 {
     fMnNewUsek = fPmUseky->addMenu(u"&Nový úsek"_s);
     fMnNewUsek->setObjectName(u"mnNewUsek"_s);
+    QMenu* copy = fPmUseky->addMenu(u"&Kopie úseku"_s);
+    copy->setObjectName(u"mnCopyUsek"_s);
+    QAction* bez = copy->addAction(u"&Bez místností"_s, this, [this] { DuplikUsek(false); });
+    bez->setObjectName(u"mnCopyUsekBez"_s);
+    bez->setProperty("tag", 2);
+    QAction* s = copy->addAction(u"&Včetně místností"_s, this, [this] { DuplikUsek(true); });
+    s->setObjectName(u"mnCopyUsekS"_s);
+    s->setProperty("tag", 2);
+    connect(fPmUseky, &QMenu::aboutToShow, this, [this, copy] { copy->setEnabled(fLbUseky->count() > 0); });
+    QAction* rename = fPmUseky->addAction(u"Hromadně přejmenovat PU..."_s, this, [this] { HromadnePrejmenovatPU(); });
+    rename->setObjectName(u"mnHromadnePrejmenovat"_s);
+    rename->setVisible(false);
     fMnNorma = new QMenu(this);
     fMnNorma->setObjectName(u"mnNorma"_s);
     const int mask = CalcWindowHost().HiddenStandards();
@@ -770,13 +802,20 @@ void T_MainVyp::RunCommand(int command)
     // standard's button holds its code).
     const int tag = dynamic_cast<TJustListBox*>(focus) ? ControlTag(focus) : 0;
     tSeznam* list = tag == 2 ? static_cast<tSeznam*>(fUseky.get()) : tag == 1 ? fMistnosti.get() : nullptr;
-    if (!list)
+    if (!list && (command < 17 || command > 19 || tag <= 0))
         return;
     switch (command) {
     case 16: Hint(u"Tisk protokolu všech úseků zatím není k dispozici."_s); break;
     case 17:
     case 18:
-    case 19: Hint(u"Schránka objektů výpočtu zatím není k dispozici."_s); break;
+    case 19:
+        try {
+            command == 17 ? CopyPol(tag) : command == 18 ? PastePol(tag) : CutPol(tag);
+        } catch (const Exception& e) {
+            MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+        } catch (const EAbort&) {
+        }
+        break;
     case 20:
         fCalculation->StopVypocet();
         list->Recalc();
@@ -784,6 +823,179 @@ void T_MainVyp::RunCommand(int command)
         break;
     default: break;
     }
+}
+
+// --- Copying objects ---
+
+tSeznam* T_MainVyp::Seznam(int number)
+{
+    if (number < 1 || number > 10)
+        KX_THROW(Exception, Format(u"Neznámý seznam (%d)!", {number}));
+    if (number == 1)
+        return fMistnosti.get();
+    if (number == 2)
+        return fUseky.get();
+    // The variant lists come with the editor's pages; until then they do not exist.
+    return nullptr;
+}
+
+void T_MainVyp::CopyPol(int number)
+{
+    if (fDoc || fEmpty)
+        ModelContext(Data()).ForAll = false;
+    tSeznam* list = Seznam(number);
+    if (!list || !list->AktPol())
+        return;
+    // What the editor shows goes into the section the copy is made of.
+    fCalculation->StopVypocet();
+    list->WritePol();
+    QStringList lines{ClipID(number)};
+    list->WorkPol().CopyTo(lines);
+    const QString text = lines.join(u"\r\n"_s);
+    QGuiApplication::clipboard()->setText(text);
+    // A copy replaces whatever was cut before.
+    CutObject() = tCutObject();
+}
+
+void T_MainVyp::CutPol(int number)
+{
+    tSeznam* list = Seznam(number);
+    if (!list || !list->AktPol())
+        return;
+    const QString guid = list->AktPol()->ReadGUID();
+    CopyPol(number);
+    CutObject() = tCutObject{this, number, guid, QGuiApplication::clipboard()->text()};
+}
+
+void T_MainVyp::PastePol(int number)
+{
+    ModelContext(Data()).ForAll = false;
+    tSeznam* list = Seznam(number);
+    if (!list)
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    QStringList lines = text.split(QRegularExpression(u"\r\n|\r|\n"_s));
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    // A head line names the list the objects were copied from: they go into a list of that kind only.
+    if (!lines.isEmpty() && lines.first().startsWith(ClipID(0).left(ClipID(0).indexOf(u'=') + 1)) &&
+        lines.first() != ClipID(number)) {
+        MsgBox(u"Chyba"_s, u"Ve schránce jsou objekty jiného seznamu, sem je vložit nelze."_s, DefMsgButton, mbOK,
+               mbxError);
+        return;
+    }
+    // A paste made of what was cut: its object moves.
+    tCutObject cut = CutObject();
+    const bool move = cut.window && cut.list == number && cut.text == text;
+    if (!RunPaste([&] { list->PastePol(lines); }))
+        return;
+    const QString pasted = list->AktPol() ? list->AktPol()->ReadGUID() : QString();
+    if (move) {
+        CutObject() = tCutObject();
+        // Rows of a compartment from another document come along with it.
+        if (number == 2 && cut.window != this && !pasted.isEmpty())
+            fStavba->Tables().MoveDataFrom(cut.window->Stavba().Tables(), cut.guid, pasted);
+        cut.window->RemoveCutObject(number, cut.guid);
+        // Moved within the document, the pasted object stays the selected one.
+        if (cut.window == this && number <= 2)
+            if (const int at = list->IndexOfGUID(pasted); at >= 0 && at != list->rIndex())
+                (number == 2 ? fLbUseky : fLbMistnosti)->setCurrentRow(at);
+    }
+    UpdateUseky();
+    wZmena(true);
+}
+
+void T_MainVyp::DuplikUsek(bool withRooms)
+{
+    ModelContext(Data()).ForAll = false;
+    if (!fUseky->AktPol())
+        return;
+    CopyMistnosti_ = withRooms;
+    const auto restore = qScopeGuard([this] { CopyMistnosti_ = true; });
+    if (!RunPaste([this] {
+            fUseky->WritePol();
+            fUseky->DuplikPol();
+        }))
+        return;
+    UpdateUseky();
+    wZmena(true);
+}
+
+bool T_MainVyp::HromadnePrejmenovatPU()
+{
+    if (!fUseky)
+        return false;
+    // The names and the order of the compartments change under the calculation.
+    fCalculation->StopVypocet();
+    if (!RunRenamePU(*fUseky, this))
+        return false;
+    UsekClick();
+    UpdateUseky();
+    wZmena(true);
+    return true;
+}
+
+bool T_MainVyp::RunPaste(const std::function<void()>& paste)
+{
+    // Pasting makes objects and writes into the document.
+    fCalculation->StopVypocet();
+    try {
+        paste();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const Exception& e) {
+        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+        return false;
+    }
+    return true;
+}
+
+bool T_MainVyp::RemoveCutObject(int number, const QString& guid)
+{
+    tSeznam* list = Seznam(number);
+    const int at = list ? list->IndexOfGUID(guid) : -1;
+    if (at < 0)
+        return false;
+    fCalculation->StopVypocet();
+    EditOff();
+    const auto on = qScopeGuard([this] { EditOn(); });
+    tPol* object = list->rPol(at);
+    if (number == 2) {
+        // The rooms were cut with their compartment.
+        const QList<tPolItem> rooms =
+            dynamic_cast<tUsek*>(object) ? static_cast<tUsek*>(object)->MojeMistnosti() : QList<tPolItem>();
+        for (const tPolItem& room : rooms) {
+            const int r = room.object ? fMistnosti->IndexOfGUID(room.object->ReadGUID()) : -1;
+            if (r < 0)
+                continue;
+            fMistnosti->wIndex(r);
+            fMistnosti->DeletePol();
+        }
+        fUseky->wIndex(fUseky->IndexOfGUID(guid));
+        fUseky->DeletePol();
+        fStavba->Tables().DeleteData(guid);
+        fUseky->Old = -1;
+        UsekClick();
+    } else {
+        if (auto* room = dynamic_cast<tMistnost*>(object))
+            if (auto* usek = dynamic_cast<tUsek*>(room->Usek()))
+                usek->ReleaseMistnost(*room);
+        list->wIndex(at);
+        list->DeletePol();
+    }
+    UpdateUseky();
+    wZmena(true);
+    return true;
+}
+
+void T_MainVyp::CopyMaterial(const QString& oldGUID, const QString& newGUID)
+{
+    fStavba->Tables().CopyMaterial(oldGUID, newGUID);
+}
+
+void T_MainVyp::CopyUzavery(const QString& oldGUID, const QString& newGUID)
+{
+    fStavba->Tables().CopyUzavery(oldGUID, newGUID);
 }
 
 void T_MainVyp::RepairData()
@@ -883,10 +1095,18 @@ void T_MainVyp::SaveAs(const QString& fileName)
     wZmena(false);
 }
 
-bool T_MainVyp::NovaPolozka(const QString&, const QString&, QString&, bool, bool&)
+bool T_MainVyp::NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool,
+                             bool& insertWithoutAsking)
 {
-    // The naming dialog comes with the editing of the lists.
-    return false;
+    // The naming dialog with its composed names comes with its own work; until then each name
+    // is asked for in the single-line input dialog.
+    insertWithoutAsking = false;
+    QString entered = name;
+    const int result = ShowEdit(entered, caption, prompt, QString(), 1);
+    if ((result != mrOk && result != mrYes) || entered.trimmed().isEmpty())
+        return false;
+    name = entered.trimmed();
+    return true;
 }
 
 bool T_MainVyp::Confirm(const QString& text, const QString& caption)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,26 @@ public:
     int fMainIndex = 0;
     bool CopyMistnosti_ = true;
 
+    // --- Copying objects between lists and documents ---
+    // The list of a list number: 1 the rooms, 2 the compartments, 3 to 10 the editor's lists;
+    // raises "Neznámý seznam (%d)!" for another number, null when the list does not exist now.
+    tSeznam* Seznam(int number);
+    // The current object of the list as text onto the clipboard, headed by its list number.
+    void CopyPol(int number);
+    // Copies like CopyPol; the object leaves its list when that text is pasted, in this window
+    // or another one, and stays where it is until then.
+    void CutPol(int number);
+    // The clipboard's objects pasted into the list; a text that is no copy of objects for it
+    // changes nothing and says why.
+    void PastePol(int number);
+    // "&Kopie úseku": the current compartment duplicated with ("&Včetně místností") or without
+    // its rooms ("&Bez místností").
+    void DuplikUsek(bool withRooms);
+    // "Hromadně přejmenovat PU...": the bulk rename of the compartments; true when it renamed.
+    bool HromadnePrejmenovatPU();
+    // Removes a cut object whose text was pasted; false when the list no longer has it.
+    bool RemoveCutObject(int number, const QString& guid);
+
     // --- IListOwner ---
     bool NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool inPaste,
                      bool& insertWithoutAsking) override;
@@ -133,8 +154,8 @@ public:
     bool CopyMistnosti() const override { return CopyMistnosti_; }
     void StartCopy() override {}
     void StopCopy() override {}
-    void CopyMaterial(const QString&, const QString&) override {}
-    void CopyUzavery(const QString&, const QString&) override {}
+    void CopyMaterial(const QString& oldGUID, const QString& newGUID) override;
+    void CopyUzavery(const QString& oldGUID, const QString& newGUID) override;
     void UpdateNazvyUseku(bool plain) override;
     bool ApendMistnost(tPol& room) override;
 
@@ -165,6 +186,8 @@ private:
     // Frees the document and everything over it, the calculation stopped first.
     void FreeDocument();
     void WriteData();
+    // A paste command's body with its messages shown; false when it changed nothing.
+    bool RunPaste(const std::function<void()>& paste);
 
     QString FFileName;
     std::unique_ptr<DocumentFile> fDoc;

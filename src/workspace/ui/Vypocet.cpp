@@ -87,6 +87,11 @@ void T_Vypocet::ShowError(const QString& text, const QString& caption)
     MsgBox(caption, text, DefMsgButton, mbOK, mbxError);
 }
 
+bool T_Vypocet::CopyMistnosti()
+{
+    return fOwner->CopyMistnosti();
+}
+
 void T_Vypocet::ProcessMessages()
 {
     QApplication::processEvents();

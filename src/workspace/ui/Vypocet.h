@@ -44,6 +44,8 @@ public:
     void Modified() override;
     void ShowError(const QString& text, const QString& caption) override;
     void ProcessMessages() override;
+    // A copied compartment takes its rooms along unless the window copies it without them.
+    bool CopyMistnosti() override;
 
 protected:
     virtual void SetNorma(int code);
