@@ -476,6 +476,8 @@ void tSeznam::RenameItem(int index, const QString& name)
     if (!p)
         return;
     p->Rename(name);
+    // Only the shown object is written when the document is saved: the others keep the name now.
+    p->WriteStr(u"Name"_s, p->Name);
     SetItemText(index, p->VisibleName());
     Changed();
 }

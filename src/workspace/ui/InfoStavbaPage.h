@@ -53,6 +53,13 @@ public:
     void Prepocitej();
     QString KategorieLabel() const;
 
+    // Whether the building data changed since the flag was cleared (the compartments' editor
+    // takes the building data over when the compartment page is shown again).
+    bool ZmenaObjektu() const noexcept { return fZmenaObjektu; }
+    void ClearZmenaObjektu() noexcept { fZmenaObjektu = false; }
+    // Recalculates every compartment: "Počítat hasicí přístroje" ticked changes their results.
+    void SetPrepocitejUseky(std::function<void()> recalc) { fPrepocitejUseky = std::move(recalc); }
+
     // --- IEditorPanel: the building's controls ---
     void Work(tDataFile& data, const QString& section, bool save) override;
     void MakeNew(tDataFile& data) override;
@@ -62,6 +69,18 @@ private:
     QWidget* CreateCommon();
     QWidget* CreateKategorie();
     void KategorieChanged();
+    // A change of the building data: the document changed, the category recalculated.
+    void ObjectChange();
+    void ConnectCommon();
+    void ConnectKategorie();
+    // The enabled states that follow the values (after a read as after a change).
+    void UpdateKategorieEnabled();
+    void FloorsChanged(bool fromCategory);
+    void KategorieEntered();
+    TEditN* Edit(const QString& name) const;
+    // The first compartment when it is the simplified family house that shares the built-up area.
+    tPol* RodinnyDomek() const;
+    QCheckBox* Check(const QString& name) const;
     void Changed();
     void UpdateBtns();
     void FillBudovy();
@@ -73,6 +92,8 @@ private:
     std::function<void()> fChanged;
     std::function<tUseky*()> fUseky;
     int fFilling = 0;
+    bool fZmenaObjektu = false;
+    std::function<void()> fPrepocitejUseky;
     QComboBox* fTypVypoctu = nullptr;
     QComboBox* fBudovy = nullptr;
     QWidget* fPn6 = nullptr;

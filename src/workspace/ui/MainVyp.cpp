@@ -16,6 +16,7 @@
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
+#include "workspace/MainPages.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
@@ -23,6 +24,7 @@
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/RenamePU.h"
+#include "workspace/ui/SkladTextuPanel.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 
@@ -206,6 +208,31 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     setObjectName(u"MainVyp"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     fStavba = std::make_unique<tStavbaPages>(*this);
+    tMainPageActions pages;
+    pages.SkladOff = [this] {
+        if (TSkladTextuPanel* sklad = fStavba->SkladTextu())
+            sklad->SkladOff();
+    };
+    pages.FilterKonstrukce = [this](bool on) {
+        if (on)
+            fStavba->Tables().FilterPU(rAktUsek());
+        else
+            fStavba->Tables().ShowAll();
+    };
+    pages.ZmenaObjektu = [this] { return fStavba->InfoPage()->ZmenaObjektu(); };
+    pages.ClearZmenaObjektu = [this] { fStavba->InfoPage()->ClearZmenaObjektu(); };
+    pages.StopVypocet = [this] { fCalculation->StopVypocet(); };
+    pages.WriteObjekt = [this] {
+        if (!fDoc && !fEmpty)
+            return;
+        EditOff();
+        const auto on = qScopeGuard([this] { EditOn(); });
+        fStavba->InfoPage()->Write(Data());
+    };
+    pages.RunVypocet = [this] { fCalculation->RunVypocet(); };
+    pages.AutoVystup = [] { return _Ini().ReadBool(kProgram, u"AutoTisk"_s, true); };
+    pages.VysledkyPage = [this] { return fPcVysledky->currentIndex(); };
+    fMainPages = std::make_unique<tMainPages>(std::move(pages));
     CreatePages();
     // The background calculation (workspace/calc) waits until every path that writes into the
     // document from the main thread stops it first.
@@ -402,8 +429,9 @@ void T_MainVyp::CreatePages()
 
     auto* pcVysledky = fPcVysledky = new QTabWidget;
     pcVysledky->setObjectName(u"pcVysledky"_s);
-    pcVysledky->addTab(NotePage(u"tsVypocet"_s, u"Zde bude výpočet vybraného požárního úseku."_s), u"Výpočet"_s);
-    pcVysledky->addTab(NotePage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s),
+    pcVysledky->addTab(VysledkyPage(u"tsVypocet"_s, u"Zde bude výpočet vybraného požárního úseku."_s, true),
+                       u"Výpočet"_s);
+    pcVysledky->addTab(VysledkyPage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s, false),
                        u"Všechny výpočty"_s);
     auto* tsVysledky = new QWidget;
     tsVysledky->setObjectName(u"tsVysledky"_s);
@@ -487,9 +515,71 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     return page;
 }
 
+QWidget* T_MainVyp::VysledkyPage(const QString& name, const QString& note, bool first)
+{
+    QWidget* page = NotePage(name, note);
+    auto* bar = new QWidget(page);
+    bar->setObjectName(first ? u"pnNastaveniVysledku"_s : u"pnNastaveniVysledkuAll"_s);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    const QString names[3] = {first ? u"SpeedButton8"_s : u"SpeedButton11"_s,
+                              first ? u"SpeedButton9"_s : u"SpeedButton10"_s,
+                              first ? u"SpeedButton1"_s : u"SpeedButton3"_s};
+    const QString texts[3] = {u"Zobrazit výpočet"_s, u"Zobrazit všechny výpočty"_s, u"Zobrazit před tiskem"_s};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(names[i]);
+        b->setText(texts[i]);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            if (i == 2) {
+                // The print preview comes with the outputs of the report side.
+                Hint(u"Náhled před tiskem zatím není k dispozici."_s);
+                return;
+            }
+            fMainPages->ZobrazitVypocet(i, [this](int sub) { fPcVysledky->setCurrentIndex(sub); });
+        });
+    }
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, bar);
+    return page;
+}
+
+void T_MainVyp::PCChangeON()
+{
+    fMainPages->PCChangeON();
+}
+
+void T_MainVyp::PCChangeOFF()
+{
+    fMainPages->PCChangeOFF();
+}
+
+bool T_MainVyp::inPCChange() const
+{
+    return fMainPages->inPCChange();
+}
+
 void T_MainVyp::MainPageChanged(int index)
 {
+    // The results open on their calculation: choosing it here regenerates nothing by itself.
+    if (index == pgVysledky && fMainIndex != pgVysledky) {
+        PCChangeON();
+        const auto off = qScopeGuard([this] { PCChangeOFF(); });
+        fPcVysledky->setCurrentIndex(0);
+    }
     fMainIndex = index;
+    if (isVisible()) {
+        // The first toolbar's show buttons are needed where the views do not regenerate themselves.
+        const bool manual = !_Ini().ReadBool(kProgram, u"AutoTisk"_s, true);
+        for (const QString& name : {u"SpeedButton8"_s, u"SpeedButton9"_s})
+            if (auto* b = fPcVysledky->findChild<QToolButton*>(name))
+                b->setVisible(manual);
+    }
+    setUpdatesEnabled(false);
+    const auto paint = qScopeGuard([this] { setUpdatesEnabled(true); });
+    fMainPages->Change(index, isVisible());
 }
 
 // --- Standards ---

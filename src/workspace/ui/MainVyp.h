@@ -28,6 +28,7 @@ class TJustListBox;
 class T_Vypocet;
 class tBudova;
 class tDataFile;
+class tMainPages;
 class tStavbaPages;
 
 // The window of one calculation document inside the main window's frame: its five main pages
@@ -119,6 +120,11 @@ public:
     void SetCalculation(std::unique_ptr<IBackgroundCalculation> calculation);
 
     QTabWidget* pcMain() const noexcept { return fPcMain; }
+    // The switching of the main pages, with the programmatic bracket the main window uses.
+    tMainPages& MainPages() const { return *fMainPages; }
+    void PCChangeON();
+    void PCChangeOFF();
+    bool inPCChange() const;
     // The construction tables and the text store with their sub-pages.
     tStavbaPages& Stavba() const { return *fStavba; }
     int fMainIndex = 0;
@@ -182,6 +188,8 @@ private:
     void ShowEditor(T_Vypocet* editor);
     void UpdateUseky();
     void MainPageChanged(int index);
+    // A results sub-page with its toolbar: the two show buttons and the print preview.
+    QWidget* VysledkyPage(const QString& name, const QString& note, bool first);
     void Hint(const QString& text) const;
     // Frees the document and everything over it, the calculation stopped first.
     void FreeDocument();
@@ -199,6 +207,7 @@ private:
     std::unique_ptr<tUseky> fUseky;
     std::unique_ptr<IBackgroundCalculation> fCalculation;
     std::unique_ptr<tStavbaPages> fStavba;
+    std::unique_ptr<tMainPages> fMainPages;
     T_Vypocet* fVypocet02 = nullptr;
     T_Vypocet* fVypocet04 = nullptr;
     bool fLoading = false;
