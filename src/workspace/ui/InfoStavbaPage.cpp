@@ -154,6 +154,9 @@ TInfoStavbaPage::TInfoStavbaPage(tBudovyStavby& budovy, std::function<void()> ch
     connect(Button(u"bt2"_s), &QToolButton::clicked, this, [this] { MoveBudova(+1); });
     right->addWidget(fPn6);
     right->addWidget(CreateCommon(), 1);
+    // Numeric fields report their changes as they are typed: the page reacts to each one.
+    for (TEditN* e : findChildren<TEditN*>())
+        e->SetCheckInLine(true);
     UpdateBtns();
 }
 
