@@ -266,6 +266,22 @@ void tKonstrukceTables::DeleteData(const QString& guid)
     }
 }
 
+void tKonstrukceTables::SetObjekt(const QString& guid, const QString& budova)
+{
+    for (MemTable* t : {&tbKonstrukce, &tbUzavery}) {
+        const MemTable::SavedState state = t->saveState();
+        const auto restore = qScopeGuard([&] { t->restoreState(state); });
+        t->setFilter(PUFilter(guid));
+        t->setFiltered(true);
+        for (int row = 0; row < t->recordCount(); ++row) {
+            t->setRecNo(row);
+            t->edit();
+            t->setValue(u"Objekt", budova);
+            t->post();
+        }
+    }
+}
+
 void tKonstrukceTables::UpdateIndexyPU(MemTable& table)
 {
     const QList<SortKey> keys = table.sortKeys();

@@ -85,6 +85,8 @@ public:
 
     // Deletes all rows of a compartment from both tables.
     void DeleteData(const QString& guid);
+    // Objekt := the building of every row of a compartment, in both tables.
+    void SetObjekt(const QString& guid, const QString& budova);
     // IndexPU of every row := its compartment's position in the list.
     void UpdateIndexyPU(MemTable& table);
     bool JeVzor() const;

@@ -710,6 +710,7 @@ void TInfoStavbaPage::Read(tDataFile& data)
     FillBudovy();
     if (!fBudovyList.IsEmpty())
         fBudovyList.aBudova().Work(false);
+    UpdateBudovy();
 }
 
 void TInfoStavbaPage::Write(tDataFile& data)
@@ -732,9 +733,21 @@ void TInfoStavbaPage::SetTypVypoctu(int index)
     TypVypoctuClick();
 }
 
+void TInfoStavbaPage::UpdateBudovy()
+{
+    if (tUseky* useky = fUseky ? fUseky() : nullptr)
+        fBudovyList.UpdateBudovy(*useky, TypVypoctu() == 1);
+}
+
+bool TInfoStavbaPage::VicObjektu() const
+{
+    return fBudovy->isEnabled();
+}
+
 void TInfoStavbaPage::TypVypoctuClick()
 {
     fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
+    UpdateBudovy();
     if (!fBudovy->isEnabled())
         SelectBudova(0);
     UpdateBtns();
@@ -785,6 +798,7 @@ void TInfoStavbaPage::RemoveBudova()
             return;
         fBudovyList.aBudova().Work(false);
         FillBudovy();
+        UpdateBudovy();
     }
     Changed();
 }

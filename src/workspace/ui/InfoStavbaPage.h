@@ -45,6 +45,10 @@ public:
     // Another building chosen: the current one keeps its values, the chosen one shows its own.
     void SelectBudova(int index);
     int TypVypoctu() const;
+    // Each building's lists of its compartments and rooms rebuilt.
+    void UpdateBudovy();
+    // The building popup of the current compartment (the combo enabled: several buildings).
+    bool VicObjektu() const;
     void SetTypVypoctu(int index);
 
     QComboBox* cbBudovy() const noexcept { return fBudovy; }

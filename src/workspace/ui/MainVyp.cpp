@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSplitter>
@@ -467,8 +468,11 @@ QWidget* T_MainVyp::CreateUsekyPage()
             [this](const QPoint& at) { fPmUseky->popup(fLbUseky->viewport()->mapToGlobal(at)); });
 
     // The compartment's title panel: its name and its standard.
-    auto* title = new QWidget;
+    auto* title = fPnNUseku = new QWidget;
     title->setObjectName(u"pnUsekTitle"_s);
+    title->installEventFilter(this);
+    fPmBudovy = new QMenu(this);
+    fPmBudovy->setObjectName(u"pmBudovy"_s);
     fLbUsek = new QLabel(title);
     fLbUsek->setObjectName(u"lbUsek"_s);
     QFont bold = fLbUsek->font();
@@ -542,7 +546,10 @@ QWidget* T_MainVyp::VysledkyPage(const QString& name, const QString& note, bool 
         });
     }
     row->addStretch(1);
-    static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, bar);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    layout->insertWidget(0, bar);
+    layout->setStretch(1, 1);
     return page;
 }
 
@@ -1023,6 +1030,51 @@ bool T_MainVyp::HromadnePrejmenovatPU()
     UpdateUseky();
     wZmena(true);
     return true;
+}
+
+bool T_MainVyp::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == fPnNUseku && e->type() == QEvent::MouseButtonPress && fStavba->InfoPage()->VicObjektu()) {
+        PopupBudovy(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return true;
+    }
+    return CalcWindow::eventFilter(watched, e);
+}
+
+QMenu* T_MainVyp::PopupBudovy(const QPoint& at)
+{
+    fPmBudovy->clear();
+    auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
+    if (!usek)
+        return fPmBudovy;
+    tPol* own = usek->Budova();
+    const QList<tPol*> budovy = Budovy();
+    for (int i = 0; i < budovy.size(); ++i) {
+        QAction* a = fPmBudovy->addAction(budovy[i]->Name);
+        a->setCheckable(true);
+        a->setChecked(own && budovy[i]->ReadGUID().compare(own->ReadGUID(), Qt::CaseInsensitive) == 0);
+        a->setProperty("tag", i);
+        connect(a, &QAction::triggered, this, [this, i] { mnBudovyClick(i); });
+    }
+    fPmBudovy->popup(at);
+    return fPmBudovy;
+}
+
+void T_MainVyp::mnBudovyClick(int index)
+{
+    auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
+    tPol* budova = Budovy().value(index);
+    if (!usek || !budova)
+        return;
+    // The compartment and the construction rows change under the calculation.
+    fCalculation->StopVypocet();
+    usek->SetBudova(budova->ReadGUID());
+    fStavba->Tables().SetObjekt(usek->ReadGUID(), budova->ReadGUID());
+    fStavba->InfoPage()->UpdateBudovy();
+    // The item shows the compartment's visible name, which names its building.
+    fUseky->RenameItem(fUseky->rIndex(), usek->Name);
+    UpdateUseky();
+    wZmena(true);
 }
 
 bool T_MainVyp::RunPaste(const std::function<void()>& paste)

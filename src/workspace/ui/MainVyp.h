@@ -147,6 +147,10 @@ public:
     void DuplikUsek(bool withRooms);
     // "Hromadně přejmenovat PU...": the bulk rename of the compartments; true when it renamed.
     bool HromadnePrejmenovatPU();
+    // The building popup of the compartment's title (several buildings only) and its choice:
+    // the current compartment and its construction rows go to the building of that index.
+    QMenu* PopupBudovy(const QPoint& at);
+    void mnBudovyClick(int index);
     // Removes a cut object whose text was pasted; false when the list no longer has it.
     bool RemoveCutObject(int number, const QString& guid);
 
@@ -166,6 +170,7 @@ public:
     bool ApendMistnost(tPol& room) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -227,6 +232,8 @@ private:
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;
+    QWidget* fPnNUseku = nullptr;
+    QMenu* fPmBudovy = nullptr;
 };
 
 } // namespace kx

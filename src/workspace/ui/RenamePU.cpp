@@ -75,6 +75,7 @@ T_RenamePU::T_RenamePU(QWidget* parent) : QDialog(parent)
     chklst->setObjectName(u"chklst"_s);
     chklst->setFlow(QListView::TopToBottom);
     chklst->setResizeMode(QListView::Adjust);
+    chklst->viewport()->installEventFilter(this);
 
     bt2 = Button(u"bt2"_s, u"Setřídit"_s, u"Setřídit podle abecedy"_s, this);
     bt2->setCheckable(true);
@@ -269,14 +270,16 @@ void T_RenamePU::Storno()
     reject();
 }
 
-void T_RenamePU::resizeEvent(QResizeEvent* e)
+bool T_RenamePU::eventFilter(QObject* watched, QEvent* e)
 {
-    QDialog::resizeEvent(e);
-    // As many columns as the width holds 300 pixels.
-    const int columns = chklst->width() / kColumnWidth;
-    chklst->setWrapping(columns > 1);
-    chklst->setGridSize(columns > 1 ? QSize(chklst->viewport()->width() / columns, chklst->fontMetrics().height() + 6)
-                                    : QSize());
+    // As many columns as the list's width holds 300 pixels, once the list knows its width.
+    if (watched == chklst->viewport() && e->type() == QEvent::Resize) {
+        const int width = static_cast<QResizeEvent*>(e)->size().width();
+        const int columns = chklst->width() / kColumnWidth;
+        chklst->setWrapping(columns > 1);
+        chklst->setGridSize(columns > 1 ? QSize(width / columns, chklst->fontMetrics().height() + 8) : QSize());
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool RunRenamePU(tSeznam& useky, QWidget* parent)

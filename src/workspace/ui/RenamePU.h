@@ -31,7 +31,7 @@ public:
     void done(int result) override;
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormatChanged();

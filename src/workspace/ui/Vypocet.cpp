@@ -4,7 +4,9 @@
 #include "core/ui/MsgBox.h"
 #include "model/base/Objekty.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/StavbaPages.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -90,6 +92,11 @@ void T_Vypocet::ShowError(const QString& text, const QString& caption)
 bool T_Vypocet::CopyMistnosti()
 {
     return fOwner->CopyMistnosti();
+}
+
+bool T_Vypocet::VicObjektu()
+{
+    return fOwner->Stavba().InfoPage()->VicObjektu();
 }
 
 void T_Vypocet::ProcessMessages()

@@ -46,6 +46,8 @@ public:
     void ProcessMessages() override;
     // A copied compartment takes its rooms along unless the window copies it without them.
     bool CopyMistnosti() override;
+    // Whether the construction has several buildings (compartment names then name theirs).
+    bool VicObjektu() override;
 
 protected:
     virtual void SetNorma(int code);

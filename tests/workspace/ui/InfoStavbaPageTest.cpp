@@ -4,6 +4,9 @@
 #include "core/datafile/DataFile.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
+#include "model/base/Objekty.h"
+#include "model/common/Budova.h"
+#include "model/common/Usek.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
@@ -13,6 +16,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -217,6 +222,60 @@ TEST_F(InfoStavbaPageTest, TheResultsOpenOnTheCalculationWithShowButtonsOnlyForM
     EXPECT_FALSE(window->findChild<QToolButton*>(u"SpeedButton8"_s)->isVisible());
     QTest::mouseClick(window->findChild<QToolButton*>(u"SpeedButton10"_s), Qt::LeftButton);
     EXPECT_EQ(pcVysledky->currentIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InfoStavbaPageTest, TheTitlePopupMovesTheCompartmentAndItsRowsToAnotherBuilding)
+{
+    page->SetTypVypoctu(1);
+    page->AddBudova(u"Sklad"_s);
+    tBudovyStavby& budovy = window->Stavba().Budovy();
+    ASSERT_EQ(budovy.Count(), 2);
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    window->findChild<QListWidget*>(u"lbUseky"_s)->setCurrentRow(0);
+    auto* usek = dynamic_cast<tUsek*>(window->Useky()->AktUsek());
+    ASSERT_TRUE(usek);
+    tKonstrukceTables& t = window->Stavba().Tables();
+    t.tbKonstrukce.append();
+    t.tbKonstrukce.setValue(u"Nazev", u"Stěna"_s);
+    t.tbKonstrukce.setValue(u"PU", usek->ReadGUID());
+    t.tbKonstrukce.post();
+    budovy.UpdateBudovy(*window->Useky(), true);
+    EXPECT_TRUE(budovy.At(0)->fUseky.contains(usek->Name));
+
+    // A press on the title panel pops the buildings up, the compartment's own ticked.
+    QWidget* title = window->findChild<QWidget*>(u"pnUsekTitle"_s);
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(5, 5));
+    auto* menu = window->findChild<QMenu*>(u"pmBudovy"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 1000));
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    items[1]->trigger();
+    menu->hide();
+
+    EXPECT_EQ(usek->Budova(), budovy.At(1));
+    EXPECT_TRUE(window->Modified());
+    const int pu = t.tbKonstrukce.fieldIndex(u"PU"), objekt = t.tbKonstrukce.fieldIndex(u"Objekt");
+    for (int r : t.tbKonstrukce.orderedRecords(false))
+        if (SameGUID(t.tbKonstrukce.storedValue(r, pu).toString(), usek->ReadGUID())) {
+            EXPECT_EQ(t.tbKonstrukce.storedValue(r, objekt).toString(), budovy.At(1)->GUID());
+        }
+    EXPECT_TRUE(budovy.At(1)->fUseky.contains(usek->Name));
+    EXPECT_FALSE(budovy.At(0)->fUseky.contains(usek->Name));
+    EXPECT_TRUE(window->findChild<QListWidget*>(u"lbUseky"_s)->item(0)->text().startsWith(u"Sklad: "_s));
+
+    // One building again: every compartment is listed under the first, and the title pops nothing.
+    page->SetTypVypoctu(0);
+    EXPECT_EQ(budovy.At(0)->fUseky.size(), window->Useky()->Count());
+    EXPECT_TRUE(budovy.At(1)->fUseky.isEmpty());
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
 }
 
 } // namespace
