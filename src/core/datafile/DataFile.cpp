@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <atomic>
@@ -43,6 +44,15 @@ bool InsertFirst(FoldedIndex& index, QStringView key, qsizetype pos)
 QStringView NameOf(const QString& line, qsizetype eq)
 {
     return QStringView(line).left(eq);
+}
+
+// "name=value" in one allocation.
+QString JoinLine(QStringView name, QStringView value)
+{
+    QString line;
+    line.reserve(name.size() + 1 + value.size());
+    line.append(name).append(u'=').append(value);
+    return line;
 }
 
 // Trim as the stored files expect it: every character up to the blank counts, nothing else.
@@ -151,24 +161,59 @@ QString DataSection::ValueFromIndex(qsizetype i) const
     return eq < 0 ? QString() : line.mid(eq + 1);
 }
 
-std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
+std::size_t FoldedKeyHash::operator()(QStringView key) const
 {
-    // FNV-1a over the folded code points; ASCII, nearly every key, folds without a table.
-    std::size_t h = 14695981039346656037ull;
+    // The key is folded into a buffer first (four ASCII units at a time, the rest one by one as
+    // the case-insensitive comparison folds them), then hashed eight bytes at a time.
     const qsizetype n = key.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = key[i].unicode();
-        if (c < 0x80) {
-            if (c >= u'A' && c <= u'Z')
-                c += 32;
-        } else {
-            if (QChar::isHighSurrogate(c) && i + 1 < n && key[i + 1].isLowSurrogate())
-                c = QChar::surrogateToUcs4(static_cast<char16_t>(c), key[++i].unicode());
-            c = QChar::toCaseFolded(c);
+    QVarLengthArray<char16_t, 128> folded(n);
+    const char16_t* src = key.utf16();
+    char16_t* out = folded.data();
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 4 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, src + i, sizeof w);
+            if ((w & 0xFF80FF80FF80FF80ull) == 0) {
+                // Per 16-bit lane: bit 7 of (c + 0x3F) is set from 'A' on, of (c + 0x25) past 'Z'.
+                const std::uint64_t upper =
+                    (w + 0x003F003F003F003Full) & ~(w + 0x0025002500250025ull) & 0x0080008000800080ull;
+                w |= upper >> 2;
+                std::memcpy(out + i, &w, sizeof w);
+                i += 4;
+                continue;
+            }
         }
-        h = (h ^ c) * 1099511628211ull;
+        char32_t c = src[i];
+        if (c < 0x80) {
+            out[i++] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+            c = QChar::toCaseFolded(QChar::surrogateToUcs4(static_cast<char16_t>(c), src[i + 1]));
+            out[i++] = QChar::highSurrogate(c);
+            out[i++] = QChar::lowSurrogate(c);
+        } else {
+            out[i++] = static_cast<char16_t>(QChar::toCaseFolded(c));
+        }
     }
-    return h;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n);
+    const char* bytes = reinterpret_cast<const char*>(folded.constData());
+    const std::size_t size = static_cast<std::size_t>(n) * sizeof(char16_t);
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes + k, sizeof w);
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    }
+    if (k < size) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, bytes + k, size - k);
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+    }
+    h ^= h >> 32;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h);
 }
 
 bool DataSection::IndexLine(qsizetype i) const
@@ -535,6 +580,7 @@ void tDataFile::SetSectionName(qsizetype i, const QString& name)
 {
     fSections.at(i)->name = name;
     fSectionIndexValid = false;
+    fExactSections.clear();
     index = -1;
 }
 
@@ -542,6 +588,10 @@ DataSection& tDataFile::FindSection(const QString& name)
 {
     if (index >= 0 && index < Count() && fSections[index]->name == name)
         return fSections[index]->lines;
+    if (const auto known = fExactSections.constFind(name); known != fExactSections.cend()) {
+        index = *known;
+        return fSections[index]->lines;
+    }
     const QString normalised = NormaliseSectionName(name);
     qsizetype i = IndexOfSection(normalised);
     if (i < 0) {
@@ -549,6 +599,7 @@ DataSection& tDataFile::FindSection(const QString& name)
         i = Count() - 1;
     }
     index = i;
+    fExactSections.insert(name, i);
     return fSections[i]->lines;
 }
 
@@ -565,6 +616,7 @@ void tDataFile::RemoveSections(QStringView name)
         AddLog(u"DS: "_s + fSections[i]->name);
         fSections.erase(fSections.begin() + i);
         fSectionIndexValid = false;
+        fExactSections.clear();
         index = -1;
     }
 }
@@ -701,9 +753,35 @@ void tDataFile::SetValue(DataSection& section, const QString& key, const QString
     }
     const qsizetype i = section.IndexOfName(key);
     if (i >= 0) {
-        section.SetLine(i, key + u'=' + value);
+        // A recalculation mostly writes what is there already: spare the new line and its re-index.
+        const QString& line = section[i];
+        if (line.size() == key.size() + 1 + value.size() && line[key.size()] == u'='
+            && QStringView(line).left(key.size()) == key && QStringView(line).sliced(key.size() + 1) == value)
+            return;
+        section.SetLine(i, JoinLine(key, value));
     } else {
-        section.Add(key + u'=' + value);
+        section.Add(JoinLine(key, value));
+    }
+}
+
+// The "<key>.type" line, built on the stack: one is written beside every value.
+void tDataFile::SetTypeLine(DataSection& section, QStringView key, tDataType type)
+{
+    static constexpr QStringView suffix = u".type";
+    QVarLengthArray<QChar, 96> buffer;
+    buffer.append(key.data(), key.size());
+    buffer.append(suffix.data(), suffix.size());
+    const QStringView name(buffer.constData(), buffer.size());
+    const QChar digit(u'0' + static_cast<char16_t>(type));
+    const qsizetype i = section.IndexOfName(name);
+    if (i >= 0) {
+        const QString& line = section[i];
+        if (line.size() == name.size() + 2 && line[name.size()] == u'=' && line.back() == digit
+            && QStringView(line).left(name.size()) == name)
+            return;
+        section.SetLine(i, JoinLine(name, QStringView(&digit, 1)));
+    } else {
+        section.Add(JoinLine(name, QStringView(&digit, 1)));
     }
 }
 
@@ -715,7 +793,7 @@ void tDataFile::WriteTyped(const QString& section, const QString& key, const QSt
         return;
     DataSection& s = FindSection(section);
     SetValue(s, key, value);
-    SetValue(s, NameDataType(key), IntToStr(type));
+    SetTypeLine(s, key, type);
     if (FLogEnabled) {
         const bool quoted = type == dtString || type == dtCommaString || type == dtStream;
         AddLog(logTag.toString() + u' ' + section + u": "_s + key + u'=' + (quoted ? QuotedForLog(value) : value));

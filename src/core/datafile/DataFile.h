@@ -48,13 +48,16 @@ inline constexpr char16_t cIMplicName[] = u"ReadImplic";
 // nothing. Equal keys under QStringView::compare(Qt::CaseInsensitive) hash alike.
 struct FoldedKeyHash
 {
-    std::size_t operator()(QStringView key) const noexcept;
+    // Not noexcept on purpose: the standard library then keeps each node's hash, so a growing
+    // section's index rehashes without folding every key again.
+    std::size_t operator()(QStringView key) const;
 };
 struct FoldedKeyEqual
 {
     bool operator()(QStringView a, QStringView b) const noexcept
     {
-        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+        // Callers nearly always spell a key as it is stored: the plain comparison settles most.
+        return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
     }
 };
 // Key (a view into the text that holds it) -> position.
@@ -257,6 +260,7 @@ private:
     void AddSection(const QString& name, QStringList lines = {});
     void RemoveSections(QStringView name);
     void SetValue(DataSection& section, const QString& key, const QString& value);
+    static void SetTypeLine(DataSection& section, QStringView key, tDataType type);
     void WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
                     QStringView logTag);
     void AddLog(const QString& line);
@@ -267,6 +271,10 @@ private:
     // Section name -> position of its first section.
     mutable FoldedIndex fSectionIndex;
     mutable bool fSectionIndexValid = false;
+    // Section names exactly as callers passed them -> position. The model asks with the same few
+    // spellings again and again, so most look-ups neither normalise nor fold; emptied whenever a
+    // position could change.
+    QHash<QString, qsizetype> fExactSections;
 
     bool FLogEnabled = false;
     QStringList SLog;

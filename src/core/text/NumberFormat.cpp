@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -62,10 +63,18 @@ Decimal ToDecimal(double value)
     // Always "d.ddddddddddddddde±x": locale independent, correctly rounded to 15 digits.
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
                                    std::chars_format::scientific, kSignificantDigits - 1);
-    const std::string text(buf, res.ptr);
-    const auto e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.point = std::stoi(text.substr(e + 1)) + 1;
+    // Read in place: a result is formatted for every value a calculation writes.
+    const char* e = std::find(buf, res.ptr, 'e');
+    char digits[sizeof buf];
+    std::size_t n = 0;
+    digits[n++] = buf[0];
+    for (const char* p = buf + 2; p < e; ++p)
+        digits[n++] = *p;
+    d.digits.assign(digits, n);
+    int exponent = 0;
+    const char* from = e + 1 < res.ptr && e[1] == '+' ? e + 2 : e + 1;
+    std::from_chars(from, res.ptr, exponent);
+    d.point = exponent + 1;
     StripTrailingZeros(d.digits);
     if (d.digits.empty()) {
         d.point = 0;

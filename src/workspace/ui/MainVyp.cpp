@@ -27,6 +27,8 @@
 #include "workspace/ui/SkladTextuPanel.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
+#include "workspace/ui/editor/Vypocet02.h"
+#include "workspace/ui/editor/Vypocet04.h"
 
 #include <QAction>
 #include <QApplication>
@@ -677,6 +679,7 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
         T_Vypocet* made = family == 4 ? static_cast<T_Vypocet*>(new T_Vypocet04(this)) : new T_Vypocet02(this);
         fEditory->addWidget(made);
         editor = made;
+        made->Create();
     }
     editor->wNorma(code);
     return editor;

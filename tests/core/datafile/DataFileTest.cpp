@@ -729,6 +729,28 @@ TEST(DataSectionIndex, StaysInStepWithEdits)
     EXPECT_EQ(s.IndexOfName(u"C"), 0);
 }
 
+// Keys equal without case hash alike, however their letters fall into the hash's four-unit
+// steps: ASCII runs, letters beside the step boundaries, non-ASCII and surrogate pairs among them.
+TEST(DataSectionIndex, KeysEqualWithoutCaseHashAlike)
+{
+    const std::pair<QString, QString> pairs[] = {
+        {u"a"_s, u"A"_s},
+        {u"AZaz"_s, u"azAZ"_s},
+        {u"VyskaPodlazi1"_s, u"vYSKApODLAZI1"_s},
+        {u"@[`{Zz"_s, u"@[`{zZ"_s},
+        {u"Šířka místnosti"_s, u"ŠÍŘKA MÍSTNOSTI"_s},
+        {u"abc\u212Axyz"_s, u"ABCkXYZ"_s},
+        {u"AbC\U00010400dEfGh"_s, u"aBc\U00010428DeFgH"_s},
+        {u"abc\U00010400"_s, u"ABC\U00010428"_s},
+    };
+    for (const auto& [a, b] : pairs) {
+        ASSERT_TRUE(FoldedKeyEqual()(a, b)) << a.toStdString();
+        EXPECT_EQ(FoldedKeyHash()(a), FoldedKeyHash()(b)) << a.toStdString();
+        DataSection s(QStringList{u"x=0"_s, a + u"=1"_s});
+        EXPECT_EQ(s.IndexOfName(b), 1) << b.toStdString();
+    }
+}
+
 TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
 {
     DataSection s;
