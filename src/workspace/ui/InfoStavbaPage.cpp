@@ -6,6 +6,9 @@
 #include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
 #include "core/ui/MsgBox.h"
+#include "core/text/StringList.h"
+#include "database/DBIniFiles.h"
+#include "database/DbConfig.h"
 #include "workspace/Budovy.h"
 #include "workspace/KategorieStavby.h"
 
@@ -22,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -37,6 +41,7 @@ namespace kx {
 namespace {
 
 const QString kNazevObjektu = u"Název stavebního objektu"_s;
+const QString kComboBoxs = u"ComboBoxs"_s;
 
 QString ObjektSection()
 {
@@ -173,10 +178,13 @@ QWidget* TInfoStavbaPage::CreateStavba()
         connect(edit, &QLineEdit::textEdited, this, [this] { Changed(); });
         form->addRow(t[1], edit);
     }
-    for (const auto& t : {std::pair{u"Projektant"_s, u"Projektant:"_s}, std::pair{u"Stupen"_s, u"Stupeň:"_s}}) {
+    for (const auto& t : {std::pair{u"Projektant"_s, u"&Projektant:"_s}, std::pair{u"Stupen"_s, u"&Stupeň:"_s}}) {
         QComboBox* c = Combo(t.first, {}, box, true);
         connect(c, &QComboBox::editTextChanged, this, [this] { Changed(); });
-        form->addRow(t.second, c);
+        auto* label = new QLabel(t.second, box);
+        label->setBuddy(c);
+        form->addRow(label, c);
+        NactiSeznam(c, label);
     }
     auto* zasah = new TEditN(box);
     zasah->setObjectName(u"ZasahDo"_s);
@@ -426,6 +434,76 @@ public:
 };
 
 } // namespace
+
+void TInfoStavbaPage::NactiSeznam(QComboBox* combo, QLabel* label)
+{
+    // The names a user types again and again, kept in the database's settings for every document.
+    if (TDBIniFile* db = Dbini()) {
+        const QSignalBlocker block(combo);
+        combo->addItems(FromCommaText(db->ReadString(kComboBoxs, combo->objectName(), QString())));
+        combo->setCurrentIndex(-1);
+    }
+    combo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(combo, &QWidget::customContextMenuRequested, this,
+            [this, combo](const QPoint& at) { SeznamMenu(combo)->popup(combo->mapToGlobal(at)); });
+    label->installEventFilter(this);
+    label->setProperty("combo", QVariant::fromValue(static_cast<QObject*>(combo)));
+}
+
+QMenu* TInfoStavbaPage::SeznamMenu(QComboBox* combo)
+{
+    if (!fPmProjektant) {
+        fPmProjektant = new QMenu(this);
+        fPmProjektant->setObjectName(u"pmProjektant"_s);
+        fPmProjektant->addAction(u"Přidat do seznamu"_s)->setObjectName(u"mnPridat"_s);
+        fPmProjektant->addAction(u"Odebrat ze seznamu"_s)->setObjectName(u"mnOdebrat"_s);
+        connect(fPmProjektant->actions()[0], &QAction::triggered, this, [this] {
+            if (fComboBox && fComboBox->findText(fComboBox->currentText()) < 0) {
+                const QString text = fComboBox->currentText();
+                fComboBox->addItem(text);
+                fComboBox->setCurrentText(text);
+                UlozSeznam(fComboBox);
+            }
+        });
+        connect(fPmProjektant->actions()[1], &QAction::triggered, this, [this] {
+            if (!fComboBox)
+                return;
+            const QString text = fComboBox->currentText();
+            if (const int at = fComboBox->findText(text); at >= 0) {
+                fComboBox->removeItem(at);
+                // The document keeps its text; only the list forgets it.
+                fComboBox->setCurrentText(text);
+                UlozSeznam(fComboBox);
+            }
+        });
+    }
+    fComboBox = combo;
+    const QString text = combo->currentText();
+    fPmProjektant->actions()[0]->setEnabled(!text.isEmpty() && combo->findText(text) < 0);
+    fPmProjektant->actions()[1]->setEnabled(!text.isEmpty() && combo->findText(text) >= 0);
+    return fPmProjektant;
+}
+
+void TInfoStavbaPage::UlozSeznam(QComboBox* combo)
+{
+    TDBIniFile* db = Dbini();
+    if (!db)
+        return;
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    db->WriteString(kComboBoxs, combo->objectName(), ToCommaText(items));
+}
+
+bool TInfoStavbaPage::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease)
+        if (auto* combo = qobject_cast<QComboBox*>(watched->property("combo").value<QObject*>())) {
+            SeznamMenu(combo)->popup(combo->mapToGlobal(QPoint(0, combo->height())));
+            return true;
+        }
+    return QWidget::eventFilter(watched, e);
+}
 
 TEditN* TInfoStavbaPage::Edit(const QString& name) const
 {

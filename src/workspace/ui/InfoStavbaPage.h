@@ -10,6 +10,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class QToolButton;
 
@@ -68,6 +69,9 @@ public:
     void Work(tDataFile& data, const QString& section, bool save) override;
     void MakeNew(tDataFile& data) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     QWidget* CreateStavba();
     QWidget* CreateCommon();
@@ -82,6 +86,10 @@ private:
     void FloorsChanged(bool fromCategory);
     void KategorieEntered();
     TEditN* Edit(const QString& name) const;
+    // The remembered list of a combo box of the construction data, with its popup on the label.
+    void NactiSeznam(QComboBox* combo, QLabel* label);
+    QMenu* SeznamMenu(QComboBox* combo);
+    void UlozSeznam(QComboBox* combo);
     // The first compartment when it is the simplified family house that shares the built-up area.
     tPol* RodinnyDomek() const;
     QCheckBox* Check(const QString& name) const;
@@ -110,6 +118,8 @@ private:
     QCheckBox* fZjednoduseny = nullptr;
     QWidget* fKategorie = nullptr;
     QLabel* fLbKategorie = nullptr;
+    QMenu* fPmProjektant = nullptr;
+    QComboBox* fComboBox = nullptr;
 };
 
 } // namespace kx

@@ -3,7 +3,11 @@
 
 #include "core/datafile/DataFile.h"
 #include "core/settings/IniMain.h"
+#include "core/text/StringList.h"
 #include "core/ui/EditN.h"
+#include "database/DBIniFiles.h"
+#include "database/DbConfig.h"
+#include "database/dmKalorix.h"
 #include "model/base/Objekty.h"
 #include "model/common/Budova.h"
 #include "model/common/Usek.h"
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -276,6 +281,75 @@ TEST_F(InfoStavbaPageTest, TheTitlePopupMovesTheCompartmentAndItsRowsToAnotherBu
     QTest::mousePress(title, Qt::LeftButton, {}, QPoint(5, 5));
     QApplication::processEvents();
     EXPECT_FALSE(menu->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The remembered lists live in the database's settings: a window opened over an open database.
+class RememberedListsTest : public test::SettingsFixture
+{
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        dm.reset();
+        test::SettingsFixture::TearDown();
+    }
+    std::unique_ptr<Tdm> dm;
+    std::unique_ptr<T_MainVyp> window;
+};
+
+TEST_F(RememberedListsTest, TheLabelsPopupAddsAndRemovesNamesOfTheList)
+{
+    dm = std::make_unique<Tdm>();
+    const QString db = dir.filePath(u"Kalorix.db"_s);
+    ASSERT_TRUE(dm->CreateNewDatabase(db));
+    dm->OpenDatabase(db, 7);
+    ASSERT_NE(Dbini(), nullptr);
+    // Stored as the system's comma text: names with blanks or commas quoted.
+    Dbini()->WriteString(u"ComboBoxs"_s, u"Projektant"_s, ToCommaText({u"Ing. A"_s, u"Ing. B, Ph.D."_s}));
+    test::OpenDocumentWindow(window, test::CopyExampleDocument(dir, u"kancelare"_s));
+    window->show();
+    auto* combo = window->findChild<QComboBox*>(u"Projektant"_s);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    ASSERT_EQ(combo->count(), 2) << items.join(u'|').toStdString();
+    EXPECT_EQ(combo->itemText(1), u"Ing. B, Ph.D."_s);
+    const QString stored = window->Data().ReadString(QString::fromUtf16(cObjektSection), u"Projektant"_s, QString());
+    EXPECT_EQ(combo->currentText(), stored) << "the document's designer stays";
+
+    QLabel* label = nullptr;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->buddy() == combo)
+            label = l;
+    ASSERT_TRUE(label);
+    auto popup = [&] {
+        QTest::mouseClick(label, Qt::LeftButton);
+        auto* menu = window->findChild<QMenu*>(u"pmProjektant"_s);
+        EXPECT_TRUE(menu && QTest::qWaitFor([&] { return menu->isVisible(); }, 1000));
+        return menu;
+    };
+    combo->setCurrentText(u"Ing. C"_s);
+    QMenu* menu = popup();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->actions()[0]->isEnabled());
+    EXPECT_FALSE(menu->actions()[1]->isEnabled());
+    menu->actions()[0]->trigger();
+    menu->hide();
+    EXPECT_EQ(FromCommaText(Dbini()->ReadString(u"ComboBoxs"_s, u"Projektant"_s, QString())),
+              (QStringList{u"Ing. A"_s, u"Ing. B, Ph.D."_s, u"Ing. C"_s}));
+
+    combo->setCurrentText(u"Ing. A"_s);
+    menu = popup();
+    EXPECT_FALSE(menu->actions()[0]->isEnabled()) << "already in the list";
+    menu->actions()[1]->trigger();
+    menu->hide();
+    EXPECT_EQ(FromCommaText(Dbini()->ReadString(u"ComboBoxs"_s, u"Projektant"_s, QString())),
+              (QStringList{u"Ing. B, Ph.D."_s, u"Ing. C"_s}));
+    EXPECT_EQ(combo->currentText(), u"Ing. A"_s) << "the text stays in the document";
 }
 
 } // namespace
