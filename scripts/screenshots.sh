@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and saves a picture of each window it reaches into OUTDIR (the main window
-# and its menus, the about box, the settings editor, every page of the settings dialog and the
+# and its menus, the document pages, the compartment editor's pages and its room, the about box,
+# the settings editor, every page of the settings dialog and the
 # new-file wizard), started under a virtual X server with an example document and a fresh home
 # folder.
 set -euo pipefail

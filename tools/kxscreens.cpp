@@ -9,6 +9,7 @@
 #include "core/settings/IniMain.h"
 #include "core/settings/SettingsStartup.h"
 #include "core/ui/EditConfig.h"
+#include "core/ui/JustListBox.h"
 #include "model/ui/ImportDialog.h"
 #include "report/ui/ObnovaZHistorie.h"
 #include "shell/Startup.h"
@@ -20,6 +21,7 @@
 #include "shell/ui/SpellDialog.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/RenamePU.h"
+#include "workspace/ui/Vypocet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -218,6 +220,23 @@ int main(int argc, char** argv)
                 d->done(QDialog::Rejected);
             });
             doc->HromadnePrejmenovatPU();
+            // The compartment editor's pages, the first compartment selected, and its room.
+            doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgUseky);
+            if (auto* lbUseky = doc->findChild<QListWidget*>(u"lbUseky"_s); lbUseky && lbUseky->count() > 0)
+                lbUseky->setCurrentRow(0);
+            if (kx::T_Vypocet* editor = doc->Vypocet()) {
+                static const char16_t* const sub[] = {u"riziko", u"konstrukce", u"cesty", u"odstupy", u"zasah"};
+                for (int p = 0; p < editor->pcUseky->count() && p < 5; ++p) {
+                    editor->pcUseky->setCurrentIndex(p);
+                    ok &= Save(Screen(&main), out, u"dokument-editor-%1"_s.arg(QString::fromUtf16(sub[p])));
+                }
+                editor->pcUseky->setCurrentIndex(0);
+                if (QListWidget* rooms = editor->ListBoxOf(1); rooms && rooms->count() > 0) {
+                    rooms->setCurrentRow(0);
+                    doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgMistnosti);
+                    ok &= Save(Screen(&main), out, u"dokument-editor-mistnost"_s);
+                }
+            }
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;

@@ -16,8 +16,12 @@ const QString cZadnyObjektKTisku =
 
 QList<tPol*> BudovyKTisku(const tDokument& doc)
 {
-    const QList<tPol*> budovy = doc.Budovy();
-    if (!doc.VicObjektu())
+    return BudovyKTisku(doc.Budovy(), doc.VicObjektu());
+}
+
+QList<tPol*> BudovyKTisku(const QList<tPol*>& budovy, bool several)
+{
+    if (!several)
         return budovy.isEmpty() ? QList<tPol*>{} : QList<tPol*>{budovy.front()};
     QList<tPol*> out;
     // The records are exactly this list: it is what the section counts and walks.

@@ -12,6 +12,8 @@ class tPol;
 // stands for the construction; with several objects every building not marked as a neighbouring
 // one ("SousedniObjekt"), each once. The section counts this list, never the whole one.
 QList<tPol*> BudovyKTisku(const tDokument& doc);
+// The same of a list of buildings; several: the construction has several objects.
+QList<tPol*> BudovyKTisku(const QList<tPol*>& budovy, bool several);
 
 // Said when a construction of several objects has no building to print.
 extern const QString cZadnyObjektKTisku;

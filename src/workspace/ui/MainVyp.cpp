@@ -20,6 +20,7 @@
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
+#include "workspace/report/ReportSource.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
@@ -28,6 +29,7 @@
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/editor/Vypocet02.h"
+#include "workspace/ui/editor/EditorPieces.h"
 #include "workspace/ui/editor/Vypocet04.h"
 
 #include <QAction>
@@ -184,16 +186,7 @@ public:
             return;
         fFilling = true;
         auto done = qScopeGuard([this] { fFilling = false; });
-        const QList<tPolItem>& items = List->Items();
-        bool same = fBox->count() == items.size();
-        for (int i = 0; same && i < items.size(); ++i)
-            same = fBox->item(i)->text() == items[i].text && fBox->ItemObject(i) == items[i].object;
-        if (!same) {
-            fBox->clear();
-            for (const tPolItem& item : items)
-                fBox->AddItem(item.text, item.object);
-        }
-        fBox->setCurrentRow(List->rIndex());
+        ShowItems(*fBox, List->Items(), List->rIndex());
     }
     void Click() override { fClick(); }
     void AfterDelete() override {}
@@ -517,7 +510,10 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     fLbMistnosti->setObjectName(u"lbMistnosti"_s);
     fLbMistnosti->setProperty("tag", 1);
     fLbMistnosti->NewItemName = u"%d. místnost"_s;
-    fSpMistnosti = ListPage(page, fLbMistnosti, NotePage(u"pnMistnost"_s, u"Zde bude zadání vybrané místnosti."_s));
+    fParentM = new QStackedWidget;
+    fParentM->setObjectName(u"pnMistnostHost"_s);
+    fParentM->addWidget(NotePage(u"pnMistnostNone"_s, u"Vyberte místnost."_s));
+    fSpMistnosti = ListPage(page, fLbMistnosti, fParentM);
     return page;
 }
 
@@ -677,7 +673,6 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
         });
         Hint(HintVytvarimModul(code));
         T_Vypocet* made = family == 4 ? static_cast<T_Vypocet*>(new T_Vypocet04(this)) : new T_Vypocet02(this);
-        fEditory->addWidget(made);
         editor = made;
         made->Create();
     }
@@ -779,8 +774,8 @@ void T_MainVyp::ZmenaNormyMistnosti(int code, const QList<tPolItem>& rooms)
 
 void T_MainVyp::ShowEditor(T_Vypocet* editor)
 {
-    if (editor)
-        fEditory->setCurrentWidget(editor);
+    if (IEditorPage* page = editor ? editor->Page(u"pnZadani"_s) : nullptr)
+        page->Dock();
 }
 
 // --- Lists ---
@@ -833,6 +828,18 @@ bool T_MainVyp::ApendMistnost(tPol& room)
 QList<tPol*> T_MainVyp::Budovy() const
 {
     return fStavba->Budovy().List();
+}
+
+tReportData T_MainVyp::ReportData()
+{
+    tReportData d;
+    d.data = &Data();
+    d.useky = fUseky.get();
+    d.mistnosti = fMistnosti.get();
+    d.budovy = [this] { return Budovy(); };
+    d.tabulky = &fStavba->Tables();
+    d.fileName = FFileName;
+    return d;
 }
 
 tPol* T_MainVyp::rUsek(const QString& guid) const
@@ -1271,8 +1278,7 @@ void T_MainVyp::FormActivate()
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !fMistnosti)
         return;
-    const bool inEditor = (fVypocet02 && fVypocet02->isAncestorOf(focus)) ||
-                          (fVypocet04 && fVypocet04->isAncestorOf(focus));
+    const bool inEditor = (fVypocet02 && fVypocet02->Owns(focus)) || (fVypocet04 && fVypocet04->Owns(focus));
     if (!inEditor)
         return;
     EditOff();

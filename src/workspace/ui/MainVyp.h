@@ -30,6 +30,7 @@ class tBudova;
 class tDataFile;
 class tMainPages;
 class tStavbaPages;
+struct tReportData;
 
 // The window of one calculation document inside the main window's frame: its five main pages
 // with the tabs on the left, the compartment and room lists over the document's objects, the
@@ -66,6 +67,8 @@ public:
     tUseky* Useky() const { return fUseky.get(); }
     tMistnosti* Mistnosti() const { return fMistnosti.get(); }
     QList<tPol*> Budovy() const;
+    // What a report of this document reads; the report data source is made over it.
+    tReportData ReportData();
     // The object of a GUID; raise "Úsek "%s" nenalezen!" / "Místnost "%s" nenalezena!".
     tPol* rUsek(const QString& guid) const;
     tPol* rMistnost(const QString& guid) const;
@@ -125,6 +128,12 @@ public:
     void PCChangeON();
     void PCChangeOFF();
     bool inPCChange() const;
+    // The hosts the editors dock their containers into: the compartment's beside the list, the
+    // room's on the rooms page. Each host's first page is the placeholder shown without one.
+    QStackedWidget* ParentU() const noexcept { return fEditory; }
+    QStackedWidget* ParentM() const noexcept { return fParentM; }
+    // True while a protocol is printed.
+    bool inPrint = false;
     // The construction tables and the text store with their sub-pages.
     tStavbaPages& Stavba() const { return *fStavba; }
     int fMainIndex = 0;
@@ -229,6 +238,7 @@ private:
     QToolButton* fSbNorma = nullptr;
     QLabel* fLbUsek = nullptr;
     QStackedWidget* fEditory = nullptr;
+    QStackedWidget* fParentM = nullptr;
     QMenu* fMnNorma = nullptr;
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;

@@ -1,21 +1,47 @@
 #include "workspace/ui/Vypocet.h"
 
+#include "core/app/Exceptions.h"
 #include "core/app/MsgBoxAnswers.h"
+#include "core/datafile/DataFile.h"
+#include "core/text/EditNValue.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/ControlBinding.h"
+#include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/WindowUpdateLock.h"
+#include "model/base/ModelContext.h"
 #include "model/base/Objekty.h"
+#include "model/base/PrintObj.h"
+#include "model/common/Mistnost.h"
+#include "model/common/Usek.h"
+#include "model/common/Varianta.h"
+#include "workspace/document/Desktop.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/editor/EditorLists.h"
+#include "workspace/ui/editor/EditorPieces.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/UsekPage.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,12 +58,82 @@ QWidget* AddPage(QTabWidget* pages, const QString& name, const QString& caption)
     return page;
 }
 
+// The pages of pcUseky in their fixed order.
+const char16_t* const kStranky[] = {u"tsUsek", u"tsKonstrukce", u"tsCesty", u"tsOdstupy", u"tsHasicaky", u"tsOdvetrani"};
+
+// The stored sizes of the editor: the panel and whether its height (else its width) is kept.
+struct tRozmer
+{
+    const char16_t* name;
+    bool height;
+};
+const tRozmer kRozmery[] = {
+    {u"pnCesty", true},           {u"pnOdstupy", true},         {u"pnUsekyCesty", false},
+    {u"pnVariantyCesty", false},  {u"pnVariantyOdstupu", false}, {u"pnVarOdvetrani", false},
+    {u"pnOdvetrani", true},
+};
+
+int Extent(const QWidget* w, bool height)
+{
+    if (auto* split = qobject_cast<const QSplitter*>(w->parentWidget())) {
+        const int at = split->indexOf(const_cast<QWidget*>(w));
+        const int size = split->sizes().value(at);
+        if (size > 0)
+            return size;
+    }
+    return height ? w->height() : w->width();
+}
+
+void SetExtent(QWidget* w, bool height, int value)
+{
+    if (value <= 0)
+        return;
+    if (auto* split = qobject_cast<QSplitter*>(w->parentWidget())) {
+        QList<int> sizes = split->sizes();
+        const int at = split->indexOf(w);
+        if (at >= 0 && at < sizes.size() && sizes.size() > 1) {
+            // The neighbour takes the difference, so the splitter keeps its size.
+            const int other = at + 1 < sizes.size() ? at + 1 : at - 1;
+            sizes[other] = std::max(1, sizes[other] + sizes[at] - value);
+            sizes[at] = value;
+            split->setSizes(sizes);
+        }
+        return;
+    }
+    if (height)
+        w->resize(w->width(), value);
+    else
+        w->resize(value, w->height());
+}
+
+// A rich-text editor that sits at the top of its panel (dynamic property "alignTop").
+QList<QTextEdit*> TopEditors(const QWidget* root)
+{
+    QList<QTextEdit*> list;
+    for (QTextEdit* e : root->findChildren<QTextEdit*>())
+        if (e->acceptRichText() && e->property("alignTop").toBool() && !e->objectName().isEmpty())
+            list.append(e);
+    return list;
+}
+
+void Prepocitej(tPol& object)
+{
+    try {
+        object.Vypocet();
+    } catch (const ECalcError& e) {
+        object.SetErrorStr(e.message());
+    }
+}
+
 } // namespace
 
-T_Vypocet::T_Vypocet(T_MainVyp* owner, int family) : QWidget(owner), fOwner(owner), fRodina(family), fNorma(family)
+T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
+    : QWidget(owner), fOwner(owner), fOkno(owner), fRodina(family), fNorma(family)
 {
     setObjectName(family == 4 ? u"Vypocet04"_s : u"Vypocet02"_s);
     setWindowTitle(family == 4 ? u"Výpočet 04"_s : u"Výpočet 02"_s);
+    // The form is never shown: its containers are docked into the window.
+    setVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
@@ -61,8 +157,6 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family) : QWidget(owner), fOwner(owne
     tsOdstupy = AddPage(pcUseky, u"tsOdstupy"_s, u"Odstupy"_s);
     tsHasicaky = AddPage(pcUseky, u"tsHasicaky"_s, u"Protipožární zásah"_s);
     tsOdvetrani = AddPage(pcUseky, u"tsOdvetrani"_s, u"Odvětrání"_s);
-    // Venting objects of older documents still bind and print; new input has no place.
-    pcUseky->setTabVisible(pcUseky->indexOf(tsOdvetrani), false);
 
     tsMistnosti = AddPage(MainPc, u"tsMistnosti"_s, u"Místnosti"_s);
     pnMistnost = new QWidget(tsMistnosti);
@@ -81,13 +175,75 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family) : QWidget(owner), fOwner(owne
     new QVBoxLayout(sxMistnostBody);
     sxMistnost->setWidget(sxMistnostBody);
 
-    fUsekPage = new tUsekPage(this, tsUsek);
-    tsUsek->layout()->addWidget(fUsekPage);
+    // The fire-risk page: the family's inputs beside the compartment's rooms.
+    auto* risk = new QWidget(tsUsek);
+    auto* riskLayout = new QHBoxLayout(risk);
+    riskLayout->setContentsMargins(0, 0, 0, 0);
+    tsUsek->layout()->addWidget(risk);
+    fUsekPage = new tUsekPage(this, risk);
+    riskLayout->addWidget(fUsekPage, 1);
+    riskLayout->addWidget(MistnostiUsekuPanel(*this, risk));
     fMistnostPanel = new tMistnostPanel(this, sxMistnostBody);
     sxMistnostBody->layout()->addWidget(fMistnostPanel);
+
+    // The containers docked into the window go with its hosts, which may be freed before the
+    // editor is.
+    fHlidani[0] = connect(pnZadani, &QObject::destroyed, this, [this] { pnZadani = nullptr; });
+    fHlidani[1] = connect(sxMistnost, &QObject::destroyed, this, [this] { sxMistnost = nullptr; });
+
+    CreatePages();
+    CreateLists();
+    connect(pcUseky, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!pnZadani)
+            return;
+        // The editor is active while the focus is in it or, having been there, still in the
+        // window: it comes in from elsewhere (the window activated) or leaves the window.
+        auto inWindow = [this](const QWidget* w) { return w && (w == fOkno || fOkno->isAncestorOf(w)); };
+        if (Owns(now) && !fActive) {
+            if (inWindow(old))
+                fActive = true;
+            else
+                FormActivate();
+        } else if (fActive && !inWindow(now)) {
+            // Stored once the focus has settled: a window being freed takes its editor along
+            // before then, and nothing is written into a document going away.
+            fActive = false;
+            QTimer::singleShot(0, this, [this] { FormDeactivate(); });
+        }
+    });
 }
 
-T_Vypocet::~T_Vypocet() = default;
+T_Vypocet::~T_Vypocet()
+{
+    // The form's own end frees what it still holds: nothing of it may be asked meanwhile.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (const QMetaObject::Connection& c : fHlidani)
+        disconnect(c);
+}
+
+void T_Vypocet::CreatePages()
+{
+    VytvorStrankuCest(*this, tsCesty);
+    VytvorStrankuOdstupu(*this, tsOdstupy);
+    VytvorStrankuVetrani(*this, tsOdvetrani);
+}
+
+void T_Vypocet::CreateLists()
+{
+    for (int n = 1; n <= 10; ++n) {
+        TJustListBox* box = ListBoxOf(n);
+        if (!box)
+            continue;
+        fLists[n] = std::make_unique<tEditorListBox>(*this, box, n);
+        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+        box->OnAfterChange = [this, n](QObject*) { RenameDone(n); };
+        fMenus[n] = findChild<QMenu*>(QString::fromUtf16(SeznamDef(n).menu));
+        if (fMenus[n])
+            connect(fMenus[n], &QMenu::aboutToShow, this, [this, n] { PopupSeznam(n); });
+    }
+}
 
 void T_Vypocet::Create()
 {
@@ -95,9 +251,221 @@ void T_Vypocet::Create()
         return;
     fCreated = true;
     CreateFamily();
+    // The change group shows for ČSN 73 0834 only; a family that has not built it yet gets an
+    // empty one, so that the rule has its panel.
+    if (!Control(u"pn34"_s)) {
+        auto* pn34 = new QWidget(fUsekPage);
+        pn34->setObjectName(u"pn34"_s);
+        fUsekPage->layout()->addWidget(pn34);
+    }
+    FormCreate();
     AssignImplic(Data(), this);
     SetNorma(fNorma);
 }
+
+void T_Vypocet::FormCreate()
+{
+    const int odvetrani = pcUseky->indexOf(tsOdvetrani);
+    if (pcUseky->currentIndex() == odvetrani)
+        pcUseky->setCurrentIndex(0);
+    // Venting objects of older documents still bind and print; new input has no place.
+    pcUseky->setTabVisible(odvetrani, false);
+    for (int i = 0; i < int(std::size(kStranky)); ++i)
+        if (pcUseky->widget(i) == nullptr || pcUseky->widget(i)->objectName() != QString::fromUtf16(kStranky[i]))
+            KX_THROW(Exception, Format(u"Assertion failed: pořadí stránek editoru (%d) (Vypocet)", {i}));
+    if (auto* ext = ControlAs<QTabWidget>(u"pcCestyExt"_s))
+        for (int i = 0; i < ext->count(); ++i)
+            if (ext->tabText(i) == u"Pavlače"_s)
+                ext->setCurrentIndex(i);
+    SetGlobalFloatFormat(u"n"_s);
+    if (QWidget* pn34 = Control(u"pn34"_s)) {
+        const int nevim = Control(u"pnNevim"_s) ? Control(u"pnNevim"_s)->height() : 0;
+        const int osob = Control(u"pnOsob"_s) ? Control(u"pnOsob"_s)->height() : 0;
+        OsobyOn = pn34->height() - nevim;
+        PuvodOn = pn34->height() - osob;
+        AllOff = pn34->height() - nevim - osob;
+    }
+    RizikoHeight = fUsekPage->Panel3()->height();
+    for (const QString& name : {u"pnVysledekOdstupu"_s, u"pnVysledkuCesty"_s})
+        if (QWidget* panel = Control(name)) {
+            QFont f = panel->font();
+            f.setBold(true);
+            panel->setFont(f);
+            ShowResult(qobject_cast<QLabel*>(panel), nullptr);
+        }
+    AssignFlat(this);
+    fPrintLists[u"PrintUsek"_s] = CreatePrintUsek(nullptr);
+    fPrintLists[u"PrintMistnost"_s] = CreatePrintMistnost(nullptr);
+    fPrintLists[u"PrintUsekCesty"_s] = CreatePrintUsekCesty(nullptr);
+    fPrintLists[u"PrintCesta"_s] = CreatePrintCesta(nullptr);
+    fPrintLists[u"PrintVarCesty"_s] = CreatePrintVarCesty(nullptr);
+    fPrintLists[u"PrintVarOdstupu"_s] = CreatePrintVarOdstupu(nullptr);
+    fPrintLists[u"PrintOdstup"_s] = CreatePrintOdstup(nullptr);
+    fPrintLists[u"PrintVarVetrani"_s] = CreatePrintVarVetrani(nullptr);
+    fPrintLists[u"PrintVetrani"_s] = CreatePrintVetrani(nullptr);
+    fPrintLists[u"PrintPlochaKu"_s] = CreatePrintPlochaKU(nullptr);
+    LoadPages();
+}
+
+// --- Pages and sizes ---
+
+QList<QTabWidget*> T_Vypocet::PageControls() const
+{
+    QList<QTabWidget*> list;
+    for (const QWidget* root : Roots())
+        for (QTabWidget* pc : root->findChildren<QTabWidget*>())
+            if (pc != MainPc && !pc->objectName().isEmpty() && !list.contains(pc))
+                list.append(pc);
+    return list;
+}
+
+void T_Vypocet::LoadPages()
+{
+    EditOff();
+    auto on = qScopeGuard([this] { EditOn(); });
+    for (QTabWidget* pc : PageControls()) {
+        // The distance variant's page follows its type, never a stored index.
+        if (pc->objectName() == u"pcOdstupy"_s)
+            continue;
+        const int index = LoadPC(Data(), pc->objectName());
+        if (index >= 0 && index < pc->count() && pc->isTabVisible(index))
+            pc->setCurrentIndex(index);
+    }
+}
+
+QList<QPair<QString, int>> T_Vypocet::StoredPages() const
+{
+    QList<QPair<QString, int>> pages;
+    for (QTabWidget* pc : PageControls())
+        pages.append({pc->objectName(), pc->currentIndex()});
+    return pages;
+}
+
+QString T_Vypocet::DesktopKey(const QString& control) const
+{
+    QString cls = QString::fromLatin1(metaObject()->className());
+    cls = cls.mid(cls.lastIndexOf(u':') + 1);
+    return cls + u'.' + control;
+}
+
+QList<QPair<QString, int>> T_Vypocet::DesktopSizes() const
+{
+    QList<QPair<QString, int>> sizes;
+    for (const tRozmer& r : kRozmery)
+        if (QWidget* w = Control(QString::fromUtf16(r.name)))
+            sizes.append({DesktopKey(w->objectName()), Extent(w, r.height)});
+    for (const QWidget* root : Roots())
+        for (QTextEdit* e : TopEditors(root))
+            sizes.append({DesktopKey(e->objectName()), e->height()});
+    return sizes;
+}
+
+void T_Vypocet::LoadWriteDesktop(bool load)
+{
+    const QString desktop = QString::fromUtf16(cDesktopSection);
+    tDataFile& data = Data();
+    if (!load) {
+        for (const auto& [key, size] : DesktopSizes())
+            data.WriteInteger(desktop, key, size);
+        return;
+    }
+    for (const tRozmer& r : kRozmery)
+        if (QWidget* w = Control(QString::fromUtf16(r.name)))
+            SetExtent(w, r.height, data.ReadInteger(desktop, DesktopKey(w->objectName()), Extent(w, r.height)));
+    for (const QWidget* root : Roots())
+        for (QTextEdit* e : TopEditors(root)) {
+            const int h = data.ReadInteger(desktop, DesktopKey(e->objectName()), e->height());
+            if (h > 0)
+                e->setFixedHeight(h);
+        }
+}
+
+bool T_Vypocet::StoredDiffers() const
+{
+    tDataFile& data = Data();
+    const QString desktop = QString::fromUtf16(cDesktopSection);
+    for (const auto& [key, size] : DesktopSizes())
+        if (data.ReadInteger(desktop, key, -1) != size)
+            return true;
+    for (const auto& [name, index] : StoredPages())
+        if (data.ReadInteger(desktop, name, -1) != index)
+            return true;
+    return false;
+}
+
+void T_Vypocet::FormActivate()
+{
+    fActive = true;
+    LoadPages();
+    LoadWriteDesktop(true);
+}
+
+void T_Vypocet::FormDeactivate()
+{
+    fActive = false;
+    StoreDesktop();
+}
+
+void T_Vypocet::FormClose()
+{
+    StoreDesktop();
+}
+
+void T_Vypocet::StoreDesktop()
+{
+    // Nothing is written when nothing moved: a write stops the background calculation first.
+    if (!StoredDiffers())
+        return;
+    Owner().Calculation().StopVypocet();
+    SavePC(Data(), StoredPages());
+    LoadWriteDesktop(false);
+    if (inEdit())
+        Owner().Calculation().RunVypocet();
+}
+
+void T_Vypocet::PageChanged(int index)
+{
+    MyLockWindowUpdate(&Owner());
+    auto unlock = qScopeGuard([] { MyLockWindowUpdate(nullptr); });
+    if (!inEdit()) {
+        UpdatePage(index);
+        return;
+    }
+    VypocetStranky(index);
+    EditOff();
+    const bool zmena = Owner().Modified();
+    auto restore = qScopeGuard([this, zmena] {
+        // A page change never marks the document changed, nor clears a mark.
+        if (Owner().Modified() != zmena)
+            Owner().wZmena(zmena);
+        EditOn();
+    });
+    UpdatePage(index);
+}
+
+void T_Vypocet::ResizeEditors(double ratio)
+{
+    if (ratio == 0 || ratio == 1)
+        return;
+    MyLockWindowUpdate(this);
+    auto unlock = qScopeGuard([] { MyLockWindowUpdate(nullptr); });
+    for (const QWidget* root : Roots())
+        for (QTextEdit* e : TopEditors(root))
+            e->setFixedHeight(static_cast<int>(std::lround(e->height() / ratio)));
+}
+
+bool T_Vypocet::RunForm(QDialog& form, tPol& object)
+{
+    const QString section = object.Section();
+    WorkControls(Data(), false, &form, section);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    Owner().Calculation().StopVypocet();
+    WorkControls(Data(), true, &form, section);
+    return true;
+}
+
+// --- Standards and new objects ---
 
 void T_Vypocet::wNorma(int code)
 {
@@ -108,6 +476,10 @@ void T_Vypocet::wNorma(int code)
 void T_Vypocet::SetNorma(int code)
 {
     fNorma = code;
+    if (inPrint())
+        return;
+    if (QWidget* pn34 = Control(u"pn34"_s))
+        pn34->setVisible(code == nCSN730834_02 || code == nCSN730834_04);
 }
 
 std::unique_ptr<tPol> T_Vypocet::CreateUsek(const QString& name)
@@ -120,17 +492,146 @@ std::unique_ptr<tPol> T_Vypocet::CreateMistnost(const QString& name)
     return NovyObjekt(this, fNorma, false, name, &fOwner->Data());
 }
 
-void T_Vypocet::UpdatePage(int) {}
+void T_Vypocet::UpdatePage(int index)
+{
+    fActualPage = index < 0 ? pcUseky->currentIndex() : index;
+}
+
+namespace {
+
+// Whether the document holds the object of that name already (the lists make objects for every
+// stored member through the same factories): it keeps its own values then. Asked before the
+// object is made, as making it writes into its section.
+bool JeUlozen(tDataFile& data, const char16_t* kind, const QString& name)
+{
+    const QString section = QString::fromUtf16(kind) + u'\\' + name + u'\\';
+    return data.SectionExists(section) && !data.FindSection(section).IsEmpty();
+}
+
+} // namespace
 
 std::unique_ptr<tPol> T_Vypocet::NewUsek(const QString& name)
 {
-    return CreateUsek(name);
+    const bool stored = JeUlozen(Data(), idUsek, name);
+    std::unique_ptr<tPol> p = CreateUsek(name);
+    p->Norma = fNorma;
+    // A new object takes the values the editor shows.
+    if (!stored)
+        p->Work(true);
+    return p;
 }
 
 std::unique_ptr<tPol> T_Vypocet::NewMistnost(const QString& name)
 {
-    return CreateMistnost(name);
+    const bool stored = JeUlozen(Data(), idMistnost, name);
+    std::unique_ptr<tPol> p = CreateMistnost(name);
+    p->Norma = fNorma;
+    if (!stored)
+        p->Work(true);
+    return p;
 }
+
+// --- Calculations of the pages ---
+
+
+void T_Vypocet::MimoVypocet(const std::function<void()>& work)
+{
+    // Nothing is calculated while an older document is converted.
+    if (ModelContext(Data()).PrevodVerze)
+        return;
+    // The document is written here: the background calculation may not be reading it.
+    Owner().Calculation().StopVypocet();
+    work();
+    if (inEdit())
+        Owner().Calculation().RunVypocet();
+}
+
+void T_Vypocet::VypocetMistnosti()
+{
+    MimoVypocet([this] {
+        if (tPol* room = Mistnost())
+            room->Write();
+    });
+}
+
+void T_Vypocet::VypocetUseku()
+{
+    MimoVypocet([this] {
+        if (tPol* usek = Usek())
+            usek->Write();
+    });
+}
+
+void T_Vypocet::VypocetCesty()
+{
+    MimoVypocet([this] {
+        tSeznam* cesty = SeznamNebo(4);
+        tPol* cesta = cesty ? cesty->AktPol() : nullptr;
+        if (cesta)
+            if (tSeznam* varianty = SeznamNebo(3); varianty && varianty->AktPol())
+                varianty->AktPol()->Write();
+        ShowResult(ControlAs<QLabel>(u"pnVysledkuCesty"_s), cesta);
+    });
+}
+
+void T_Vypocet::VypocetOdstupu()
+{
+    MimoVypocet([this] {
+        tSeznam* odstupy = SeznamNebo(7);
+        ShowResult(ControlAs<QLabel>(u"pnVysledekOdstupu"_s), odstupy ? odstupy->AktPol() : nullptr);
+    });
+}
+
+void T_Vypocet::VypocetVetrani()
+{
+    if (tSeznam* vetrani = SeznamNebo(9))
+        MimoVypocet([this, vetrani] { ShowResult(ControlAs<QLabel>(u"pnVysledekVetrani"_s), vetrani->AktPol()); });
+}
+
+void T_Vypocet::ShowResult(QLabel* panel, tPol* object)
+{
+    if (!panel)
+        return;
+    bool ok = true;
+    QString text;
+    if (object) {
+        object->Write();
+        try {
+            Prepocitej(*object);
+        } catch (const Exception& e) {
+            object->SetErrorStr(e.message());
+        }
+        ok = object->OkVypocet();
+        text = u"  "_s + object->GetResult();
+    }
+    panel->setProperty("ok", ok);
+    panel->setStyleSheet(ok ? u"background-color: teal; color: white;"_s : u"background-color: red; color: white;"_s);
+    panel->setText(text);
+}
+
+// --- Print lists ---
+
+namespace {
+
+std::unique_ptr<tPrintObjects> Seznam0(std::unique_ptr<tPrintObjects> list)
+{
+    return list ? std::move(list) : std::make_unique<tPrintObjects>();
+}
+
+} // namespace
+
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintUsek(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintMistnost(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintUsekCesty(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintCesta(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarCesty(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarOdstupu(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintOdstup(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarVetrani(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVetrani(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintPlochaKU(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
+
+// --- Services of the window ---
 
 tDataFile& T_Vypocet::Data() const
 {
@@ -152,6 +653,11 @@ bool T_Vypocet::inEdit() const
     return fOwner->EditActive();
 }
 
+bool T_Vypocet::inPrint() const
+{
+    return fOwner->inPrint;
+}
+
 void T_Vypocet::EditOn()
 {
     fOwner->EditOn();
@@ -167,6 +673,101 @@ void T_Vypocet::wZmena(bool changed)
     // Loading fires the click handlers too; only user changes count.
     if (inEdit())
         fOwner->wZmena(changed);
+}
+
+QStackedWidget* T_Vypocet::ParentU() const
+{
+    return fOwner->ParentU();
+}
+
+QStackedWidget* T_Vypocet::ParentM() const
+{
+    return fOwner->ParentM();
+}
+
+QList<const QWidget*> T_Vypocet::Roots() const
+{
+    // The form and the two containers, wherever they are docked now.
+    QList<const QWidget*> roots{this};
+    for (const QWidget* w : {static_cast<const QWidget*>(pnZadani), static_cast<const QWidget*>(sxMistnost)})
+        if (w && !isAncestorOf(w))
+            roots.append(w);
+    return roots;
+}
+
+QWidget* T_Vypocet::Control(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (const QWidget* root : Roots()) {
+        if (root->objectName() == name)
+            return const_cast<QWidget*>(root);
+        if (auto* w = root->findChild<QWidget*>(name))
+            return w;
+    }
+    return nullptr;
+}
+
+bool T_Vypocet::Owns(const QWidget* widget) const
+{
+    if (!widget)
+        return false;
+    for (const QWidget* root : Roots())
+        if (root == widget || root->isAncestorOf(widget))
+            return true;
+    return false;
+}
+
+// --- IVypocet ---
+
+IEditorPage* T_Vypocet::Page(const QString& name)
+{
+    if (auto it = fPages.find(name); it != fPages.end())
+        return it->second.get();
+    QWidget* part = Control(name);
+    if (!part)
+        return nullptr;
+    tEditorPage::tHost host;
+    if (part == pnZadani)
+        host = [this] { return ParentU(); };
+    else if (part == sxMistnost)
+        host = [this] { return ParentM(); };
+    auto& page = fPages[name];
+    page = std::make_unique<tEditorPage>(part, std::move(host));
+    return page.get();
+}
+
+IEditorPanel* T_Vypocet::Panel(const QString& name)
+{
+    if (auto it = fPanels.find(name); it != fPanels.end())
+        return it->second.get();
+    QWidget* container = Control(name);
+    if (!container)
+        return nullptr;
+    auto& panel = fPanels[name];
+    panel = std::make_unique<tEditorPanel>(container);
+    // The compartment's variant lists are read again after its inputs: their boxes start empty.
+    if (container == pnZadani)
+        panel->BeforeRead = [this] {
+            ClearCesty();
+            ClearOdstupy();
+            ClearVetrani();
+        };
+    return panel.get();
+}
+
+IListBoxView* T_Vypocet::ListBox(const QString& name)
+{
+    for (const auto& view : fLists)
+        if (view && view->Box() && view->Box()->objectName() == name)
+            return view.get();
+    return nullptr;
+}
+
+const tPrintObjects* T_Vypocet::PrintList(const QString& name)
+{
+    auto it = fPrintLists.find(name);
+    return it == fPrintLists.end() ? nullptr : it->second.get();
 }
 
 IVypocet* T_Vypocet::Soused()
@@ -194,6 +795,11 @@ QList<tPol*> T_Vypocet::Budovy()
     return fOwner->Budovy();
 }
 
+bool T_Vypocet::CopyMistnosti()
+{
+    return fOwner->CopyMistnosti();
+}
+
 void T_Vypocet::Modified()
 {
     fOwner->wZmena(true);
@@ -202,11 +808,6 @@ void T_Vypocet::Modified()
 void T_Vypocet::ShowError(const QString& text, const QString& caption)
 {
     MsgBox(caption, text, DefMsgButton, mbOK, mbxError);
-}
-
-bool T_Vypocet::CopyMistnosti()
-{
-    return fOwner->CopyMistnosti();
 }
 
 bool T_Vypocet::VicObjektu()

@@ -2,26 +2,44 @@
 
 #include "model/base/Vypocet.h"
 
+#include <QPair>
+#include <QStringList>
 #include <QWidget>
 
+#include <array>
+#include <functional>
+#include <map>
 #include <memory>
 
+class QDialog;
+class QLabel;
+class QMenu;
 class QScrollArea;
+class QStackedWidget;
 class QTabWidget;
+class QToolButton;
 
 namespace kx {
 
 class T_MainVyp;
+class TJustListBox;
 class tDataFile;
+class tEditorListBox;
+class tEditorPage;
+class tEditorPanel;
 class tMistnostPanel;
 class tPol;
+class tPrintObjects;
+class tSeznam;
 class tUsekPage;
 
 // The compartment and room editor of one family of standards inside its calculation window. Its
 // input controls are the document's key vocabulary: every named control inside a container stores
 // its value in the section of the object current for that container, under its own name. The
 // window makes one editor per family on first need and calls Create() once it is made, so that
-// the family's own controls exist before the defaults are recorded.
+// the family's own controls exist before the defaults are recorded. The editor itself is never
+// shown: the compartment's container docks into the window's compartment host and the room's
+// into its room host.
 class T_Vypocet : public QWidget, public IVypocet
 {
     Q_OBJECT
@@ -51,9 +69,26 @@ public:
     tPol* Usek() const;
     tPol* Mistnost() const;
     bool inEdit() const;
+    bool inPrint() const;
     void EditOn();
     void EditOff();
     void wZmena(bool changed);
+    // The window's hosts of the compartment container and of the room container.
+    QStackedWidget* ParentU() const;
+    QStackedWidget* ParentM() const;
+    // The page index last recorded by UpdatePage.
+    int ActualPage() const noexcept { return fActualPage; }
+
+    // A named control of the editor, wherever its container is docked now; null when none.
+    QWidget* Control(const QString& name) const;
+    template <typename T>
+    T* ControlAs(const QString& name) const
+    {
+        return dynamic_cast<T*>(Control(name));
+    }
+    // Whether the widget belongs to this editor (also inside a docked container).
+    bool Owns(const QWidget* widget) const;
+    QList<const QWidget*> Roots() const;
 
     // --- The containers the model objects bind (their names are the binding's) ---
     QTabWidget* MainPc = nullptr;
@@ -76,16 +111,19 @@ public:
     tMistnostPanel* MistnostPanel() const noexcept { return fMistnostPanel; }
 
     // --- IVypocet ---
+    IEditorPage* Page(const QString& name) override;
+    IEditorPanel* Panel(const QString& name) override;
+    IListBoxView* ListBox(const QString& name) override;
+    const tPrintObjects* PrintList(const QString& name) override;
     IVypocet* Soused() override;
     IListOwner* ListOwner() override;
     tMistnosti* Mistnosti() override;
     tUseky* Useky() override;
     QList<tPol*> Budovy() override;
+    bool CopyMistnosti() override;
     void Modified() override;
     void ShowError(const QString& text, const QString& caption) override;
     void ProcessMessages() override;
-    // A copied compartment takes its rooms along unless the window copies it without them.
-    bool CopyMistnosti() override;
     // Whether the construction has several buildings (compartment names then name theirs).
     bool VicObjektu() override;
 
@@ -95,20 +133,136 @@ public:
     virtual std::unique_ptr<tPol> CreateMistnost(const QString& name);
     // Records the page index as the window's current editor page (-1: the current one).
     virtual void UpdatePage(int index);
+    // The calculations of the pages: the room and the compartment go to the background
+    // calculation, a route, a distance and a smoke compartment are calculated at once.
+    virtual void VypocetMistnosti();
+    virtual void VypocetUseku();
+    virtual void VypocetOtvoru() {}
+    virtual void VypocetCesty();
+    virtual void VypocetOdstupu();
+    virtual void VypocetVetrani();
+    virtual void TiskUseku() {}
+    // The print objects of each object kind; a family adds its own to the list it is given (a
+    // new list when none is).
+    virtual std::unique_ptr<tPrintObjects> CreatePrintUsek(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintMistnost(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintUsekCesty(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintCesta(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintVarCesty(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintVarOdstupu(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintOdstup(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintVarVetrani(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintVetrani(std::unique_ptr<tPrintObjects> list);
+    virtual std::unique_ptr<tPrintObjects> CreatePrintPlochaKU(std::unique_ptr<tPrintObjects> list);
     // The building-wide inputs taken from the building section.
     virtual void UpdateDataZBudovy() {}
+
+    // Writes and calculates the object and shows its result on the panel: teal when correct, red
+    // otherwise; without an object an empty teal panel.
+    void ShowResult(QLabel* panel, tPol* object);
+
+    // Loads the object's values into the dialog's controls, shows it modally and, on OK, stores
+    // the controls into the object's section. Whether OK was chosen.
+    bool RunForm(QDialog& form, tPol& object);
+    // Divides the heights of the top-aligned rich-text editors by the ratio (neither 0 nor 1).
+    void ResizeEditors(double ratio);
+    // The sizes of the list panels and editors in "\Desktop\", keyed by the family editor's class.
+    void LoadWriteDesktop(bool load);
+    // The key of a stored size: the family editor's class name, ".", the control's name.
+    QString DesktopKey(const QString& control) const;
+    // The focus came into the editor, or left it: page indices and sizes are restored or stored.
+    void FormActivate();
+    void FormDeactivate();
+    void FormClose();
+
+    // --- The object lists (numbers 1 to 10) ---
+    // The model list of a number; "Neznámý seznam (%d)!" for another number, a silent abort when
+    // the list does not exist now.
+    tSeznam& Seznam(int number);
+    // The same, null when the list does not exist now (and for unknown numbers).
+    tSeznam* SeznamNebo(int number);
+    // The room of the selected item of the compartment's room list.
+    tPol* AktMistnost();
+    void ChangeSeznam(tSeznam& list);
+    void InitButtons();
+    void ClearCesty();
+    void ClearOdstupy();
+    void ClearVetrani();
+    TJustListBox* ListBoxOf(int number) const;
+    QMenu* MenuOf(int number) const;
+    // The handlers the lists share, by list number.
+    // A selection of the list; user: clicked in its box (else the model selected).
+    void SeznamClick(int number, bool user);
+    // The result of the page shown, calculated when a selection left it out of date.
+    void VypocetStranky(int index);
+    void AfterDelete(int number);
+    void NewItem(int number);
+    void DuplikujPol(int number);
+    void DeletePol(int number);
+    void RenamePol(int number);
+    void RenameDone(int number);
+    void PopupSeznam(int number);
+    // The compartment's rooms: candidates for the representative room drawn as the Part says.
+    void KresliMistnosti();
+    void PopupMistnosti();
+    void PouzitProCelyUsek();
+    void VyraditZUseku();
+    void SetriditMistnosti();
+    // "Nová místnost...": a new room of the document, appended to the compartment.
+    void NovaMistnost();
+    // "&Odstranit místnost...": the selected room erased from the document (the model asks).
+    void OdstranMistnost();
+    // Selects the room in the window's room list.
+    bool GoToMistnost(tPol* room);
+    // The list box that last had the focus.
+    int LastJLB = 0;
+
+    // Heights of the change group for its three states and of the fire-risk panel, at creation.
+    int OsobyOn = 0, PuvodOn = 0, AllOff = 0, RizikoHeight = 0;
+    // The rows chosen in the last table pick.
+    QStringList VyberTab;
 
 protected:
     // The family adds its controls here, before the defaults are recorded.
     virtual void CreateFamily() {}
 
 private:
+    void CreatePages();
+    void CreateLists();
+    void FormCreate();
+    void PageChanged(int index);
+    // Runs a write and calculation of the page on the main thread, the background calculation
+    // stopped meanwhile.
+    void MimoVypocet(const std::function<void()>& work);
+    // Every named page control of the editor (the docked containers included).
+    QList<QTabWidget*> PageControls() const;
+    QList<QPair<QString, int>> StoredPages() const;
+    void LoadPages();
+    // The stored sizes as "\Desktop\" keys with their current values.
+    QList<QPair<QString, int>> DesktopSizes() const;
+    bool StoredDiffers() const;
+    void StoreDesktop();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     T_MainVyp* fOwner;
+    // The window as a widget, for the focus watch (which runs also while the window is freed).
+    const QWidget* fOkno;
     int fRodina;
     int fNorma;
+    int fActualPage = 0;
     bool fCreated = false;
+    bool fActive = false;
+    // Pages whose result waits for them to be shown: 1 routes, 2 distances, 4 venting.
+    int fZastaraleVysledky = 0;
     tUsekPage* fUsekPage = nullptr;
     tMistnostPanel* fMistnostPanel = nullptr;
+    std::map<QString, std::unique_ptr<tEditorPanel>> fPanels;
+    std::map<QString, std::unique_ptr<tEditorPage>> fPages;
+    std::array<std::unique_ptr<tEditorListBox>, 11> fLists;
+    std::array<QMenu*, 11> fMenus{};
+    std::map<QString, std::unique_ptr<tPrintObjects>> fPrintLists;
+    // The watches on the docked containers' end.
+    std::array<QMetaObject::Connection, 2> fHlidani;
 };
 
 } // namespace kx

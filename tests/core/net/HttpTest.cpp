@@ -27,7 +27,8 @@ protected:
     {
         ASSERT_TRUE(fDir.isValid());
         fPreviousTimeout = DefaultHttpTimeout();
-        SetDefaultHttpTimeout(500ms);
+        // Long enough for a TLS handshake on a loaded machine; the silent-server tests set their own.
+        SetDefaultHttpTimeout(5000ms);
         SetLogFolder(fDir.filePath(u"logs"_s));
     }
     void TearDown() override
@@ -138,6 +139,7 @@ TEST_F(HttpTest, CredentialsNeverReachTheLogOrTheMessage)
 
 TEST_F(HttpTest, ServerThatNeverAnswersEndsAfterTheTimeout)
 {
+    SetDefaultHttpTimeout(500ms);
     fServer.setSilentRoute(u"/silent"_s);
     EXPECT_TRUE(GetURLString(fServer.url(u"/silent"_s)).isEmpty());
     EXPECT_FALSE(LastError().isEmpty());

@@ -11,8 +11,10 @@
 #include "model/csn0802/Usek02.h"
 #include "model/csn0804/Mistnost04.h"
 #include "model/csn0804/Usek04.h"
+#include "workspace/report/ReportSource.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 
 #include <QAction>
@@ -471,3 +473,18 @@ TEST_F(MainVypTest, ClosingWhileCalculatingAndRecalculatingAllCompartments)
 }
 
 } // namespace
+
+TEST_F(MainVypTest, AReportReadsTheWindowsDocumentListsAndTables)
+{
+    Open(Copy(u"kancelare"_s));
+    CalcReportSource source(window->ReportData(), {});
+    EXPECT_EQ(source.Data().tabulky, &window->Stavba().Tables());
+    auto root = source.OpenRoot();
+    root->Open();
+    EXPECT_EQ(root->GetVariable(u"SEZNAMUSEKU_RADEK"_s, QString()).asString, u"N4.01 – kanceláře a N4.02 – archiv"_s);
+    EXPECT_EQ(root->GetVariable(u"Soubor"_s, QString()).asString, u"kancelare"_s);
+    auto useky = source.OpenSection(u"U\tTypeS=1\r\nTypeKX=3\r\n"_s, root.get());
+    useky->Open();
+    EXPECT_EQ(useky->RecCount(), 2);
+    EXPECT_EQ(source.workUsek, window->Useky()->rPol(0));
+}
