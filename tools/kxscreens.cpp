@@ -22,6 +22,7 @@
 #include "shell/ui/Pripominka.h"
 #include "shell/ui/SpellDialog.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/RenamePU.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/VysledkyPage.h"
 
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -237,6 +239,29 @@ int main(int argc, char** argv)
                     pcBudova->setCurrentIndex(0);
                 }
             }
+            // The results page without automatic views: its show buttons.
+            kx::_Ini().WriteBool(u"Program"_s, u"AutoTisk"_s, false);
+            doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgStavba);
+            doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgVysledky);
+            ok &= Save(Screen(&main), out, u"dokument-vysledky-rucne"_s);
+            kx::_Ini().WriteBool(u"Program"_s, u"AutoTisk"_s, true);
+            // The bulk rename of the compartments with a format applied to all of them.
+            doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgUseky);
+            QTimer::singleShot(600, [&] {
+                auto* d = qobject_cast<kx::T_RenamePU*>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                d->move(60, 40);
+                d->findChild<QLineEdit*>(u"edPrefix"_s)->setText(u"N 1.{PU} *"_s);
+                auto* list = d->findChild<QListWidget*>(u"chklst"_s);
+                list->item(0)->setCheckState(Qt::Checked);
+                d->findChild<QPushButton*>(u"bt1"_s)->click();
+                QTest::qWait(200);
+                ok &= Save(Screen(d), out, u"hromadne-prejmenovani"_s);
+                // Closed without its question: nothing is applied.
+                d->done(QDialog::Rejected);
+            });
+            doc->HromadnePrejmenovatPU();
             // The compartment editor's pages, the first compartment selected, and its room.
             doc->pcMain()->setCurrentIndex(kx::T_MainVyp::pgUseky);
             if (auto* lbUseky = doc->findChild<QListWidget*>(u"lbUseky"_s); lbUseky && lbUseky->count() > 0)

@@ -160,6 +160,29 @@ bool tBudovyStavby::Move(int delta)
     return true;
 }
 
+void tBudovyStavby::UpdateBudovy(const tUseky& useky, bool several)
+{
+    for (const auto& b : fBudovy) {
+        b->fUseky.clear();
+        b->fMistnosti.clear();
+    }
+    if (fBudovy.empty())
+        return;
+    for (const tPolItem& item : useky.Items()) {
+        auto* usek = dynamic_cast<tUsek*>(item.object);
+        if (!usek)
+            continue;
+        tBudova* budova = fBudovy.front().get();
+        if (several)
+            for (const auto& b : fBudovy)
+                if (b.get() == usek->Budova())
+                    budova = b.get();
+        budova->fUseky.append(usek->Name);
+        for (const tPolItem& room : usek->MojeMistnosti())
+            budova->fMistnosti.append(room.object ? room.object->Name : room.text);
+    }
+}
+
 void tBudovyStavby::PresunDoBudovy(tUseky& useky, const QString& oldGuid, const QString& newGuid)
 {
     for (const tPolItem& item : useky.Items())

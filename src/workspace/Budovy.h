@@ -54,6 +54,9 @@ public:
     bool Remove(int index, tUseky* useky);
     // Moves the current building one place up (-1) or down (+1), keeping it current; false at an end.
     bool Move(int delta);
+    // Each building's lists of its compartments and their rooms (names, in list order): with
+    // several buildings every compartment under its own building, otherwise all under the first.
+    void UpdateBudovy(const tUseky& useky, bool several);
     // Every compartment of the old building gets the new one.
     static void PresunDoBudovy(tUseky& useky, const QString& oldGuid, const QString& newGuid);
 

@@ -266,6 +266,22 @@ void tKonstrukceTables::DeleteData(const QString& guid)
     }
 }
 
+void tKonstrukceTables::SetObjekt(const QString& guid, const QString& budova)
+{
+    for (MemTable* t : {&tbKonstrukce, &tbUzavery}) {
+        const MemTable::SavedState state = t->saveState();
+        const auto restore = qScopeGuard([&] { t->restoreState(state); });
+        t->setFilter(PUFilter(guid));
+        t->setFiltered(true);
+        for (int row = 0; row < t->recordCount(); ++row) {
+            t->setRecNo(row);
+            t->edit();
+            t->setValue(u"Objekt", budova);
+            t->post();
+        }
+    }
+}
+
 void tKonstrukceTables::UpdateIndexyPU(MemTable& table)
 {
     const QList<SortKey> keys = table.sortKeys();
@@ -304,25 +320,36 @@ bool tKonstrukceTables::JePouzitaDB() const
 int tKonstrukceTables::CopyData(MemTable& table, const QString& sourceGuid, const QString& rows,
                                 const QStringList& names, const QStringList& values)
 {
+    return CopyRows(table, table, sourceGuid, rows, names, values);
+}
+
+int tKonstrukceTables::CopyRows(MemTable& table, MemTable& from, const QString& sourceGuid, const QString& rows,
+                                const QStringList& names, const QStringList& values)
+{
+    QList<QList<std::pair<QString, QVariant>>> sources;
+    {
+        const MemTable::SavedState state = from.saveState();
+        const auto restore = qScopeGuard([&] { from.restoreState(state); });
+        from.setFiltered(false);
+        // The rows are read first: the copies may join the same table and reorder it.
+        if (!rows.trimmed().isEmpty()) {
+            for (const QString& id : rows.split(u',', Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const qint64 uq = id.trimmed().toLongLong(&ok);
+                if (ok && from.locate(u"uqID", uq))
+                    sources.append(RowValues(from));
+            }
+        } else {
+            for (int r : from.orderedRecords(false))
+                if (SameGuid(from.storedValue(r, from.fieldIndex(u"PU")).toString(), sourceGuid)) {
+                    from.setRecNo(from.viewRowOf(r));
+                    sources.append(RowValues(from));
+                }
+        }
+    }
     const MemTable::SavedState state = table.saveState();
     const auto restore = qScopeGuard([&] { table.restoreState(state); });
     table.setFiltered(false);
-    // The rows are read first: the copies join the same table and may reorder it.
-    QList<QList<std::pair<QString, QVariant>>> sources;
-    if (!rows.trimmed().isEmpty()) {
-        for (const QString& id : rows.split(u',', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const qint64 uq = id.trimmed().toLongLong(&ok);
-            if (ok && table.locate(u"uqID", uq))
-                sources.append(RowValues(table));
-        }
-    } else {
-        for (int r : table.orderedRecords(false))
-            if (SameGuid(table.storedValue(r, table.fieldIndex(u"PU")).toString(), sourceGuid)) {
-                table.setRecNo(table.viewRowOf(r));
-                sources.append(RowValues(table));
-            }
-    }
     table.disableControls();
     const auto enable = qScopeGuard([&] { table.enableControls(); });
     for (const auto& source : sources) {
@@ -348,6 +375,15 @@ int tKonstrukceTables::CopyMaterial(const QString& sourceGuid, const QString& ta
 int tKonstrukceTables::CopyUzavery(const QString& sourceGuid, const QString& targetGuid, const QString& rows)
 {
     return CopyData(tbUzavery, sourceGuid, rows, {u"PU"_s, u"PU2"_s}, {targetGuid, QString()});
+}
+
+int tKonstrukceTables::MoveDataFrom(tKonstrukceTables& source, const QString& sourceGuid, const QString& targetGuid)
+{
+    const int n = CopyRows(tbKonstrukce, source.tbKonstrukce, sourceGuid, QString(), {u"PU"_s}, {targetGuid}) +
+                  CopyRows(tbUzavery, source.tbUzavery, sourceGuid, QString(), {u"PU"_s, u"PU2"_s},
+                           {targetGuid, QString()});
+    source.DeleteData(sourceGuid);
+    return n;
 }
 
 bool tKonstrukceTables::NewMaterial(bool edit, int mode, bool empty, int spb, const QString& compartment,

@@ -85,6 +85,8 @@ public:
 
     // Deletes all rows of a compartment from both tables.
     void DeleteData(const QString& guid);
+    // Objekt := the building of every row of a compartment, in both tables.
+    void SetObjekt(const QString& guid, const QString& budova);
     // IndexPU of every row := its compartment's position in the list.
     void UpdateIndexyPU(MemTable& table);
     bool JeVzor() const;
@@ -97,6 +99,9 @@ public:
                  const QStringList& values);
     int CopyMaterial(const QString& sourceGuid, const QString& targetGuid, const QString& rows = {});
     int CopyUzavery(const QString& sourceGuid, const QString& targetGuid, const QString& rows = {});
+    // A compartment moved from another document takes its rows along: they are copied here
+    // under the new GUID and leave the source's tables. Returns the number of rows moved.
+    int MoveDataFrom(tKonstrukceTables& source, const QString& sourceGuid, const QString& targetGuid);
 
     // Adds or edits rows through the construction picker. currentBudova: the window's building.
     bool NewMaterial(bool edit, int mode, bool empty, int spb, const QString& compartment, bool closure,
@@ -107,6 +112,9 @@ public:
                         const tUsePicker& picker);
 
 private:
+    // CopyData with the source rows read from another table of the same fields.
+    static int CopyRows(MemTable& table, MemTable& from, const QString& sourceGuid, const QString& rows,
+                        const QStringList& names, const QStringList& values);
     void Setup(MemTable& table, bool uzavery);
     void BeforePost(MemTable& table);
 

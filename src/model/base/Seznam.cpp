@@ -453,6 +453,35 @@ void tSeznam::DeletePol()
     UpdateVisible();
 }
 
+void tSeznam::Reorder(const QList<tPol*>& order)
+{
+    QList<tPolItem> sorted;
+    QList<tPolItem> rest = fItems;
+    for (tPol* object : order)
+        for (qsizetype i = 0; i < rest.size(); ++i)
+            if (rest[i].object && rest[i].object == object) {
+                sorted.append(rest.takeAt(i));
+                break;
+            }
+    sorted.append(rest);
+    fItems = sorted;
+    ForgetKeys();
+    Old = -1;
+    Changed();
+}
+
+void tSeznam::RenameItem(int index, const QString& name)
+{
+    tPol* p = rPol(index);
+    if (!p)
+        return;
+    p->Rename(name);
+    // Only the shown object is written when the document is saved: the others keep the name now.
+    p->WriteStr(u"Name"_s, p->Name);
+    SetItemText(index, p->VisibleName());
+    Changed();
+}
+
 void tSeznam::ChangeName(const QString& itemText)
 {
     tPol& p = WorkPol();

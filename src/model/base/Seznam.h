@@ -85,6 +85,12 @@ public:
     // Frees the item's object and puts the given one in its place; the item keeps its text.
     void ReplacePol(int index, std::unique_ptr<tPol> object);
 
+    // Puts the items into the order of the objects given (items not named keep their order after
+    // them); the selected position stays, so it may now show another object.
+    void Reorder(const QList<tPol*>& order);
+    // Renames the object of an item and stores the name in its section; the item shows its
+    // visible name.
+    void RenameItem(int index, const QString& name);
     void ChangeName(const QString& itemText);
     QString EditName(const QString& proposal);
     void DuplikPol();

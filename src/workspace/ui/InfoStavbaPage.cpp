@@ -6,11 +6,18 @@
 #include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
 #include "core/ui/MsgBox.h"
+#include "core/text/StringList.h"
+#include "database/DBIniFiles.h"
+#include "database/DbConfig.h"
 #include "workspace/Budovy.h"
 #include "workspace/KategorieStavby.h"
 #include "workspace/calc/DocumentAccess.h"
 
+#include "model/common/Useky.h"
+
+#include <QApplication>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -34,6 +42,7 @@ namespace kx {
 namespace {
 
 const QString kNazevObjektu = u"Název stavebního objektu"_s;
+const QString kComboBoxs = u"ComboBoxs"_s;
 
 QString ObjektSection()
 {
@@ -151,6 +160,9 @@ TInfoStavbaPage::TInfoStavbaPage(tBudovyStavby& budovy, std::function<void()> ch
     connect(Button(u"bt2"_s), &QToolButton::clicked, this, [this] { MoveBudova(+1); });
     right->addWidget(fPn6);
     right->addWidget(CreateCommon(), 1);
+    // Numeric fields report their changes as they are typed: the page reacts to each one.
+    for (TEditN* e : findChildren<TEditN*>())
+        e->SetCheckInLine(true);
     UpdateBtns();
 }
 
@@ -167,16 +179,19 @@ QWidget* TInfoStavbaPage::CreateStavba()
         connect(edit, &QLineEdit::textEdited, this, [this] { Changed(); });
         form->addRow(t[1], edit);
     }
-    for (const auto& t : {std::pair{u"Projektant"_s, u"Projektant:"_s}, std::pair{u"Stupen"_s, u"Stupeň:"_s}}) {
+    for (const auto& t : {std::pair{u"Projektant"_s, u"&Projektant:"_s}, std::pair{u"Stupen"_s, u"&Stupeň:"_s}}) {
         QComboBox* c = Combo(t.first, {}, box, true);
         connect(c, &QComboBox::editTextChanged, this, [this] { Changed(); });
-        form->addRow(t.second, c);
+        auto* label = new QLabel(t.second, box);
+        label->setBuddy(c);
+        form->addRow(label, c);
+        NactiSeznam(c, label);
     }
     auto* zasah = new TEditN(box);
     zasah->setObjectName(u"ZasahDo"_s);
     zasah->SetEditType(etInteger);
     zasah->SetInteger(8);
-    connect(zasah, &TEditN::valueChanged, this, [this] { Changed(); });
+    connect(zasah, &TEditN::valueChanged, this, [this] { ObjectChange(); });
     form->addRow(u"&Požární zásah proveden do [min]:"_s, zasah);
     QComboBox* stupen = Combo(u"StupenDokumentace"_s,
                               {u"územní rozhodnutí"_s, u"stavební povolení"_s, u"skutečné provedení stavby"_s}, box);
@@ -233,24 +248,37 @@ QWidget* TInfoStavbaPage::CreateCommon()
                 g->addWidget(radio, m / 2, m % 2);
             }
             fMaterial->button(0)->setChecked(true);
-            connect(fMaterial, &QButtonGroup::idClicked, this, [this] { Changed(); });
+            connect(fMaterial, &QButtonGroup::idClicked, this, [this] { ObjectChange(); });
         }
         value->setEnabled(false);
         grid->addWidget(value, r++, 1);
         connect(check, &QCheckBox::toggled, value, &QWidget::setEnabled);
-        connect(check, &QCheckBox::clicked, this, [this] { Changed(); });
-        if (auto* n = qobject_cast<TEditN*>(value))
-            connect(n, &TEditN::valueChanged, this, [this] { Changed(); });
+        connect(check, &QCheckBox::clicked, this, [this] { ObjectChange(); });
     }
     fPVyp = Number(kNumbers[3], fBudova);
     grid->addWidget(new QLabel(u"Požární zatížení"_s, fBudova), r, 0);
     grid->addWidget(fPVyp, r++, 1);
-    connect(fPVyp, &TEditN::valueChanged, this, [this] { Changed(); });
+    connect(fPVyp, &TEditN::valueChanged, this, [this] { ObjectChange(); });
     for (const auto& f : kFlags) {
         auto* check = new QCheckBox(QString::fromUtf16(f[1]), fBudova);
         check->setObjectName(QString::fromUtf16(f[0]));
         grid->addWidget(check, r++, 0, 1, 2);
-        connect(check, &QCheckBox::clicked, this, [this] { Changed(); });
+        connect(check, &QCheckBox::clicked, this, [this, check] {
+            const QString name = check->objectName();
+            if (name != u"PocitatPHP"_s && name != u"Historicky"_s) {
+                Changed();
+                return;
+            }
+            if (fFilling > 0)
+                return;
+            ObjectChange();
+            if (name == u"PocitatPHP"_s && !fBudovyList.IsEmpty()) {
+                // Stored at once: the compartments' extinguisher calculation reads it.
+                fBudovyList.aBudova().WriteBool(u"PocitatPHP"_s, check->isChecked());
+                if (check->isChecked() && fPrepocitejUseky)
+                    fPrepocitejUseky();
+            }
+        });
     }
     fZjednoduseny = fBudova->findChild<QCheckBox*>(u"ZjednodusenyVypocet"_s);
     connect(fZjednoduseny, &QCheckBox::toggled, fPVyp, &QWidget::setEnabled);
@@ -261,6 +289,12 @@ QWidget* TInfoStavbaPage::CreateCommon()
     grid->setRowStretch(r, 1);
     fPcBudova->addTab(fBudova, u"Společné údaje objektu"_s);
     fPcBudova->addTab(CreateKategorie(), u"Kategorie stavby"_s);
+    ConnectCommon();
+    ConnectKategorie();
+    connect(fPcBudova, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            KategorieEntered();
+    });
     return fPcBudova;
 }
 
@@ -368,6 +402,283 @@ QWidget* TInfoStavbaPage::CreateKategorie()
     return scroll;
 }
 
+namespace {
+
+// Whether the user is in the field: its own edit line holds the focus.
+bool Focused(const QWidget* w)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+int IntValue(const TEditN* e)
+{
+    // An empty field counts as 0.
+    return e && e->IsValue() ? e->GetInteger() : 0;
+}
+
+// The white of a control being edited and the pale yellow of one that is not.
+class tFocusColours final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            if (auto* w = qobject_cast<QWidget*>(watched)) {
+                QPalette pal = w->palette();
+                pal.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? QColor(Qt::white) : QColor(0xff, 0xff, 0xe1));
+                w->setPalette(pal);
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+void TInfoStavbaPage::NactiSeznam(QComboBox* combo, QLabel* label)
+{
+    // The names a user types again and again, kept in the database's settings for every document.
+    if (TDBIniFile* db = Dbini()) {
+        const QSignalBlocker block(combo);
+        combo->addItems(FromCommaText(db->ReadString(kComboBoxs, combo->objectName(), QString())));
+        combo->setCurrentIndex(-1);
+    }
+    combo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(combo, &QWidget::customContextMenuRequested, this,
+            [this, combo](const QPoint& at) { SeznamMenu(combo)->popup(combo->mapToGlobal(at)); });
+    label->installEventFilter(this);
+    label->setProperty("combo", QVariant::fromValue(static_cast<QObject*>(combo)));
+}
+
+QMenu* TInfoStavbaPage::SeznamMenu(QComboBox* combo)
+{
+    if (!fPmProjektant) {
+        fPmProjektant = new QMenu(this);
+        fPmProjektant->setObjectName(u"pmProjektant"_s);
+        fPmProjektant->addAction(u"Přidat do seznamu"_s)->setObjectName(u"mnPridat"_s);
+        fPmProjektant->addAction(u"Odebrat ze seznamu"_s)->setObjectName(u"mnOdebrat"_s);
+        connect(fPmProjektant->actions()[0], &QAction::triggered, this, [this] {
+            if (fComboBox && fComboBox->findText(fComboBox->currentText()) < 0) {
+                const QString text = fComboBox->currentText();
+                fComboBox->addItem(text);
+                fComboBox->setCurrentText(text);
+                UlozSeznam(fComboBox);
+            }
+        });
+        connect(fPmProjektant->actions()[1], &QAction::triggered, this, [this] {
+            if (!fComboBox)
+                return;
+            const QString text = fComboBox->currentText();
+            if (const int at = fComboBox->findText(text); at >= 0) {
+                fComboBox->removeItem(at);
+                // The document keeps its text; only the list forgets it.
+                fComboBox->setCurrentText(text);
+                UlozSeznam(fComboBox);
+            }
+        });
+    }
+    fComboBox = combo;
+    const QString text = combo->currentText();
+    fPmProjektant->actions()[0]->setEnabled(!text.isEmpty() && combo->findText(text) < 0);
+    fPmProjektant->actions()[1]->setEnabled(!text.isEmpty() && combo->findText(text) >= 0);
+    return fPmProjektant;
+}
+
+void TInfoStavbaPage::UlozSeznam(QComboBox* combo)
+{
+    TDBIniFile* db = Dbini();
+    if (!db)
+        return;
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    db->WriteString(kComboBoxs, combo->objectName(), ToCommaText(items));
+}
+
+bool TInfoStavbaPage::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease)
+        if (auto* combo = qobject_cast<QComboBox*>(watched->property("combo").value<QObject*>())) {
+            SeznamMenu(combo)->popup(combo->mapToGlobal(QPoint(0, combo->height())));
+            return true;
+        }
+    return QWidget::eventFilter(watched, e);
+}
+
+TEditN* TInfoStavbaPage::Edit(const QString& name) const
+{
+    return fPcBudova->findChild<TEditN*>(name);
+}
+
+QCheckBox* TInfoStavbaPage::Check(const QString& name) const
+{
+    return fPcBudova->findChild<QCheckBox*>(name);
+}
+
+void TInfoStavbaPage::ObjectChange()
+{
+    if (fFilling > 0)
+        return;
+    fZmenaObjektu = true;
+    Changed();
+    Prepocitej();
+}
+
+void TInfoStavbaPage::ConnectCommon()
+{
+    TEditN* h = Edit(u"H"_s);
+    connect(h, &TEditN::valueChanged, this, [this, h] {
+        if (Focused(h))
+            ObjectChange();
+    });
+    TEditN* uz = Edit(u"UzPodl"_s);
+    TEditN* nad = Edit(u"NadPodl"_s);
+    for (TEditN* e : {uz, nad})
+        connect(e, &TEditN::valueChanged, this, [this, uz, nad] {
+            if (Focused(uz) || Focused(nad))
+                FloorsChanged(false);
+        });
+    uz->SetOnCheck([nad](TEditN*, bool ok, QString& msg, bool& show, double& limit) {
+        if (ok && nad->IsValue() && limit < nad->GetInteger()) {
+            msg = u"Počet užitných podlaží nemůže být menší než počet nadzemních podlaží!"_s;
+            show = true;
+            limit = nad->GetInteger();
+        }
+    });
+    nad->SetOnCheck([uz](TEditN*, bool ok, QString& msg, bool& show, double& limit) {
+        if (ok && uz->IsValue() && limit > uz->GetInteger()) {
+            msg = u"Počet nadzemních podlaží nemůže být větší než počet užitných podlaží!"_s;
+            show = true;
+            limit = uz->GetInteger();
+        }
+    });
+    auto* colours = new tFocusColours(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{fBudovy, fTypObjektu, findChild<QComboBox*>(u"Projektant"_s)})
+        if (w)
+            w->installEventFilter(colours);
+    // The family house is calculated with its usual data.
+    connect(fTypObjektu, &QComboBox::activated, this, [this](int index) {
+        if (index != 2 || fFilling > 0)
+            return;
+        for (const QString& name : {u"Hu"_s, u"UzPodlU"_s, u"NadPodlU"_s, u"MaterialU"_s})
+            Check(name)->setChecked(true);
+    });
+}
+
+void TInfoStavbaPage::FloorsChanged(bool fromCategory)
+{
+    TEditN* uz = Edit(u"UzPodl"_s);
+    TEditN* nad = Edit(u"NadPodl"_s);
+    TEditN* pocNad = Edit(u"PocNadzPodlazi"_s);
+    TEditN* pocPod = Edit(u"PocPodzPodlazi"_s);
+    ++fFilling;
+    {
+        auto done = qScopeGuard([this] { --fFilling; });
+        if (fromCategory) {
+            nad->SetInteger(IntValue(pocNad));
+            uz->SetInteger(IntValue(pocNad) + IntValue(pocPod));
+        } else {
+            pocPod->SetInteger(IntValue(uz) - IntValue(nad));
+            pocNad->SetInteger(IntValue(nad));
+        }
+    }
+    ObjectChange();
+}
+
+void TInfoStavbaPage::ConnectKategorie()
+{
+    TEditN* osoby = Edit(u"NavrhPocetOsob"_s);
+    TEditN* ubytovani = Edit(u"PocetUbOsob"_s);
+    TEditN* asistence = Edit(u"PocetAsOsob"_s);
+    QCheckBox* spanek = Check(u"keSpanku"_s);
+    QCheckBox* sAsistenci = Check(u"SAsistenci"_s);
+    // A field that its tick disables counts no persons.
+    auto zeroWhenOff = [this](QCheckBox* check, TEditN* field) {
+        if (check->isChecked() || fFilling > 0)
+            return;
+        ++fFilling;
+        auto done = qScopeGuard([this] { --fFilling; });
+        field->SetInteger(0);
+    };
+    connect(sAsistenci, &QCheckBox::clicked, this, [=] { zeroWhenOff(sAsistenci, asistence); });
+    connect(spanek, &QCheckBox::clicked, this, [=] { zeroWhenOff(spanek, ubytovani); });
+    connect(osoby, &TEditN::valueChanged, this, [this] { UpdateKategorieEnabled(); });
+    for (TEditN* e : {ubytovani, asistence})
+        e->SetOnCheck([osoby, e, ubytovani](TEditN*, bool ok, QString& msg, bool& show, double& limit) {
+            if (!ok || limit <= IntValue(osoby))
+                return;
+            msg = e == ubytovani ? u"Počet ubytovaných osob nemůže být větší než celkový počet osob!"_s
+                                 : u"Počet osob vyžadujících asistenci nemůže být větší než celkový počet osob!"_s;
+            show = true;
+            limit = IntValue(osoby);
+        });
+    TEditN* pocNad = Edit(u"PocNadzPodlazi"_s);
+    TEditN* pocPod = Edit(u"PocPodzPodlazi"_s);
+    for (TEditN* e : {pocNad, pocPod})
+        connect(e, &TEditN::valueChanged, this, [this, pocNad, pocPod] {
+            if (fFilling == 0 && (Focused(pocNad) || Focused(pocPod)))
+                FloorsChanged(true);
+            UpdateKategorieEnabled();
+        });
+    TEditN* vyska = Edit(u"VyskaStavby"_s);
+    connect(vyska, &TEditN::valueChanged, this, [this, vyska] {
+        if (Focused(vyska))
+            ObjectChange();
+    });
+    TEditN* plocha = Edit(u"ZastPlochaStavby"_s);
+    connect(plocha, &TEditN::valueChanged, this, [this, plocha] {
+        if (fFilling > 0 || !Focused(plocha))
+            return;
+        // The simplified family house takes its area from here.
+        if (tPol* usek = RodinnyDomek())
+            usek->WriteFloat(u"Srd"_s, plocha->IsValue() ? plocha->GetFloat() : 0);
+    });
+    UpdateKategorieEnabled();
+}
+
+tPol* TInfoStavbaPage::RodinnyDomek() const
+{
+    tUseky* useky = fUseky ? fUseky() : nullptr;
+    if (fTypObjektu->currentIndex() != 2 || !useky || useky->Count() == 0)
+        return nullptr;
+    tPol* first = useky->GetUsek(0);
+    return first && first->MainNorma() == 33 && first->ReadBool(u"ZjednodusenyVypocet"_s) ? first : nullptr;
+}
+
+void TInfoStavbaPage::UpdateKategorieEnabled()
+{
+    const bool osoby = IntValue(Edit(u"NavrhPocetOsob"_s)) > 0;
+    Check(u"keSpanku"_s)->setEnabled(osoby);
+    Check(u"SAsistenci"_s)->setEnabled(osoby);
+    TEditN* sv = Edit(u"SvVyskaPodlazi"_s);
+    const bool jednopodlazni = IntValue(Edit(u"UzPodl"_s)) == 1;
+    sv->setEnabled(jednopodlazni);
+    if (!jednopodlazni && fFilling == 0 && IntValue(sv) != 0) {
+        ++fFilling;
+        auto done = qScopeGuard([this] { --fFilling; });
+        sv->SetInteger(0);
+    }
+}
+
+void TInfoStavbaPage::KategorieEntered()
+{
+    ++fFilling;
+    auto done = qScopeGuard([this] { --fFilling; });
+    const int uz = IntValue(Edit(u"UzPodl"_s)), nad = IntValue(Edit(u"NadPodl"_s));
+    if (IntValue(Edit(u"PocPodzPodlazi"_s)) != uz - nad)
+        Edit(u"PocPodzPodlazi"_s)->SetInteger(uz - nad);
+    if (IntValue(Edit(u"PocNadzPodlazi"_s)) != nad)
+        Edit(u"PocNadzPodlazi"_s)->SetInteger(nad);
+    if (tPol* usek = RodinnyDomek()) {
+        TEditN* plocha = Edit(u"ZastPlochaStavby"_s);
+        const double srd = usek->ReadFloat(u"Srd"_s);
+        if (!plocha->IsValue() || plocha->GetFloat() != srd)
+            plocha->SetFloat(srd);
+    }
+    UpdateKategorieEnabled();
+}
+
 void TInfoStavbaPage::KategorieChanged()
 {
     if (fFilling > 0)
@@ -431,8 +742,10 @@ void TInfoStavbaPage::Work(tDataFile& data, const QString& section, bool save)
     ++fFilling;
     auto done = qScopeGuard([this] { --fFilling; });
     WorkControls(data, save, fPcBudova, section);
-    if (!save)
+    if (!save) {
+        UpdateKategorieEnabled();
         Prepocitej();
+    }
 }
 
 void TInfoStavbaPage::MakeNew(tDataFile&)
@@ -487,6 +800,7 @@ void TInfoStavbaPage::Read(tDataFile& data)
     FillBudovy();
     if (!fBudovyList.IsEmpty())
         fBudovyList.aBudova().Work(false);
+    UpdateBudovy();
 }
 
 void TInfoStavbaPage::Write(tDataFile& data)
@@ -510,9 +824,21 @@ void TInfoStavbaPage::SetTypVypoctu(int index)
     TypVypoctuClick();
 }
 
+void TInfoStavbaPage::UpdateBudovy()
+{
+    if (tUseky* useky = fUseky ? fUseky() : nullptr)
+        fBudovyList.UpdateBudovy(*useky, TypVypoctu() == 1);
+}
+
+bool TInfoStavbaPage::VicObjektu() const
+{
+    return fBudovy->isEnabled();
+}
+
 void TInfoStavbaPage::TypVypoctuClick()
 {
     fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
+    UpdateBudovy();
     if (!fBudovy->isEnabled())
         SelectBudova(0);
     UpdateBtns();
@@ -567,6 +893,7 @@ void TInfoStavbaPage::RemoveBudova()
             return;
         fBudovyList.aBudova().Work(false);
         FillBudovy();
+        UpdateBudovy();
     }
     Changed();
 }

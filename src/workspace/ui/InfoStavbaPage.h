@@ -11,6 +11,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class QToolButton;
 
@@ -48,6 +49,10 @@ public:
     // Another building chosen: the current one keeps its values, the chosen one shows its own.
     void SelectBudova(int index);
     int TypVypoctu() const;
+    // Each building's lists of its compartments and rooms rebuilt.
+    void UpdateBudovy();
+    // The building popup of the current compartment (the combo enabled: several buildings).
+    bool VicObjektu() const;
     void SetTypVypoctu(int index);
 
     QComboBox* cbBudovy() const noexcept { return fBudovy; }
@@ -58,16 +63,41 @@ public:
 
     // The document's background calculation: every write of the page stops it first.
     std::function<IBackgroundCalculation*()> Calculation;
+    // Whether the building data changed since the flag was cleared (the compartments' editor
+    // takes the building data over when the compartment page is shown again).
+    bool ZmenaObjektu() const noexcept { return fZmenaObjektu; }
+    void ClearZmenaObjektu() noexcept { fZmenaObjektu = false; }
+    // Recalculates every compartment: "Počítat hasicí přístroje" ticked changes their results.
+    void SetPrepocitejUseky(std::function<void()> recalc) { fPrepocitejUseky = std::move(recalc); }
 
     // --- IEditorPanel: the building's controls ---
     void Work(tDataFile& data, const QString& section, bool save) override;
     void MakeNew(tDataFile& data) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     QWidget* CreateStavba();
     QWidget* CreateCommon();
     QWidget* CreateKategorie();
     void KategorieChanged();
+    // A change of the building data: the document changed, the category recalculated.
+    void ObjectChange();
+    void ConnectCommon();
+    void ConnectKategorie();
+    // The enabled states that follow the values (after a read as after a change).
+    void UpdateKategorieEnabled();
+    void FloorsChanged(bool fromCategory);
+    void KategorieEntered();
+    TEditN* Edit(const QString& name) const;
+    // The remembered list of a combo box of the construction data, with its popup on the label.
+    void NactiSeznam(QComboBox* combo, QLabel* label);
+    QMenu* SeznamMenu(QComboBox* combo);
+    void UlozSeznam(QComboBox* combo);
+    // The first compartment when it is the simplified family house that shares the built-up area.
+    tPol* RodinnyDomek() const;
+    QCheckBox* Check(const QString& name) const;
     void Changed();
     void UpdateBtns();
     void FillBudovy();
@@ -80,6 +110,8 @@ private:
     std::function<void()> fChanged;
     std::function<tUseky*()> fUseky;
     int fFilling = 0;
+    bool fZmenaObjektu = false;
+    std::function<void()> fPrepocitejUseky;
     QComboBox* fTypVypoctu = nullptr;
     QComboBox* fBudovy = nullptr;
     QWidget* fPn6 = nullptr;
@@ -92,6 +124,8 @@ private:
     QCheckBox* fZjednoduseny = nullptr;
     QWidget* fKategorie = nullptr;
     QLabel* fLbKategorie = nullptr;
+    QMenu* fPmProjektant = nullptr;
+    QComboBox* fComboBox = nullptr;
 };
 
 } // namespace kx

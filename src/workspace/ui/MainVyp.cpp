@@ -10,12 +10,15 @@
 #include "core/ui/ControlBinding.h"
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ShowDialog.h"
+#include "core/datafile/SectionLines.h"
 #include "model/base/ModelContext.h"
 #include "platform/Mail.h"
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
 #include "workspace/calc/RunVypocet.h"
+#include "workspace/MainPages.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
@@ -25,6 +28,8 @@
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/ResultPanel.h"
 #include "workspace/ui/SeznamyOkna.h"
+#include "workspace/ui/RenamePU.h"
+#include "workspace/ui/SkladTextuPanel.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/VysledkyPage.h"
 #include "workspace/ui/Vypocet.h"
@@ -34,6 +39,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -44,6 +50,8 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -128,6 +136,21 @@ QLabel* TitleLabel(QWidget* panel, const QString& name)
     return label;
 }
 
+// The object last cut in any window: it leaves its list when its text is pasted.
+struct tCutObject
+{
+    QPointer<T_MainVyp> window;
+    int list = 0;
+    QString guid;
+    QString text;
+};
+
+tCutObject& CutObject()
+{
+    static tCutObject cut;
+    return cut;
+}
+
 // Recalculates an object; a calculation error stays with it as its result.
 void Prepocitej(tPol& object)
 {
@@ -210,6 +233,31 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     setObjectName(u"MainVyp"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     fStavba = std::make_unique<tStavbaPages>(*this);
+    tMainPageActions pages;
+    pages.SkladOff = [this] {
+        if (TSkladTextuPanel* sklad = fStavba->SkladTextu())
+            sklad->SkladOff();
+    };
+    pages.FilterKonstrukce = [this](bool on) {
+        if (on)
+            fStavba->Tables().FilterPU(rAktUsek());
+        else
+            fStavba->Tables().ShowAll();
+    };
+    pages.ZmenaObjektu = [this] { return fStavba->InfoPage()->ZmenaObjektu(); };
+    pages.ClearZmenaObjektu = [this] { fStavba->InfoPage()->ClearZmenaObjektu(); };
+    pages.StopVypocet = [this] { fCalculation->StopVypocet(); };
+    pages.WriteObjekt = [this] {
+        if (!fDoc && !fEmpty)
+            return;
+        EditOff();
+        const auto on = qScopeGuard([this] { EditOn(); });
+        fStavba->InfoPage()->Write(Data());
+    };
+    pages.RunVypocet = [this] { fCalculation->RunVypocet(); };
+    pages.AutoVystup = [] { return _Ini().ReadBool(kProgram, u"AutoTisk"_s, true); };
+    pages.VysledkyPage = [this] { return fPcVysledky->currentIndex(); };
+    fMainPages = std::make_unique<tMainPages>(std::move(pages));
     CreatePages();
     fZmeny.SetDelay(_Ini().ReadInteger(kProgram, u"VypDelay"_s, 600));
     fZmeny.OnUpdateMenu = [this] { setWindowModified(fZmeny.Zmena()); };
@@ -427,8 +475,11 @@ void T_MainVyp::CreatePages()
     auto* pcVysledky = fPcVysledky = new QTabWidget;
     pcVysledky->setObjectName(u"pcVysledky"_s);
     fVysledky = new TVysledkyPage(*this);
+    VysledkyBar(fVysledky, true);
     pcVysledky->addTab(fVysledky, u"Výpočet"_s);
-    pcVysledky->addTab(NotePage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s),
+    QWidget* all = NotePage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s);
+    VysledkyBar(all, false);
+    pcVysledky->addTab(all,
                        u"Všechny výpočty"_s);
     auto* tsVysledky = new QWidget;
     tsVysledky->setObjectName(u"tsVysledky"_s);
@@ -465,8 +516,11 @@ QWidget* T_MainVyp::CreateUsekyPage()
     fPmUseky = ListMenu(this, fLbUseky, u"pmUseky"_s);
 
     // The compartment's title panel: its name and its standard.
-    auto* title = new QWidget;
+    auto* title = fPnNUseku = new QWidget;
     title->setObjectName(u"pnUsekTitle"_s);
+    title->installEventFilter(this);
+    fPmBudovy = new QMenu(this);
+    fPmBudovy->setObjectName(u"pmBudovy"_s);
     fLbUsek = TitleLabel(title, u"lbUsek"_s);
     fSbNorma = new QToolButton(title);
     fSbNorma->setObjectName(u"sbNorma"_s);
@@ -539,9 +593,71 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     return page;
 }
 
+void T_MainVyp::VysledkyBar(QWidget* page, bool first)
+{
+    auto* bar = new QWidget(page);
+    bar->setObjectName(first ? u"pnZobrazitVysledek"_s : u"pnZobrazitVysledekAll"_s);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    const QString names[3] = {first ? u"SpeedButton8"_s : u"SpeedButton11"_s,
+                              first ? u"SpeedButton9"_s : u"SpeedButton10"_s,
+                              first ? u"SpeedButton1"_s : u"SpeedButton3"_s};
+    const QString texts[3] = {u"Zobrazit výpočet"_s, u"Zobrazit všechny výpočty"_s, u"Zobrazit před tiskem"_s};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(names[i]);
+        b->setText(texts[i]);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            if (i == 2) {
+                // The print preview comes with the outputs of the report side.
+                Hint(u"Náhled před tiskem zatím není k dispozici."_s);
+                return;
+            }
+            fMainPages->ZobrazitVypocet(i, [this](int sub) { fPcVysledky->setCurrentIndex(sub); });
+        });
+    }
+    row->addStretch(1);
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    layout->insertWidget(0, bar);
+}
+
+void T_MainVyp::PCChangeON()
+{
+    fMainPages->PCChangeON();
+}
+
+void T_MainVyp::PCChangeOFF()
+{
+    fMainPages->PCChangeOFF();
+}
+
+bool T_MainVyp::inPCChange() const
+{
+    return fMainPages->inPCChange();
+}
+
 void T_MainVyp::MainPageChanged(int index)
 {
+    // The results open on their calculation: choosing it here regenerates nothing by itself.
+    if (index == pgVysledky && fMainIndex != pgVysledky) {
+        PCChangeON();
+        const auto off = qScopeGuard([this] { PCChangeOFF(); });
+        fPcVysledky->setCurrentIndex(0);
+    }
     fMainIndex = index;
+    if (isVisible()) {
+        // The first toolbar's show buttons are needed where the views do not regenerate themselves.
+        const bool manual = !_Ini().ReadBool(kProgram, u"AutoTisk"_s, true);
+        for (const QString& name : {u"SpeedButton8"_s, u"SpeedButton9"_s})
+            if (auto* b = fPcVysledky->findChild<QToolButton*>(name))
+                b->setVisible(manual);
+    }
+    setUpdatesEnabled(false);
+    const auto paint = qScopeGuard([this] { setUpdatesEnabled(true); });
+    fMainPages->Change(index, isVisible());
 }
 
 // --- Standards ---
@@ -550,6 +666,18 @@ void T_MainVyp::CreateNormyMenus()
 {
     fMnNewUsek = fPmUseky->addMenu(u"&Nový úsek"_s);
     fMnNewUsek->setObjectName(u"mnNewUsek"_s);
+    QMenu* copy = fPmUseky->addMenu(u"&Kopie úseku"_s);
+    copy->setObjectName(u"mnCopyUsek"_s);
+    QAction* bez = copy->addAction(u"&Bez místností"_s, this, [this] { DuplikUsek(false); });
+    bez->setObjectName(u"mnCopyUsekBez"_s);
+    bez->setProperty("tag", 2);
+    QAction* s = copy->addAction(u"&Včetně místností"_s, this, [this] { DuplikUsek(true); });
+    s->setObjectName(u"mnCopyUsekS"_s);
+    s->setProperty("tag", 2);
+    connect(fPmUseky, &QMenu::aboutToShow, this, [this, copy] { copy->setEnabled(fLbUseky->count() > 0); });
+    QAction* rename = fPmUseky->addAction(u"Hromadně přejmenovat PU..."_s, this, [this] { HromadnePrejmenovatPU(); });
+    rename->setObjectName(u"mnHromadnePrejmenovat"_s);
+    rename->setVisible(false);
     fMnNorma = new QMenu(this);
     fMnNorma->setObjectName(u"mnNorma"_s);
     const int mask = CalcWindowHost().HiddenStandards();
@@ -991,13 +1119,20 @@ void T_MainVyp::RunCommand(int command)
     // standard's button holds its code).
     const int tag = dynamic_cast<TJustListBox*>(focus) ? ControlTag(focus) : 0;
     tSeznam* list = tag == 2 ? static_cast<tSeznam*>(fUseky.get()) : tag == 1 ? fMistnosti.get() : nullptr;
-    if (!list)
+    if (!list && (command < 17 || command > 19 || tag <= 0))
         return;
     switch (command) {
     case 16: fVysledky->PrintObjekt(true); break;
     case 17:
     case 18:
-    case 19: Hint(u"Schránka objektů výpočtu zatím není k dispozici."_s); break;
+    case 19:
+        try {
+            command == 17 ? CopyPol(tag) : command == 18 ? PastePol(tag) : CutPol(tag);
+        } catch (const Exception& e) {
+            MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+        } catch (const EAbort&) {
+        }
+        break;
     case 20: {
         auto zapis = ZapisDokumentu();
         list->Recalc();
@@ -1055,10 +1190,228 @@ void T_MainVyp::Metoda31Click()
     auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
     if (!usek || fVysledky->Refuse())
         return;
-    fCalculation->StopVypocet();
+    auto zapis = ZapisDokumentu();
     usek->SetMetoda3(!usek->Metoda3());
     wZmena(true);
     UpdateUseky();
+}
+
+// --- Copying objects ---
+
+tSeznam* T_MainVyp::Seznam(int number)
+{
+    if (number < 1 || number > 10)
+        KX_THROW(Exception, Format(u"Neznámý seznam (%d)!", {number}));
+    if (number == 1)
+        return fMistnosti.get();
+    if (number == 2)
+        return fUseky.get();
+    // The variant lists come with the editor's pages; until then they do not exist.
+    return nullptr;
+}
+
+void T_MainVyp::CopyPol(int number)
+{
+    if (fDoc || fEmpty)
+        ModelContext(Data()).ForAll = false;
+    tSeznam* list = Seznam(number);
+    if (!list || !list->AktPol())
+        return;
+    // What the editor shows goes into the section the copy is made of.
+    auto zapis = ZapisDokumentu();
+    list->WritePol();
+    QStringList lines{ClipID(number)};
+    list->WorkPol().CopyTo(lines);
+    const QString text = lines.join(u"\r\n"_s);
+    QGuiApplication::clipboard()->setText(text);
+    // A copy replaces whatever was cut before.
+    CutObject() = tCutObject();
+}
+
+void T_MainVyp::CutPol(int number)
+{
+    tSeznam* list = Seznam(number);
+    if (!list || !list->AktPol())
+        return;
+    const QString guid = list->AktPol()->ReadGUID();
+    CopyPol(number);
+    CutObject() = tCutObject{this, number, guid, QGuiApplication::clipboard()->text()};
+}
+
+void T_MainVyp::PastePol(int number)
+{
+    ModelContext(Data()).ForAll = false;
+    tSeznam* list = Seznam(number);
+    if (!list)
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    QStringList lines = text.split(QRegularExpression(u"\r\n|\r|\n"_s));
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    // A head line names the list the objects were copied from: they go into a list of that kind only.
+    if (!lines.isEmpty() && lines.first().startsWith(ClipID(0).left(ClipID(0).indexOf(u'=') + 1)) &&
+        lines.first() != ClipID(number)) {
+        MsgBox(u"Chyba"_s, u"Ve schránce jsou objekty jiného seznamu, sem je vložit nelze."_s, DefMsgButton, mbOK,
+               mbxError);
+        return;
+    }
+    // A paste made of what was cut: its object moves.
+    tCutObject cut = CutObject();
+    const bool move = cut.window && cut.list == number && cut.text == text;
+    if (!RunPaste([&] { list->PastePol(lines); }))
+        return;
+    const QString pasted = list->AktPol() ? list->AktPol()->ReadGUID() : QString();
+    if (move) {
+        CutObject() = tCutObject();
+        // Rows of a compartment from another document come along with it.
+        if (number == 2 && cut.window != this && !pasted.isEmpty())
+            fStavba->Tables().MoveDataFrom(cut.window->Stavba().Tables(), cut.guid, pasted);
+        cut.window->RemoveCutObject(number, cut.guid);
+        // Moved within the document, the pasted object stays the selected one.
+        if (cut.window == this && number <= 2)
+            if (const int at = list->IndexOfGUID(pasted); at >= 0 && at != list->rIndex())
+                (number == 2 ? fLbUseky : fLbMistnosti)->setCurrentRow(at);
+    }
+    UpdateUseky();
+    wZmena(true);
+}
+
+void T_MainVyp::DuplikUsek(bool withRooms)
+{
+    ModelContext(Data()).ForAll = false;
+    if (!fUseky->AktPol())
+        return;
+    CopyMistnosti_ = withRooms;
+    const auto restore = qScopeGuard([this] { CopyMistnosti_ = true; });
+    if (!RunPaste([this] {
+            fUseky->WritePol();
+            fUseky->DuplikPol();
+        }))
+        return;
+    UpdateUseky();
+    wZmena(true);
+}
+
+bool T_MainVyp::HromadnePrejmenovatPU()
+{
+    if (!fUseky)
+        return false;
+    // The names and the order of the compartments change under the calculation.
+    auto zapis = ZapisDokumentu();
+    if (!RunRenamePU(*fUseky, this))
+        return false;
+    UsekClick();
+    UpdateUseky();
+    wZmena(true);
+    return true;
+}
+
+bool T_MainVyp::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == fPnNUseku && e->type() == QEvent::MouseButtonPress && fStavba->InfoPage()->VicObjektu()) {
+        PopupBudovy(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return true;
+    }
+    return CalcWindow::eventFilter(watched, e);
+}
+
+QMenu* T_MainVyp::PopupBudovy(const QPoint& at)
+{
+    fPmBudovy->clear();
+    auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
+    if (!usek)
+        return fPmBudovy;
+    tPol* own = usek->Budova();
+    const QList<tPol*> budovy = Budovy();
+    for (int i = 0; i < budovy.size(); ++i) {
+        QAction* a = fPmBudovy->addAction(budovy[i]->Name);
+        a->setCheckable(true);
+        a->setChecked(own && budovy[i]->ReadGUID().compare(own->ReadGUID(), Qt::CaseInsensitive) == 0);
+        a->setProperty("tag", i);
+        connect(a, &QAction::triggered, this, [this, i] { mnBudovyClick(i); });
+    }
+    fPmBudovy->popup(at);
+    return fPmBudovy;
+}
+
+void T_MainVyp::mnBudovyClick(int index)
+{
+    auto* usek = dynamic_cast<tUsek*>(fUseky ? fUseky->AktUsek() : nullptr);
+    tPol* budova = Budovy().value(index);
+    if (!usek || !budova)
+        return;
+    // The compartment and the construction rows change under the calculation.
+    auto zapis = ZapisDokumentu();
+    usek->SetBudova(budova->ReadGUID());
+    fStavba->Tables().SetObjekt(usek->ReadGUID(), budova->ReadGUID());
+    fStavba->InfoPage()->UpdateBudovy();
+    // The item shows the compartment's visible name, which names its building.
+    fUseky->RenameItem(fUseky->rIndex(), usek->Name);
+    UpdateUseky();
+    wZmena(true);
+}
+
+bool T_MainVyp::RunPaste(const std::function<void()>& paste)
+{
+    // Pasting makes objects and writes into the document.
+    auto zapis = ZapisDokumentu();
+    try {
+        paste();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const Exception& e) {
+        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+        return false;
+    }
+    return true;
+}
+
+bool T_MainVyp::RemoveCutObject(int number, const QString& guid)
+{
+    tSeznam* list = Seznam(number);
+    const int at = list ? list->IndexOfGUID(guid) : -1;
+    if (at < 0)
+        return false;
+    auto zapis = ZapisDokumentu();
+    EditOff();
+    const auto on = qScopeGuard([this] { EditOn(); });
+    tPol* object = list->rPol(at);
+    if (number == 2) {
+        // The rooms were cut with their compartment.
+        const QList<tPolItem> rooms =
+            dynamic_cast<tUsek*>(object) ? static_cast<tUsek*>(object)->MojeMistnosti() : QList<tPolItem>();
+        for (const tPolItem& room : rooms) {
+            const int r = room.object ? fMistnosti->IndexOfGUID(room.object->ReadGUID()) : -1;
+            if (r < 0)
+                continue;
+            fMistnosti->wIndex(r);
+            fMistnosti->DeletePol();
+        }
+        fUseky->wIndex(fUseky->IndexOfGUID(guid));
+        fUseky->DeletePol();
+        fStavba->Tables().DeleteData(guid);
+        fUseky->Old = -1;
+        UsekClick();
+    } else {
+        if (auto* room = dynamic_cast<tMistnost*>(object))
+            if (auto* usek = dynamic_cast<tUsek*>(room->Usek()))
+                usek->ReleaseMistnost(*room);
+        list->wIndex(at);
+        list->DeletePol();
+    }
+    UpdateUseky();
+    wZmena(true);
+    return true;
+}
+
+void T_MainVyp::CopyMaterial(const QString& oldGUID, const QString& newGUID)
+{
+    fStavba->Tables().CopyMaterial(oldGUID, newGUID);
+}
+
+void T_MainVyp::CopyUzavery(const QString& oldGUID, const QString& newGUID)
+{
+    fStavba->Tables().CopyUzavery(oldGUID, newGUID);
 }
 
 void T_MainVyp::RepairData()
@@ -1153,10 +1506,18 @@ void T_MainVyp::SaveAs(const QString& fileName)
     wZmena(false);
 }
 
-bool T_MainVyp::NovaPolozka(const QString&, const QString&, QString&, bool, bool&)
+bool T_MainVyp::NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool,
+                             bool& insertWithoutAsking)
 {
-    // The naming dialog comes with the editing of the lists.
-    return false;
+    // The naming dialog with its composed names comes with its own work; until then each name
+    // is asked for in the single-line input dialog.
+    insertWithoutAsking = false;
+    QString entered = name;
+    const int result = ShowEdit(entered, caption, prompt, QString(), 1);
+    if ((result != mrOk && result != mrYes) || entered.trimmed().isEmpty())
+        return false;
+    name = entered.trimmed();
+    return true;
 }
 
 bool T_MainVyp::Confirm(const QString& text, const QString& caption)

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@ class TVysledkyPage;
 class T_Vypocet;
 class tBudova;
 class tDataFile;
+class tMainPages;
 class tStavbaPages;
 struct tReportData;
 
@@ -200,6 +202,11 @@ public:
     // Switches the current compartment's third calculation method.
     void Metoda31Click();
 
+    // The switching of the main pages, with the programmatic bracket the main window uses.
+    tMainPages& MainPages() const { return *fMainPages; }
+    void PCChangeON();
+    void PCChangeOFF();
+    bool inPCChange() const;
     // The hosts the editors dock their containers into: the compartment's beside the list, the
     // room's on the rooms page. Each host's first page is the placeholder shown without one.
     QStackedWidget* ParentU() const noexcept { return fEditory; }
@@ -211,6 +218,30 @@ public:
     int fMainIndex = 0;
     bool CopyMistnosti_ = true;
 
+    // --- Copying objects between lists and documents ---
+    // The list of a list number: 1 the rooms, 2 the compartments, 3 to 10 the editor's lists;
+    // raises "Neznámý seznam (%d)!" for another number, null when the list does not exist now.
+    tSeznam* Seznam(int number);
+    // The current object of the list as text onto the clipboard, headed by its list number.
+    void CopyPol(int number);
+    // Copies like CopyPol; the object leaves its list when that text is pasted, in this window
+    // or another one, and stays where it is until then.
+    void CutPol(int number);
+    // The clipboard's objects pasted into the list; a text that is no copy of objects for it
+    // changes nothing and says why.
+    void PastePol(int number);
+    // "&Kopie úseku": the current compartment duplicated with ("&Včetně místností") or without
+    // its rooms ("&Bez místností").
+    void DuplikUsek(bool withRooms);
+    // "Hromadně přejmenovat PU...": the bulk rename of the compartments; true when it renamed.
+    bool HromadnePrejmenovatPU();
+    // The building popup of the compartment's title (several buildings only) and its choice:
+    // the current compartment and its construction rows go to the building of that index.
+    QMenu* PopupBudovy(const QPoint& at);
+    void mnBudovyClick(int index);
+    // Removes a cut object whose text was pasted; false when the list no longer has it.
+    bool RemoveCutObject(int number, const QString& guid);
+
     // --- IListOwner ---
     bool NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool inPaste,
                      bool& insertWithoutAsking) override;
@@ -221,12 +252,13 @@ public:
     bool CopyMistnosti() const override { return CopyMistnosti_; }
     void StartCopy() override {}
     void StopCopy() override {}
-    void CopyMaterial(const QString&, const QString&) override {}
-    void CopyUzavery(const QString&, const QString&) override {}
+    void CopyMaterial(const QString& oldGUID, const QString& newGUID) override;
+    void CopyUzavery(const QString& oldGUID, const QString& newGUID) override;
     void UpdateNazvyUseku(bool plain) override;
     bool ApendMistnost(tPol& room) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Rooms dragged from the room list onto a compartment.
@@ -259,10 +291,15 @@ private:
     // The items' calculation states, read under the document lock, for the lists' painting.
     void UpdateStavy();
     void MainPageChanged(int index);
+    // A results sub-page with its toolbar: the two show buttons and the print preview.
+    // The show buttons of a results page, above its content.
+    void VysledkyBar(QWidget* page, bool first);
     void Hint(const QString& text) const;
     // Frees the document and everything over it, the calculation stopped first.
     void FreeDocument();
     void WriteData();
+    // A paste command's body with its messages shown; false when it changed nothing.
+    bool RunPaste(const std::function<void()>& paste);
 
     QString FFileName;
     std::unique_ptr<DocumentFile> fDoc;
@@ -274,6 +311,7 @@ private:
     std::unique_ptr<tUseky> fUseky;
     std::unique_ptr<IBackgroundCalculation> fCalculation;
     std::unique_ptr<tStavbaPages> fStavba;
+    std::unique_ptr<tMainPages> fMainPages;
     T_Vypocet* fVypocet02 = nullptr;
     T_Vypocet* fVypocet04 = nullptr;
     bool fLoading = false;
@@ -303,6 +341,8 @@ private:
     QLabel* fLbNorma = nullptr;
     QString fNadpisMistnosti, fNormaMistnosti;
     QWidget* fPnMistnost = nullptr;
+    QWidget* fPnNUseku = nullptr;
+    QMenu* fPmBudovy = nullptr;
 };
 
 } // namespace kx

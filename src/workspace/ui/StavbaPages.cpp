@@ -33,7 +33,7 @@ tStavbaPages::~tStavbaPages()
 
 TInfoStavbaPage* tStavbaPages::InfoPage()
 {
-    if (!fInfo)
+    if (!fInfo) {
         fInfo = new TInfoStavbaPage(
             fBudovy,
             [this] {
@@ -41,6 +41,8 @@ TInfoStavbaPage* tStavbaPages::InfoPage()
                     fW.wZmena(true);
             },
             [this] { return fW.Useky(); });
+        fInfo->SetPrepocitejUseky([this] { fW.PrepocitejUseky(); });
+    }
     if (!fInfo->Calculation)
         fInfo->Calculation = [this] { return &fW.Calculation(); };
     return fInfo;

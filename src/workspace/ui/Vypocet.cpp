@@ -17,7 +17,9 @@
 #include "model/common/Varianta.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/editor/EditorLists.h"
 #include "workspace/ui/editor/EditorPieces.h"
 #include "workspace/ui/editor/MistnostPanel.h"
@@ -819,6 +821,11 @@ void T_Vypocet::Modified()
 void T_Vypocet::ShowError(const QString& text, const QString& caption)
 {
     MsgBox(caption, text, DefMsgButton, mbOK, mbxError);
+}
+
+bool T_Vypocet::VicObjektu()
+{
+    return fOwner->Stavba().InfoPage()->VicObjektu();
 }
 
 void T_Vypocet::ProcessMessages()

@@ -124,6 +124,8 @@ public:
     void Modified() override;
     void ShowError(const QString& text, const QString& caption) override;
     void ProcessMessages() override;
+    // Whether the construction has several buildings (compartment names then name theirs).
+    bool VicObjektu() override;
 
     // --- Operations the families override ---
     virtual void SetNorma(int code);
