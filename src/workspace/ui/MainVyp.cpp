@@ -1306,15 +1306,6 @@ bool T_MainVyp::HromadnePrejmenovatPU()
     return true;
 }
 
-bool T_MainVyp::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == fPnNUseku && e->type() == QEvent::MouseButtonPress && fStavba->InfoPage()->VicObjektu()) {
-        PopupBudovy(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-        return true;
-    }
-    return CalcWindow::eventFilter(watched, e);
-}
-
 QMenu* T_MainVyp::PopupBudovy(const QPoint& at)
 {
     fPmBudovy->clear();

@@ -258,11 +258,11 @@ public:
     bool ApendMistnost(tPol& room) override;
 
 protected:
+    // Rooms dragged from the room list onto a compartment, the compartment title's building menu,
+    // the room title following its panel's width.
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    // Rooms dragged from the room list onto a compartment.
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     class tListBoxView;

@@ -10,6 +10,7 @@
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
@@ -18,6 +19,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QScopeGuard>
@@ -125,10 +127,16 @@ void T_MainVyp::CreateListMenus()
 
 bool T_MainVyp::eventFilter(QObject* watched, QEvent* e)
 {
+    // A press on the compartment's title offers the buildings it may move to.
+    if (watched == fPnNUseku && fPnNUseku && e->type() == QEvent::MouseButtonPress
+        && fStavba->InfoPage()->VicObjektu()) {
+        PopupBudovy(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return true;
+    }
     // The room's title follows its panel's width; the texts are the ones already read.
-    if (watched == fPnNMistnosti->parentWidget() && e->type() == QEvent::Resize)
+    if (fPnNMistnosti && watched == fPnNMistnosti->parentWidget() && e->type() == QEvent::Resize)
         ZkratitNadpisMistnosti();
-    if (watched != fLbUseky->viewport())
+    if (!fLbUseky || watched != fLbUseky->viewport())
         return CalcWindow::eventFilter(watched, e);
     switch (e->type()) {
     case QEvent::DragEnter:
