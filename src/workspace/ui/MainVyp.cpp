@@ -136,21 +136,6 @@ QLabel* TitleLabel(QWidget* panel, const QString& name)
     return label;
 }
 
-// The object last cut in any window: it leaves its list when its text is pasted.
-struct tCutObject
-{
-    QPointer<T_MainVyp> window;
-    int list = 0;
-    QString guid;
-    QString text;
-};
-
-tCutObject& CutObject()
-{
-    static tCutObject cut;
-    return cut;
-}
-
 // Recalculates an object; a calculation error stays with it as its result.
 void Prepocitej(tPol& object)
 {
@@ -1224,18 +1209,12 @@ void T_MainVyp::CopyPol(int number)
     list->WorkPol().CopyTo(lines);
     const QString text = lines.join(u"\r\n"_s);
     QGuiApplication::clipboard()->setText(text);
-    // A copy replaces whatever was cut before.
-    CutObject() = tCutObject();
 }
 
 void T_MainVyp::CutPol(int number)
 {
-    tSeznam* list = Seznam(number);
-    if (!list || !list->AktPol())
-        return;
-    const QString guid = list->AktPol()->ReadGUID();
+    // Cut copies and leaves the object in its list; a paste makes a second object.
     CopyPol(number);
-    CutObject() = tCutObject{this, number, guid, QGuiApplication::clipboard()->text()};
 }
 
 void T_MainVyp::PastePol(int number)
@@ -1255,23 +1234,8 @@ void T_MainVyp::PastePol(int number)
                mbxError);
         return;
     }
-    // A paste made of what was cut: its object moves.
-    tCutObject cut = CutObject();
-    const bool move = cut.window && cut.list == number && cut.text == text;
     if (!RunPaste([&] { list->PastePol(lines); }))
         return;
-    const QString pasted = list->AktPol() ? list->AktPol()->ReadGUID() : QString();
-    if (move) {
-        CutObject() = tCutObject();
-        // Rows of a compartment from another document come along with it.
-        if (number == 2 && cut.window != this && !pasted.isEmpty())
-            fStavba->Tables().MoveDataFrom(cut.window->Stavba().Tables(), cut.guid, pasted);
-        cut.window->RemoveCutObject(number, cut.guid);
-        // Moved within the document, the pasted object stays the selected one.
-        if (cut.window == this && number <= 2)
-            if (const int at = list->IndexOfGUID(pasted); at >= 0 && at != list->rIndex())
-                (number == 2 ? fLbUseky : fLbMistnosti)->setCurrentRow(at);
-    }
     UpdateUseky();
     wZmena(true);
 }
@@ -1354,44 +1318,6 @@ bool T_MainVyp::RunPaste(const std::function<void()>& paste)
         MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
         return false;
     }
-    return true;
-}
-
-bool T_MainVyp::RemoveCutObject(int number, const QString& guid)
-{
-    tSeznam* list = Seznam(number);
-    const int at = list ? list->IndexOfGUID(guid) : -1;
-    if (at < 0)
-        return false;
-    auto zapis = ZapisDokumentu();
-    EditOff();
-    const auto on = qScopeGuard([this] { EditOn(); });
-    tPol* object = list->rPol(at);
-    if (number == 2) {
-        // The rooms were cut with their compartment.
-        const QList<tPolItem> rooms =
-            dynamic_cast<tUsek*>(object) ? static_cast<tUsek*>(object)->MojeMistnosti() : QList<tPolItem>();
-        for (const tPolItem& room : rooms) {
-            const int r = room.object ? fMistnosti->IndexOfGUID(room.object->ReadGUID()) : -1;
-            if (r < 0)
-                continue;
-            fMistnosti->wIndex(r);
-            fMistnosti->DeletePol();
-        }
-        fUseky->wIndex(fUseky->IndexOfGUID(guid));
-        fUseky->DeletePol();
-        fStavba->Tables().DeleteData(guid);
-        fUseky->Old = -1;
-        UsekClick();
-    } else {
-        if (auto* room = dynamic_cast<tMistnost*>(object))
-            if (auto* usek = dynamic_cast<tUsek*>(room->Usek()))
-                usek->ReleaseMistnost(*room);
-        list->wIndex(at);
-        list->DeletePol();
-    }
-    UpdateUseky();
-    wZmena(true);
     return true;
 }
 

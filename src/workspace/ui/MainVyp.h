@@ -239,8 +239,6 @@ public:
     // the current compartment and its construction rows go to the building of that index.
     QMenu* PopupBudovy(const QPoint& at);
     void mnBudovyClick(int index);
-    // Removes a cut object whose text was pasted; false when the list no longer has it.
-    bool RemoveCutObject(int number, const QString& guid);
 
     // --- IListOwner ---
     bool NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool inPaste,

@@ -198,7 +198,7 @@ TEST_F(KopieObjektuTest, ACompartmentPastedIntoAnotherWindowKeepsEveryObjectOnce
     EXPECT_EQ(again->MojeMistnosti().size(), roomCount);
 }
 
-TEST_F(KopieObjektuTest, ACutObjectIsGoneOnlyAfterItsPaste)
+TEST_F(KopieObjektuTest, CutCopiesAndLeavesTheObject)
 {
     Open(a, u"kancelare"_s);
     Open(b, u"sklad"_s);
@@ -241,27 +241,23 @@ TEST_F(KopieObjektuTest, ACutObjectIsGoneOnlyAfterItsPaste)
         b->RunCommand(18);
     }
     ASSERT_EQ(b->Useky()->Count(), usekyB + 1);
-    const QString moved = b->rAktUsek();
-    EXPECT_EQ(a->Useky()->Count(), usekyA - 1) << "the paste took the cut compartment away";
-    EXPECT_EQ(a->Useky()->IndexOfGUID(guid), -1);
-    EXPECT_EQ(a->Mistnosti()->Count(), roomsA - cutRooms.size()) << "its rooms went with it";
+    EXPECT_NE(b->rAktUsek(), guid);
+    // The cut compartment, its rooms and its rows stay where they were.
+    EXPECT_EQ(a->Useky()->Count(), usekyA);
+    EXPECT_EQ(a->Mistnosti()->Count(), roomsA);
     for (const QString& room : cutRooms)
-        EXPECT_EQ(a->Mistnosti()->IndexOfGUID(room), -1);
-    EXPECT_TRUE(a->Modified());
-    // Its construction rows went with it into the other document.
-    EXPECT_EQ(RowsOf(tablesA.tbKonstrukce, guid) + RowsOf(tablesA.tbUzavery, guid), 0);
-    tKonstrukceTables& tablesB = b->Stavba().Tables();
-    EXPECT_EQ(RowsOf(tablesB.tbKonstrukce, moved) + RowsOf(tablesB.tbUzavery, moved), rowsA);
+        EXPECT_GE(a->Mistnosti()->IndexOfGUID(room), 0);
+    EXPECT_EQ(RowsOf(tablesA.tbKonstrukce, guid) + RowsOf(tablesA.tbUzavery, guid), rowsA);
+    EXPECT_TRUE(DocumentLines(*a) == aBefore);
 
-    // The clipboard still holds the text: a second paste is a copy and takes nothing away.
-    const int usekyANow = a->Useky()->Count();
+    // A second paste makes one more.
     ClickItem(*b, u"lbUseky"_s, 0);
     {
         ConfirmAll confirm;
         b->RunCommand(18);
     }
     EXPECT_EQ(b->Useky()->Count(), usekyB + 2);
-    EXPECT_EQ(a->Useky()->Count(), usekyANow);
+    EXPECT_EQ(a->Useky()->Count(), usekyA);
 }
 
 TEST_F(KopieObjektuTest, ACompartmentPastedIntoItsOwnDocumentGetsCopiesOfItsRows)
@@ -297,18 +293,17 @@ TEST_F(KopieObjektuTest, ACompartmentPastedIntoItsOwnDocumentGetsCopiesOfItsRows
     }
     EXPECT_EQ(RowsOf(t.tbKonstrukce, guid), konstrukce) << "the original keeps its rows";
 
-    // Cut and pasted in the same document, the compartment moves and its rows with it.
+    // Cut and pasted in the same document: a second copy, the original keeps its place and rows.
     ClickItem(*a, u"lbUseky"_s, row);
     a->RunCommand(19);
     {
         ConfirmAll confirm;
         a->RunCommand(18);
     }
-    EXPECT_EQ(a->Useky()->Count(), count + 1);
-    EXPECT_EQ(a->Useky()->IndexOfGUID(guid), -1);
-    const QString moved = a->rAktUsek();
-    EXPECT_EQ(RowsOf(t.tbKonstrukce, moved), konstrukce);
-    EXPECT_EQ(RowsOf(t.tbKonstrukce, guid), 0);
+    EXPECT_EQ(a->Useky()->Count(), count + 2);
+    EXPECT_GE(a->Useky()->IndexOfGUID(guid), 0);
+    EXPECT_EQ(RowsOf(t.tbKonstrukce, a->rAktUsek()), konstrukce);
+    EXPECT_EQ(RowsOf(t.tbKonstrukce, guid), konstrukce);
 }
 
 TEST_F(KopieObjektuTest, DuplicatingTakesTheRoomsOnlyWhenAsked)

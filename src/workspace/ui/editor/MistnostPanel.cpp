@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -335,6 +336,13 @@ void tMistnostPanel::BuildOtvory(QWidget* box)
 
 void tMistnostPanel::Work(tDataFile& data, const QString& section, bool save)
 {
+    // Reading fires the click handlers; a read is never a user's edit.
+    if (!save)
+        fEditor->EditOff();
+    const auto on = qScopeGuard([this, save] {
+        if (!save)
+            fEditor->EditOn();
+    });
     WorkControls(data, save, fEditor->sxMistnost, section);
     if (save) {
         WriteOtvory(data, section);
