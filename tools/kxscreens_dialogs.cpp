@@ -12,6 +12,7 @@
 #include "workspace/ui/dialogs/Pracuji.h"
 #include "workspace/ui/dialogs/Vybery.h"
 #include "workspace/ui/dialogs/ZadaniSeznamu.h"
+#include "kxscreens_widget.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,19 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool SaveShown(QWidget& w, const QDir& out, const QString& name)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    QTest::qWait(300);
-    const QString file = out.filePath(name + u".png"_s);
-    const bool ok = w.grab().save(file);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot save", qPrintable(file));
-    w.hide();
-    return ok;
-}
 
 QString Osoby(const QString& nazev, int pocet, const QString& plocha)
 {
@@ -65,7 +53,7 @@ bool SaveDialogScreens(const QDir& out)
     {
         T_DatabazeOtvoru db(dbo, QString());
         db.lbOtvory->setCurrentRow(1);
-        ok &= SaveShown(db, out, u"databaze-otvoru"_s);
+        ok &= kxscreens::SaveWidget(db, out, u"databaze-otvoru"_s, false);
     }
 
     auto doc = tDataFile::CreateFromString(QString());
@@ -89,37 +77,37 @@ bool SaveDialogScreens(const QDir& out)
     {
         T_ZadaniOsob osoby(341, *doc, section, 80);
         osoby.Nacti();
-        ok &= SaveShown(osoby, out, u"zadani-osob"_s);
+        ok &= kxscreens::SaveWidget(osoby, out, u"zadani-osob"_s, false);
     }
     {
         T_ZadaniObsahu obsah(2, 2, *doc, section, 40, 3);
         obsah.Nacti();
-        ok &= SaveShown(obsah, out, u"zadani-obsahu"_s);
+        ok &= kxscreens::SaveWidget(obsah, out, u"zadani-obsahu"_s, false);
     }
     {
         T_ZadaniObsahu45 sklad(*doc, section);
         sklad.Nacti();
-        ok &= SaveShown(sklad, out, u"zadani-obsahu45"_s);
+        ok &= kxscreens::SaveWidget(sklad, out, u"zadani-obsahu45"_s, false);
     }
     {
         T_VyberUsek usek(u"N1.02"_s, u"N1.01"_s, {{u"N1.01"_s, u"{1}"_s}, {u"P01.1"_s, u"{2}"_s}, {u"P01.2"_s, u"{3}"_s}});
-        ok &= SaveShown(usek, out, u"vyber-usek"_s);
+        ok &= kxscreens::SaveWidget(usek, out, u"vyber-usek"_s, false);
     }
     {
         T_VyberPolozky polozky(u"Místnosti k únikové cestě"_s, 2, false, {u"101 kancelář"_s, u"104 chodba"_s},
                                {u"101 kancelář"_s, u"102 kancelář"_s, u"103 WC"_s, u"104 chodba"_s,
                                 u"105 sklad"_s, u"106 kuchyňka"_s});
-        ok &= SaveShown(polozky, out, u"vyber-polozky"_s);
+        ok &= kxscreens::SaveWidget(polozky, out, u"vyber-polozky"_s, false);
     }
     {
         const tTabulkaPHP table({u"Počet PHP\tTyp PHP\tPočet hasicích jednotek\tHasicí schopnost"_s,
                                  u"PG6\t6\t6\t21A,113B"_s});
         tPHP php(u"Pěna 9\t4\t3\t27A,144B"_s);
         T_EditUserPHP phpDialog(php, table);
-        ok &= SaveShown(phpDialog, out, u"edit-user-php"_s);
+        ok &= kxscreens::SaveWidget(phpDialog, out, u"edit-user-php"_s, false);
         tPHP wrong(u"a=b\t1\t0\t13A"_s);
         T_EditUserPHP wrongDialog(wrong, table);
-        ok &= SaveShown(wrongDialog, out, u"edit-user-php-chyba"_s);
+        ok &= kxscreens::SaveWidget(wrongDialog, out, u"edit-user-php-chyba"_s, false);
     }
     {
         ShowPracuji(u"/home/projektant/Dokumenty/Kalorix/Výpočty/2026/Administrativní budova Jih/kancelare.kxc"_s);
@@ -146,7 +134,7 @@ bool SaveDialogScreens(const QDir& out)
         T_TempForm* host = ShowPanel(u"Všechny místnosti"_s, panel, list, 300, 220, [&](T_TempForm*) {
             layout->addWidget(panel);
         });
-        ok &= SaveShown(*host, out, u"temp-form"_s);
+        ok &= kxscreens::SaveWidget(*host, out, u"temp-form"_s);
         host->close();
         QTest::qWait(50);
     }

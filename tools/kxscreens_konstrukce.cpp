@@ -7,6 +7,7 @@
 #include "workspace/TextStore.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/SkladTextuPanel.h"
+#include "kxscreens_widget.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -17,24 +18,12 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-bool SaveWidget(QWidget& w, const QDir& out, const QString& name)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    QTest::qWait(300);
-    const QString file = out.filePath(name + u".png"_s);
-    const bool ok = w.grab().save(file);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot save", qPrintable(file));
-    w.close();
-    return ok;
-}
+using kxscreens::SaveWidget;
 
 // Two compartments of one building, as the window would answer.
 class SampleOwner : public kx::IKonstrukceOwner
