@@ -724,6 +724,8 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
     }
     T_Vypocet*& editor = family == 4 ? fVypocet04 : fVypocet02;
     if (!editor) {
+        // A new editor reads its stored pages from the document.
+        auto zapis = ZapisDokumentu();
         QApplication::setOverrideCursor(Qt::BusyCursor);
         EditOff();
         auto restore = qScopeGuard([this] {
