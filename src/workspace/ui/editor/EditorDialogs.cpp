@@ -11,6 +11,7 @@
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/Riziko04.h"
 #include "workspace/ui/editor/UsekPage.h"
+#include "workspace/ui/editor/Vypocet04.h"
 
 #include <vector>
 
@@ -67,7 +68,8 @@ void JoinUsek(T_Vypocet& editor, tUsekPage& page)
     page.SetZadaniOsob([](int norma, tDataFile& data, const QString& section, double plocha, int& osoby) {
         return Zadani_Osob(norma, data, section, osoby, plocha);
     });
-    if (auto* riziko = editor.findChild<tRiziko04*>(); riziko && !riziko->fDialogZbozi)
+    auto* rodina04 = dynamic_cast<T_Vypocet04*>(&editor);
+    if (tRiziko04* riziko = rodina04 ? rodina04->Riziko() : nullptr; riziko && !riziko->fDialogZbozi)
         riziko->fDialogZbozi = [e](const QString& section, double& q, double& plochaPred, double& plocha) {
             return Zadani_Obsahu45(e->Data(), q, plocha, plochaPred, section);
         };
