@@ -1,16 +1,20 @@
 #include "workspace/ui/EditorFixture.h"
 
 #include "core/datafile/DataFile.h"
+#include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
 #include "core/ui/EditN.h"
 #include "model/common/Osoba.h"
 #include "model/ui/ObsahDialog.h"
 #include "model/ui/OsobaDialog.h"
 #include "model/ui/OtvorDialog.h"
+#include "workspace/KonstrukceTables.h"
 #include "workspace/dialogs/DatabazeOtvoru.h"
 #include "workspace/ui/CalcWindow.h"
+#include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/dialogs/DatabazeOtvoruDialog.h"
 #include "workspace/ui/dialogs/ModalSequence.h"
+#include "workspace/ui/dialogs/VyberKonstrukce.h"
 #include "workspace/ui/dialogs/ZadaniSeznamu.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/Riziko04.h"
@@ -23,6 +27,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +247,54 @@ TEST_F(EditorDialogsTest, StoredGoodsOfAWarehouseGiveQAndTheArea)
     const QStringList goods = FromCommaText(saved->ReadCommaString(usek->Section(), u"ObsahProQ45"_s, QString()));
     ASSERT_EQ(goods.size(), 1);
     EXPECT_TRUE(goods.first().startsWith(u"papír\\"_s)) << goods.first().toStdString();
+}
+
+TEST_F(EditorDialogsTest, TheUsedConstructionCommandCopiesChosenRowsIntoTheCurrentCompartment)
+{
+    Open(u"kancelare"_s, 2);
+    QString jiny;
+    for (const tPolItem& item : window->Useky()->Items())
+        if (item.object && item.object != usek && item.object->Norma == usek->Norma)
+            jiny = item.object->ReadGUID();
+    ASSERT_FALSE(jiny.isEmpty());
+    MemTable& t = window->Stavba().Tables().tbKonstrukce;
+    t.setFiltered(false);
+    for (const QString& nazev : {u"Stěna 1"_s, u"Stěna 2"_s}) {
+        t.append();
+        t.setValue(u"Nazev", nazev);
+        t.setValue(u"FullNazev", nazev);
+        t.setValue(u"TabID", u"02.1.a"_s);
+        t.setValue(u"TabNorma", 2);
+        t.setValue(u"PU", jiny);
+        t.post();
+    }
+    QString title;
+    ModalSequence seq({[&](QDialog* d) {
+        const auto close = Closing(d);
+        auto* v = qobject_cast<T_VyberKonstrukce*>(d);
+        ASSERT_NE(v, nullptr);
+        title = v->windowTitle();
+        EXPECT_FALSE(v->grUzavery->isVisibleTo(v));
+        ASSERT_EQ(v->tbMaterial.recordCount(), 2);
+        auto* model = static_cast<tVyberModel*>(v->grMaterial->model());
+        const QRect r = v->grMaterial->visualRect(model->IndexOfViewRow(1, v->tbMaterial.fieldIndex(u"FullNazev")));
+        QTest::mouseClick(v->grMaterial->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+        QTest::mouseClick(v->btOK, Qt::LeftButton);
+    }});
+    CalcWindow* calc = window.get();
+    EXPECT_TRUE(calc->NewUseMaterial(1));
+    ASSERT_TRUE(seq.AllDone());
+    EXPECT_EQ(title, Format(u"Výběr konstrukce pro použití v PU \"%s\"", {usek->Name}));
+    // The copy belongs to the current compartment; the editor shows its constructions.
+    int copies = 0;
+    for (int r = 0; r < t.storedCount(); ++r)
+        if (t.storedValue(r, t.fieldIndex(u"PU")).toString() == usek->ReadGUID()) {
+            ++copies;
+            EXPECT_EQ(t.storedValue(r, t.fieldIndex(u"FullNazev")).toString(), u"Stěna 2"_s);
+        }
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(editor->pcUseky->currentWidget(), editor->tsKonstrukce);
+    EXPECT_TRUE(window->Modified());
 }
 
 } // namespace
