@@ -383,6 +383,7 @@ QWidget* T_VyberKonstrukce::CreateGrid(int i, MemTable& table)
     connect(fModels[i], &QAbstractItemModel::modelReset, this, [this, i] {
         QTreeView* g = fGrids[i];
         tVyberModel* m = fModels[i];
+        g->setRootIsDecorated(m->Grouped());
         if (m->Grouped()) {
             for (int r = 0; r < m->rowCount(); ++r)
                 g->setFirstColumnSpanned(r, QModelIndex(), true);
@@ -395,6 +396,9 @@ QWidget* T_VyberKonstrukce::CreateGrid(int i, MemTable& table)
         UpdateActions();
         UpdatePocet(i);
     });
+    // The grid starts on the table's first row.
+    if (table.recNo() >= 0)
+        grid->setCurrentIndex(fModels[i]->IndexOfViewRow(table.recNo()));
     UpdatePocet(i);
     return panel;
 }
@@ -418,7 +422,8 @@ void T_VyberKonstrukce::Naplnit(MemTable& target, MemTable& source)
     caption(u"FullNazev"_s, &target == &tbUzavery ? u"Název uzávěru"_s : u"Název materiálu"_s);
     caption(u"TabID"_s, u"Použití"_s);
     caption(u"FullOdolnost"_s, u"Odolnost materiálu"_s);
-    fields.append(FieldDef(cVybrano, FieldType::Boolean));
+    // The choice is the first field: a group row spans from it.
+    fields.prepend(FieldDef(cVybrano, FieldType::Boolean));
     FieldDef nazev(cNazevPU, FieldType::WideString, 100, u"Název PU"_s);
     nazev.calc = [this](const MemTable& t, int record) -> QVariant {
         const int pu = t.fieldIndex(cPU);
