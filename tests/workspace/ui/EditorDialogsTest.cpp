@@ -15,9 +15,11 @@
 #include "workspace/ui/dialogs/DatabazeOtvoruDialog.h"
 #include "workspace/ui/dialogs/ModalSequence.h"
 #include "workspace/ui/dialogs/VyberKonstrukce.h"
+#include "workspace/ui/dialogs/Vybery.h"
 #include "workspace/ui/dialogs/ZadaniSeznamu.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/Riziko04.h"
+#include "workspace/ui/editor/UsekPage.h"
 #include "workspace/ui/editor/Vypocet04.h"
 
 #include <QAction>
@@ -295,6 +297,40 @@ TEST_F(EditorDialogsTest, TheUsedConstructionCommandCopiesChosenRowsIntoTheCurre
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(editor->pcUseky->currentWidget(), editor->tsKonstrukce);
     EXPECT_TRUE(window->Modified());
+}
+
+TEST_F(EditorDialogsTest, ThePreChangeStateIsPickedAmongSeveralCompartments)
+{
+    Open(u"bytovy-dum"_s, 2);
+    QList<tPol*> others;
+    for (const tPolItem& item : window->Useky()->Items())
+        if (item.object && item.object != usek)
+            others << item.object;
+    ASSERT_GE(others.size(), 2);
+    for (tPol* o : others.mid(0, 2))
+        o->Norma = 342;
+    usek->Norma = 342;
+    editor->wNorma(342);
+    tUsekPage* page = editor->UsekPage();
+    QString shown, chosen;
+    ModalSequence seq({[&](QDialog* d) {
+        const auto close = Closing(d);
+        auto* v = qobject_cast<T_VyberUsek*>(d);
+        ASSERT_NE(v, nullptr);
+        ASSERT_EQ(v->Useky->count(), 2);
+        shown = v->windowTitle();
+        chosen = v->Useky->item(1)->text();
+        QTest::mouseClick(v->Useky->viewport(), Qt::LeftButton, {},
+                          v->Useky->visualItemRect(v->Useky->item(1)).center());
+        QTest::mouseClick(v->OKBtn, Qt::LeftButton);
+    }});
+    page->PredchoziStav->SpeedButton()->click();
+    ASSERT_TRUE(seq.AllDone());
+    EXPECT_EQ(shown, Format(u"Použít původní stav pro \"%s\"", {usek->VisibleName()}));
+    EXPECT_EQ(page->PredchoziStav->Text(), chosen);
+    const QString stored = window->Data().ReadString(usek->Section(), u"PredchoziStav.GUID"_s, QString());
+    EXPECT_TRUE(stored.startsWith(chosen + u'\t')) << stored.toStdString();
+    EXPECT_EQ(stored.section(u'\t', 1), others.at(1)->ReadGUID());
 }
 
 } // namespace
