@@ -20,6 +20,7 @@
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/editor/EditorDialogs.h"
 #include "workspace/ui/editor/EditorLists.h"
 #include "workspace/ui/editor/EditorPieces.h"
 #include "workspace/ui/editor/MistnostPanel.h"
@@ -251,6 +252,7 @@ void T_Vypocet::Create()
         return;
     fCreated = true;
     CreateFamily();
+    JoinEditorDialogs(*this);
     // The change group shows for ČSN 73 0834 only; a family that has not built it yet gets an
     // empty one, so that the rule has its panel.
     if (!Control(u"pn34"_s)) {
