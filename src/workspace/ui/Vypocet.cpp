@@ -22,6 +22,7 @@
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/editor/EditorLists.h"
 #include "workspace/ui/editor/EditorPieces.h"
+#include "workspace/ui/editor/KonstrukceEditor.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/UsekPage.h"
 
@@ -185,6 +186,8 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
     riskLayout->addWidget(MistnostiUsekuPanel(*this, risk));
     fMistnostPanel = new tMistnostPanel(this, sxMistnostBody);
     sxMistnostBody->layout()->addWidget(fMistnostPanel);
+    fKonstrukceEditor = new tKonstrukceEditor(*this, tsKonstrukce);
+    tsKonstrukce->layout()->addWidget(fKonstrukceEditor);
 
     // The containers docked into the window go with its hosts, which may be freed before the
     // editor is.
@@ -398,17 +401,20 @@ void T_Vypocet::FormActivate()
     fActive = true;
     LoadPages();
     LoadWriteDesktop(true);
+    fKonstrukceEditor->LoadGridView();
 }
 
 void T_Vypocet::FormDeactivate()
 {
     fActive = false;
     StoreDesktop();
+    fKonstrukceEditor->SaveGridView();
 }
 
 void T_Vypocet::FormClose()
 {
     StoreDesktop();
+    fKonstrukceEditor->SaveGridView();
 }
 
 void T_Vypocet::StoreDesktop()
@@ -441,6 +447,8 @@ void T_Vypocet::PageChanged(int index)
         EditOn();
     });
     UpdatePage(index);
+    if (pcUseky->widget(index) == tsKonstrukce)
+        fKonstrukceEditor->UpdateAll();
 }
 
 void T_Vypocet::ResizeEditors(double ratio)
