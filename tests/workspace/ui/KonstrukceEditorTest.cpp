@@ -4,6 +4,7 @@
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/editor/KonstrukceEditor.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,8 +209,35 @@ TEST_F(KonstrukceEditor, ACellEditedInTheGridIsEvaluatedAndSaved)
     page->Button(false, 19)->click();
     EXPECT_EQ(grid->model()->index(0, vyhodnoceni).data().toString(), u"viz statika");
 
+    // The second compartment of a closure is picked by name: the closure moves to the higher level.
+    QTableView* uzavery = page->grUzavery();
+    const QModelIndex druhy = uzavery->model()->index(1, column(uzavery, u"Druhý požární úsek"_s));
+    ASSERT_EQ(uzavery->model()->index(1, column(uzavery, u"Název uzávěru"_s)).data().toString(), u"Dvířka šachty");
+    uzavery->setFocus();
+    uzavery->setCurrentIndex(druhy);
+    uzavery->edit(druhy);
+    auto* combo = qobject_cast<QComboBox*>(uzavery->indexWidget(druhy));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->currentIndex(), 0) << "no second compartment yet";
+    combo->setCurrentIndex(combo->findText(window->Useky()->GetUsek(1)->VisibleName()));
+    QTest::keyClick(combo, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !uzavery->indexWidget(druhy); }));
+    const auto closures = rows(uzavery);
+    ASSERT_EQ(closures.size(), 2);
+    for (const auto& row : closures)
+        if (row[u"Název uzávěru"_s] == u"Dvířka šachty") {
+            EXPECT_EQ(row[u"Druhý požární úsek"_s], window->Useky()->GetUsek(1)->VisibleName());
+            EXPECT_EQ(row[u"SPB"_s], u"V");
+            EXPECT_EQ(row[u"Požadovaná odolnost"_s], u"45DP2");
+            EXPECT_EQ(row[u"Vyhodnocení"_s], u"NELZE POUŽÍT!!!");
+        }
+
     window->Save(false);
     Open(u"kancelare"_s, 2);
+    MemTable& u = window->Stavba().Tables().tbUzavery;
+    u.setFiltered(false);
+    ASSERT_TRUE(u.locate(u"FullNazev", u"Dvířka šachty"_s));
+    EXPECT_EQ(u.asString(u"PU2"), window->Useky()->GetUsek(1)->ReadGUID());
     MemTable& t = window->Stavba().Tables().tbKonstrukce;
     t.setFiltered(false);
     ASSERT_TRUE(t.locate(u"FullNazev", u"Stěna chodby"_s));

@@ -4,6 +4,7 @@
 #include "core/table/MemTableModel.h"
 #include "database/dmKalorix.h"
 #include "model/common/Usek.h"
+#include "model/common/Useky.h"
 #include "standards/TabulkyOdolnosti.h"
 #include "workspace/Vyhodnoceni.h"
 #include "workspace/ui/KonstrukcePage.h"
@@ -11,6 +12,7 @@
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -58,8 +61,25 @@ public:
         return MemTableModel::headerData(section, orientation, role);
     }
 
+    // The second compartment of a closure is chosen by its name; the row keeps its GUID.
+    bool JeVolbaPU2(const QModelIndex& index) const
+    {
+        return index.isValid() && table().field(index.column()).name == u"NazevPU2";
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        const Qt::ItemFlags fl = MemTableModel::flags(index);
+        return JeVolbaPU2(index) ? fl | Qt::ItemIsEditable : fl;
+    }
+
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
+        if (JeVolbaPU2(index)) {
+            if (role != Qt::EditRole)
+                return false;
+            return setData(this->index(index.row(), table().fieldIndex(u"PU2")), value, role);
+        }
         if (index.isValid() && data(index, role) == value)
             return true;
         fRecalc = true;
@@ -92,6 +112,45 @@ protected:
         }
         return left.row() < right.row();
     }
+};
+
+// The choice of the second compartment of a closure: none, or one of the window's compartments.
+class tVolbaPU2 : public QStyledItemDelegate
+{
+public:
+    tVolbaPU2(T_Vypocet& editor, QObject* parent) : QStyledItemDelegate(parent), fEditor(editor) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->addItem(QString(), QString());
+        if (tUseky* useky = fEditor.Owner().Useky())
+            for (const tPolItem& item : useky->Items())
+                if (item.object)
+                    combo->addItem(item.object->VisibleName(), item.object->ReadGUID());
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* combo = static_cast<QComboBox*>(editor);
+        const QString guid = index.siblingAtColumn(PU2Column(index)).data(Qt::EditRole).toString();
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemData(i).toString().compare(guid, Qt::CaseInsensitive) == 0)
+                combo->setCurrentIndex(i);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentData(), Qt::EditRole);
+    }
+
+private:
+    static int PU2Column(const QModelIndex& index)
+    {
+        const auto* proxy = static_cast<const QSortFilterProxyModel*>(index.model());
+        return static_cast<const MemTableModel*>(proxy->sourceModel())->table().fieldIndex(u"PU2");
+    }
+
+    T_Vypocet& fEditor;
 };
 
 QStringList VisibleColumns(bool closure)
@@ -207,6 +266,8 @@ void tKonstrukceEditor::SetupGrid(int i)
     grid->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                           QAbstractItemView::AnyKeyPressed);
     NastavGridKonstrukci(*grid, table, VisibleColumns(i == 1));
+    if (i == 1)
+        grid->setItemDelegateForColumn(table.fieldIndex(u"NazevPU2"), new tVolbaPU2(fEditor, grid));
 
     const bool closure = i == 1;
     connect(grid, &QTableView::doubleClicked, this, [this, closure, sort, &table](const QModelIndex& index) {
