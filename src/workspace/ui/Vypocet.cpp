@@ -308,6 +308,7 @@ void T_Vypocet::FormCreate()
     fPrintLists[u"PrintVetrani"_s] = CreatePrintVetrani(nullptr);
     fPrintLists[u"PrintPlochaKu"_s] = CreatePrintPlochaKU(nullptr);
     LoadPages();
+    fKonstrukceEditor->LoadGridView();
 }
 
 // --- Pages and sizes ---

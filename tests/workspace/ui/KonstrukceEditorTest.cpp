@@ -1,5 +1,6 @@
 #include "workspace/ui/EditorFixture.h"
 
+#include "database/dmKalorix.h"
 #include "standards/TabulkyOdolnosti.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/editor/KonstrukceEditor.h"
@@ -277,3 +278,24 @@ TEST_F(KonstrukceEditor, OwnRowsJoinTheCompartmentAndButtonsCarryTheirHints)
 }
 
 } // namespace
+
+TEST_F(KonstrukceEditor, GridLayoutsAreKeptPerFamilyEditorApartFromTheWindowsOwn)
+{
+    Tdm dm;
+    const QString db = dir.filePath(u"Kalorix.db"_s);
+    ASSERT_TRUE(dm.CreateNewDatabase(db));
+    dm.OpenDatabase(db, 7);
+    showPage();
+    const int typ = column(page->grMaterial(), u"Typ konstrukce"_s);
+    ASSERT_FALSE(page->grMaterial()->isColumnHidden(typ));
+    page->grMaterial()->setColumnHidden(typ, true);
+    page->SaveGridView();
+    QByteArray layout;
+    EXPECT_TRUE(dm.LoadViewFromConfig(u"Material__Vypocet02"_s, layout) && !layout.isEmpty());
+    EXPECT_FALSE(dm.LoadViewFromConfig(u"Material"_s, layout) && !layout.isEmpty()) << "the window's grid is apart";
+
+    Open(u"kancelare"_s, 2);
+    showPage();
+    EXPECT_TRUE(editor->KonstrukceEditor()->grMaterial()->isColumnHidden(typ));
+    EXPECT_FALSE(editor->KonstrukceEditor()->grUzavery()->isColumnHidden(typ));
+}

@@ -224,7 +224,6 @@ tKonstrukceEditor::tKonstrukceEditor(T_Vypocet& editor, QWidget* parent) : QWidg
         v->addLayout(bar);
         SetupGrid(i);
     }
-    LoadGridView();
 }
 
 tKonstrukceEditor::~tKonstrukceEditor() = default;

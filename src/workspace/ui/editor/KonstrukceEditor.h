@@ -49,7 +49,8 @@ public:
     // Makes this page the editor's active page.
     void GotoKonstrukce();
 
-    // The grids' layouts in the program's settings, per family editor.
+    // The grids' layouts in the program's settings, per family editor (so loaded once the
+    // family's editor is made).
     void LoadGridView();
     void SaveGridView();
 
