@@ -415,9 +415,8 @@ void tKonstrukceEditor::NewUseMaterial(bool closure)
         tPol* usek = fEditor.Usek();
         if (!usek)
             return;
-        // The pick of rows used elsewhere is not part of the window yet.
-        if (Tables().NewUseMaterial(closure ? tzmUzavery : tzmKonstrukce, usek->ReadGUID(), usek->VisibleName(),
-                                    usek->NormaKontrukce(), tUsePicker()))
+        // The window offers the rows used in other compartments in its picker.
+        if (fEditor.Owner().NewUseMaterial(closure ? tzmUzavery : tzmKonstrukce, usek->ReadGUID()))
             UpdateAll();
     });
 }
