@@ -456,7 +456,11 @@ void T_Vypocet::ResizeEditors(double ratio)
 
 bool T_Vypocet::RunForm(QDialog& form, tPol& object)
 {
-    const QString section = object.Section();
+    return RunForm(form, object.Section());
+}
+
+bool T_Vypocet::RunForm(QDialog& form, const QString& section)
+{
     WorkControls(Data(), false, &form, section);
     if (form.exec() != QDialog::Accepted)
         return false;
