@@ -3,9 +3,12 @@
 #include "core/text/NumberFormat.h"
 #include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
+#include "model/common/Obsah.h"
+#include "model/ui/ObsahDialog.h"
 #include "standards/StandardsTables.h"
 #include "workspace/ui/dialogs/Koeficienty.h"
 #include "workspace/ui/dialogs/ModalSequence.h"
+#include "workspace/ui/dialogs/ZadaniSeznamu.h"
 #include "workspace/ui/editor/ControlFactory.h"
 
 #include <QAbstractButton>
@@ -17,6 +20,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,31 @@ TEST_F(KoeficientyDialogTest, WaterContentGivesKp1AndMovesWithTheBar)
     Type(dlg.ProcentoVodyProKp1, u"12,5"_s);
     dlg.Procenta->setValue(30);
     EXPECT_DOUBLE_EQ(dlg.ProcentoVodyProKp1->GetFloat(), 30.5);
+}
+
+TEST_F(KoeficientyDialogTest, AContentsEntryTakesKp1AndItsWaterFromTheDialog)
+{
+    auto doc = tDataFile::CreateFromString(QString());
+    const QString section = u"\\Mistnost\\{A}\\"_s;
+    T_ZadaniObsahu list(4, 4, *doc, section, 10, 3);
+    T_Obsah* entry = list.Obsah;
+    ObsahFields f;
+    f.Nazev = u"dřevo"_s;
+    f.Hmotnost = u"100"_s;
+    f.K = u"1"_s;
+    f.ProcVody = 12.5;
+    entry->Load(ObsahValue(f), 4, 4, {}, 3, 10);
+    test::ModalSequence seq({[](QDialog* d) {
+        auto* dlg = qobject_cast<T_KoeficientKp1*>(d);
+        ASSERT_TRUE(dlg);
+        EXPECT_DOUBLE_EQ(dlg->ProcentoVodyProKp1->GetFloat(), 12.5) << "the entry's water content";
+        Type(dlg->ProcentoVodyProKp1, u"20"_s);
+        dlg->OKBtn->click();
+    }});
+    entry->Am->SpeedButton()->click();
+    EXPECT_TRUE(seq.AllDone());
+    EXPECT_DOUBLE_EQ(entry->Am->GetFloat(), 0.65);
+    EXPECT_DOUBLE_EQ(tObsah(entry->Value()).zProcVody, 20);
 }
 
 TEST_F(KoeficientyDialogTest, StoredMatterOpensOnItsTauAndStornoKeepsIt)
