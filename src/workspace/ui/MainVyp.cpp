@@ -275,6 +275,9 @@ T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& sta
 
 T_MainVyp::~T_MainVyp()
 {
+    // Nothing calculates while the window's document and pages go (a start asked for meanwhile
+    // would come after the window, and goes with its calculation).
+    auto zapis = ZapisDokumentu();
     FreeDocument();
     if (fBusyCursor)
         QGuiApplication::restoreOverrideCursor();
