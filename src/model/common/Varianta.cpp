@@ -1,4 +1,6 @@
 #include "model/common/Varianta.h"
+
+#include <utility>
 #include "model/base/PrintObj.h"
 #include "model/base/Vypocet.h"
 #include "model/common/Cesta.h"
@@ -209,6 +211,13 @@ tPol& tSeznam2::Append(std::unique_ptr<tPol> member)
 void tSeznamVar::CreatePol()
 {
     tSeznam::CreatePol();
+}
+
+QString tSeznamVar::GetNameNewPol()
+{
+    if (NewName.isEmpty())
+        return tSeznam::GetNameNewPol();
+    return std::exchange(NewName, QString());
 }
 
 void SpolecnaHlavicka(std::initializer_list<const tPrintObjects*> lists, tTisk& Prn)

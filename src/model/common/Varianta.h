@@ -140,6 +140,8 @@ class tSeznamVar : public tSeznam2
 public:
     using tSeznam2::tSeznam2;
     void CreatePol() override;
+    // A new variant takes the name the variant dialog gave it (NewName), used once.
+    QString GetNameNewPol() override;
     QString GetNamePastePol(const QString& name) override { return EditName(name); }
 };
 

@@ -24,6 +24,7 @@
 #include "workspace/document/RepairData.h"
 #include "workspace/report/ReportSource.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/dialogs/NovaPolozka.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/ResultPanel.h"
@@ -1435,18 +1436,21 @@ void T_MainVyp::SaveAs(const QString& fileName)
     wZmena(false);
 }
 
-bool T_MainVyp::NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool,
+bool T_MainVyp::NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool inPaste,
                              bool& insertWithoutAsking)
 {
-    // The naming dialog with its composed names comes with its own work; until then each name
-    // is asked for in the single-line input dialog.
-    insertWithoutAsking = false;
+    bool series = inPaste;
     QString entered = name;
-    const int result = ShowEdit(entered, caption, prompt, QString(), 1);
-    if ((result != mrOk && result != mrYes) || entered.trimmed().isEmpty())
+    if (!Nova_Polozka(caption, prompt, entered, series, &fCopyFlag, this) || entered.trimmed().isEmpty())
         return false;
+    insertWithoutAsking = inPaste && series;
     name = entered.trimmed();
     return true;
+}
+
+QString T_MainVyp::OpravName(const QString& name)
+{
+    return fCopyFlag.Active ? fCopyFlag.Oprav(name) : name;
 }
 
 bool T_MainVyp::Confirm(const QString& text, const QString& caption)

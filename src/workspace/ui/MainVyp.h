@@ -6,6 +6,7 @@
 #include "workspace/calc/DocumentAccess.h"
 #include "workspace/calc/ZmenyVypoctu.h"
 #include "workspace/ui/CalcWindow.h"
+#include "workspace/dialogs/NovaPolozka.h"
 
 #include <QPointer>
 #include <QString>
@@ -248,12 +249,14 @@ public:
     bool NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool inPaste,
                      bool& insertWithoutAsking) override;
     bool Confirm(const QString& text, const QString& caption) override;
-    QString OpravName(const QString& name) override { return name; }
+    QString OpravName(const QString& name) override;
 
     // --- IUsekyWindow ---
     bool CopyMistnosti() const override { return CopyMistnosti_; }
-    void StartCopy() override {}
-    void StopCopy() override {}
+    void StartCopy() override { fCopyFlag.StartCopy(); }
+    void StopCopy() override { fCopyFlag.StopCopy(); }
+    // The edit the user made of the first name of the running paste.
+    const TCopyFlag& CopyFlag() const noexcept { return fCopyFlag; }
     void CopyMaterial(const QString& oldGUID, const QString& newGUID) override;
     void CopyUzavery(const QString& oldGUID, const QString& newGUID) override;
     void UpdateNazvyUseku(bool plain) override;
@@ -267,6 +270,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    TCopyFlag fCopyFlag;
     class tListBoxView;
     class tReader;
 

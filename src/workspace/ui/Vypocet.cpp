@@ -467,9 +467,13 @@ void T_Vypocet::ResizeEditors(double ratio)
 
 bool T_Vypocet::RunForm(QDialog& form, tPol& object)
 {
+    return RunForm(form, object.Section());
+}
+
+bool T_Vypocet::RunForm(QDialog& form, const QString& section)
+{
     // Reading the form's values touches the document too; no calculation runs while it is open.
     auto zapis = Owner().ZapisDokumentu();
-    const QString section = object.Section();
     WorkControls(Data(), false, &form, section);
     if (form.exec() != QDialog::Accepted)
         return false;

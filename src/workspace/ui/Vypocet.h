@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class QDialog;
 class QLabel;
@@ -169,6 +170,7 @@ public:
     // Loads the object's values into the dialog's controls, shows it modally and, on OK, stores
     // the controls into the object's section. Whether OK was chosen.
     bool RunForm(QDialog& form, tPol& object);
+    bool RunForm(QDialog& form, const QString& section);
     // Divides the heights of the top-aligned rich-text editors by the ratio (neither 0 nor 1).
     void ResizeEditors(double ratio);
     // The sizes of the list panels and editors in "\Desktop\", keyed by the family editor's class.
@@ -202,6 +204,12 @@ public:
     void VypocetStranky(int index);
     void AfterDelete(int number);
     void NewItem(int number);
+    // A new variant of list 3, 6 or 8 named and typed in the variant dialog, with its first items.
+    void NovaVarianta(int number);
+    // Kinds of separation-distance and escape-route variants the new-variant dialogs offer (the
+    // family editors narrow them).
+    std::set<int> TypyOdstupu{0, 1, 2, 3, 4, 5, 6};
+    std::set<int> TypyCesty{0, 1, 2, 3, 4, 5};
     void DuplikujPol(int number);
     void DeletePol(int number);
     void RenamePol(int number);

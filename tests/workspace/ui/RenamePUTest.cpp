@@ -55,7 +55,7 @@ protected:
         for (const QString& name : {u"Z 2.01 sklad"_s, u"A 1.01 chodba"_s, u"bez mezery"_s}) {
             window->findChild<TJustListBox*>(u"lbUseky"_s)->setCurrentRow(0);
             test::ModalDriver naming([name](QDialog* d) {
-                d->findChild<QLineEdit*>(u"Edit"_s)->setText(name);
+                d->findChild<QLineEdit*>(u"Polozka"_s)->setText(name);
                 for (QPushButton* b : d->findChildren<QPushButton*>())
                     if (b->text() == u"OK"_s)
                         b->click();

@@ -8,6 +8,7 @@
 #include "model/common/Obsah.h"
 #include "model/common/Osoba.h"
 #include "model/ui/ObsahDialog.h"
+#include "workspace/ui/dialogs/Koeficienty.h"
 #include "model/ui/OsobaDialog.h"
 #include "workspace/dialogs/ZadaniSeznamu.h"
 
@@ -318,6 +319,9 @@ T_ZadaniObsahu::T_ZadaniObsahu(int rodina, int norma, tDataFile& data, const QSt
     AddResult(pn);
     AddResult(an);
     Obsah = new T_Obsah(this);
+    Obsah->KoeficientKp1 = [this](double procVody, double& kp1, double& nove, QString& hint) {
+        return ObsahVodyKp1(procVody, kp1, nove, hint, Obsah);
+    };
 }
 
 double T_ZadaniObsahu::pnValue() const

@@ -14,9 +14,11 @@
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/Vypocet.h"
+#include "workspace/ui/dialogs/Varianta.h"
 #include "workspace/ui/editor/EditorPieces.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -58,8 +60,7 @@ const tSeznamDef kSeznamy[] = {
      {u"&Nová sekce KU...", u"&Kopie sekce KU...", u"&Odstranit sekci KU...", u"&Přejmenovat sekci KU..."}},
 };
 
-// The variants are named by the variant dialog, which comes with the pages of routes, distances
-// and venting: until then their lists take no new variant.
+// The variants are named and typed by the variant dialog.
 bool JeVarianta(int number)
 {
     return number == 3 || number == 6 || number == 8;
@@ -160,16 +161,17 @@ QWidget* Sloupec(T_Vypocet& editor, QWidget* parent, int number, const QString& 
         editor.DeletePol(number);
         throw EAbort();
     };
-    if (JeVarianta(number)) {
-        acNew->setEnabled(false);
-        button->setEnabled(false);
-        return panel;
-    }
-    QObject::connect(acNew, &QAction::triggered, &editor, [&editor, number] { editor.NewItem(number); });
-    QObject::connect(button, &QToolButton::clicked, &editor, [&editor, number] { editor.NewItem(number); });
+    const auto nova = [&editor, number] {
+        if (JeVarianta(number))
+            editor.NovaVarianta(number);
+        else
+            editor.NewItem(number);
+    };
+    QObject::connect(acNew, &QAction::triggered, &editor, nova);
+    QObject::connect(button, &QToolButton::clicked, &editor, nova);
     box->SetCanInsert(true);
-    box->OnBeforeInsert = [&editor, number](QObject*) {
-        editor.NewItem(number);
+    box->OnBeforeInsert = [nova](QObject*) {
+        nova();
         throw EAbort();
     };
     return panel;
@@ -522,6 +524,73 @@ void T_Vypocet::NewItem(int number)
         // A new object with items of its own gets its first item at once.
         if (number == 4 || number == 9)
             NewItem(number + 1);
+    }
+    InitButtons();
+    wZmena(true);
+}
+
+void T_Vypocet::NovaVarianta(int number)
+{
+    auto* usek = dynamic_cast<tUsek*>(Usek());
+    tSeznam* list = SeznamNebo(number);
+    if (!usek || !list || !JeVarianta(number))
+        return;
+    std::unique_ptr<T_VariantaOdstupu> dlg;
+    std::set<int> typy;
+    QString typKey;
+    if (number == 3) {
+        dlg = std::make_unique<T_VariantaCesty>(this);
+        typy = TypyCesty;
+        typKey = u"TypCesty"_s;
+    } else if (number == 6) {
+        dlg = std::make_unique<T_VariantaOdstupu>(this);
+        typy = TypyOdstupu;
+        typKey = u"OdstupPro"_s;
+    } else {
+        // A new venting variant takes the first two methods only.
+        dlg = std::make_unique<T_VariantaVetrani>(this);
+        typy = {0, 1};
+        typKey = u"TypVetrani"_s;
+    }
+    QStringList names;
+    for (const tPolItem& item : list->Items())
+        names.append(item.text);
+    QStringList rooms;
+    for (int i = 0; i < usek->PocMistnosti(); ++i)
+        rooms.append(usek->MistnostI(i)->Name);
+    if (!dlg->Execute(typy, names, rooms))
+        return;
+    const QString name = dlg->rNazev().trimmed();
+    const int typ = dlg->rTyp();
+    if (name.isEmpty() || typ < 0)
+        return;
+    auto zapis = Owner().ZapisDokumentu();
+    EditOff();
+    {
+        auto on = qScopeGuard([this] { EditOn(); });
+        // The route-variant factory looks here while the new variant has no kind of its own.
+        if (number == 3)
+            Data().WriteInteger(QString::fromUtf16(cObjektSection), typKey, typ);
+        list->NewName = name;
+        try {
+            list->CreatePol();
+        } catch (const EAbort&) {
+            list->NewName.clear();
+            return;
+        }
+        tPol* varianta = list->AktPol();
+        if (!varianta)
+            return;
+        varianta->WriteInteger(typKey, typ);
+        if (number == 8)
+            varianta->WriteStr(u"Typ"_s, dlg->AllVar.value(typ));
+        // The page's kind box follows, and with it the page's inputs.
+        if (auto* box = qobject_cast<QComboBox*>(Control(typKey))) {
+            box->setCurrentIndex(typ);
+            emit box->activated(typ);
+        }
+        list->Write();
+        NewItem(number + 1);
     }
     InitButtons();
     wZmena(true);

@@ -5,6 +5,7 @@
 #include "core/ui/WidgetHint.h"
 #include "model/base/Objekty.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/dialogs/Koeficienty.h"
 #include "workspace/ui/editor/ControlFactory.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/UsekPage.h"
@@ -56,7 +57,20 @@ QCheckBox* Tagged(QCheckBox* c, int tag)
 
 } // namespace
 
-T_Vypocet02::T_Vypocet02(T_MainVyp* owner) : T_Vypocet(owner, 2) {}
+T_Vypocet02::T_Vypocet02(T_MainVyp* owner) : T_Vypocet(owner, 2)
+{
+    // The compartment works c out from the choice the dialog stores.
+    fDialogC = [this](QString& popis) {
+        tPol* usek = Usek();
+        if (!usek)
+            return false;
+        T_KoeficientC02 dlg(this);
+        if (!RunForm(dlg, *usek))
+            return false;
+        popis = dlg.GetHint();
+        return true;
+    };
+}
 
 void T_Vypocet02::Zmena()
 {

@@ -34,9 +34,6 @@ public:
     static constexpr int MainNorma = 2;
     // The standards this family's print objects apply to.
     const std::set<int> MojeNormy{2, 33, 34, 35};
-    // Kinds of separation-distance and escape-route variants the new-variant dialogs offer.
-    std::set<int> TypyOdstupu{0, 1, 2, 3, 6};
-    std::set<int> TypyCesty{0, 1, 3, 4, 5};
     // The article quoted by the room's multi-storey question.
     QString aClanek;
 

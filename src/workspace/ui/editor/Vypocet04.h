@@ -27,6 +27,12 @@ protected:
     void CreateFamily() override;
 
 private:
+    // The coefficient dialogs behind the fields' buttons.
+    void SetKoeficienty();
+    // A dialog bound to the section; on OK its coefficient and its description.
+    template <typename Dialog>
+    bool KoeficientZDialogu(const QString& section, double& value, QString& popis,
+                            bool (Dialog::*koeficient)(double&) const);
     tRiziko04* fRiziko = nullptr;
     tMistnost04Vstupy* fMistnost = nullptr;
 };
