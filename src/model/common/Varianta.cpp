@@ -1,6 +1,6 @@
 #include "model/common/Varianta.h"
 #include "model/base/PrintObj.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Cesta.h"
 #include "model/common/Odstup.h"
 #include "model/common/Usek.h"
