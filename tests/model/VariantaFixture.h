@@ -4,7 +4,7 @@
 
 #include "core/datafile/DataFile.h"
 #include "model/base/PrintObj.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"

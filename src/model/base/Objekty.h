@@ -3,6 +3,7 @@
 #include "core/app/Exceptions.h"
 #include "core/text/EditNValue.h"
 #include "core/text/NumberFormat.h"
+#include "model/base/WindowInterfaces.h"
 
 #include <QList>
 #include <QObject>
@@ -72,18 +73,6 @@ public:
 
 private:
     QString fMessage;
-};
-
-// One panel of an object's editor: the editor window implements it over the control binding.
-// The model never sees the controls themselves.
-class IEditorPanel
-{
-public:
-    virtual ~IEditorPanel() = default;
-    // Writes the panel's controls into the section (save) or reads them from it.
-    virtual void Work(tDataFile& data, const QString& section, bool save) = 0;
-    // Sets the panel's controls to the defaults recorded from the form.
-    virtual void MakeNew(tDataFile& data) = 0;
 };
 
 // The yes/no text of a boolean under a format: the parts of "yes|no", a "%s" pattern filled with

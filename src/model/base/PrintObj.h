@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/richtext/Tisk.h"
+#include "model/base/WindowInterfaces.h"
 
 #include <QString>
 
@@ -13,18 +14,6 @@
 namespace kx {
 
 class tPol;
-
-enum tPrintCtrl : std::uint8_t {
-    pcNone = 0,
-    pcEdit = 1,
-    pcCheckBox = 2,
-    pcRadioButton = 3,
-    pcRadioGroup = 4,
-    pcComboBox = 5,
-    pcCustom = 6,
-    pcName = 7,
-    pcResult = 8,
-};
 
 // The standards a value is listed for (codes 2..45; larger codes are never members).
 class tProNormy
@@ -45,18 +34,6 @@ public:
 
 private:
     std::uint64_t fBits = 0;
-};
-
-// What a print object asks of the editor control it describes; the editor implements it.
-class IPrintControl
-{
-public:
-    virtual ~IPrintControl() = default;
-    // pcEdit for text and numeric edits, pcCheckBox, pcRadioButton, pcRadioGroup, pcComboBox;
-    // pcNone for any other control.
-    virtual tPrintCtrl PrintKind() const = 0;
-    // Caption of an item of a radio group or combo box; empty outside the items.
-    virtual QString ItemCaption(int index) const = 0;
 };
 
 // Value of a custom print object, given by the editor.

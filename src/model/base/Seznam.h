@@ -2,6 +2,7 @@
 
 #include "core/template/ObjectList.h"
 #include "model/base/Objekty.h"
+#include "model/base/WindowInterfaces.h"
 
 #include <QHash>
 #include <QList>
@@ -15,37 +16,6 @@
 namespace kx {
 
 class tDataFile;
-
-// What an object list asks of its list box; the editable list box implements it and shows the
-// list's items and selection.
-class IListBoxView
-{
-public:
-    virtual ~IListBoxView() = default;
-    // Name pattern of new items, e.g. "%d místnost".
-    virtual QString NewItemName() const = 0;
-    // The items, their texts or the selection changed.
-    virtual void ItemsChanged() = 0;
-    // The click handler: the window binds the selected object.
-    virtual void Click() = 0;
-    // The after-delete handler: the window shows what depends on the list being empty.
-    virtual void AfterDelete() = 0;
-};
-
-// What a list asks of the window that owns it: the name dialog, questions and the copy batch.
-class IListOwner
-{
-public:
-    virtual ~IListOwner() = default;
-    // The name dialog; false when cancelled. insertWithoutAsking is offered during a paste and
-    // written back.
-    virtual bool NovaPolozka(const QString& caption, const QString& prompt, QString& name, bool inPaste,
-                             bool& insertWithoutAsking) = 0;
-    // A Yes/No question with No preselected.
-    virtual bool Confirm(const QString& text, const QString& caption) = 0;
-    // The copy-name rule of an active copy batch; the name unchanged without one.
-    virtual QString OpravName(const QString& name) = 0;
-};
 
 // Makes an object from a name or a GUID text.
 using tNewPol = std::function<std::unique_ptr<tPol>(const QString&)>;

@@ -7,7 +7,7 @@
 #include "core/text/StringList.h"
 #include "core/text/TextFunctions.h"
 #include "model/base/PrintObj.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "standards/Values.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/base/Objekty.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Otvor.h"
 
 #include <QList>
@@ -9,19 +10,6 @@
 #include <functional>
 
 namespace kx {
-
-// An editor page of an object, docked into the calculation window's container. The editor
-// implements it; the model never sees the widgets.
-class IEditorPage
-{
-public:
-    virtual ~IEditorPage() = default;
-    // True while the page sits in its container and is visible.
-    virtual bool IsDocked() const = 0;
-    // Hides the page, moves it into its container and shows it.
-    virtual void Dock() = 0;
-    virtual void HidePage() = 0;
-};
 
 // The object that owns a page of the calculation editor (rooms and compartments).
 class tMain : public tPol
@@ -38,15 +26,6 @@ public:
 
 protected:
     IEditorPage* fShow = nullptr;
-};
-
-// What a room asks of the compartment it belongs to.
-class IUsekMistnosti
-{
-public:
-    virtual ~IUsekMistnosti() = default;
-    virtual void ReleaseMistnost(tPol& room) = 0;
-    virtual void UpdateMistnosti() = 0;
 };
 
 // The fire-load record of a room, and the accumulator of a compartment's rooms.

@@ -6,7 +6,7 @@
 #include "core/text/TextFunctions.h"
 #include "model/base/CheckedMath.h"
 #include "model/base/PrintObj.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Usek.h"
 #include "standards/StandardsTables.h"
 #include "standards/Values.h"

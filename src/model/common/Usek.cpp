@@ -1,7 +1,7 @@
 #include "model/common/Usek.h"
 #include "model/base/CheckedMath.h"
 #include "model/base/ModelContext.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Cesta.h"
 #include "model/common/Useky.h"
 

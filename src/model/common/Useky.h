@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/base/Seznam.h"
+#include "model/base/WindowInterfaces.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,25 +9,6 @@
 namespace kx {
 
 class tMistnosti;
-
-// What the calculation window's two lists ask of the window; the window implements it.
-class IUsekyWindow
-{
-public:
-    virtual ~IUsekyWindow() = default;
-    // Whether copied compartments take their rooms along.
-    virtual bool CopyMistnosti() const = 0;
-    // The copy batch of one paste (copy names are corrected while it runs).
-    virtual void StartCopy() = 0;
-    virtual void StopCopy() = 0;
-    // The constructions and closures of a compartment copied to its pasted copy.
-    virtual void CopyMaterial(const QString& oldGUID, const QString& newGUID) = 0;
-    virtual void CopyUzavery(const QString& oldGUID, const QString& newGUID) = 0;
-    // Compartment items show their plain names (true) or their visible names again.
-    virtual void UpdateNazvyUseku(bool plain) = 0;
-    // Adds a room to the compartment selected in the compartment list; false when none is.
-    virtual bool ApendMistnost(tPol& room) = 0;
-};
 
 // The rooms of the calculation window.
 class tMistnosti : public tSeznam1

@@ -2,7 +2,7 @@
 
 #include <utility>
 #include "model/base/PrintObj.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Cesta.h"
 #include "model/common/Odstup.h"
 #include "model/common/Usek.h"

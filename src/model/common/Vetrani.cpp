@@ -8,7 +8,7 @@
 #include "model/base/CheckedMath.h"
 #include "model/base/PrintObj.h"
 #include "model/base/TableValue.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "standards/AlfaTables.h"
 #include "standards/StandardsTables.h"
 #include "standards/Values.h"

@@ -1,6 +1,6 @@
 #include "model/base/PrintObj.h"
 #include "model/base/TableValue.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/csn0802/Usek02.h"
 
 #include "core/datafile/DataFile.h"

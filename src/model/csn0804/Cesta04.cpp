@@ -1,6 +1,6 @@
 #include "model/csn0804/Cesta04.h"
 #include "model/base/CheckedMath.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Usek.h"
 
 #include "model/common/Cesta.h"

@@ -1,7 +1,7 @@
 #include "model/csn0804/Usek04.h"
 #include "model/base/CheckedMath.h"
 #include "model/base/TableValue.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/csn0804/Cesta04.h"
 #include "model/csn0804/Odstup04.h"
 

@@ -1,4 +1,4 @@
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/csn0804/Usek04.h"
 
 #include "core/text/StringList.h"

@@ -2,7 +2,7 @@
 
 #include "model/base/ModelContext.h"
 #include "model/base/Seznam.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Useky.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 
 #include <QPair>
 #include <QStringList>

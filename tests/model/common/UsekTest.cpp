@@ -5,7 +5,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
 #include "model/base/CheckedMath.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Cesta.h"
 #include "model/common/Odstup.h"
 #include "model/common/Usek.h"

@@ -2,7 +2,7 @@
 #include "model/base/ModelContext.h"
 
 #include "core/datafile/DataFile.h"
-#include "model/base/Vypocet.h"
+#include "model/base/WindowInterfaces.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Useky.h"
 #include "model/csn0804/Usek04.h"
