@@ -28,10 +28,12 @@ class tEditorListBox;
 class tEditorPage;
 class tEditorPanel;
 class tMistnostPanel;
+class tOdstupyPage;
 class tPol;
 class tPrintObjects;
 class tSeznam;
 class tUsekPage;
+class tVetraniPage;
 
 // The compartment and room editor of one family of standards inside its calculation window. Its
 // input controls are the document's key vocabulary: every named control inside a container stores
@@ -109,6 +111,9 @@ public:
     // The fire-risk page on tsUsek and the room panel in sxMistnostBody, each built by its own file.
     tUsekPage* UsekPage() const noexcept { return fUsekPage; }
     tMistnostPanel* MistnostPanel() const noexcept { return fMistnostPanel; }
+    // The separation-distance page and the smoke-venting page, each built by its own file.
+    tOdstupyPage* OdstupyPage() const noexcept { return fOdstupyPage; }
+    tVetraniPage* VetraniPage() const noexcept { return fVetraniPage; }
 
     // --- IVypocet ---
     IEditorPage* Page(const QString& name) override;
@@ -258,6 +263,8 @@ private:
     int fZastaraleVysledky = 0;
     tUsekPage* fUsekPage = nullptr;
     tMistnostPanel* fMistnostPanel = nullptr;
+    tOdstupyPage* fOdstupyPage = nullptr;
+    tVetraniPage* fVetraniPage = nullptr;
     std::map<QString, std::unique_ptr<tEditorPanel>> fPanels;
     std::map<QString, std::unique_ptr<tEditorPage>> fPages;
     std::array<std::unique_ptr<tEditorListBox>, 11> fLists;
