@@ -275,6 +275,16 @@ void tVetraniPage::FindtextInCB(QComboBox* combo, const QString& text)
         }
 }
 
+void tVetraniPage::NastavMetodu(int index)
+{
+    TypVetrani->setCurrentIndex(index);
+    emit TypVetrani->activated(index);
+    if (tSeznam* variants = fEditor.SeznamNebo(8); variants && variants->AktPol()) {
+        variants->AktPol()->WriteStr(u"Typ"_s, TypVetrani->currentText());
+        variants->AktPol()->Write();
+    }
+}
+
 void tVetraniPage::Metoda()
 {
     fEditor.wZmena(true);

@@ -41,6 +41,10 @@ public:
     // changes for an empty text or one no item contains.
     void FindtextInCB(QComboBox* combo, const QString& text);
 
+    // A new variant takes its method: the box shows it, its rule runs, and the variant keeps it
+    // with the method's text under "Typ".
+    void NastavMetodu(int index);
+
     // The rules between the inputs.
     void Metoda();
     void TypObjektuRule();
