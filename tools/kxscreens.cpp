@@ -56,6 +56,7 @@ bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
+bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
 
 namespace {
 
@@ -355,5 +356,8 @@ int main(int argc, char** argv)
     // The ČSN 73 0804 editor over the examples beside the given document.
     if (!args.isEmpty())
         ok &= SaveEditor04Screens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
+    // The distance page's sub-pages and the venting page's methods.
+    if (!args.isEmpty())
+        ok &= SaveVariantPageScreens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
     return ok ? 0 : 1;
 }
