@@ -59,6 +59,7 @@ bool SaveVariantScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
+bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
 
 namespace {
 
@@ -363,5 +364,10 @@ int main(int argc, char** argv)
         ok &= SaveEditor04Screens(out, examples);
         ok &= SaveConstructionPageScreens(out, examples);
     }
+    if (!args.isEmpty())
+        ok &= SaveEditor04Screens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
+    // The distance page's sub-pages and the venting page's methods.
+    if (!args.isEmpty())
+        ok &= SaveVariantPageScreens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
     return ok ? 0 : 1;
 }

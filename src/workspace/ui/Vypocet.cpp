@@ -25,7 +25,9 @@
 #include "workspace/ui/editor/EditorPieces.h"
 #include "workspace/ui/editor/KonstrukceEditor.h"
 #include "workspace/ui/editor/MistnostPanel.h"
+#include "workspace/ui/editor/OdstupyPage.h"
 #include "workspace/ui/editor/UsekPage.h"
+#include "workspace/ui/editor/VetraniPage.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -195,6 +197,9 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
     fHlidani[0] = connect(pnZadani, &QObject::destroyed, this, [this] { pnZadani = nullptr; });
     fHlidani[1] = connect(sxMistnost, &QObject::destroyed, this, [this] { sxMistnost = nullptr; });
 
+    // Design values of the pages keep their decimals ("g" would show 18,5 as 19 in a field of
+    // two digits, and record that as the default).
+    SetGlobalFloatFormat(u"n"_s);
     CreatePages();
     CreateLists();
     connect(pcUseky, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
@@ -231,6 +236,8 @@ void T_Vypocet::CreatePages()
     VytvorStrankuCest(*this, tsCesty);
     VytvorStrankuOdstupu(*this, tsOdstupy);
     VytvorStrankuVetrani(*this, tsOdvetrani);
+    fOdstupyPage = new tOdstupyPage(*this);
+    fVetraniPage = new tVetraniPage(*this);
 }
 
 void T_Vypocet::CreateLists()

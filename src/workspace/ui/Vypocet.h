@@ -30,10 +30,12 @@ class tEditorPage;
 class tEditorPanel;
 class tKonstrukceEditor;
 class tMistnostPanel;
+class tOdstupyPage;
 class tPol;
 class tPrintObjects;
 class tSeznam;
 class tUsekPage;
+class tVetraniPage;
 
 // The compartment and room editor of one family of standards inside its calculation window. Its
 // input controls are the document's key vocabulary: every named control inside a container stores
@@ -113,6 +115,9 @@ public:
     tMistnostPanel* MistnostPanel() const noexcept { return fMistnostPanel; }
     // The construction page on tsKonstrukce.
     tKonstrukceEditor* KonstrukceEditor() const noexcept { return fKonstrukceEditor; }
+    // The separation-distance page and the smoke-venting page, each built by its own file.
+    tOdstupyPage* OdstupyPage() const noexcept { return fOdstupyPage; }
+    tVetraniPage* VetraniPage() const noexcept { return fVetraniPage; }
 
     // --- IVypocet ---
     IEditorPage* Page(const QString& name) override;
@@ -270,6 +275,8 @@ private:
     tUsekPage* fUsekPage = nullptr;
     tMistnostPanel* fMistnostPanel = nullptr;
     tKonstrukceEditor* fKonstrukceEditor = nullptr;
+    tOdstupyPage* fOdstupyPage = nullptr;
+    tVetraniPage* fVetraniPage = nullptr;
     std::map<QString, std::unique_ptr<tEditorPanel>> fPanels;
     std::map<QString, std::unique_ptr<tEditorPage>> fPages;
     std::array<std::unique_ptr<tEditorListBox>, 11> fLists;

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace kx::test {
@@ -31,10 +32,12 @@ protected:
     }
 
     // Opens the example and selects its first compartment of the family with rooms and the
-    // first of those rooms; the editor's room page is shown.
-    void Open(const QString& example, int family = 4)
+    // first of those rooms; the editor's room page is shown. The copy may be changed first.
+    void Open(const QString& example, int family = 4, const std::function<void(const QString&)>& prepare = {})
     {
         file = CopyExampleDocument(dir, example);
+        if (prepare)
+            prepare(file);
         OpenDocumentWindow(window, file);
         window->SetCalculation(std::make_unique<tNoBackgroundCalculation>());
         const QList<tPolItem>& items = window->Useky()->Items();

@@ -97,12 +97,10 @@ const QSet<QString> kUsekNotControls =
            u"dC3x", u"Dc2x", u"DC2xx", u"Dc2xx", u"c2t", u"cbSamHasZar", u"cbSamOdv", u"Hpu", u"Hu", u"MaterialU",
            u"NadPodlU", u"UzPodlU", u"Vyrobni", u"Nevyrobni", u"RodDum", u"CerpStanice", u"Technologie",
            u"ShromazdovaciProstor", u"ZdravotnickaZarizeni", u"Podzemi", u"Skupina34", u"Typ34", u"TypCastecne",
-           u"PocitatPHP", u"EPSano", u"TauESproOdstup", u"_TauEproOdstup", u"Q45vyp", u"TauE", u"Vp",
+           u"PocitatPHP", u"EPSano", u"TauESproOdstup", u"_TauEproOdstup", u"Q45vyp", u"Vp",
            u"PlochaM", u"PocetOsob", u"Obvod", u"P1M", u"MSZ",
-           // the escape-route and separation-distance pages
-           u"PlochaNaOs", u"Zrychleni", u"DelkaCesty", u"SirkaCesty", u"TauC", u"TauCS", u"TauES", u"_TauC",
-           u"_TauE", u"HU1", u"L1", u"ZvyseniHU", u"PodilPo", u"ProcentaPo", u"zProcentaPo", u"POPStrPlaste",
-           u"CastOPlocha", u"ZcelaOPlocha", u"DelkaHu", u"VyskaHu", u"Pad", u"Kp1M"});
+           // the escape-route page
+           u"PlochaNaOs", u"Zrychleni", u"DelkaCesty", u"SirkaCesty", u"Kp1M"});
 
 class Vypocet04Test : public test::EditorFixture
 {

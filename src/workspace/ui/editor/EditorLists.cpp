@@ -16,8 +16,10 @@
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/dialogs/Varianta.h"
 #include "workspace/ui/editor/EditorPieces.h"
+#include "workspace/ui/editor/VetraniPage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -424,6 +426,10 @@ void T_Vypocet::SeznamClick(int number, bool user)
             return;
         }
         ChangeSeznam(Seznam(number));
+        if (number == 8 && fVetraniPage)
+            fVetraniPage->KontrolaPrivodu();
+        if (number == 9 && fVetraniPage)
+            fVetraniPage->DIN_OPEN->setVisible(Pocet(SeznamNebo(9)) > 1);
         // A result is calculated where it shows: at once for a click or on its page, else when
         // its page is shown next (the lists also select as a compartment is read or recalculated).
         const QWidget* page = number <= 5 ? tsCesty : number <= 7 ? tsOdstupy : tsOdvetrani;

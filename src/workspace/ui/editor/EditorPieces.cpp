@@ -6,9 +6,42 @@
 #include "model/common/Usek.h"
 #include "workspace/ui/Vypocet.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QScopeGuard>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace kx {
+
+tHlavaVarianty HlavaVarianty(T_Vypocet& editor, QWidget* container, const QString& typName, const QStringList& typy,
+                             const QString& tiskName, int list)
+{
+    auto* row = new QWidget(container);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    tHlavaVarianty h;
+    h.typ = new QComboBox(row);
+    h.typ->setObjectName(typName);
+    h.typ->addItems(typy);
+    h.typ->setCurrentIndex(0);
+    h.typ->setEnabled(false);
+    h.tisk = new QCheckBox(u"tisk"_s, row);
+    h.tisk->setObjectName(tiskName);
+    h.tisk->setChecked(true);
+    h.tisk->setToolTip(u"Zaškrtněte, chcete-li variantu zobrazit ve výslené tabulce"_s);
+    layout->addWidget(h.typ, 1);
+    layout->addWidget(h.tisk);
+    container->layout()->addWidget(row);
+    QObject::connect(h.tisk, &QCheckBox::clicked, &editor, [&editor, list] {
+        if (editor.inEdit())
+            if (tSeznam* variants = editor.SeznamNebo(list); variants && variants->AktPol())
+                variants->AktPol()->Write();
+        editor.wZmena(true);
+    });
+    return h;
+}
 
 void ShowItems(TJustListBox& box, const QList<tPolItem>& items, int index)
 {

@@ -10,10 +10,24 @@
 
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
+
 namespace kx {
 
 class TJustListBox;
 class T_Vypocet;
+
+// The head of a variant's inputs in its container: the type box, shown only (the type comes with
+// the new variant), and the print mark "tisk", which the current variant of list number `list`
+// keeps at once when the user clicks it.
+struct tHlavaVarianty
+{
+    QComboBox* typ = nullptr;
+    QCheckBox* tisk = nullptr;
+};
+tHlavaVarianty HlavaVarianty(T_Vypocet& editor, QWidget* container, const QString& typName, const QStringList& typy,
+                             const QString& tiskName, int list);
 
 // Shows the items in the box (rebuilt only when texts or objects differ) and selects the index.
 void ShowItems(TJustListBox& box, const QList<tPolItem>& items, int index);

@@ -8,6 +8,7 @@
 #include "workspace/ui/dialogs/Koeficienty.h"
 #include "workspace/ui/editor/ControlFactory.h"
 #include "workspace/ui/editor/MistnostPanel.h"
+#include "workspace/ui/editor/OdstupyRodiny.h"
 #include "workspace/ui/editor/UsekPage.h"
 
 #include <QButtonGroup>
@@ -79,6 +80,7 @@ void T_Vypocet02::Zmena()
 
 void T_Vypocet02::CreateFamily()
 {
+    fOdstupy = new tOdstupy02(*this, *OdstupyPage());
     tUsekPage* page = UsekPage();
     QWidget* panel = page->Panel3();
     auto* layout = static_cast<QVBoxLayout*>(panel->layout());
@@ -413,6 +415,8 @@ void T_Vypocet02::UpdatePage(int index)
     const int page = index < 0 ? pcUseky->currentIndex() : index;
     if (page == 0)
         PravidlaUseku();
+    if (page == pcUseky->indexOf(tsOdstupy) && fOdstupy)
+        fOdstupy->UpdatePage();
     T_Vypocet::UpdatePage(index);
 }
 

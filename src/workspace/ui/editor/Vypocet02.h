@@ -17,6 +17,7 @@ class QRadioButton;
 namespace kx {
 
 class TEditN;
+class tOdstupy02;
 
 // The editor of the ČSN 73 0802 family (codes 2, 33, 35 and 342): the fire-risk inputs of
 // ČSN 73 0802, the residential groups of ČSN 73 0833, the health-care groups of ČSN 73 0835,
@@ -53,6 +54,8 @@ public:
     // The coefficient-c dialog of its own Part: true on OK with the description of the choice.
     using tDialogC = std::function<bool(QString& popis)>;
     void SetDialogC(tDialogC dialog) { fDialogC = std::move(dialog); }
+    // The family's inputs of the separation distances.
+    tOdstupy02* Odstupy() const noexcept { return fOdstupy; }
 
     // --- Controls of the compartment page ---
     QWidget* pnZpusob = nullptr;
@@ -112,6 +115,7 @@ private:
     // Shown exactly while the escape-route tab is: everything but the family-house inputs.
     QList<QWidget*> fPlnyVypocet;
     tDialogC fDialogC;
+    tOdstupy02* fOdstupy = nullptr;
 };
 
 } // namespace kx

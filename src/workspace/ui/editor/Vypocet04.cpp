@@ -3,6 +3,7 @@
 #include "workspace/ui/dialogs/Koeficienty.h"
 #include "workspace/ui/editor/Mistnost04Vstupy.h"
 #include "workspace/ui/editor/MistnostPanel.h"
+#include "workspace/ui/editor/OdstupyRodiny.h"
 #include "workspace/ui/editor/Riziko04.h"
 #include "workspace/ui/editor/UsekPage.h"
 
@@ -13,6 +14,7 @@
 #include "core/ui/EditN.h"
 
 #include <QLayout>
+#include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,6 +37,7 @@ void T_Vypocet04::CreateFamily()
     MistnostPanel()->ANM->SetLabelCaption(u"an [-]:"_s);
     // The article of the multi-storey question of this standard.
     MistnostPanel()->aClanek = u"5.3.2"_s;
+    fOdstupy = new tOdstupy04(*this, *OdstupyPage());
 }
 
 template <typename Dialog>
@@ -102,6 +105,9 @@ void T_Vypocet04::UpdatePage(int index)
 {
     if (fRiziko)
         fRiziko->VyberSkupinuPV();
+    const int page = index < 0 ? pcUseky->currentIndex() : index;
+    if (page == pcUseky->indexOf(tsOdstupy) && fOdstupy)
+        fOdstupy->UpdatePage();
     T_Vypocet::UpdatePage(index);
 }
 

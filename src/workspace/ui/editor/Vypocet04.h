@@ -5,6 +5,7 @@
 namespace kx {
 
 class tMistnost04Vstupy;
+class tOdstupy04;
 class tRiziko04;
 
 // The editor of the ČSN 73 0804 family (with ČSN 73 0842, the ČSN 73 0845 warehouses and
@@ -22,6 +23,8 @@ public:
     // The family's inputs on the fire-risk page and in the room panel.
     tRiziko04* Riziko() const noexcept { return fRiziko; }
     tMistnost04Vstupy* MistnostVstupy() const noexcept { return fMistnost; }
+    // The family's inputs of the separation distances.
+    tOdstupy04* Odstupy() const noexcept { return fOdstupy; }
 
 protected:
     void CreateFamily() override;
@@ -35,6 +38,7 @@ private:
                             bool (Dialog::*koeficient)(double&) const);
     tRiziko04* fRiziko = nullptr;
     tMistnost04Vstupy* fMistnost = nullptr;
+    tOdstupy04* fOdstupy = nullptr;
 };
 
 } // namespace kx
