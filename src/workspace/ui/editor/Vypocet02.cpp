@@ -56,7 +56,10 @@ QCheckBox* Tagged(QCheckBox* c, int tag)
 
 } // namespace
 
-T_Vypocet02::T_Vypocet02(T_MainVyp* owner) : T_Vypocet(owner, 2) {}
+T_Vypocet02::T_Vypocet02(T_MainVyp* owner) : T_Vypocet(owner, 2)
+{
+    TiskNormy = tProNormy{2, 33, 34, 35};
+}
 
 void T_Vypocet02::Zmena()
 {
