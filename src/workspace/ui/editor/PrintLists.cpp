@@ -218,7 +218,13 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintMistnost(std::unique_ptr<tP
     edit(u"PNM"_s, u"Náhodilé pn [kg/m2]:"_s, 6, u"[kg/m2]"_s, u"Nahod.|pn"_s);
     edit(u"DodatkovePsM"_s, u"Dodatkové ps [kg/m2]:"_s, 6, u"[kg/m2]"_s, u"Dodat.|ps"_s);
     edit(u"StalePsM"_s, u"Stálé ps [kg/m2]:"_s, 6, u"[kg/m2]"_s, u"Stálé|ps"_s);
-    AddCustomObject(*l, u"Otvory"_s, u"Otvory So/Ho"_s, u"Otvory|So/ho"_s, u"[m2/m]"_s, 8, TiskOtvory, N, tbaCenter);
+    // A printed value loses one leading dash in its cleaning: "-/-" keeps both.
+    AddCustomObject(*l, u"Otvory"_s, u"Otvory So/Ho"_s, u"Otvory|So/ho"_s, u"[m2/m]"_s, 8,
+                    [](tPol& p) {
+                        const QString text = TiskOtvory(p);
+                        return text.startsWith(u'-') ? u'-' + text : text;
+                    },
+                    N, tbaCenter);
     edit(u"PodlUsekM"_s, u"Číslo podlaží v úseku:"_s, 4, u"[-]"_s, u"Čís.|pod."_s);
     edit(u"OtvorM"_s, u"Otvor v podlaze [m2]:"_s, 5, u"[m2]"_s, u"Otvor|v pod."_s);
     AddCustomObject(*l, u"TabulkaPnAn"_s, u"Položka z tabulky pnan"_s, u"Pol.|tab."_s, u"[-]"_s, 6,
