@@ -352,6 +352,7 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
     ModelContext(data);
     setWindowTitle(GetCaption());
 
+    fStavba->InfoPage()->ReadTypVypoctu(data);
     fViewMistnosti = std::make_unique<tListBoxView>(fLbMistnosti, [this] { MistnostClick(); });
     fViewUseky = std::make_unique<tListBoxView>(fLbUseky, [this] { UsekClick(); });
     fMistnosti = std::make_unique<tMistnosti>(
