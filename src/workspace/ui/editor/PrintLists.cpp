@@ -71,14 +71,19 @@ private:
 class tStoredPrint final : public IPrintControl
 {
 public:
-    tStoredPrint(tPrintCtrl kind, QStringList items) : fKind(kind), fItems(std::move(items)) {}
+    tStoredPrint(QString name, tPrintCtrl kind, QStringList items)
+        : fName(std::move(name)), fKind(kind), fItems(std::move(items))
+    {
+    }
     tPrintCtrl PrintKind() const override { return fKind; }
+    const QString& Name() const { return fName; }
     QString ItemCaption(int index) const override
     {
         return index >= 0 && index < fItems.size() ? fItems.at(index) : QString();
     }
 
 private:
+    QString fName;
     tPrintCtrl fKind;
     QStringList fItems;
 };
@@ -128,7 +133,11 @@ const IPrintControl* T_Vypocet::PrintControl(const QString& name, tPrintCtrl kin
 {
     if (QWidget* control = Control(name))
         return PrintControl(control);
-    fPrintControls.push_back(std::make_unique<tStoredPrint>(kind, items));
+    // Lists made again (a change of the standard) reuse the stand-in of the name.
+    for (const auto& pc : fPrintControls)
+        if (auto* c = dynamic_cast<tStoredPrint*>(pc.get()); c && c->Name() == name && c->PrintKind() == kind)
+            return c;
+    fPrintControls.push_back(std::make_unique<tStoredPrint>(name, kind, items));
     return fPrintControls.back().get();
 }
 
