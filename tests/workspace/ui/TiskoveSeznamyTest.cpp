@@ -5,6 +5,7 @@
 
 #include "core/datafile/DataFile.h"
 #include "core/richtext/Tisk.h"
+#include "core/settings/IniMain.h"
 #include "model/base/Objekty.h"
 #include "model/base/PrintObj.h"
 #include "model/common/Usek.h"
@@ -208,6 +209,15 @@ TEST_F(TiskoveSeznamyTest, TheProtocolPrintsTheListsAndTheLevelTable)
     const qsizetype row = table.indexOf(first.at(1));
     ASSERT_GE(row, 0);
     EXPECT_EQ(table.at(row + 1), first.at(1 + *levels.begin()));
+
+    // With the full tables of the settings every level's column is printed.
+    _Ini().WriteBool(u"Program"_s, u"FullSPB"_s, true);
+    const QStringList full = Protokol().section(u"Tabulka 12"_s, 1).split(u'\n');
+    for (int level = 1; level <= 7; ++level)
+        EXPECT_TRUE(full.contains(head.at(level + 1))) << level;
+    const qsizetype fullRow = full.indexOf(first.at(1));
+    ASSERT_GE(fullRow, 0);
+    EXPECT_EQ(full.mid(fullRow + 1, 7), first.mid(2, 7));
 }
 
 TEST_F(TiskoveSeznamyTest, TickedOptionsAreKeptInTheDocument)
