@@ -842,6 +842,7 @@ void TInfoStavbaPage::ReadTypVypoctu(tDataFile& data)
 
 void TInfoStavbaPage::TypVypoctuClick()
 {
+    auto zapis = Zapis();
     fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
     UpdateBudovy();
     if (!fBudovy->isEnabled())
