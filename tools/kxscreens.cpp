@@ -60,6 +60,7 @@ bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
+bool SavePrintScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
 namespace {
 
@@ -284,6 +285,7 @@ int main(int argc, char** argv)
                 }
             }
             ok &= SaveFireRiskScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
+            ok &= SavePrintScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;

@@ -29,7 +29,8 @@ namespace kx {
 // read as the no-value sentinel, so a lookup that needs them yields no value rather than a guess:
 // TabF (6 of its 100 lines), the second part of TabE (3 of 21 lines), TabK3 (first and last row),
 // TabTauE (first and last row), the smoke-venting tables (the first sub-tables only), the picker
-// tables (single sample rows or none) and Tab12/Tab9 (the head line only). A complete text is
+// tables (single sample rows or none) and Tab12/Tab9 (their rows as the usage tables carry them,
+// without the notes under the tables, which their last line says). A complete text is
 // either a change of resources/standards or a file of the same name in the installed data folder.
 
 QStringList StandardsTables::SourceLines(const QString& sourceName)

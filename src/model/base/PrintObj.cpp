@@ -130,6 +130,22 @@ const tPrintObj* tPrintObjects::Find(const QString& name) const
     return nullptr;
 }
 
+void tPrintObjects::Move(const QString& name, qsizetype position)
+{
+    const qsizetype count = Count();
+    if (position < -1 || position >= count)
+        return;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (fItems[size_t(i)]->Name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        std::unique_ptr<tPrintObj> po = std::move(fItems[size_t(i)]);
+        fItems.erase(fItems.begin() + i);
+        const qsizetype to = position < 0 ? count - 1 : position;
+        fItems.insert(fItems.begin() + to, std::move(po));
+        return;
+    }
+}
+
 void AddPrintObject(tPrintObjects& PO, const QString& iName, const QString& iLongPopis, const QString& iShortPopis,
                     const QString& iRozmer, std::uint8_t iTab, const IPrintControl* iControl, tProNormy iProNormy,
                     TTabAlignment iAlign)

@@ -69,6 +69,10 @@ public:
     const tPrintObj& operator[](qsizetype i) const { return *fItems.at(static_cast<size_t>(i)); }
     const tPrintObj* Find(const QString& name) const;
     void Add(std::unique_ptr<tPrintObj> po) { fItems.push_back(std::move(po)); }
+    void Clear() { fItems.clear(); }
+    // Moves the entry of that name (compared without case) to the position, -1 being the last;
+    // nothing happens for a name not in the list or a position not below the count.
+    void Move(const QString& name, qsizetype position);
 
 private:
     std::vector<std::unique_ptr<tPrintObj>> fItems;

@@ -127,11 +127,15 @@ void tOdstup::Spocti()
     VysledekDs = Pow(ReadFloat(u"SAs"_s), 1.0 / 3.0);
 }
 
-double tOdstup::KorekcePvyp(double pv)
+double tOdstup::KorigovanePvyp(double pv)
 {
     const int material = Usek() ? Usek()->ReadInteger(u"materialU"_s) : 0;
-    if (material >= 1 && material <= 3)
-        pv = Checked(pv + 5.0 * material);
+    return material >= 1 && material <= 3 ? Checked(pv + 5.0 * material) : pv;
+}
+
+double tOdstup::KorekcePvyp(double pv)
+{
+    pv = KorigovanePvyp(pv);
     WriteFloat(u"*Pvyp*"_s, pv);
     return pv;
 }

@@ -59,6 +59,8 @@ public:
     virtual double GetPvyp() { return 0; }
     // pv corrected by the construction class of the compartment; written as "*Pvyp*".
     double KorekcePvyp(double pv);
+    // The same correction without writing it (for prints, which only read the document).
+    double KorigovanePvyp(double pv);
     // Radiant heat flux [kW/m²] of the standard fire after pv minutes.
     double TepelnyTok(double pv, double emisivita);
     // Mean flux of the radiating surface over its open parts; written as "*Iprum*".

@@ -306,16 +306,7 @@ void T_Vypocet::FormCreate()
             ShowResult(qobject_cast<QLabel*>(panel), nullptr);
         }
     AssignFlat(this);
-    fPrintLists[u"PrintUsek"_s] = CreatePrintUsek(nullptr);
-    fPrintLists[u"PrintMistnost"_s] = CreatePrintMistnost(nullptr);
-    fPrintLists[u"PrintUsekCesty"_s] = CreatePrintUsekCesty(nullptr);
-    fPrintLists[u"PrintCesta"_s] = CreatePrintCesta(nullptr);
-    fPrintLists[u"PrintVarCesty"_s] = CreatePrintVarCesty(nullptr);
-    fPrintLists[u"PrintVarOdstupu"_s] = CreatePrintVarOdstupu(nullptr);
-    fPrintLists[u"PrintOdstup"_s] = CreatePrintOdstup(nullptr);
-    fPrintLists[u"PrintVarVetrani"_s] = CreatePrintVarVetrani(nullptr);
-    fPrintLists[u"PrintVetrani"_s] = CreatePrintVetrani(nullptr);
-    fPrintLists[u"PrintPlochaKu"_s] = CreatePrintPlochaKU(nullptr);
+    CreatePrintLists();
     LoadPages();
     fKonstrukceEditor->LoadGridView();
 }
@@ -641,28 +632,6 @@ void T_Vypocet::ShowResult(QLabel* panel, tPol* object)
     panel->setStyleSheet(ok ? u"background-color: teal; color: white;"_s : u"background-color: red; color: white;"_s);
     panel->setText(text);
 }
-
-// --- Print lists ---
-
-namespace {
-
-std::unique_ptr<tPrintObjects> Seznam0(std::unique_ptr<tPrintObjects> list)
-{
-    return list ? std::move(list) : std::make_unique<tPrintObjects>();
-}
-
-} // namespace
-
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintUsek(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintMistnost(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintUsekCesty(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintCesta(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarCesty(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarOdstupu(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintOdstup(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarVetrani(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVetrani(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
-std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintPlochaKU(std::unique_ptr<tPrintObjects> l) { return Seznam0(std::move(l)); }
 
 // --- Services of the window ---
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/richtext/Tisk.h"
+#include "model/base/PrintObj.h"
 #include "model/base/WindowInterfaces.h"
 
 #include <QPair>
@@ -11,9 +13,11 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 class QDialog;
 class QLabel;
+class QWidget;
 class QMenu;
 class QScrollArea;
 class QStackedWidget;
@@ -32,7 +36,6 @@ class tKonstrukceEditor;
 class tMistnostPanel;
 class tOdstupyPage;
 class tPol;
-class tPrintObjects;
 class tSeznam;
 class tUsekPage;
 class tVetraniPage;
@@ -163,6 +166,35 @@ public:
     virtual std::unique_ptr<tPrintObjects> CreatePrintVarVetrani(std::unique_ptr<tPrintObjects> list);
     virtual std::unique_ptr<tPrintObjects> CreatePrintVetrani(std::unique_ptr<tPrintObjects> list);
     virtual std::unique_ptr<tPrintObjects> CreatePrintPlochaKU(std::unique_ptr<tPrintObjects> list);
+    // The texts of the route and route-variant name columns.
+    virtual QString PrintNazevCesty(tPol& cesta);
+    virtual QString PrintVCesty(tPol& varianta);
+    // The family's table of fire-safety levels with the reached levels (1 = I) picked out.
+    virtual void PrintTabSPB(tTisk& Prn, const std::set<int>& levels);
+    // A table of the standard: its lines (head, rows, an empty line, notes) for the levels.
+    void PrintTabXY(tTisk& Prn, const std::set<int>& levels, int tableNumber, const QStringList& lines);
+
+    // --- Print-object services ---
+    // A new empty list when none is given, otherwise the given list emptied.
+    static std::unique_ptr<tPrintObjects> CreatePrint(std::unique_ptr<tPrintObjects> list);
+    // Registers the input that the label describes: an edit, combo box or check box that it
+    // names, with its caption; a label naming a numeric edit with both captions. A numeric edit
+    // is its own label. Nothing for a label with a negative tag or naming no input.
+    void AddPO(tPrintObjects& list, QWidget* label, TTabAlignment align, tProNormy normy, const QString& shortCaption);
+    // The input with the two captions joined by a blank (a label beside a labelled edit).
+    void AddPO(tPrintObjects& list, const QString& first, QWidget* edit, TTabAlignment align, tProNormy normy,
+               const QString& shortCaption);
+    static void MovePO(tPrintObjects& list, const QString& name, int position) { list.Move(name, position); }
+    // How a control of the editor prints its stored value; a named control missing from the
+    // editor prints as the given kind with the given items. Owned by the editor.
+    const IPrintControl* PrintControl(QWidget* control);
+    const IPrintControl* PrintControl(const QString& name, tPrintCtrl kind, const QStringList& items = {});
+    // Refills the compartment's print list in place (the compartments keep pointing at it).
+    void ObnovPrintUsek();
+    // The default column width of the print objects.
+    int MainTab = 6;
+    // The standards the family's print objects are listed for.
+    tProNormy TiskNormy;
     // The rooms' heights follow the compartment's height inputs (fire-risk page).
     virtual void NastavVyskuHs();
     // The building-wide inputs taken from the building section.
@@ -246,6 +278,7 @@ protected:
 
 private:
     void CreatePages();
+    void CreatePrintLists();
     void CreateLists();
     void FormCreate();
     void PageChanged(int index);
@@ -282,6 +315,7 @@ private:
     std::array<std::unique_ptr<tEditorListBox>, 11> fLists;
     std::array<QMenu*, 11> fMenus{};
     std::map<QString, std::unique_ptr<tPrintObjects>> fPrintLists;
+    std::vector<std::unique_ptr<IPrintControl>> fPrintControls;
     // The watches on the docked containers' end.
     std::array<QMetaObject::Connection, 2> fHlidani;
 };

@@ -15,6 +15,7 @@
 #include "workspace/report/VystupVysledku.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/Vypocet.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -324,6 +325,16 @@ bool TVysledkyPage::ProcessMessages()
 void TVysledkyPage::AktVypocet()
 {
     fW.Vypocet();
+}
+
+void TVysledkyPage::PrintTabSPB(int family, const std::set<int>& levels, tTisk& prn)
+{
+    // The family's editor as it stands (switching its standard would change the shown
+    // compartment's pages); made when the document has none yet.
+    T_Vypocet* editor = family == 4 ? fW.Vypocet04() : fW.Vypocet02();
+    if (!editor)
+        editor = fW.AktVypocet(family);
+    editor->PrintTabSPB(prn, levels);
 }
 
 QString TVysledkyPage::VerzeNormy(int code)

@@ -70,6 +70,7 @@ public:
     void Status(const QString& text) override;
     bool ProcessMessages() override;
     void AktVypocet() override;
+    void PrintTabSPB(int family, const std::set<int>& levels, tTisk& prn) override;
     QString VerzeNormy(int code) override;
 
 private:

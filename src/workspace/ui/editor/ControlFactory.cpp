@@ -69,6 +69,15 @@ QButtonGroup* ButtonGroup(const QWidget* radioGroup)
     return radioGroup ? radioGroup->findChild<QButtonGroup*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+QStringList RadioItems(const QWidget* radioGroup)
+{
+    QStringList items;
+    if (QButtonGroup* g = ButtonGroup(radioGroup))
+        for (int i = 0; g->button(i); ++i)
+            items.append(g->button(i)->text());
+    return items;
+}
+
 void SetTag(QWidget* control, int tag)
 {
     control->setProperty("tag", tag);

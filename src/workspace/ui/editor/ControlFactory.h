@@ -35,6 +35,8 @@ QRadioButton* NewRadio(QWidget* parent, const QString& name, const QString& capt
 QGroupBox* NewRadioGroup(QWidget* parent, const QString& name, const QString& caption, const QStringList& items,
                          int checked = 0, int columns = 1);
 QButtonGroup* ButtonGroup(const QWidget* radioGroup);
+// The captions of a radio group's items, by index.
+QStringList RadioItems(const QWidget* radioGroup);
 
 // The "tag" of a control: negative keeps it out of the binding.
 void SetTag(QWidget* control, int tag);

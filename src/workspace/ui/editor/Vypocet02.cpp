@@ -71,6 +71,7 @@ T_Vypocet02::T_Vypocet02(T_MainVyp* owner) : T_Vypocet(owner, 2)
         popis = dlg.GetHint();
         return true;
     };
+    TiskNormy = tProNormy{2, 33, 34, 35};
 }
 
 void T_Vypocet02::Zmena()

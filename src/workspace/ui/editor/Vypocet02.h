@@ -44,6 +44,13 @@ public:
     void UpdateDataZBudovy() override;
     // The calculated c shown without its change handler, so its hint and the change mark stay.
     void SetC(double value) override;
+    // The family's print objects (PrintLists02.cpp).
+    std::unique_ptr<tPrintObjects> CreatePrintUsek(std::unique_ptr<tPrintObjects> list) override;
+    std::unique_ptr<tPrintObjects> CreatePrintMistnost(std::unique_ptr<tPrintObjects> list) override;
+    std::unique_ptr<tPrintObjects> CreatePrintUsekCesty(std::unique_ptr<tPrintObjects> list) override;
+    std::unique_ptr<tPrintObjects> CreatePrintOdstup(std::unique_ptr<tPrintObjects> list) override;
+    QString PrintNazevCesty(tPol& cesta) override;
+    void PrintTabSPB(tTisk& Prn, const std::set<int>& levels) override;
 
     // Prepares the simplified input of a family house.
     void VytvorRD();

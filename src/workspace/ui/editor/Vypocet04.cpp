@@ -25,6 +25,7 @@ T_Vypocet04::T_Vypocet04(T_MainVyp* owner) : T_Vypocet(owner, 4)
     // Real values keep their decimals in every numeric edit from the first editor on (the
     // starting "g" would cut 108 to 1,1E2).
     SetGlobalFloatFormat(u"n"_s);
+    TiskNormy = tProNormy{4, 34, 45};
 }
 
 void T_Vypocet04::CreateFamily()
@@ -99,6 +100,7 @@ void T_Vypocet04::SetNorma(int code)
         fRiziko->SetNorma(code);
     if (fMistnost)
         fMistnost->SetNorma(code);
+    ObnovPrintUsek();
 }
 
 void T_Vypocet04::UpdatePage(int index)

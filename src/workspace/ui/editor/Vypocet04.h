@@ -19,6 +19,12 @@ public:
 
     void SetNorma(int code) override;
     void UpdatePage(int index) override;
+    // The family's print objects (PrintLists04.cpp).
+    std::unique_ptr<tPrintObjects> CreatePrintUsek(std::unique_ptr<tPrintObjects> list) override;
+    std::unique_ptr<tPrintObjects> CreatePrintMistnost(std::unique_ptr<tPrintObjects> list) override;
+    std::unique_ptr<tPrintObjects> CreatePrintUsekCesty(std::unique_ptr<tPrintObjects> list) override;
+    std::unique_ptr<tPrintObjects> CreatePrintOdstup(std::unique_ptr<tPrintObjects> list) override;
+    void PrintTabSPB(tTisk& Prn, const std::set<int>& levels) override;
 
     // The family's inputs on the fire-risk page and in the room panel.
     tRiziko04* Riziko() const noexcept { return fRiziko; }
