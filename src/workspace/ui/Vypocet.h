@@ -32,6 +32,8 @@ class tPol;
 class tPrintObjects;
 class tSeznam;
 class tUsekPage;
+class tCestyPage;
+class tHasiciPristrojePage;
 
 // The compartment and room editor of one family of standards inside its calculation window. Its
 // input controls are the document's key vocabulary: every named control inside a container stores
@@ -109,6 +111,9 @@ public:
     // The fire-risk page on tsUsek and the room panel in sxMistnostBody, each built by its own file.
     tUsekPage* UsekPage() const noexcept { return fUsekPage; }
     tMistnostPanel* MistnostPanel() const noexcept { return fMistnostPanel; }
+    // The escape-route page and the extinguisher page, each built by its own file.
+    tCestyPage* CestyPage() const noexcept { return fCestyPage; }
+    tHasiciPristrojePage* HasiciPristrojePage() const noexcept { return fHasiciPristrojePage; }
 
     // --- IVypocet ---
     IEditorPage* Page(const QString& name) override;
@@ -258,6 +263,8 @@ private:
     int fZastaraleVysledky = 0;
     tUsekPage* fUsekPage = nullptr;
     tMistnostPanel* fMistnostPanel = nullptr;
+    tCestyPage* fCestyPage = nullptr;
+    tHasiciPristrojePage* fHasiciPristrojePage = nullptr;
     std::map<QString, std::unique_ptr<tEditorPanel>> fPanels;
     std::map<QString, std::unique_ptr<tEditorPage>> fPages;
     std::array<std::unique_ptr<tEditorListBox>, 11> fLists;

@@ -1,5 +1,7 @@
 #include "workspace/ui/editor/Vypocet04.h"
 
+#include "workspace/ui/editor/CestyRodiny.h"
+
 #include "workspace/ui/editor/Mistnost04Vstupy.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/Riziko04.h"
@@ -23,6 +25,7 @@ T_Vypocet04::T_Vypocet04(T_MainVyp* owner) : T_Vypocet(owner, 4)
 
 void T_Vypocet04::CreateFamily()
 {
+    PridejCesty04(*this, *CestyPage());
     QWidget* panel3 = UsekPage()->Panel3();
     fRiziko = new tRiziko04(this, panel3);
     panel3->layout()->addWidget(fRiziko);
