@@ -39,6 +39,11 @@ protected:
     void Open(const QString& example, int family)
     {
         file = CopyExampleDocument(dir, example);
+        Reopen(family);
+    }
+    // The document's file opened again in a new window.
+    void Reopen(int family)
+    {
         OpenDocumentWindow(window, file);
         window->SetCalculation(std::make_unique<tNoBackgroundCalculation>());
         window->resize(1200, 900);
@@ -55,7 +60,7 @@ protected:
                 break;
             }
         }
-        ASSERT_TRUE(Usek()) << "no compartment of the family in " << example.toStdString();
+        ASSERT_TRUE(Usek()) << "no compartment of the family in " << file.toStdString();
         editor = window->AktVypocet(Usek()->Norma);
         ASSERT_TRUE(editor);
         QApplication::processEvents();
