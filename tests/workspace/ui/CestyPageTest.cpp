@@ -170,11 +170,22 @@ TEST_F(CestyPageTest, ARouteOfTheFamily02EnteredThroughTheControlsIsWhatTheHeadl
 
     const QString cesta = editor->Seznam(4).AktPol()->Section();
     const QString usek = editor->Seznam(5).AktPol()->Section();
-    OvereniUlozeni({{cesta, u"PocOsobSamPoh", 25}, {cesta, u"PocOsobOmPoh", 3},   {cesta, u"PocOsobNepoh", 1},
-                    {cesta, u"ZmenitO25", 1},     {cesta, u"ProdlouzeniC", 1},   {cesta, u"SousedniUsek", 4},
-                    {cesta, u"TypPavlace", 1},    {cesta, u"AzVypoctu", 0},      {cesta, u"A", 0.9},
-                    {cesta, u"Unik1", 1},         {cesta, u"Unik2", 0},          {cesta, u"VsechnySHZ", 1},          {usek, u"DelkaCesty", 30},
-                    {usek, u"SirkaCesty", 1.65},  {usek, u"UnikPo", 1},          {usek, u"SklonSchodu", 32}});
+    OvereniUlozeni({{cesta, u"PocOsobSamPoh", 25},
+                    {cesta, u"PocOsobOmPoh", 3},
+                    {cesta, u"PocOsobNepoh", 1},
+                    {cesta, u"ZmenitO25", 1},
+                    {cesta, u"ProdlouzeniC", 1},
+                    {cesta, u"SousedniUsek", 4},
+                    {cesta, u"TypPavlace", 1},
+                    {cesta, u"AzVypoctu", 0},
+                    {cesta, u"A", 0.9},
+                    {cesta, u"Unik1", 1},
+                    {cesta, u"Unik2", 0},
+                    {cesta, u"VsechnySHZ", 1},
+                    {usek, u"DelkaCesty", 30},
+                    {usek, u"SirkaCesty", 1.65},
+                    {usek, u"UnikPo", 1},
+                    {usek, u"SklonSchodu", 32}});
 }
 
 TEST_F(CestyPageTest, ARouteOfTheFamily04EnteredThroughTheControlsIsWhatTheHeadlessToolCalculates)
@@ -306,9 +317,9 @@ TEST_F(CestyPageTest, TheExtensionsOfTheLimitLength)
         bool sousedni;
     };
     const tPripad cases[] = {
-        {4, "c", "__c_", "__c_", false},  {4, "cc", "abcd", "____", false}, {4, "a", "ab__", "a___", false},
-        {4, "aa", "abcd", "____", false}, {4, "ab", "ab__", "ab__", false}, {4, "d", "___d", "___d", false},
-        {2, "a", "abcd", "a___", false},  {2, "ad", "abcd", "___d", false}, {2, "dc", "abcd", "__c_", true},
+        {4, "c", "__c_", "__c_", false},   {4, "cc", "abcd", "____", false}, {4, "a", "ab__", "a___", false},
+        {4, "aa", "abcd", "____", false},  {4, "ab", "ab__", "ab__", false}, {4, "d", "___d", "___d", false},
+        {2, "a", "abcd", "a___", false},   {2, "ad", "abcd", "___d", false}, {2, "dc", "abcd", "__c_", true},
         {2, "dcc", "abcd", "____", false}, {2, "bd", "abcd", "___d", false}, {2, "abd", "abcd", "___d", false},
     };
     int open = 0;

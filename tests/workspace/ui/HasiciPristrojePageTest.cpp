@@ -231,9 +231,9 @@ TEST_F(HasiciPristrojePageTest, HostileExtinguisherNamesNeverCorruptTheDocument)
         bool offered;
     };
     const tPripad cases[] = {
-        {u"a=b"_s, false},   {u"x]y"_s, false},   {u"[s"_s, false},   {u"l\nb"_s, false},  {u"q\"r"_s, false},
-        {u"--k"_s, false},   {u"Rows"_s, false},  {u"items"_s, false}, {u"7"_s, false},    {u"c,d"_s, true},
-        {u"e;f 'g'"_s, true}, {u"h\\i"_s, true}, {u"1,5"_s, true},
+        {u"a=b"_s, false},    {u"x]y"_s, false},  {u"[s"_s, false},    {u"l\nb"_s, false}, {u"q\"r"_s, false},
+        {u"--k"_s, false},    {u"Rows"_s, false}, {u"items"_s, false}, {u"7"_s, false},    {u"c,d"_s, true},
+        {u"e;f 'g'"_s, true}, {u"h\\i"_s, true},  {u"1,5"_s, true},
     };
     for (const tPripad& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

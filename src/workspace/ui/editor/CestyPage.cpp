@@ -82,8 +82,8 @@ int Pocet(const T_Vypocet& editor, int number)
 
 const QStringList& TypyCestText()
 {
-    static const QStringList types{u"nechráněná"_s,        u"nechráněná 1--2,3..."_s, u"částečně chráněna"_s,
-                                   u"chráněna typ A"_s,    u"chráněna typ B"_s,       u"chráněna typ C"_s};
+    static const QStringList types{u"nechráněná"_s,     u"nechráněná 1--2,3..."_s, u"částečně chráněna"_s,
+                                   u"chráněna typ A"_s, u"chráněna typ B"_s,       u"chráněna typ C"_s};
     return types;
 }
 
@@ -97,8 +97,8 @@ QLabel* tCestyPage::LabelOf(const QWidget* control)
     return nullptr;
 }
 
-QComboBox* tCestyPage::NewCombo(QWidget* container, const QString& name, const QString& label,
-                                const QStringList& items, int index)
+QComboBox* tCestyPage::NewCombo(QWidget* container, const QString& name, const QString& label, const QStringList& items,
+                                int index)
 {
     auto* row = new QWidget(container);
     auto* h = new QHBoxLayout(row);
@@ -189,8 +189,7 @@ void tCestyPage::BuildCesta()
         b34.append(u"čl. 5.6.1 položka b%1)"_s.arg(i));
     Typ34 = NewCombo(cesta, u"Typ34"_s, u"Mezni doba dle:"_s, b34, 0);
     Ukaz(Typ34, false);
-    SPB = NewCombo(cesta, u"SPB"_s, u"SPB:"_s,
-                   {u"I"_s, u"II"_s, u"III"_s, u"IV"_s, u"V"_s, u"VI"_s, u"VII"_s}, 0);
+    SPB = NewCombo(cesta, u"SPB"_s, u"SPB:"_s, {u"I"_s, u"II"_s, u"III"_s, u"IV"_s, u"V"_s, u"VI"_s, u"VII"_s}, 0);
     TypPavlace = NewCombo(cesta, u"TypPavlace"_s, u"Typ pavlače"_s,
                           {u"bez pavlače"_s, u"pavlač dle 9.4.13 a)"_s, u"pavlač dle 9.4.13 b)"_s}, 0);
     for (QComboBox* c : {ZpusobUniku, ProvedeniUseku, TypCastecne, Typ34, SPB})

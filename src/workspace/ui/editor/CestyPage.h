@@ -95,8 +95,8 @@ public:
     // The label beside a combo box of the page (its buddy).
     static QLabel* LabelOf(const QWidget* control);
     // A combo box with its label in the container's layout.
-    static QComboBox* NewCombo(QWidget* container, const QString& name, const QString& label,
-                               const QStringList& items, int index = -1);
+    static QComboBox* NewCombo(QWidget* container, const QString& name, const QString& label, const QStringList& items,
+                               int index = -1);
 
 private:
     void BuildVarianta();

@@ -138,9 +138,9 @@ void PridejCesty02(T_Vypocet& editor, tCestyPage& page)
 void PridejCesty04(T_Vypocet& editor, tCestyPage& page)
 {
     QWidget* cesta = editor.Control(u"pnUnikCesta"_s);
-    QComboBox* plocha = tCestyPage::NewCombo(
-        cesta, u"PlochaNaOs"_s, u"Plocha na osobu:"_s,
-        {u"do dvou m2 na osobu"_s, u"dva a více m2 na osobu"_s, u"deset a více m2 na osobu"_s}, 1);
+    QComboBox* plocha =
+        tCestyPage::NewCombo(cesta, u"PlochaNaOs"_s, u"Plocha na osobu:"_s,
+                             {u"do dvou m2 na osobu"_s, u"dva a více m2 na osobu"_s, u"deset a více m2 na osobu"_s}, 1);
     auto* zrychleni = NewCheck(cesta, u"Zrychleni"_s, u"Použít zvýšení rychlosti pohybu osob o 25%"_s,
                                u"Viz. ČSN 730804 tabulka 17."_s);
     cesta->layout()->addWidget(zrychleni);

@@ -101,9 +101,7 @@ tHasiciPristrojePage::tHasiciPristrojePage(T_Vypocet* editor, QWidget* parent) :
 {
     setObjectName(u"pnHasicaky"_s);
     EditDialog = [](tPHP& entry, const tTabulkaPHP& table) { return EditPHP(entry, table); };
-    Potvrzeni = [](const QString& question) {
-        return MsgBox(u"Pozor"_s, question, mbYesNo, mbNo, mbxQuery) == mrYes;
-    };
+    Potvrzeni = [](const QString& question) { return MsgBox(u"Pozor"_s, question, mbYesNo, mbNo, mbxQuery) == mrYes; };
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     PocitatPHP = new QCheckBox(u"Počítat hasicí přístroje dle vyhlášky č.23/2008 Sb."_s, this);
@@ -143,9 +141,9 @@ tHasiciPristrojePage::tHasiciPristrojePage(T_Vypocet* editor, QWidget* parent) :
     PlochaSkladuPHP = NewNumber(pnPHPex, kPlochaSkladu);
     PlochaBezBytuPHP = NewNumber(pnPHPex, kPlochaBezBytu);
     OsobyPHP = NewNumber(pnPHPex, kOsoby);
-    TypGarazePHP = NewRadioGroup(pnPHPex, u"TypGarazePHP"_s, u" Typ garáží "_s,
-                                 {u"jednotlivá"_s, u"řadová (oddělený prostor)"_s,
-                                  u"hromadná + řadová(společný prostor)"_s});
+    TypGarazePHP =
+        NewRadioGroup(pnPHPex, u"TypGarazePHP"_s, u" Typ garáží "_s,
+                      {u"jednotlivá"_s, u"řadová (oddělený prostor)"_s, u"hromadná + řadová(společný prostor)"_s});
     PocetStaniPHP = NewNumber(pnPHPex, kStani);
     PocPodlPHP = NewNumber(pnPHPex, kPodlazi);
     for (TEditN* e : {PlochaSkladuPHP, PlochaBezBytuPHP, OsobyPHP, PocetStaniPHP, PocPodlPHP}) {
@@ -178,10 +176,11 @@ tHasiciPristrojePage::tHasiciPristrojePage(T_Vypocet* editor, QWidget* parent) :
     lbChybaPHP->setWordWrap(true);
     lbChybaPHP->setVisible(false);
     layout->addWidget(lbChybaPHP);
-    auto* note = new QLabel(u"Použité zkratky: S - hasicí přístroj CO2, PG - práškový hasicí přístroj s práškem ABC "
-                            u"nebo odpovídající ČSN 38 9100, P - práškový hasicí přistroj s práškem \n"
-                            u"BC, V - vodní hasicí přístroj, Pě - pěnový hasicí přístroj, H - halonový hasicí přístroj"_s,
-                            this);
+    auto* note =
+        new QLabel(u"Použité zkratky: S - hasicí přístroj CO2, PG - práškový hasicí přístroj s práškem ABC "
+                   u"nebo odpovídající ČSN 38 9100, P - práškový hasicí přistroj s práškem \n"
+                   u"BC, V - vodní hasicí přístroj, Pě - pěnový hasicí přístroj, H - halonový hasicí přístroj"_s,
+                   this);
     layout->addWidget(note);
 
     connect(PocitatPHP, &QCheckBox::clicked, this, [this] { PocitatPHPClick(); });
@@ -263,8 +262,8 @@ void tHasiciPristrojePage::TypPozaruClick()
     PlochaSkladuPHP->setVisible(byty);
     OsobyPHP->setVisible(k == 6);
     PlochaBezBytuPHP->setVisible(k == 5);
-    for (QWidget* w : {static_cast<QWidget*>(TypGarazePHP), static_cast<QWidget*>(PocetStaniPHP),
-                       static_cast<QWidget*>(PocPodlPHP)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(TypGarazePHP), static_cast<QWidget*>(PocetStaniPHP), static_cast<QWidget*>(PocPodlPHP)})
         w->setVisible(k == 7);
     TypPozaruPHP->setToolTip(k >= 0 && k < int(std::size(kTypy)) ? QString::fromUtf16(kTypy[k].hint) : QString());
     // The grid reads the compartment's counts, which the background calculation may be writing.
