@@ -55,6 +55,7 @@ using namespace Qt::Literals::StringLiterals;
 bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
+bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
 namespace {
@@ -352,8 +353,11 @@ int main(int argc, char** argv)
     }
     ok &= SaveConstructionScreens(out);
     ok &= SaveDialogScreens(out);
-    // The ČSN 73 0804 editor over the examples beside the given document.
-    if (!args.isEmpty())
-        ok &= SaveEditor04Screens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
+    // The ČSN 73 0804 editor and the variant pages over the examples beside the given document.
+    if (!args.isEmpty()) {
+        const QDir examples(QFileInfo(args.first()).absoluteDir().filePath(u".."_s));
+        ok &= SaveEditor04Screens(out, examples);
+        ok &= SaveVariantPageScreens(out, examples);
+    }
     return ok ? 0 : 1;
 }

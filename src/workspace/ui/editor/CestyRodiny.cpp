@@ -87,6 +87,7 @@ void PridejCesty02(T_Vypocet& editor, tCestyPage& page)
     auto* csn31 = NewCheck(var2, u"CSN31"_s, u"ČSN 730831"_s);
     var2->layout()->addWidget(csn31);
     TEditN* shromProst = NewEdit(var2, u"ShromProst"_s, u"Shromažďovací prostor:"_s, etString);
+    shromProst->SetText(QString());
     shromProst->setProperty("tag", 1);
     shromProst->SetReadOnly(true);
     shromProst->SetButton(true);
