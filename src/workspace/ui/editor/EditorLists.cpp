@@ -417,6 +417,8 @@ void T_Vypocet::ClearVetrani()
 
 void T_Vypocet::SeznamClick(int number, bool user)
 {
+    // Changing the item writes the one shown before into the document.
+    auto zapis = Owner().ZapisDokumentu();
     try {
         if (number == 1) {
             GoToMistnost(AktMistnost());
@@ -513,7 +515,7 @@ void T_Vypocet::NewItem(int number)
     tSeznam* list = SeznamNebo(number);
     if (!list)
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     EditOff();
     {
         auto on = qScopeGuard([this] { EditOn(); });
@@ -534,7 +536,7 @@ void T_Vypocet::DuplikujPol(int number)
 {
     try {
         tSeznam& list = Seznam(number);
-        Owner().Calculation().StopVypocet();
+        auto zapis = Owner().ZapisDokumentu();
         ModelContext(Data()).ForAll = false;
         if (number == 1 && AktMistnost())
             GoToMistnost(AktMistnost());
@@ -554,7 +556,7 @@ void T_Vypocet::DeletePol(int number)
         tSeznam& list = Seznam(number);
         if (!list.AktPol())
             return;
-        Owner().Calculation().StopVypocet();
+        auto zapis = Owner().ZapisDokumentu();
         bool erased = false;
         {
             EditOff();
@@ -586,7 +588,7 @@ void T_Vypocet::RenameDone(int number)
         return;
     const QString text = box->item(box->currentRow())->text();
     try {
-        Owner().Calculation().StopVypocet();
+        auto zapis = Owner().ZapisDokumentu();
         if (n == 1) {
             tPol* room = AktMistnost();
             if (!room || !GoToMistnost(room))
@@ -694,7 +696,7 @@ void T_Vypocet::PouzitProCelyUsek()
     auto* usek = dynamic_cast<tUsek*>(Usek());
     if (!room || !usek)
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     const bool on = !room->JeZastupce();
     for (const tPolItem& item : usek->MojeMistnosti())
         if (auto* m = dynamic_cast<tMistnost*>(item.object))
@@ -715,7 +717,7 @@ void T_Vypocet::VyraditZUseku()
     const QString text = Format(u"Opravdu chcete vyřadit místnost \"%s\" z PU \"%s\"", {room->Name, usek->Name});
     if (MsgBox(u"Pozor"_s, text, mbYesNo, mbNo, mbxError) != mrYes)
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     usek->ReleaseMistnost(*room);
     wZmena(true);
 }
@@ -726,7 +728,7 @@ void T_Vypocet::SetriditMistnosti()
     auto* usek = dynamic_cast<tUsek*>(Usek());
     if (!box || !usek || !AktMistnost())
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     box->SortList();
     // The compartment's own order follows the sorted items.
     QList<tPol*> order;
@@ -750,7 +752,7 @@ void T_Vypocet::NovaMistnost()
     tMistnosti* rooms = Mistnosti();
     if (!usek || !rooms)
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     {
         EditOff();
         auto on = qScopeGuard([this] { EditOn(); });
@@ -778,7 +780,7 @@ void T_Vypocet::OdstranMistnost()
     if (!box || !room || !GoToMistnost(room))
         return;
     const int at = box->currentRow();
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     Useky()->Write();
     bool erased = false;
     {
