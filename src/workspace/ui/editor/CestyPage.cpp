@@ -151,6 +151,7 @@ void tCestyPage::BuildVarianta()
     connect(TiskVC, &QCheckBox::clicked, this, [this] {
         if (!fEditor->inEdit())
             return;
+        auto zapis = fEditor->Owner().ZapisDokumentu();
         if (tSeznam* varianty = fEditor->SeznamNebo(3); varianty && varianty->AktPol())
             varianty->AktPol()->Write();
         Zmena();
@@ -401,7 +402,7 @@ void tCestyPage::OsobyZMistnosti()
     if (!VyberMistnosti || !VyberMistnosti(vyber, all))
         return;
     // The rooms' sections are the background calculation's while it runs.
-    fEditor->Owner().Calculation().StopVypocet();
+    auto zapis = fEditor->Owner().ZapisDokumentu();
     int celkem = 0, omezene = 0, neschopne = 0;
     for (const QString& name : std::as_const(vyber)) {
         // By GUID or, failing that, by name, as the window finds rooms.

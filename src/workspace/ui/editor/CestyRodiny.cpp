@@ -130,7 +130,7 @@ void PridejCesty02(T_Vypocet& editor, tCestyPage& page)
         if (!usek || !editor.inEdit() || !page.AzVypoctu->isChecked())
             return;
         // The compartment's section is the background calculation's while it runs.
-        editor.Owner().Calculation().StopVypocet();
+        auto zapis = editor.Owner().ZapisDokumentu();
         if (usek->ReadBool(u"zAu"_s))
             page.A->SetFloat(usek->ReadFloat(u"a"_s));
     };

@@ -267,8 +267,7 @@ void tHasiciPristrojePage::TypPozaruClick()
         w->setVisible(k == 7);
     TypPozaruPHP->setToolTip(k >= 0 && k < int(std::size(kTypy)) ? QString::fromUtf16(kTypy[k].hint) : QString());
     // The grid reads the compartment's counts, which the background calculation may be writing.
-    if (fEditor->inEdit())
-        fEditor->Owner().Calculation().StopVypocet();
+    auto zapis = fEditor->Owner().ZapisDokumentu();
     FillGrid(k);
     fEditor->wZmena(true);
 }
@@ -342,7 +341,7 @@ void tHasiciPristrojePage::CellChanged(int row, int column)
         return;
     if (!fEditor->inEdit())
         return;
-    fEditor->Owner().Calculation().StopVypocet();
+    auto zapis = fEditor->Owner().ZapisDokumentu();
     const QString text = PHP->item(row, 0)->text().trimmed();
     if (text == usek->ReadStr(u"PHP."_s + name->text()))
         return;
