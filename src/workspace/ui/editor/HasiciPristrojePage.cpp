@@ -198,6 +198,8 @@ void tHasiciPristrojePage::BuildGrid(QWidget* parent)
     PHP->setEnabled(false);
     PHP->verticalHeader()->hide();
     PHP->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < 3; ++c)
+        PHP->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     PHP->setSelectionMode(QAbstractItemView::SingleSelection);
     PHP->setEditTriggers(QAbstractItemView::AllEditTriggers);
     PHP->setItemDelegateForColumn(0, new tPocetDelegate(PHP));
