@@ -55,7 +55,7 @@ using namespace Qt::Literals::StringLiterals;
 bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
-bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
+bool SaveRoutePageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
 namespace {
@@ -357,7 +357,7 @@ int main(int argc, char** argv)
     if (!args.isEmpty()) {
         const QDir examples(QFileInfo(args.first()).absoluteDir().filePath(u".."_s));
         ok &= SaveEditor04Screens(out, examples);
-        ok &= SaveVariantPageScreens(out, examples);
+        ok &= SaveRoutePageScreens(out, examples);
     }
     return ok ? 0 : 1;
 }

@@ -135,7 +135,7 @@ bool Hasicaky(const QDir& examples, const QDir& out)
 
 } // namespace
 
-bool SaveVariantPageScreens(const QDir& out, const QDir& examples)
+bool SaveRoutePageScreens(const QDir& out, const QDir& examples)
 {
     bool ok = Cesty02(examples, out);
     ok &= Cesty04(examples, out);
