@@ -58,6 +58,7 @@ bool SavePickerScreens(const QDir& out);
 bool SaveVariantScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
+bool SaveRoutePageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
 bool SavePrintScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
@@ -371,5 +372,11 @@ int main(int argc, char** argv)
     // The distance page's sub-pages and the venting page's methods.
     if (!args.isEmpty())
         ok &= SaveVariantPageScreens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
+    // The ČSN 73 0804 editor and the variant pages over the examples beside the given document.
+    if (!args.isEmpty()) {
+        const QDir examples(QFileInfo(args.first()).absoluteDir().filePath(u".."_s));
+        ok &= SaveEditor04Screens(out, examples);
+        ok &= SaveRoutePageScreens(out, examples);
+    }
     return ok ? 0 : 1;
 }

@@ -18,6 +18,12 @@ QString ChybaNazvuPHP(const QString& name)
     }
     if (n.startsWith(u"--") || n.startsWith(u"//"))
         return u"Název hasicího přístroje nesmí začínat znaky \"--\" ani \"//\"."_s;
+    // The grid keeps its row count, its names and its rows under "PHP.Rows", "PHP.Items" and
+    // "PHP." with the row number: such a name would overwrite them (keys compare without case).
+    bool number = false;
+    n.toUInt(&number);
+    if (number || n.compare(u"Rows"_s, Qt::CaseInsensitive) == 0 || n.compare(u"Items"_s, Qt::CaseInsensitive) == 0)
+        return u"Název hasicího přístroje nesmí být číslo ani \"Rows\" či \"Items\"."_s;
     if (n.size() > MaxNazevPHP)
         return Format(u"Název hasicího přístroje může mít nejvýše %d znaků.", {MaxNazevPHP});
     return {};

@@ -14,7 +14,7 @@ inline constexpr int MaxNazevPHP = 10;
 // Why a name cannot be a user extinguisher's (empty when it can): the name becomes a key of the
 // compartments ("PHP." and the name), a cell of the tab-separated stored line and an item of
 // quoted comma lists, so the characters that end or split a key or a line are refused, and so is
-// a name that the stored list would read as a comment.
+// a name that the stored list would read as a comment, and one that is a key of the grid itself.
 QString ChybaNazvuPHP(const QString& name);
 
 // The capability as it is stored: every blank removed, at most 20 characters.

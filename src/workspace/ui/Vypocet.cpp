@@ -20,9 +20,11 @@
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/editor/CestyPage.h"
 #include "workspace/ui/editor/EditorDialogs.h"
 #include "workspace/ui/editor/EditorLists.h"
 #include "workspace/ui/editor/EditorPieces.h"
+#include "workspace/ui/editor/HasiciPristrojePage.h"
 #include "workspace/ui/editor/KonstrukceEditor.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/OdstupyPage.h"
@@ -234,6 +236,9 @@ T_Vypocet::~T_Vypocet()
 void T_Vypocet::CreatePages()
 {
     VytvorStrankuCest(*this, tsCesty);
+    fCestyPage = new tCestyPage(this, tsCesty);
+    fHasiciPristrojePage = new tHasiciPristrojePage(this, tsHasicaky);
+    tsHasicaky->layout()->addWidget(fHasiciPristrojePage);
     VytvorStrankuOdstupu(*this, tsOdstupy);
     VytvorStrankuVetrani(*this, tsOdvetrani);
     fOdstupyPage = new tOdstupyPage(*this);

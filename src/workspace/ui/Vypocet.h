@@ -39,6 +39,8 @@ class tPol;
 class tSeznam;
 class tUsekPage;
 class tVetraniPage;
+class tCestyPage;
+class tHasiciPristrojePage;
 
 // The compartment and room editor of one family of standards inside its calculation window. Its
 // input controls are the document's key vocabulary: every named control inside a container stores
@@ -121,6 +123,9 @@ public:
     // The separation-distance page and the smoke-venting page, each built by its own file.
     tOdstupyPage* OdstupyPage() const noexcept { return fOdstupyPage; }
     tVetraniPage* VetraniPage() const noexcept { return fVetraniPage; }
+    // The escape-route page and the extinguisher page, each built by its own file.
+    tCestyPage* CestyPage() const noexcept { return fCestyPage; }
+    tHasiciPristrojePage* HasiciPristrojePage() const noexcept { return fHasiciPristrojePage; }
 
     // --- IVypocet ---
     IEditorPage* Page(const QString& name) override;
@@ -310,6 +315,8 @@ private:
     tKonstrukceEditor* fKonstrukceEditor = nullptr;
     tOdstupyPage* fOdstupyPage = nullptr;
     tVetraniPage* fVetraniPage = nullptr;
+    tCestyPage* fCestyPage = nullptr;
+    tHasiciPristrojePage* fHasiciPristrojePage = nullptr;
     std::map<QString, std::unique_ptr<tEditorPanel>> fPanels;
     std::map<QString, std::unique_ptr<tEditorPage>> fPages;
     std::array<std::unique_ptr<tEditorListBox>, 11> fLists;

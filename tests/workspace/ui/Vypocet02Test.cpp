@@ -60,12 +60,8 @@ const QSet<QString>& KeysOfOtherParts()
             {u"ANM"_s, u"DodatkovePsM"_s, u"Ho"_s, u"OtvorM"_s, u"PNM"_s, u"PlochaM"_s, u"PocetOsob"_s,
              u"PocetOsobN"_s, u"PocetOsobO"_s, u"PodlUsekM"_s, u"SOtvory"_s, u"So"_s, u"StalePsM"_s, u"VyskaM"_s,
              u"SoucinitelOvM"_s, u"PnAn"_s, u"TabulkaPnAn"_s, u"Schodiste"_s, u"Osoby"_s},
-            // the extinguisher page
-            {u"PocitatPHP"_s, u"OsobyPHP"_s, u"PHP.Rows"_s, u"PlochaBezBytuPHP"_s, u"PlochaSkladuPHP"_s,
-             u"PocPodlPHP"_s, u"PocetStaniPHP"_s, u"RozvodnaPHP"_s, u"StrojovnaVytahuPHP"_s, u"TypGarazePHP"_s,
-             u"TypPozaruPHP"_s, u"TypPozaruPHP.Text"_s},
-            // the escape-route page
-            {u"PocOsobNepoh"_s, u"PocOsobOmPoh"_s, u"PocOsobSamPoh"_s, u"SklonSchodu"_s, u"TypCesty"_s, u"UnikPo"_s},
+            // the keys the extinguisher grid and the class box write beside their names
+            {u"PHP.Rows"_s, u"TypPozaruPHP.Text"_s},
             // the building's page
             {u"Historicky"_s},
         };
@@ -211,7 +207,12 @@ TEST_F(Vypocet02Test, EveryKeyTheModelReadsIsAControlOrBelongsToAnotherPart)
     for (const QString& own : {u"UzPodlU"_s, u"NadPodlU"_s, u"MaterialU"_s, u"Hu"_s, u"CRozmery"_s, u"PocPodl"_s,
                                u"Hpu"_s, u"Skupina34"_s, u"PredchoziStav"_s, u"Cu"_s, u"CzTab"_s, u"Criziko"_s,
                                u"Czmensit"_s, u"zSMu"_s, u"SMu"_s, u"Srd"_s, u"Prd"_s, u"GarazRD"_s,
-                               u"DodatkoveAsM"_s})
+                               u"DodatkoveAsM"_s,
+                               // the extinguisher page and the escape-route page
+                               u"PocitatPHP"_s, u"OsobyPHP"_s, u"PlochaBezBytuPHP"_s, u"PlochaSkladuPHP"_s,
+                               u"PocPodlPHP"_s, u"PocetStaniPHP"_s, u"RozvodnaPHP"_s, u"StrojovnaVytahuPHP"_s,
+                               u"TypGarazePHP"_s, u"TypPozaruPHP"_s, u"PHP"_s, u"PocOsobNepoh"_s, u"PocOsobOmPoh"_s,
+                               u"PocOsobSamPoh"_s, u"SklonSchodu"_s, u"TypCesty"_s, u"UnikPo"_s})
         EXPECT_TRUE(controls.contains(own.toCaseFolded())) << qPrintable(own);
 }
 

@@ -96,11 +96,8 @@ const QSet<QString> kUsekNotControls =
     Lower({u"Name", u"Norma", u"GUID", u"Budova", u"Místnosti", u"PocetMistnosti", u"Cu", u"Cx", u"dC1x", u"dC2x",
            u"dC3x", u"Dc2x", u"DC2xx", u"Dc2xx", u"c2t", u"cbSamHasZar", u"cbSamOdv", u"Hpu", u"Hu", u"MaterialU",
            u"NadPodlU", u"UzPodlU", u"Vyrobni", u"Nevyrobni", u"RodDum", u"CerpStanice", u"Technologie",
-           u"ShromazdovaciProstor", u"ZdravotnickaZarizeni", u"Podzemi", u"Skupina34", u"Typ34", u"TypCastecne",
-           u"PocitatPHP", u"EPSano", u"TauESproOdstup", u"_TauEproOdstup", u"Q45vyp", u"Vp",
-           u"PlochaM", u"PocetOsob", u"Obvod", u"P1M", u"MSZ",
-           // the escape-route page
-           u"PlochaNaOs", u"Zrychleni", u"DelkaCesty", u"SirkaCesty", u"Kp1M"});
+           u"ShromazdovaciProstor", u"ZdravotnickaZarizeni", u"Podzemi", u"Skupina34", u"EPSano", u"TauESproOdstup",
+           u"_TauEproOdstup", u"Q45vyp", u"Vp", u"PlochaM", u"PocetOsob", u"Obvod", u"P1M", u"MSZ", u"Kp1M"});
 
 class Vypocet04Test : public test::EditorFixture
 {
@@ -130,6 +127,11 @@ TEST_F(Vypocet04Test, EveryKeyOfTheFamilyHasItsControl)
     // The keys the editor writes besides the controls meet the controls case-blind.
     EXPECT_TRUE(ControlNames(editor->sxMistnost).contains(u"kp1m"_s));
     EXPECT_TRUE(ControlNames(editor->pnZadani).contains(u"taue45"_s));
+    // The keys of the escape-route and extinguisher pages are their controls.
+    for (const char16_t* key : {u"typ34", u"typcastecne", u"pocitatphp", u"plochanaos", u"zrychleni",
+                                u"delkacesty", u"sirkacesty"})
+        EXPECT_TRUE(ControlNames(editor->pnZadani).contains(QString::fromUtf16(key)))
+            << QString::fromUtf16(key).toStdString();
 }
 
 // The stored value of a key as the calculation reads it: numbers by value, the rest as text.

@@ -15,6 +15,7 @@
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/dialogs/Varianta.h"
+#include "workspace/ui/editor/CestyPage.h"
 #include "workspace/ui/editor/EditorPieces.h"
 #include "workspace/ui/editor/VetraniPage.h"
 
@@ -380,6 +381,8 @@ void T_Vypocet::ChangeSeznam(tSeznam& list)
 
 void T_Vypocet::InitButtons()
 {
+    if (fCestyPage)
+        fCestyPage->UkazPanely();
     const bool cesty = Pocet(SeznamNebo(4)) > 0;
     if (QWidget* pnCesta = Control(u"pnCesta"_s))
         pnCesta->setVisible(cesty && Pocet(SeznamNebo(5)) > 0);
@@ -482,6 +485,8 @@ void T_Vypocet::AfterDelete(int number)
     };
     if (number >= 3 && number <= 5) {
         const int v = Pocet(SeznamNebo(3)), c = Pocet(SeznamNebo(4)), u = Pocet(SeznamNebo(5));
+        if (fCestyPage)
+            fCestyPage->UkazPanely();
         viditelne(u"pnCesta"_s, u"pnVysledkuCesty"_s, v && c && u);
         if (!v || !c)
             prazdny(5);

@@ -5,6 +5,7 @@
 #include "core/ui/JustListBox.h"
 #include "model/common/Usek.h"
 #include "workspace/ui/Vypocet.h"
+#include "workspace/ui/editor/CestyPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,6 +159,9 @@ void tEditorListBox::ItemsChanged()
     ShowItems(*fBox, ShownItems(), index);
     if (fNumber == 1)
         fEditor.KresliMistnosti();
+    // The route variant's and the route's inputs show while their lists hold objects.
+    if ((fNumber == 3 || fNumber == 4) && fEditor.CestyPage())
+        fEditor.CestyPage()->UkazPanely();
 }
 
 void tEditorListBox::Click()

@@ -1,5 +1,7 @@
 #include "workspace/ui/editor/Vypocet02.h"
 
+#include "workspace/ui/editor/CestyRodiny.h"
+
 #include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
 #include "core/ui/WidgetHint.h"
@@ -82,6 +84,7 @@ void T_Vypocet02::Zmena()
 void T_Vypocet02::CreateFamily()
 {
     fOdstupy = new tOdstupy02(*this, *OdstupyPage());
+    PridejCesty02(*this, *CestyPage());
     tUsekPage* page = UsekPage();
     QWidget* panel = page->Panel3();
     auto* layout = static_cast<QVBoxLayout*>(panel->layout());

@@ -1,6 +1,8 @@
 #include "workspace/ui/editor/Vypocet04.h"
 
 #include "workspace/ui/dialogs/Koeficienty.h"
+#include "workspace/ui/editor/CestyRodiny.h"
+
 #include "workspace/ui/editor/Mistnost04Vstupy.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/OdstupyRodiny.h"
@@ -9,9 +11,9 @@
 
 #include "core/datafile/DataFile.h"
 #include "core/text/EditNValue.h"
+#include "core/ui/EditN.h"
 #include "model/csn0804/Usek04.h"
 #include "standards/StandardsTables.h"
-#include "core/ui/EditN.h"
 
 #include <QLayout>
 #include <QTabWidget>
@@ -30,6 +32,7 @@ T_Vypocet04::T_Vypocet04(T_MainVyp* owner) : T_Vypocet(owner, 4)
 
 void T_Vypocet04::CreateFamily()
 {
+    PridejCesty04(*this, *CestyPage());
     QWidget* panel3 = UsekPage()->Panel3();
     fRiziko = new tRiziko04(this, panel3);
     panel3->layout()->addWidget(fRiziko);
