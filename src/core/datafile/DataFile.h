@@ -67,26 +67,36 @@ using FoldedIndex = std::unordered_map<QStringView, qsizetype, FoldedKeyHash, Fo
 // back byte for byte. Key look-up ignores case and finds the first line of a name; an index of the
 // names (views into the lines themselves) keeps it fast in large sections, so every change goes
 // through these members.
+//
+// A calculation drops its results and writes them again, mostly the same ones in the same order:
+// RewriteNames keeps the dropped lines that close the section as "stale" ones, which read as
+// absent, and each write that repeats the next stale line takes it over in place. The first write
+// that differs (or any change that needs the positions behind) drops what is still stale, which
+// leaves exactly the lines a removal and fresh writes would have left.
 class DataSection
 {
 public:
     DataSection() = default;
     explicit DataSection(QStringList lines);
     // A copy indexes its own lines.
-    DataSection(const DataSection& other) : fLines(other.fLines) {}
+    DataSection(const DataSection& other) : fLines(other.Lines()) {}
     DataSection& operator=(const DataSection& other)
     {
         if (this != &other)
-            Assign(other.fLines);
+            Assign(other.Lines());
         return *this;
     }
     DataSection(DataSection&&) noexcept = default;
     DataSection& operator=(DataSection&&) noexcept = default;
 
-    qsizetype Count() const noexcept { return fLines.size(); }
-    bool IsEmpty() const noexcept { return fLines.isEmpty(); }
+    qsizetype Count() const noexcept { return fStaleFrom >= 0 ? fStaleFrom : fLines.size(); }
+    bool IsEmpty() const noexcept { return Count() == 0; }
     const QString& operator[](qsizetype i) const { return fLines.at(i); }
-    const QStringList& Lines() const noexcept { return fLines; }
+    const QStringList& Lines() const
+    {
+        DropStale();
+        return fLines;
+    }
 
     // The text before the first "=" (the whole line when there is none) and the text after it.
     QString Names(qsizetype i) const;
@@ -98,6 +108,9 @@ public:
 
     void Add(const QString& line);
     void SetLine(qsizetype i, const QString& line);
+    // The first line of that name becomes name=value (appended when there is none); a line that
+    // reads so already is left as it is.
+    void SetValue(QStringView name, QStringView value);
     void Delete(qsizetype i);
     // Removes every line of that name: with the first gone, a later duplicate would read as the
     // value again, an old one.
@@ -108,12 +121,12 @@ public:
     template <typename Pred>
     bool RemoveNames(Pred&& drop)
     {
+        DropStale();
         QStringList kept;
         kept.reserve(fLines.size());
         bool changed = false;
         for (const QString& line : fLines) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (drop(eq < 0 ? QStringView(line) : QStringView(line).left(eq)))
+            if (drop(LineName(line)))
                 changed = true;
             else
                 kept.append(line);
@@ -122,17 +135,33 @@ public:
             Assign(std::move(kept));
         return changed;
     }
+    // As RemoveNames, for names that are written again soon (see the class).
+    bool RewriteNames(bool (*rewritten)(QStringView name));
 
 private:
+    static QStringView LineName(const QString& line)
+    {
+        const qsizetype eq = line.indexOf(u'=');
+        return eq < 0 ? QStringView(line) : QStringView(line).left(eq);
+    }
     void EnsureIndex() const;
     bool IndexLine(qsizetype i) const;
+    // Position of the first line of that name, stale lines included.
+    qsizetype RawIndexOf(QStringView name) const;
+    // Replaces line i, keeping the index.
+    void ReplaceLine(qsizetype i, QString line);
+    // Removes the stale lines; logically they are gone already, so even a const reader may.
+    void DropStale() const;
 
-    QStringList fLines;
+    // Mutable only for DropStale.
+    mutable QStringList fLines;
     // Name -> position of its first line; built on first look-up.
     mutable FoldedIndex fIndex;
     mutable bool fIndexValid = false;
     // Named lines shadowed by an earlier line of the same name.
     mutable qsizetype fShadowed = 0;
+    // The first stale line; -1 when there is none.
+    mutable qsizetype fStaleFrom = -1;
 };
 
 // What the objects of one open document share beyond its text (the model's flags and options).

@@ -463,8 +463,9 @@ QString tPol::FormatVys(const QString& FormatStr, const QList<FormatArg>& Args)
 
 void tPol::DeleteResults()
 {
-    // Results "<...>" and intermediates "*...*" go in one pass over the section.
-    Doc().FindSection(Section()).RemoveNames([](QStringView key) {
+    // Results "<...>" and intermediates "*...*" go in one pass over the section; the calculation
+    // that follows mostly writes the same ones again, in their places.
+    Doc().FindSection(Section()).RewriteNames([](QStringView key) {
         return key.size() >= 3
             && ((key.startsWith(u'<') && key.endsWith(u'>')) || (key.startsWith(u'*') && key.endsWith(u'*')));
     });
