@@ -661,6 +661,7 @@ void tDataFile::AddSection(const QString& name, QStringList lines)
 void tDataFile::SetSectionName(qsizetype i, const QString& name)
 {
     fSections.at(i)->name = name;
+    ++fLayout;
     fSectionIndexValid = false;
     fExactSections.clear();
     index = -1;
@@ -697,6 +698,7 @@ void tDataFile::RemoveSections(QStringView name)
             continue;
         AddLog(u"DS: "_s + fSections[i]->name);
         fSections.erase(fSections.begin() + i);
+        ++fLayout;
         fSectionIndexValid = false;
         fExactSections.clear();
         index = -1;
@@ -847,12 +849,11 @@ void tDataFile::SetTypeLine(DataSection& section, QStringView key, tDataType typ
 }
 
 // Sets the value line and the type line; the log gets "<tag> <section>: <key>=<shown>".
-void tDataFile::WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
-                           QStringView logTag)
+void tDataFile::WriteTyped(DataSection& s, const QString& section, const QString& key, const QString& value,
+                           tDataType type, QStringView logTag)
 {
     if (ReadOnly)
         return;
-    DataSection& s = FindSection(section);
     SetValue(s, key, value);
     SetTypeLine(s, key, type);
     if (FLogEnabled) {
@@ -861,25 +862,51 @@ void tDataFile::WriteTyped(const QString& section, const QString& key, const QSt
     }
 }
 
-void tDataFile::WriteString(const QString& section, const QString& key, tWriteStr kind, const QString& value)
+void tDataFile::WriteString(DataSection& s, const QString& section, const QString& key, tWriteStr kind,
+                            const QString& value)
 {
     static constexpr tDataType types[] = {dtString, dtCommaString, dtStream};
-    WriteTyped(section, key, StoredForm(value), types[kind <= wsStream ? kind : wsString], u"WS");
+    WriteTyped(s, section, key, StoredForm(value), types[kind <= wsStream ? kind : wsString], u"WS");
+}
+
+void tDataFile::WriteInteger(DataSection& s, const QString& section, const QString& key, int value)
+{
+    WriteTyped(s, section, key, IntToStr(value), dtInteger, u"WI");
+}
+
+void tDataFile::WriteFloat(DataSection& s, const QString& section, const QString& key, double value)
+{
+    WriteTyped(s, section, key, FloatToStr(value), dtFloat, u"WF");
+}
+
+void tDataFile::WriteBool(DataSection& s, const QString& section, const QString& key, bool value)
+{
+    WriteTyped(s, section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
+}
+
+// A read-only document creates no section for a write.
+void tDataFile::WriteString(const QString& section, const QString& key, tWriteStr kind, const QString& value)
+{
+    if (!ReadOnly)
+        WriteString(FindSection(section), section, key, kind, value);
 }
 
 void tDataFile::WriteInteger(const QString& section, const QString& key, int value)
 {
-    WriteTyped(section, key, IntToStr(value), dtInteger, u"WI");
+    if (!ReadOnly)
+        WriteInteger(FindSection(section), section, key, value);
 }
 
 void tDataFile::WriteFloat(const QString& section, const QString& key, double value)
 {
-    WriteTyped(section, key, FloatToStr(value), dtFloat, u"WF");
+    if (!ReadOnly)
+        WriteFloat(FindSection(section), section, key, value);
 }
 
 void tDataFile::WriteBool(const QString& section, const QString& key, bool value)
 {
-    WriteTyped(section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
+    if (!ReadOnly)
+        WriteBool(FindSection(section), section, key, value);
 }
 
 void tDataFile::WriteStream(const QString& section, const QString& key, const QByteArray& stream)

@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -48,8 +50,6 @@ inline constexpr char16_t cIMplicName[] = u"ReadImplic";
 // nothing. Equal keys under QStringView::compare(Qt::CaseInsensitive) hash alike.
 struct FoldedKeyHash
 {
-    // Not noexcept on purpose: the standard library then keeps each node's hash, so a growing
-    // section's index rehashes without folding every key again.
     std::size_t operator()(QStringView key) const;
 };
 struct FoldedKeyEqual
@@ -60,8 +60,11 @@ struct FoldedKeyEqual
         return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
     }
 };
-// Key (a view into the text that holds it) -> position.
-using FoldedIndex = std::unordered_map<QStringView, qsizetype, FoldedKeyHash, FoldedKeyEqual>;
+// Key (a view into the text that holds it) -> position. A flat table: a document holds a line
+// per key, and a node per line (the standard map's) doubled the allocations of opening one.
+using FoldedIndex = absl::flat_hash_map<QStringView, qsizetype, FoldedKeyHash, FoldedKeyEqual>;
+// Keys seen, compared the same way (the views' texts must outlive the set).
+using FoldedSet = absl::flat_hash_set<QStringView, FoldedKeyHash, FoldedKeyEqual>;
 
 // The lines of one section (usually name=value), kept as the file has them so that it is written
 // back byte for byte. Key look-up ignores case and finds the first line of a name; an index of the
@@ -248,6 +251,15 @@ public:
     void WriteFloat(const QString& section, const QString& key, double value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteStream(const QString& section, const QString& key, const QByteArray& stream);
+    // The same writes into a section the caller holds (from FindSection of that name).
+    void WriteString(DataSection& s, const QString& section, const QString& key, tWriteStr kind, const QString& value);
+    void WriteInteger(DataSection& s, const QString& section, const QString& key, int value);
+    void WriteFloat(DataSection& s, const QString& section, const QString& key, double value);
+    void WriteBool(DataSection& s, const QString& section, const QString& key, bool value);
+
+    // Changes whenever a section held from FindSection may be gone or no longer the first of its
+    // name (a section removed or renamed); holders look their section up again then.
+    std::uint64_t Layout() const noexcept { return fLayout; }
 
     static QString NameDataType(const QString& key);
     static QString NameFromDataTypeName(const QString& name);
@@ -290,8 +302,8 @@ private:
     void RemoveSections(QStringView name);
     void SetValue(DataSection& section, const QString& key, const QString& value);
     static void SetTypeLine(DataSection& section, QStringView key, tDataType type);
-    void WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
-                    QStringView logTag);
+    void WriteTyped(DataSection& s, const QString& section, const QString& key, const QString& value,
+                    tDataType type, QStringView logTag);
     void AddLog(const QString& line);
 
     std::vector<std::unique_ptr<SectionItem>> fSections;
@@ -304,6 +316,7 @@ private:
     // spellings again and again, so most look-ups neither normalise nor fold; emptied whenever a
     // position could change.
     QHash<QString, qsizetype> fExactSections;
+    std::uint64_t fLayout = 0;
 
     bool FLogEnabled = false;
     QStringList SLog;

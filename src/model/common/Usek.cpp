@@ -131,11 +131,15 @@ void tUsek::UkazMistnosti()
 void tUsek::ReadMistnosti()
 {
     QStringList entries;
+    // Entries repeated in another case name the same room: views of the kept ones tell them.
+    FoldedSet seen;
     for (const QString& entry : FromCommaText(Doc().ReadCommaString(Section(), u"Místnosti"_s, QString()))) {
-        const QString trimmed = entry.trimmed();
+        QString trimmed = entry.trimmed();
         // An empty entry names no room.
-        if (!trimmed.isEmpty() && !entries.contains(trimmed, Qt::CaseInsensitive))
-            entries.append(trimmed);
+        if (trimmed.isEmpty() || seen.contains(QStringView(trimmed)))
+            continue;
+        entries.append(std::move(trimmed));
+        seen.insert(QStringView(entries.last()));
     }
     if (Doc().FindSection(Section()).IndexOfName(u"PocetMistnosti"_s) < 0)
         WriteInteger(u"PocetMistnosti"_s, static_cast<int>(entries.size()));
