@@ -27,6 +27,15 @@ namespace {
 
 std::atomic<bool> gLogWriteData{false};
 
+// Layout counts are unique across documents: a section held from a document that is gone never
+// passes for one of a new document made at the same address.
+std::atomic<std::uint64_t> gLayouts{0};
+
+std::uint64_t NextLayout()
+{
+    return gLayouts.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // The log is a diagnostic aid; beyond this many lines the oldest tenth is dropped.
 constexpr qsizetype MaxLogLines = 100000;
 
@@ -256,8 +265,8 @@ bool DataSection::Find(QStringView name, QStringView& stored) const
     const qsizetype i = IndexOfName(name);
     if (i < 0)
         return false;
-    const QString& line = fLines[i];
-    stored = QStringView(line).sliced(line.indexOf(u'=') + 1);
+    // The index holds names up to the first "=", and only names of the key's length match.
+    stored = QStringView(fLines[i]).sliced(name.size() + 1);
     return true;
 }
 
@@ -438,7 +447,7 @@ void tDataFile::SetLogWriteData(bool on) noexcept
     gLogWriteData.store(on, std::memory_order_relaxed);
 }
 
-tDataFile::tDataFile() : FLogEnabled(gLogWriteData.load(std::memory_order_relaxed)) {}
+tDataFile::tDataFile() : fLayout(NextLayout()), FLogEnabled(gLogWriteData.load(std::memory_order_relaxed)) {}
 
 tDataFile::tDataFile(const QStringList& lines) : tDataFile()
 {
@@ -661,7 +670,7 @@ void tDataFile::AddSection(const QString& name, QStringList lines)
 void tDataFile::SetSectionName(qsizetype i, const QString& name)
 {
     fSections.at(i)->name = name;
-    ++fLayout;
+    fLayout = NextLayout();
     fSectionIndexValid = false;
     fExactSections.clear();
     index = -1;
@@ -698,7 +707,7 @@ void tDataFile::RemoveSections(QStringView name)
             continue;
         AddLog(u"DS: "_s + fSections[i]->name);
         fSections.erase(fSections.begin() + i);
-        ++fLayout;
+        fLayout = NextLayout();
         fSectionIndexValid = false;
         fExactSections.clear();
         index = -1;

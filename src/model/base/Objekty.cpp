@@ -2,6 +2,7 @@
 
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
+#include "core/text/Encodings.h"
 #include "core/text/StringList.h"
 #include "core/text/TextFunctions.h"
 #include "model/base/ModelContext.h"
@@ -307,6 +308,11 @@ QString tPol::ReadValue(const QString&, const QString&)
 
 double tPol::ReadFloat(const QString& key)
 {
+    // A stored value read as ReadStr reads it, without its copy: one look-up and the number.
+    QStringView stored;
+    if (!key.endsWith(u'-') && OwnSection().Find(key, stored) && !stored.isEmpty()
+        && !stored.startsWith(QStringView(EscMarker)))
+        return tDataFile::StoredFloat(stored, 0.0);
     QString text = StripA0(ReadStr(key));
     if (text.isEmpty())
         text = u"0"_s;
