@@ -27,6 +27,15 @@ namespace {
 
 std::atomic<bool> gLogWriteData{false};
 
+// Layout counts are unique across documents: a section held from a document that is gone never
+// passes for one of a new document made at the same address.
+std::atomic<std::uint64_t> gLayouts{0};
+
+std::uint64_t NextLayout()
+{
+    return gLayouts.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // The log is a diagnostic aid; beyond this many lines the oldest tenth is dropped.
 constexpr qsizetype MaxLogLines = 100000;
 
@@ -238,11 +247,17 @@ void DataSection::EnsureIndex() const
     fIndexValid = true;
 }
 
-qsizetype DataSection::IndexOfName(QStringView name) const
+qsizetype DataSection::RawIndexOf(QStringView name) const
 {
     EnsureIndex();
     const auto it = fIndex.find(name);
     return it == fIndex.end() ? -1 : it->second;
+}
+
+qsizetype DataSection::IndexOfName(QStringView name) const
+{
+    const qsizetype i = RawIndexOf(name);
+    return fStaleFrom >= 0 && i >= fStaleFrom ? -1 : i;
 }
 
 bool DataSection::Find(QStringView name, QStringView& stored) const
@@ -250,19 +265,28 @@ bool DataSection::Find(QStringView name, QStringView& stored) const
     const qsizetype i = IndexOfName(name);
     if (i < 0)
         return false;
-    const QString& line = fLines[i];
-    stored = QStringView(line).sliced(line.indexOf(u'=') + 1);
+    // The index holds names up to the first "=", and only names of the key's length match.
+    stored = QStringView(fLines[i]).sliced(name.size() + 1);
     return true;
 }
 
 void DataSection::Add(const QString& line)
 {
+    DropStale();
     fLines.append(line);
     if (fIndexValid && !IndexLine(fLines.size() - 1))
         ++fShadowed;
 }
 
 void DataSection::SetLine(qsizetype i, const QString& line)
+{
+    // Positions are those below Count(); a stale one is no line any more.
+    if (fStaleFrom >= 0 && i >= fStaleFrom)
+        DropStale();
+    ReplaceLine(i, line);
+}
+
+void DataSection::ReplaceLine(qsizetype i, QString line)
 {
     if (fIndexValid) {
         const QString& old = fLines.at(i);
@@ -279,17 +303,81 @@ void DataSection::SetLine(qsizetype i, const QString& line)
             const bool first = it != fIndex.end() && it->second == i;
             if (first)
                 fIndex.erase(it);
-            fLines[i] = line;
+            fLines[i] = std::move(line);
             if (first)
                 fIndex.emplace(NameOf(fLines[i], newEq), i);
             return;
         }
     }
-    fLines[i] = line;
+    fLines[i] = std::move(line);
+}
+
+void DataSection::SetValue(QStringView name, QStringView value)
+{
+    qsizetype i = RawIndexOf(name);
+    if (fStaleFrom >= 0 && i >= fStaleFrom) {
+        if (i == fStaleFrom) {
+            // The write repeats the next stale line: it takes that line's place, as it would be
+            // appended after the lines written so far.
+            if (++fStaleFrom == fLines.size())
+                fStaleFrom = -1;
+        } else {
+            i = -1;
+        }
+    }
+    if (i < 0) {
+        Add(JoinLine(name, value));
+        return;
+    }
+    // A recalculation mostly writes what is there already: spare the new line and its re-index.
+    const QString& line = fLines[i];
+    if (line.size() == name.size() + 1 + value.size() && line[name.size()] == u'='
+        && QStringView(line).left(name.size()) == name && QStringView(line).sliced(name.size() + 1) == value)
+        return;
+    ReplaceLine(i, JoinLine(name, value));
+}
+
+bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
+{
+    DropStale();
+    qsizetype from = 0;
+    while (from < fLines.size() && !rewritten(LineName(fLines[from])))
+        ++from;
+    if (from == fLines.size())
+        return false;
+    for (qsizetype i = from + 1; i < fLines.size(); ++i)
+        if (!rewritten(LineName(fLines[i])))
+            return RemoveNames(rewritten);
+    fStaleFrom = from;
+    return true;
+}
+
+void DataSection::DropStale() const
+{
+    if (fStaleFrom < 0)
+        return;
+    const qsizetype from = fStaleFrom;
+    fStaleFrom = -1;
+    if (fIndexValid) {
+        // The index holds views of the lines: their entries go before the text.
+        for (qsizetype i = from; i < fLines.size(); ++i) {
+            const QString& line = fLines[i];
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq < 0)
+                continue;
+            const auto it = fIndex.find(NameOf(line, eq));
+            if (it != fIndex.end() && it->second == i)
+                fIndex.erase(it);
+            else
+                --fShadowed;
+        }
+    }
+    fLines.remove(from, fLines.size() - from);
 }
 
 void DataSection::Delete(qsizetype i)
 {
+    DropStale();
     if (fIndexValid) {
         const QString& line = fLines.at(i);
         const qsizetype eq = line.indexOf(u'=');
@@ -319,6 +407,7 @@ void DataSection::DeleteName(QStringView name)
     const qsizetype i = IndexOfName(name);
     if (i < 0)
         return;
+    DropStale();
     if (fShadowed == 0) {
         Delete(i);
         return;
@@ -336,6 +425,7 @@ void DataSection::DeleteName(QStringView name)
 
 void DataSection::Clear()
 {
+    fStaleFrom = -1;
     fLines.clear();
     fIndex.clear();
     fShadowed = 0;
@@ -344,6 +434,7 @@ void DataSection::Clear()
 
 void DataSection::Assign(QStringList lines)
 {
+    fStaleFrom = -1;
     fLines = std::move(lines);
     fIndexValid = false;
 }
@@ -356,7 +447,7 @@ void tDataFile::SetLogWriteData(bool on) noexcept
     gLogWriteData.store(on, std::memory_order_relaxed);
 }
 
-tDataFile::tDataFile() : FLogEnabled(gLogWriteData.load(std::memory_order_relaxed)) {}
+tDataFile::tDataFile() : fLayout(NextLayout()), FLogEnabled(gLogWriteData.load(std::memory_order_relaxed)) {}
 
 tDataFile::tDataFile(const QStringList& lines) : tDataFile()
 {
@@ -579,6 +670,7 @@ void tDataFile::AddSection(const QString& name, QStringList lines)
 void tDataFile::SetSectionName(qsizetype i, const QString& name)
 {
     fSections.at(i)->name = name;
+    fLayout = NextLayout();
     fSectionIndexValid = false;
     fExactSections.clear();
     index = -1;
@@ -615,6 +707,7 @@ void tDataFile::RemoveSections(QStringView name)
             continue;
         AddLog(u"DS: "_s + fSections[i]->name);
         fSections.erase(fSections.begin() + i);
+        fLayout = NextLayout();
         fSectionIndexValid = false;
         fExactSections.clear();
         index = -1;
@@ -747,21 +840,10 @@ QString tDataFile::ReadCommaText(const QString& section, const QString& key, con
 
 void tDataFile::SetValue(DataSection& section, const QString& key, const QString& value)
 {
-    if (value.isEmpty()) {
+    if (value.isEmpty())
         section.DeleteName(key);
-        return;
-    }
-    const qsizetype i = section.IndexOfName(key);
-    if (i >= 0) {
-        // A recalculation mostly writes what is there already: spare the new line and its re-index.
-        const QString& line = section[i];
-        if (line.size() == key.size() + 1 + value.size() && line[key.size()] == u'='
-            && QStringView(line).left(key.size()) == key && QStringView(line).sliced(key.size() + 1) == value)
-            return;
-        section.SetLine(i, JoinLine(key, value));
-    } else {
-        section.Add(JoinLine(key, value));
-    }
+    else
+        section.SetValue(key, value);
 }
 
 // The "<key>.type" line, built on the stack: one is written beside every value.
@@ -771,27 +853,16 @@ void tDataFile::SetTypeLine(DataSection& section, QStringView key, tDataType typ
     QVarLengthArray<QChar, 96> buffer;
     buffer.append(key.data(), key.size());
     buffer.append(suffix.data(), suffix.size());
-    const QStringView name(buffer.constData(), buffer.size());
     const QChar digit(u'0' + static_cast<char16_t>(type));
-    const qsizetype i = section.IndexOfName(name);
-    if (i >= 0) {
-        const QString& line = section[i];
-        if (line.size() == name.size() + 2 && line[name.size()] == u'=' && line.back() == digit
-            && QStringView(line).left(name.size()) == name)
-            return;
-        section.SetLine(i, JoinLine(name, QStringView(&digit, 1)));
-    } else {
-        section.Add(JoinLine(name, QStringView(&digit, 1)));
-    }
+    section.SetValue(QStringView(buffer.constData(), buffer.size()), QStringView(&digit, 1));
 }
 
 // Sets the value line and the type line; the log gets "<tag> <section>: <key>=<shown>".
-void tDataFile::WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
-                           QStringView logTag)
+void tDataFile::WriteTyped(DataSection& s, const QString& section, const QString& key, const QString& value,
+                           tDataType type, QStringView logTag)
 {
     if (ReadOnly)
         return;
-    DataSection& s = FindSection(section);
     SetValue(s, key, value);
     SetTypeLine(s, key, type);
     if (FLogEnabled) {
@@ -800,25 +871,51 @@ void tDataFile::WriteTyped(const QString& section, const QString& key, const QSt
     }
 }
 
-void tDataFile::WriteString(const QString& section, const QString& key, tWriteStr kind, const QString& value)
+void tDataFile::WriteString(DataSection& s, const QString& section, const QString& key, tWriteStr kind,
+                            const QString& value)
 {
     static constexpr tDataType types[] = {dtString, dtCommaString, dtStream};
-    WriteTyped(section, key, StoredForm(value), types[kind <= wsStream ? kind : wsString], u"WS");
+    WriteTyped(s, section, key, StoredForm(value), types[kind <= wsStream ? kind : wsString], u"WS");
+}
+
+void tDataFile::WriteInteger(DataSection& s, const QString& section, const QString& key, int value)
+{
+    WriteTyped(s, section, key, IntToStr(value), dtInteger, u"WI");
+}
+
+void tDataFile::WriteFloat(DataSection& s, const QString& section, const QString& key, double value)
+{
+    WriteTyped(s, section, key, FloatToStr(value), dtFloat, u"WF");
+}
+
+void tDataFile::WriteBool(DataSection& s, const QString& section, const QString& key, bool value)
+{
+    WriteTyped(s, section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
+}
+
+// A read-only document creates no section for a write.
+void tDataFile::WriteString(const QString& section, const QString& key, tWriteStr kind, const QString& value)
+{
+    if (!ReadOnly)
+        WriteString(FindSection(section), section, key, kind, value);
 }
 
 void tDataFile::WriteInteger(const QString& section, const QString& key, int value)
 {
-    WriteTyped(section, key, IntToStr(value), dtInteger, u"WI");
+    if (!ReadOnly)
+        WriteInteger(FindSection(section), section, key, value);
 }
 
 void tDataFile::WriteFloat(const QString& section, const QString& key, double value)
 {
-    WriteTyped(section, key, FloatToStr(value), dtFloat, u"WF");
+    if (!ReadOnly)
+        WriteFloat(FindSection(section), section, key, value);
 }
 
 void tDataFile::WriteBool(const QString& section, const QString& key, bool value)
 {
-    WriteTyped(section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
+    if (!ReadOnly)
+        WriteBool(FindSection(section), section, key, value);
 }
 
 void tDataFile::WriteStream(const QString& section, const QString& key, const QByteArray& stream)

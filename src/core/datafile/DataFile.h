@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -48,8 +50,6 @@ inline constexpr char16_t cIMplicName[] = u"ReadImplic";
 // nothing. Equal keys under QStringView::compare(Qt::CaseInsensitive) hash alike.
 struct FoldedKeyHash
 {
-    // Not noexcept on purpose: the standard library then keeps each node's hash, so a growing
-    // section's index rehashes without folding every key again.
     std::size_t operator()(QStringView key) const;
 };
 struct FoldedKeyEqual
@@ -60,33 +60,46 @@ struct FoldedKeyEqual
         return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
     }
 };
-// Key (a view into the text that holds it) -> position.
-using FoldedIndex = std::unordered_map<QStringView, qsizetype, FoldedKeyHash, FoldedKeyEqual>;
+// Key (a view into the text that holds it) -> position. A flat table: a document holds a line
+// per key, and a node per line (the standard map's) doubled the allocations of opening one.
+using FoldedIndex = absl::flat_hash_map<QStringView, qsizetype, FoldedKeyHash, FoldedKeyEqual>;
+// Keys seen, compared the same way (the views' texts must outlive the set).
+using FoldedSet = absl::flat_hash_set<QStringView, FoldedKeyHash, FoldedKeyEqual>;
 
 // The lines of one section (usually name=value), kept as the file has them so that it is written
 // back byte for byte. Key look-up ignores case and finds the first line of a name; an index of the
 // names (views into the lines themselves) keeps it fast in large sections, so every change goes
 // through these members.
+//
+// A calculation drops its results and writes them again, mostly the same ones in the same order:
+// RewriteNames keeps the dropped lines that close the section as "stale" ones, which read as
+// absent, and each write that repeats the next stale line takes it over in place. The first write
+// that differs (or any change that needs the positions behind) drops what is still stale, which
+// leaves exactly the lines a removal and fresh writes would have left.
 class DataSection
 {
 public:
     DataSection() = default;
     explicit DataSection(QStringList lines);
     // A copy indexes its own lines.
-    DataSection(const DataSection& other) : fLines(other.fLines) {}
+    DataSection(const DataSection& other) : fLines(other.Lines()) {}
     DataSection& operator=(const DataSection& other)
     {
         if (this != &other)
-            Assign(other.fLines);
+            Assign(other.Lines());
         return *this;
     }
     DataSection(DataSection&&) noexcept = default;
     DataSection& operator=(DataSection&&) noexcept = default;
 
-    qsizetype Count() const noexcept { return fLines.size(); }
-    bool IsEmpty() const noexcept { return fLines.isEmpty(); }
+    qsizetype Count() const noexcept { return fStaleFrom >= 0 ? fStaleFrom : fLines.size(); }
+    bool IsEmpty() const noexcept { return Count() == 0; }
     const QString& operator[](qsizetype i) const { return fLines.at(i); }
-    const QStringList& Lines() const noexcept { return fLines; }
+    const QStringList& Lines() const
+    {
+        DropStale();
+        return fLines;
+    }
 
     // The text before the first "=" (the whole line when there is none) and the text after it.
     QString Names(qsizetype i) const;
@@ -98,6 +111,9 @@ public:
 
     void Add(const QString& line);
     void SetLine(qsizetype i, const QString& line);
+    // The first line of that name becomes name=value (appended when there is none); a line that
+    // reads so already is left as it is.
+    void SetValue(QStringView name, QStringView value);
     void Delete(qsizetype i);
     // Removes every line of that name: with the first gone, a later duplicate would read as the
     // value again, an old one.
@@ -108,12 +124,12 @@ public:
     template <typename Pred>
     bool RemoveNames(Pred&& drop)
     {
+        DropStale();
         QStringList kept;
         kept.reserve(fLines.size());
         bool changed = false;
         for (const QString& line : fLines) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (drop(eq < 0 ? QStringView(line) : QStringView(line).left(eq)))
+            if (drop(LineName(line)))
                 changed = true;
             else
                 kept.append(line);
@@ -122,17 +138,33 @@ public:
             Assign(std::move(kept));
         return changed;
     }
+    // As RemoveNames, for names that are written again soon (see the class).
+    bool RewriteNames(bool (*rewritten)(QStringView name));
 
 private:
+    static QStringView LineName(const QString& line)
+    {
+        const qsizetype eq = line.indexOf(u'=');
+        return eq < 0 ? QStringView(line) : QStringView(line).left(eq);
+    }
     void EnsureIndex() const;
     bool IndexLine(qsizetype i) const;
+    // Position of the first line of that name, stale lines included.
+    qsizetype RawIndexOf(QStringView name) const;
+    // Replaces line i, keeping the index.
+    void ReplaceLine(qsizetype i, QString line);
+    // Removes the stale lines; logically they are gone already, so even a const reader may.
+    void DropStale() const;
 
-    QStringList fLines;
+    // Mutable only for DropStale.
+    mutable QStringList fLines;
     // Name -> position of its first line; built on first look-up.
     mutable FoldedIndex fIndex;
     mutable bool fIndexValid = false;
     // Named lines shadowed by an earlier line of the same name.
     mutable qsizetype fShadowed = 0;
+    // The first stale line; -1 when there is none.
+    mutable qsizetype fStaleFrom = -1;
 };
 
 // What the objects of one open document share beyond its text (the model's flags and options).
@@ -219,6 +251,15 @@ public:
     void WriteFloat(const QString& section, const QString& key, double value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteStream(const QString& section, const QString& key, const QByteArray& stream);
+    // The same writes into a section the caller holds (from FindSection of that name).
+    void WriteString(DataSection& s, const QString& section, const QString& key, tWriteStr kind, const QString& value);
+    void WriteInteger(DataSection& s, const QString& section, const QString& key, int value);
+    void WriteFloat(DataSection& s, const QString& section, const QString& key, double value);
+    void WriteBool(DataSection& s, const QString& section, const QString& key, bool value);
+
+    // Changes whenever a section held from FindSection may be gone or no longer the first of its
+    // name (a section removed or renamed); holders look their section up again then.
+    std::uint64_t Layout() const noexcept { return fLayout; }
 
     static QString NameDataType(const QString& key);
     static QString NameFromDataTypeName(const QString& name);
@@ -261,8 +302,8 @@ private:
     void RemoveSections(QStringView name);
     void SetValue(DataSection& section, const QString& key, const QString& value);
     static void SetTypeLine(DataSection& section, QStringView key, tDataType type);
-    void WriteTyped(const QString& section, const QString& key, const QString& value, tDataType type,
-                    QStringView logTag);
+    void WriteTyped(DataSection& s, const QString& section, const QString& key, const QString& value,
+                    tDataType type, QStringView logTag);
     void AddLog(const QString& line);
 
     std::vector<std::unique_ptr<SectionItem>> fSections;
@@ -275,6 +316,7 @@ private:
     // spellings again and again, so most look-ups neither normalise nor fold; emptied whenever a
     // position could change.
     QHash<QString, qsizetype> fExactSections;
+    std::uint64_t fLayout = 0;
 
     bool FLogEnabled = false;
     QStringList SLog;

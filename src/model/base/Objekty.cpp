@@ -2,6 +2,7 @@
 
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
+#include "core/text/Encodings.h"
 #include "core/text/StringList.h"
 #include "core/text/TextFunctions.h"
 #include "model/base/ModelContext.h"
@@ -42,7 +43,8 @@ QString NewGUID()
 
 bool SameGUID(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Stored GUIDs are nearly always spelled alike: the plain comparison settles most.
+    return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 void tStrayEntries::Add(int before, const QString& text)
@@ -129,6 +131,20 @@ tDataFile& tPol::Doc() const
     if (!Data)
         KX_THROW(Exception, u"Objekt nemá dokument."_s);
     return *Data;
+}
+
+DataSection& tPol::OwnSection()
+{
+    tDataFile& d = Doc();
+    const QString sec = Section();
+    const bool sameName = (sec.constData() == fOwnName.constData() && sec.size() == fOwnName.size()) || sec == fOwnName;
+    if (!fOwn || fOwnData != &d || fOwnLayout != d.Layout() || !sameName) {
+        fOwn = &d.FindSection(sec);
+        fOwnData = &d;
+        fOwnLayout = d.Layout();
+        fOwnName = sec;
+    }
+    return *fOwn;
 }
 
 const QString& tPol::ReadGUID()
@@ -227,14 +243,12 @@ QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
         return QString();
     QString key = iLine;
     const bool withoutUnit = StripUnitRequest(key);
-    tDataFile& d = Doc();
-    const QString sec = Section();
     int type = dtNone;
     QString stored;
 
     // One section and one look-up of the value and of its type per name tried.
     auto readOnce = [&](const QString& k) -> QString {
-        const DataSection& s = d.FindSection(sec);
+        const DataSection& s = OwnSection();
         QStringView raw;
         const bool found = s.Find(k, raw);
         stored = found ? tDataFile::StoredText(raw) : QString();
@@ -294,6 +308,11 @@ QString tPol::ReadValue(const QString&, const QString&)
 
 double tPol::ReadFloat(const QString& key)
 {
+    // A stored value read as ReadStr reads it, without its copy: one look-up and the number.
+    QStringView stored;
+    if (!key.endsWith(u'-') && OwnSection().Find(key, stored) && !stored.isEmpty()
+        && !stored.startsWith(QStringView(EscMarker)))
+        return tDataFile::StoredFloat(stored, 0.0);
     QString text = StripA0(ReadStr(key));
     if (text.isEmpty())
         text = u"0"_s;
@@ -303,21 +322,25 @@ double tPol::ReadFloat(const QString& key)
 
 int tPol::ReadInteger(const QString& key)
 {
-    return Doc().ReadInteger(Section(), key, 0);
+    QStringView stored;
+    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : 0;
 }
 
 bool tPol::ReadBool(const QString& key)
 {
+    QStringView stored;
     try {
-        return Doc().ReadBool(Section(), key, false);
+        return OwnSection().Find(key, stored) && tDataFile::StoredBool(stored);
     } catch (const EConvertError&) {
         return false;
     }
 }
 
+// A read-only document gets no section from a write.
 void tPol::WriteStr(const QString& key, const QString& value, bool CommaSeparate)
 {
-    Doc().WriteString(Section(), key, CommaSeparate ? wsCommaSep : wsString, value);
+    if (!Doc().ReadOnly)
+        Doc().WriteString(OwnSection(), Section(), key, CommaSeparate ? wsCommaSep : wsString, value);
 }
 
 void tPol::WriteFloat(const QString& key, double value)
@@ -328,17 +351,20 @@ void tPol::WriteFloat(const QString& key, double value)
         WriteStr(key, cNeniHodnotaStr);
         return;
     }
-    Doc().WriteFloat(Section(), key, value);
+    if (!Doc().ReadOnly)
+        Doc().WriteFloat(OwnSection(), Section(), key, value);
 }
 
 void tPol::WriteInteger(const QString& key, int value)
 {
-    Doc().WriteInteger(Section(), key, value);
+    if (!Doc().ReadOnly)
+        Doc().WriteInteger(OwnSection(), Section(), key, value);
 }
 
 void tPol::WriteBool(const QString& key, bool value)
 {
-    Doc().WriteBool(Section(), key, value);
+    if (!Doc().ReadOnly)
+        Doc().WriteBool(OwnSection(), Section(), key, value);
 }
 
 void tPol::WriteResult(const QString& name, int value)
@@ -463,8 +489,9 @@ QString tPol::FormatVys(const QString& FormatStr, const QList<FormatArg>& Args)
 
 void tPol::DeleteResults()
 {
-    // Results "<...>" and intermediates "*...*" go in one pass over the section.
-    Doc().FindSection(Section()).RemoveNames([](QStringView key) {
+    // Results "<...>" and intermediates "*...*" go in one pass over the section; the calculation
+    // that follows mostly writes the same ones again, in their places.
+    OwnSection().RewriteNames([](QStringView key) {
         return key.size() >= 3
             && ((key.startsWith(u'<') && key.endsWith(u'>')) || (key.startsWith(u'*') && key.endsWith(u'*')));
     });
@@ -506,13 +533,15 @@ QString tPol::NamesList()
 
 void tPol::WorkEx(bool Save)
 {
-    tDataFile& d = Doc();
     if (Save) {
-        d.WriteString(Section(), u"Name"_s, wsString, Name);
-        d.WriteString(Section(), u"GUID"_s, wsString, ReadGUID());
+        WriteStr(u"Name"_s, Name);
+        WriteStr(u"GUID"_s, ReadGUID());
     } else {
-        Name = d.ReadString(Section(), u"Name"_s, Name);
-        fGUID = d.ReadString(Section(), u"GUID"_s, ReadGUID());
+        const DataSection& s = OwnSection();
+        QStringView stored;
+        if (s.Find(u"Name", stored))
+            Name = tDataFile::StoredText(stored);
+        fGUID = s.Find(u"GUID", stored) ? tDataFile::StoredText(stored) : ReadGUID();
     }
 }
 

@@ -18,6 +18,7 @@
 
 namespace kx {
 
+class DataSection;
 class tDataFile;
 class tTisk;
 class tPrintObjects;
@@ -262,11 +263,20 @@ protected:
     void SetSection(const QStringList& parts);
     void DeleteResults();
     tDataFile& Doc() const;
+    // The document's section of the object (made when missing), held between look-ups.
+    DataSection& OwnSection();
 
     QString fSection;
     int fVerze = 0;
     QString fErrorStr;
     QString fGUID;
+
+private:
+    // The section OwnSection found, for that document, layout and section name.
+    DataSection* fOwn = nullptr;
+    const tDataFile* fOwnData = nullptr;
+    std::uint64_t fOwnLayout = 0;
+    QString fOwnName;
 };
 
 } // namespace kx

@@ -1,6 +1,5 @@
 #include "model/base/ResultKeys.h"
 
-#include "core/text/NumberFormat.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -8,7 +7,10 @@ namespace kx {
 
 QString NameResult(const QString& Name)
 {
-    return Format(u"<%s>", {Name});
+    QString key;
+    key.reserve(Name.size() + 2);
+    key.append(u'<').append(Name).append(u'>');
+    return key;
 }
 
 void AddInputs(const QString& /*Name*/, const QString& /*Text*/)

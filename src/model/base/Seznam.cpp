@@ -8,7 +8,6 @@
 #include "model/base/PasteText.h"
 
 #include <QScopeGuard>
-#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,14 +17,6 @@ namespace {
 
 // Stands in the list while the name of a new object is asked.
 const QString kPlaceholder = QString(3, QChar(0x02D9));
-
-// False when the key was there already.
-bool Insert(QSet<QString>& set, QString&& key)
-{
-    const qsizetype before = set.size();
-    set.insert(std::move(key));
-    return set.size() != before;
-}
 
 } // namespace
 
@@ -204,11 +195,11 @@ QStringList tSeznam::Load()
     QStringList names;
     if (!Section().isEmpty()) {
         const QStringList items = FromCommaText(Data->ReadCommaString(Section(), N1, QString()));
-        QSet<QString> seen;
-        seen.reserve(items.size());
+        FoldedSet seen;
+        seen.reserve(static_cast<std::size_t>(items.size()));
         for (const QString& item : items) {
             // The list of members ignores case, as GUIDs are matched everywhere.
-            if (Insert(seen, item.toCaseFolded()))
+            if (seen.insert(QStringView(item)).second)
                 names.append(item);
         }
     }

@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QSet>
 #include <QThread>
 
 #include <cmath>
@@ -132,11 +131,15 @@ void tUsek::UkazMistnosti()
 void tUsek::ReadMistnosti()
 {
     QStringList entries;
+    // Entries repeated in another case name the same room: views of the kept ones tell them.
+    FoldedSet seen;
     for (const QString& entry : FromCommaText(Doc().ReadCommaString(Section(), u"Místnosti"_s, QString()))) {
-        const QString trimmed = entry.trimmed();
+        QString trimmed = entry.trimmed();
         // An empty entry names no room.
-        if (!trimmed.isEmpty() && !entries.contains(trimmed, Qt::CaseInsensitive))
-            entries.append(trimmed);
+        if (trimmed.isEmpty() || seen.contains(QStringView(trimmed)))
+            continue;
+        entries.append(std::move(trimmed));
+        seen.insert(QStringView(entries.last()));
     }
     if (Doc().FindSection(Section()).IndexOfName(u"PocetMistnosti"_s) < 0)
         WriteInteger(u"PocetMistnosti"_s, static_cast<int>(entries.size()));
@@ -159,12 +162,9 @@ void tUsek::AssignMistnosti()
     bool changed = false;
     QStringList missing;
     // The compartments of the document now: a room's compartment pointer may be left from a list
-    // that was read again, and only a live one holds the room.
-    QSet<const tPol*> live;
-    if (tUseky* useky = fEditor->Useky())
-        for (const tPolItem& item : useky->Items())
-            if (item.object)
-                live.insert(item.object);
+    // that was read again, and only a live one holds the room (the list's own index answers).
+    tUseky* const useky = fEditor->Useky();
+    auto live = [useky](const tPol* usek) { return useky && useky->Holds(usek); };
     for (const tPolItem& item : entries) {
         const QString entry = item.text.trimmed();
         // A room bound before is kept only while the room list still holds it: the list may
@@ -182,7 +182,7 @@ void tUsek::AssignMistnosti()
         if (auto* room = dynamic_cast<tMistnost*>(found)) {
             // A room belongs to one compartment, the first that names it; the entry of another
             // is kept apart as it is written and leaves the room's own record alone.
-            if (room->Usek() && room->Usek() != this && live.contains(room->Usek())) {
+            if (room->Usek() && room->Usek() != this && live(room->Usek())) {
                 if (Data)
                     ModelContext(*Data).Poskozeno(u"Místnost „%1“ patří úseku „%2“ i úseku „%3“; počítá se jen v prvním."_s.arg(
                         room->Name, room->Usek()->Name, Name));

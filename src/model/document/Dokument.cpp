@@ -117,7 +117,9 @@ void tDokument::NajdiPoskozeni()
     fChybaVerze = ChybaVerze(*fData);
     if (!fChybaVerze.isEmpty())
         damage.append(fChybaVerze);
-    QHash<QString, int> seen;
+    // Names as views of the document's own, compared without case and without folded copies.
+    absl::flat_hash_map<QStringView, int, FoldedKeyHash, FoldedKeyEqual> seen;
+    seen.reserve(static_cast<std::size_t>(fData->Count()));
     for (qsizetype i = 0; i < fData->Count(); ++i) {
         const QString& name = fData->SectionName(i);
         const bool control = std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
@@ -128,7 +130,7 @@ void tDokument::NajdiPoskozeni()
                     c = u'?';
             damage.append(u"Záhlaví sekce „%1“ obsahuje řídicí znak."_s.arg(shown));
         }
-        if (++seen[name.toCaseFolded()] == 2 && !name.isEmpty())
+        if (++seen[QStringView(name)] == 2 && !name.isEmpty())
             damage.append(u"Sekce „%1“ je v dokumentu vícekrát."_s.arg(name));
     }
 }

@@ -797,3 +797,102 @@ TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
     }
     EXPECT_EQ(s.Lines(), model);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Results written again in their places leave exactly the lines that removing them and writing
+// them afresh leaves, whatever the writes do between: the same or other values, another order,
+// fewer or more results, new inputs, removals, reads of results not written yet.
+
+namespace {
+
+bool IsResultName(QStringView key)
+{
+    return key.size() >= 3
+        && ((key.startsWith(u'<') && key.endsWith(u'>')) || (key.startsWith(u'*') && key.endsWith(u'*')));
+}
+
+} // namespace
+
+TEST(DataSectionRewrite, LeavesTheLinesOfARemovalAndFreshWrites)
+{
+    const QString keys[] = {u"<a>"_s, u"<A>"_s, u"<b>"_s, u"*m*"_s, u"<c>"_s, u"<a>.type"_s, u"x"_s, u"X"_s, u"y"_s};
+    const QString values[] = {u"1"_s, u"2"_s, u"3"_s, QString()};
+    constexpr unsigned keyCount = std::size(keys);
+    unsigned seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    // Each round repeats the writes of the one before, now and then changed in one place.
+    QList<std::pair<QString, QString>> plan;
+    DataSection rewritten(QStringList{u"x=0"_s, u"bez"_s});
+    DataSection reference(rewritten.Lines());
+    auto put = [](DataSection& s, const QString& key, const QString& value) {
+        if (value.isEmpty())
+            s.DeleteName(key);
+        else
+            s.SetValue(key, value);
+    };
+    for (int round = 0; round < 400; ++round) {
+        if (round % 7 == 3 && !reference.IsEmpty()) {
+            // An input appended after the results: they no longer close the section.
+            rewritten.Add(u"z=9"_s);
+            reference.Add(u"z=9"_s);
+        }
+        rewritten.RewriteNames(IsResultName);
+        reference.RemoveNames(IsResultName);
+        if (plan.isEmpty() || next() % 4 == 0) {
+            const std::pair<QString, QString> write{keys[next() % keyCount], values[next() % std::size(values)]};
+            switch (next() % 3) {
+            case 0: plan.insert(plan.isEmpty() ? 0 : next() % plan.size(), write); break;
+            case 1:
+                if (!plan.isEmpty())
+                    plan.removeAt(next() % plan.size());
+                break;
+            default:
+                if (!plan.isEmpty())
+                    plan[next() % plan.size()] = write;
+                break;
+            }
+        }
+        for (qsizetype w = 0; w < plan.size(); ++w) {
+            const QString& probe = keys[next() % keyCount];
+            ASSERT_EQ(rewritten.IndexOfName(probe), reference.IndexOfName(probe)) << "round " << round;
+            QStringView a, b;
+            ASSERT_EQ(rewritten.Find(probe, a), reference.Find(probe, b));
+            ASSERT_EQ(a, b);
+            ASSERT_EQ(rewritten.Count(), reference.Count());
+            put(rewritten, plan[w].first, plan[w].second);
+            put(reference, plan[w].first, plan[w].second);
+        }
+        if (round % 11 == 5) {
+            // A removal in the middle of the section while results may still wait.
+            rewritten.DeleteName(u"X");
+            reference.DeleteName(u"X");
+        }
+        ASSERT_EQ(rewritten.Lines(), reference.Lines()) << "round " << round;
+    }
+}
+
+TEST(DataSectionRewrite, AResultNotWrittenAgainReadsAsAbsentAndIsNotSaved)
+{
+    const QString sec = u"\\U\\"_s;
+    tDataFile d;
+    d.WriteInteger(sec, u"vstup"_s, 1);
+    d.WriteFloat(sec, u"<Tau>"_s, 5);
+    d.WriteFloat(sec, u"<Q>"_s, 2);
+    DataSection& s = d.FindSection(sec);
+    // The type lines are no results and stand between them: the results go at once.
+    EXPECT_TRUE(s.RewriteNames(IsResultName));
+    EXPECT_EQ(s.Count(), 4);
+    d.WriteFloat(sec, u"<Tau>"_s, 5);
+    d.WriteFloat(sec, u"<Q>"_s, 2);
+    // Now they close the section and wait to be written again.
+    EXPECT_TRUE(s.RewriteNames(IsResultName));
+    EXPECT_EQ(s.Count(), 4);
+    EXPECT_EQ(d.ReadString(sec, u"<Tau>"_s, u"nic"_s), u"nic"_s);
+    d.WriteFloat(sec, u"<Tau>"_s, 5);
+    EXPECT_EQ(d.ReadString(sec, u"<Tau>"_s, {}), u"5"_s);
+    EXPECT_EQ(d.ReadString(sec, u"<Q>"_s, u"nic"_s), u"nic"_s);
+    QStringList saved;
+    d.SaveTo(saved);
+    EXPECT_EQ(saved, (QStringList{u"[\\U\\]"_s, u"vstup=1"_s, u"vstup.type=2"_s, u"<Tau>.type=1"_s, u"<Q>.type=1"_s,
+                                  u"<Tau>=5"_s}));
+}

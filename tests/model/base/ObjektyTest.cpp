@@ -179,6 +179,32 @@ TEST_F(ObjektyTest, ReadFloatTurnsEveryFailureIntoZero)
     EXPECT_EQ(room->ReadFloat(u"missing"_s), 0.0);
 }
 
+// The object holds its section between reads and writes; a section removed or renamed under it
+// is looked up again, so nothing is read from or written into a section that is gone or renamed.
+TEST_F(ObjektyTest, TheObjectFindsItsSectionAgainAfterTheDocumentChanges)
+{
+    auto room = Room(u"R"_s);
+    const QString sec = room->Section();
+    room->WriteFloat(u"A"_s, 1.0);
+    doc.DeleteSection(sec);
+    EXPECT_EQ(room->ReadFloat(u"A"_s), 0.0);
+    room->WriteFloat(u"A"_s, 2.0);
+    EXPECT_EQ(Value(sec, u"A"_s), u"2"_s);
+
+    doc.RenameSection(sec, u"\\Jinam\\"_s);
+    room->WriteInteger(u"B"_s, 3);
+    EXPECT_EQ(Value(sec, u"B"_s), u"3"_s);
+    EXPECT_EQ(Value(sec, u"A"_s), u"<none>"_s);
+    EXPECT_EQ(Value(u"\\Jinam\\"_s, u"B"_s), u"<none>"_s);
+    EXPECT_EQ(Value(u"\\Jinam\\"_s, u"A"_s), u"2"_s);
+
+    // A read-only document gets neither a value nor a section from a write.
+    doc.DeleteSection(sec);
+    doc.ReadOnly = true;
+    room->WriteBool(u"C"_s, true);
+    EXPECT_FALSE(doc.SectionExists(sec));
+}
+
 // --- Errors and results --------------------------------------------------------------------------
 
 struct RangeCase
