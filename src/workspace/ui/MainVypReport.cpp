@@ -162,14 +162,17 @@ bool T_MainVyp::ReadProtocol(const QString& iFileName)
 {
     if (fVysledky->Refuse())
         return false;
+    const QString message = Format(u"Protokol \"%s\" nelze načíst.", {iFileName});
     QFile f(iFileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox(u"Chyba"_s, message + u"\r"_s + f.errorString(), DefMsgButton, mbOK, mbxError);
+        return false;
+    }
     try {
-        if (!f.open(QIODevice::ReadOnly))
-            KX_THROW(Exception, Format(u"Protokol \"%s\" nelze otevřít.", {iFileName}));
         // A protocol that does not read leaves the page as it was.
         fZprava->Editor().load(f.readAll());
     } catch (const Exception& e) {
-        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
+        MsgBox(u"Chyba"_s, message + u"\r"_s + e.message(), DefMsgButton, mbOK, mbxError);
         return false;
     }
     ShowPage(pgZprava);

@@ -5,6 +5,7 @@
 #include "support/ui/ModalDriver.h"
 #include "workspace/ui/WindowFixture.h"
 
+#include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/richtext/RichDocument.h"
 #include "core/text/NumberFormat.h"
@@ -25,9 +26,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -212,6 +214,126 @@ TEST_F(ZpravaPageTest, EveryExampleThroughTheWindowAsHeadless)
         EXPECT_TRUE(all.startsWith(u"Přehled výpočtů: "_s + QFileInfo(file).completeBaseName())) << all.toStdString();
         EXPECT_FALSE(window->fInReport);
     }
+}
+
+// A missing template is reported and generates nothing: the page keeps what it held.
+TEST_F(ZpravaPageTest, MissingTemplateLeavesThePage)
+{
+    Otevri(u"kancelare"_s);
+    window->GenerujReportProObjekt(QString(), true);
+    const QString before = Text(window->Zprava());
+    host.Current = u"Chybí"_s;
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+    try {
+        window->GenerateReport();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), u"Šablona \"%1\" nenalezena!"_s.arg(u"Chybí.kxt"_s));
+    }
+    EXPECT_EQ(Text(window->Zprava()), before);
+    EXPECT_EQ(window->pcMain()->currentIndex(), T_MainVyp::pgStavba);
+    EXPECT_FALSE(window->fInReport);
+    EXPECT_TRUE(window->close()) << "the failed run left no report under way";
+}
+
+// Entering the report page generates when the page is empty or out of date; the main window's
+// command that switches pages regenerates nothing.
+TEST_F(ZpravaPageTest, PagesRegenerateWhenEnteredOutOfDateOrEmpty)
+{
+    Otevri(u"kancelare"_s);
+    window->ShowReportPage();
+    EXPECT_EQ(window->pcMain()->currentIndex(), T_MainVyp::pgZprava);
+    EXPECT_FALSE(window->Zprava()->JeZadany());
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgZprava);
+    EXPECT_TRUE(window->Zprava()->JeZadany()) << "an empty report page is generated on entry";
+    window->Zprava()->Editor().clearBody();
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+    window->Zmeny().zmVypoctuRpt = false;
+    QTextCursor c(window->Zprava()->Editor().document());
+    window->Zprava()->Editor().insertText(c, u"Stará zpráva"_s, 0);
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgZprava);
+    EXPECT_EQ(Text(window->Zprava()), u"Stará zpráva"_s) << "up to date: kept";
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+    window->Zmeny().zmVypoctuRpt = true;
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgZprava);
+    EXPECT_TRUE(Text(window->Zprava()).contains(u"Obsah"_s)) << "out of date: generated again";
+
+    // All calculations: the results command shows the sub-page, entering it out of date generates.
+    window->ShowResultsPage(true);
+    EXPECT_TRUE(window->VsechnyVypocty()->Editor().document()->isEmpty());
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+    window->Zmeny().zmVypoctuAll = true;
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgVysledky);
+    EXPECT_EQ(window->findChild<QTabWidget*>(u"pcVysledky"_s)->currentIndex(), 0) << "the results open on their calculation";
+    window->findChild<QTabWidget*>(u"pcVysledky"_s)->setCurrentIndex(1);
+    EXPECT_TRUE(Text(window->VsechnyVypocty()).startsWith(u"Přehled výpočtů"_s));
+}
+
+// A saved protocol shows on the report page; one that does not read leaves the page as it was.
+TEST_F(ZpravaPageTest, ReadProtocol)
+{
+    Otevri(u"kancelare"_s);
+    window->GenerujReportProObjekt(QString(), true);
+    const QString report = Text(window->Zprava());
+    const QString protocol = dir.filePath(u"kancelare.kxp"_s);
+    {
+        QFile f(protocol);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(window->Zprava()->Editor().save());
+    }
+    window->Zprava()->Editor().clearBody();
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+    ASSERT_TRUE(window->ReadProtocol(protocol));
+    EXPECT_EQ(window->pcMain()->currentIndex(), T_MainVyp::pgZprava);
+    EXPECT_EQ(Text(window->Zprava()), report);
+
+    for (const QByteArray& bad : {QByteArray("nic"), QByteArray()}) {
+        const QString broken = dir.filePath(u"spatny.kxp"_s);
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bad);
+        f.close();
+        for (const QString& name : {broken, dir.filePath(u"neni.kxp"_s)}) {
+            QString message;
+            test::ModalDriver driver([&](QDialog* d) {
+                for (QLabel* l : d->findChildren<QLabel*>())
+                    message += l->text();
+                d->reject();
+            });
+            EXPECT_FALSE(window->ReadProtocol(name));
+            EXPECT_TRUE(driver.Seen());
+            EXPECT_TRUE(message.startsWith(u"Protokol \"%1\" nelze načíst."_s.arg(name))) << message.toStdString();
+            EXPECT_EQ(Text(window->Zprava()), report);
+        }
+    }
+}
+
+// The report page's outputs keep the report's own pages: PDF and RTF of A4 portrait.
+TEST_F(ZpravaPageTest, OutputsOfTheReport)
+{
+    Otevri(u"kancelare"_s);
+    window->GenerujReportProObjekt(QString(), true);
+    const QString pdf = dir.filePath(u"zprava.pdf"_s);
+    const QString rtf = dir.filePath(u"zprava.rtf"_s);
+    ASSERT_TRUE(window->Zprava()->SavePdf(pdf));
+    ASSERT_TRUE(window->Zprava()->SaveRtf(rtf));
+    QFile p(pdf), r(rtf);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(p.readAll().startsWith("%PDF"));
+    const QByteArray bytes = r.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\\rtf1"));
+    EXPECT_TRUE(bytes.contains("\\paperw11906\\paperh16838")) << "the report's own A4 portrait page";
+    EXPECT_TRUE(bytes.contains("Po\\u382"));
+
+    // The all-calculations results go out as the results editor does: landscape for the printer.
+    window->SHowAllVypocty();
+    RichDocument tisk;
+    KopieVystupu(tisk, window->VsechnyVypocty()->Editor(), tDruhVystupu::Vysledky, false);
+    EXPECT_TRUE(tisk.pageSetup().landscape);
+    EXPECT_TRUE(ReportPlainText(*tisk.header()).startsWith(u"Vypočteno programem Kalorix Office"_s));
 }
 
 } // namespace
