@@ -56,6 +56,7 @@ bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
+bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
 namespace {
 
@@ -280,6 +281,7 @@ int main(int argc, char** argv)
                 }
             }
             ok &= SaveFireRiskScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
+            ok &= SaveReportScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;
