@@ -795,8 +795,7 @@ void TInfoStavbaPage::Read(tDataFile& data)
     ++fFilling;
     auto done = qScopeGuard([this] { --fFilling; });
     WorkControls(data, false, this, ObjektSection());
-    fTypVypoctu->setCurrentIndex(std::clamp(data.ReadInteger(ObjektSection(), u"TypVypoctu"_s, 0), 0, 1));
-    fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
+    ReadTypVypoctu(data);
     FillBudovy();
     if (!fBudovyList.IsEmpty())
         fBudovyList.aBudova().Work(false);
@@ -832,11 +831,18 @@ void TInfoStavbaPage::UpdateBudovy()
 
 bool TInfoStavbaPage::VicObjektu() const
 {
-    return fBudovy->isEnabled();
+    return fTypVypoctu->currentIndex() == 1;
+}
+
+void TInfoStavbaPage::ReadTypVypoctu(tDataFile& data)
+{
+    fTypVypoctu->setCurrentIndex(std::clamp(data.ReadInteger(ObjektSection(), u"TypVypoctu"_s, 0), 0, 1));
+    fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
 }
 
 void TInfoStavbaPage::TypVypoctuClick()
 {
+    auto zapis = Zapis();
     fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
     UpdateBudovy();
     if (!fBudovy->isEnabled())

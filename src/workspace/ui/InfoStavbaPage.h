@@ -53,6 +53,9 @@ public:
     void UpdateBudovy();
     // The building popup of the current compartment (the combo enabled: several buildings).
     bool VicObjektu() const;
+    // The construction type alone, before the lists of the document are made: their items show
+    // names with the building when there are several.
+    void ReadTypVypoctu(tDataFile& data);
     void SetTypVypoctu(int index);
 
     QComboBox* cbBudovy() const noexcept { return fBudovy; }

@@ -279,6 +279,9 @@ T_MainVyp* T_MainVyp::CreateFromFile(const QString& fileName, const QString& sta
 
 T_MainVyp::~T_MainVyp()
 {
+    // Nothing calculates while the window's document and pages go (a start asked for meanwhile
+    // would come after the window, and goes with its calculation).
+    auto zapis = ZapisDokumentu();
     FreeDocument();
     if (fBusyCursor)
         QGuiApplication::restoreOverrideCursor();
@@ -357,6 +360,7 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
     ModelContext(data);
     setWindowTitle(GetCaption());
 
+    fStavba->InfoPage()->ReadTypVypoctu(data);
     fViewMistnosti = std::make_unique<tListBoxView>(fLbMistnosti, [this] { MistnostClick(); });
     fViewUseky = std::make_unique<tListBoxView>(fLbUseky, [this] { UsekClick(); });
     fMistnosti = std::make_unique<tMistnosti>(
@@ -733,6 +737,8 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
     }
     T_Vypocet*& editor = family == 4 ? fVypocet04 : fVypocet02;
     if (!editor) {
+        // A new editor reads its stored pages from the document.
+        auto zapis = ZapisDokumentu();
         QApplication::setOverrideCursor(Qt::BusyCursor);
         EditOff();
         auto restore = qScopeGuard([this] {

@@ -416,7 +416,7 @@ void T_Vypocet::StoreDesktop()
     // Nothing is written when nothing moved: a write stops the background calculation first.
     if (!StoredDiffers())
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     SavePC(Data(), StoredPages());
     LoadWriteDesktop(false);
     if (inEdit())
@@ -456,11 +456,12 @@ void T_Vypocet::ResizeEditors(double ratio)
 
 bool T_Vypocet::RunForm(QDialog& form, tPol& object)
 {
+    // Reading the form's values touches the document too; no calculation runs while it is open.
+    auto zapis = Owner().ZapisDokumentu();
     const QString section = object.Section();
     WorkControls(Data(), false, &form, section);
     if (form.exec() != QDialog::Accepted)
         return false;
-    Owner().Calculation().StopVypocet();
     WorkControls(Data(), true, &form, section);
     return true;
 }
@@ -550,7 +551,7 @@ void T_Vypocet::MimoVypocet(const std::function<void()>& work)
     if (ModelContext(Data()).PrevodVerze)
         return;
     // The document is written here: the background calculation may not be reading it.
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     work();
     if (inEdit())
         Owner().Calculation().RunVypocet();

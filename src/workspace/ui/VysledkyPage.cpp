@@ -178,7 +178,7 @@ bool TVysledkyPage::Generuj(const std::function<void()>& body, bool show)
     if (Refuse() || !fW.Useky())
         return false;
     // The worker may be reading the compartment that the protocol writes and prints.
-    fW.Calculation().StopVypocet();
+    auto zapis = fW.ZapisDokumentu();
     fBusy = true;
     // The editors leave their controls alone while the objects print.
     fW.inPrint = true;

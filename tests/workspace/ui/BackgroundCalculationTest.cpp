@@ -22,6 +22,7 @@
 #include "workspace/ui/ResultPanel.h"
 #include "workspace/ui/SeznamyOkna.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/Vypocet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,14 +220,16 @@ TEST_F(BackgroundCalculationTest, AResultPanelShowsTheObjectsResultInItsColour)
     EXPECT_TRUE(panel.font().bold());
     EXPECT_FALSE(panel.wordWrap());
 
-    // A room whose an is out of its range: its error in red.
-    tPol* room = window->Mistnosti()->rPol(0);
-    {
-        auto zapis = window->ZapisDokumentu();
-        room->WriteFloat(u"ANM"_s, 5);
-    }
+    // The shown room with an an out of its range, as typed into its field: its error in red.
+    tPol* room = window->Mistnosti()->AktMistnost();
+    ASSERT_TRUE(room);
+    T_Vypocet* editor = window->AktVypocet(room->Norma);
+    ASSERT_TRUE(editor);
+    auto* anm = editor->ControlAs<TEditN>(u"ANM"_s);
+    ASSERT_TRUE(anm);
+    anm->SetFloat(5);
     window->ShowResult(&panel, room);
-    EXPECT_FALSE(room->OkVypocet());
+    EXPECT_FALSE(room->OkVypocet()) << qPrintable(room->GetResult());
     EXPECT_FALSE(ShowsOk(panel));
     EXPECT_EQ(panel.text(), u"  "_s + room->GetResult());
 

@@ -484,7 +484,7 @@ TEST_F(MainVypTest, AReportReadsTheWindowsDocumentListsAndTables)
     EXPECT_EQ(source.Data().tabulky, &window->Stavba().Tables());
     auto root = source.OpenRoot();
     root->Open();
-    EXPECT_EQ(root->GetVariable(u"SEZNAMUSEKU_RADEK"_s, QString()).asString, u"N4.01 – kanceláře a N4.02 – archiv"_s);
+    EXPECT_EQ(root->GetVariable(u"SEZNAMUSEKU_RADEK"_s, QString()).asString, u"N4.01 – kanceláře a N4.02 – archiv"_s) << qPrintable(root->GetVariable(u"SEZNAMUSEKU_RADEK"_s, QString()).asString);
     EXPECT_EQ(root->GetVariable(u"Soubor"_s, QString()).asString, u"kancelare"_s);
     auto useky = source.OpenSection(u"U\tTypeS=1\r\nTypeKX=3\r\n"_s, root.get());
     useky->Open();

@@ -92,7 +92,10 @@ struct CheckCase
 // The field's range and the rules between the room's inputs, as the user meets them.
 TEST_F(MistnostPanelTest, LimitsAndMessages)
 {
+    // The compartment's storey count as the fire-risk page shows it (the shown field wins over the section).
     window->Data().WriteInteger(usek->Section(), u"PocPodl"_s, 2);
+    if (auto* shown = editor->ControlAs<TEditN>(u"PocPodl"_s))
+        shown->SetInteger(2);
     const QString osoby = u"Celkový počet osob je menší než součet osob s omezenou poyblivostí a nepohyblivých!"_s;
     for (const CheckCase& c : {
              CheckCase{"PodlUsekM", u"1"_s, u"20"_s, u"3"_s, u"Požární úsek má pouze 2 podlaží"_s, 2},

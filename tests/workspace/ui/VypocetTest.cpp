@@ -370,7 +370,10 @@ TEST_F(VypocetTest, TheCompartmentsRoomCommands)
     const int now = rooms->count();
     const int documentRooms = window->Mistnosti()->Count();
     tPol* current = editor->AktMistnost();
-    editor->NovaMistnost();
+    {
+        test::ModalDriver refuse([](QDialog* d) { d->reject(); });
+        editor->NovaMistnost();
+    }
     EXPECT_EQ(rooms->count(), now);
     EXPECT_EQ(window->Mistnosti()->Count(), documentRooms);
     EXPECT_EQ(editor->AktMistnost(), current);

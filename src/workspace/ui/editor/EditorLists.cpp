@@ -414,6 +414,8 @@ void T_Vypocet::ClearVetrani()
 
 void T_Vypocet::SeznamClick(int number, bool user)
 {
+    // Changing the item writes the one shown before into the document.
+    auto zapis = Owner().ZapisDokumentu();
     try {
         if (number == 1) {
             GoToMistnost(AktMistnost());
@@ -508,7 +510,7 @@ void T_Vypocet::NewItem(int number)
     tSeznam* list = SeznamNebo(number);
     if (!list)
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     EditOff();
     {
         auto on = qScopeGuard([this] { EditOn(); });
@@ -529,7 +531,7 @@ void T_Vypocet::DuplikujPol(int number)
 {
     try {
         tSeznam& list = Seznam(number);
-        Owner().Calculation().StopVypocet();
+        auto zapis = Owner().ZapisDokumentu();
         ModelContext(Data()).ForAll = false;
         if (number == 1 && AktMistnost())
             GoToMistnost(AktMistnost());
@@ -549,7 +551,7 @@ void T_Vypocet::DeletePol(int number)
         tSeznam& list = Seznam(number);
         if (!list.AktPol())
             return;
-        Owner().Calculation().StopVypocet();
+        auto zapis = Owner().ZapisDokumentu();
         bool erased = false;
         {
             EditOff();
@@ -581,7 +583,7 @@ void T_Vypocet::RenameDone(int number)
         return;
     const QString text = box->item(box->currentRow())->text();
     try {
-        Owner().Calculation().StopVypocet();
+        auto zapis = Owner().ZapisDokumentu();
         if (n == 1) {
             tPol* room = AktMistnost();
             if (!room || !GoToMistnost(room))
@@ -689,7 +691,7 @@ void T_Vypocet::PouzitProCelyUsek()
     auto* usek = dynamic_cast<tUsek*>(Usek());
     if (!room || !usek)
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     const bool on = !room->JeZastupce();
     for (const tPolItem& item : usek->MojeMistnosti())
         if (auto* m = dynamic_cast<tMistnost*>(item.object))
@@ -710,7 +712,7 @@ void T_Vypocet::VyraditZUseku()
     const QString text = Format(u"Opravdu chcete vyřadit místnost \"%s\" z PU \"%s\"", {room->Name, usek->Name});
     if (MsgBox(u"Pozor"_s, text, mbYesNo, mbNo, mbxError) != mrYes)
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     usek->ReleaseMistnost(*room);
     wZmena(true);
 }
@@ -721,7 +723,7 @@ void T_Vypocet::SetriditMistnosti()
     auto* usek = dynamic_cast<tUsek*>(Usek());
     if (!box || !usek || !AktMistnost())
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     box->SortList();
     // The compartment's own order follows the sorted items.
     QList<tPol*> order;
@@ -745,7 +747,7 @@ void T_Vypocet::NovaMistnost()
     tMistnosti* rooms = Mistnosti();
     if (!usek || !rooms)
         return;
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     {
         EditOff();
         auto on = qScopeGuard([this] { EditOn(); });
@@ -773,7 +775,7 @@ void T_Vypocet::OdstranMistnost()
     if (!box || !room || !GoToMistnost(room))
         return;
     const int at = box->currentRow();
-    Owner().Calculation().StopVypocet();
+    auto zapis = Owner().ZapisDokumentu();
     Useky()->Write();
     bool erased = false;
     {
