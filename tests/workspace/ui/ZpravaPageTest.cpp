@@ -23,6 +23,7 @@
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/VystupyStranky.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +121,9 @@ protected:
     {
         file = test::CopyExampleDocument(dir, example);
         test::OpenDocumentWindow(window, file);
+        // The calculation the window started on opening ends and hands its results over first.
+        window->WaitVypocet();
+        QCoreApplication::processEvents();
         window->SetCalculation(std::make_unique<Calculation>());
     }
     // The same template run headless over the example as a document calculated without a window.
