@@ -5,7 +5,8 @@
 # each standard of the ČSN 73 0802 family, the document's protocol and the protocol's print
 # preview, the about box, the settings editor, every page of the settings dialog, the new-file
 # wizard, the calculation window's smaller dialogs and the ČSN 73 0804 editor's room panel and
-# fire-risk inputs over the examples beside that document), started under a virtual X server with
+# fire-risk inputs over the examples beside that document, the construction page with its rows
+# evaluated), started under a virtual X server with
 # an example document and a fresh home folder.
 set -euo pipefail
 out="${1:?usage: scripts/screenshots.sh OUTDIR}"

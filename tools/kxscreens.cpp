@@ -54,7 +54,9 @@ using namespace Qt::Literals::StringLiterals;
 
 bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
+bool SavePickerScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
+bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
@@ -354,8 +356,12 @@ int main(int argc, char** argv)
     }
     ok &= SaveConstructionScreens(out);
     ok &= SaveDialogScreens(out);
+    ok &= SavePickerScreens(out);
     // The ČSN 73 0804 editor over the examples beside the given document.
-    if (!args.isEmpty())
-        ok &= SaveEditor04Screens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
+    if (!args.isEmpty()) {
+        const QDir examples(QFileInfo(args.first()).absoluteDir().filePath(u".."_s));
+        ok &= SaveEditor04Screens(out, examples);
+        ok &= SaveConstructionPageScreens(out, examples);
+    }
     return ok ? 0 : 1;
 }

@@ -445,7 +445,7 @@ void T_MainKalorix::CreateActions()
     });
 
     Add(u"acDatabazeOtvoru"_s, u"Databáze otvorů..."_s, {},
-        [] { tDatabazeOtvoruService(DatabaseDir(_Ini()), AppBasePath()).EditDatabazeOtvoru(); });
+        [this] { tDatabazeOtvoruService(DatabaseFolder(), AppBasePath()).EditDatabazeOtvoru(); });
     Add(u"acDatabaze"_s, u"Databáze konstrukcí..."_s, {}, [this] { NotYet(u"Okno databáze konstrukcí"_s); }, dbReady);
     Add(u"acAktualizovat"_s, u"Aktualizovat databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); }, [] { return false; });
     Add(u"acAktualizovatVse"_s, u"Aktualizovat celou databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); },
@@ -462,8 +462,13 @@ void T_MainKalorix::CreateActions()
     Add(u"acVlastniUzaver"_s, u"Přidat vlastní uzávěr"_s, {}, construction, window);
     Add(u"acKonstrukceDB"_s, u"Přidat konstrukci z databáze"_s, QKeySequence(u"Ctrl+Alt+K"_s), construction, window);
     Add(u"acUzaverDB"_s, u"Přidat uzávěr z databáze"_s, QKeySequence(u"Ctrl+Alt+U"_s), construction, window);
-    Add(u"acPouzitaKonstrukce"_s, u"Přidat použitou konstrukci"_s, QKeySequence(u"Ctrl+Alt+P"_s), construction, window);
-    Add(u"acPouzityUzaver"_s, u"Přidat použitý uzávěr"_s, QKeySequence(u"Ctrl+Alt+Z"_s), construction, window);
+    const auto used = [this](int kind) {
+        if (CalcWindow* c = ActiveCalcWindow())
+            c->NewUseMaterial(kind);
+    };
+    Add(u"acPouzitaKonstrukce"_s, u"Přidat použitou konstrukci"_s, QKeySequence(u"Ctrl+Alt+P"_s), [used] { used(1); },
+        window);
+    Add(u"acPouzityUzaver"_s, u"Přidat použitý uzávěr"_s, QKeySequence(u"Ctrl+Alt+Z"_s), [used] { used(2); }, window);
 
     Add(u"acGenerovat"_s, u"Generovat výstup z šablony"_s, QKeySequence(u"F9"_s),
         [this] { GenerateReport(); },
@@ -1053,6 +1058,11 @@ void T_MainKalorix::SaveAs()
     } catch (const Exception& e) {
         MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
     }
+}
+
+QString T_MainKalorix::DatabaseFolder() const
+{
+    return DatabaseDir(_Ini());
 }
 
 QString T_MainKalorix::PickSaveFileName(const QString& current)

@@ -95,6 +95,7 @@ public:
 
     // --- What the calculation windows ask ---
     QString HistoryFolder() const override { return HistoryDir; }
+    QString DatabaseFolder() const override;
     QString ReportFolder() const override { return ReportDir; }
     QString NewFileFromFile() const override
     {

@@ -26,6 +26,9 @@ public:
     virtual void RunCommand(int) {}
     // Rebuilds the room assignment of all compartments.
     virtual void RepairData() {}
+    // Adds to the current compartment constructions (kind 1) or closures (kind 2) that other
+    // compartments use; true when some were chosen.
+    virtual bool NewUseMaterial(int) { return false; }
     // The main window made this window the active one.
     virtual void FormActivate() {}
     // The results page with the calculation of the current compartments or of all calculations.
@@ -47,6 +50,8 @@ public:
     // Folders, each ending with "/".
     virtual QString HistoryFolder() const { return QString(); }
     virtual QString ReportFolder() const { return QString(); }
+    // The user's database folder (the openings database lies there).
+    virtual QString DatabaseFolder() const { return QString(); }
     // The file that a new document starts from: the chosen pattern, else the default content.
     virtual QString NewFileFromFile() const { return QString(); }
     // The default content file: a manual save of it writes it in place.

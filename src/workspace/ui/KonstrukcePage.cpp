@@ -33,6 +33,22 @@ const QString kViews[2] = {u"Material"_s, u"Uzavery"_s};
 
 } // namespace
 
+void NastavGridKonstrukci(QTableView& grid, const MemTable& table, const QStringList& visible)
+{
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::SingleSelection);
+    grid.verticalHeader()->hide();
+    QHeaderView* header = grid.horizontalHeader();
+    header->setSectionsMovable(true);
+    for (int c = 0; c < table.fieldCount(); ++c)
+        grid.setColumnHidden(c, !visible.contains(table.field(c).name));
+    for (int pos = 0; pos < visible.size(); ++pos)
+        if (const int c = table.fieldIndex(visible[pos]); c >= 0)
+            header->moveSection(header->visualIndex(c), pos);
+    header->setStretchLastSection(true);
+    grid.resizeColumnsToContents();
+}
+
 TKonstrukcePage::TKonstrukcePage(tKonstrukceTables& tables, tKonstrukcePicker picker,
                                  std::function<QString()> currentBudova, Tdm* dm, QWidget* parent)
     : QWidget(parent), fTables(tables), fPicker(std::move(picker)), fCurrentBudova(std::move(currentBudova)), fDm(dm)
@@ -79,20 +95,9 @@ void TKonstrukcePage::SetupGrid(int i, MemTable& table)
     QTableView* grid = fGrids[i];
     fModels[i] = new MemTableModel(table, grid);
     grid->setModel(fModels[i]);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
+    NastavGridKonstrukci(*grid, table, VisibleColumns(i == 1));
     QHeaderView* header = grid->horizontalHeader();
-    header->setSectionsMovable(true);
-    const QStringList visible = VisibleColumns(i == 1);
-    for (int c = 0; c < table.fieldCount(); ++c)
-        grid->setColumnHidden(c, !visible.contains(table.field(c).name));
-    for (int pos = 0; pos < visible.size(); ++pos)
-        if (const int c = table.fieldIndex(visible[pos]); c >= 0)
-            header->moveSection(header->visualIndex(c), pos);
-    header->setStretchLastSection(true);
-    grid->resizeColumnsToContents();
     if (fDm) {
         QByteArray layout;
         if (fDm->LoadViewFromConfig(kViews[i], layout) && !layout.isEmpty())

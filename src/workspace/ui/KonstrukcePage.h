@@ -14,6 +14,10 @@ namespace kx {
 class MemTableModel;
 class Tdm;
 
+// A grid of rows of a construction table: whole rows selected one at a time, the columns shown in
+// the given order and every other column hidden until the user shows it.
+void NastavGridKonstrukci(QTableView& grid, const MemTable& table, const QStringList& visible);
+
 // The page "Konstrukce" of the building data: the grids of the document's constructions and
 // closures with their commands. The calculation window embeds it on its page tsKonstrukceAll.
 class TKonstrukcePage : public QWidget

@@ -36,6 +36,7 @@
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/editor/Vypocet02.h"
 #include "workspace/ui/editor/EditorPieces.h"
+#include "workspace/ui/editor/KonstrukceEditor.h"
 #include "workspace/ui/editor/Vypocet04.h"
 
 #include <QAction>
@@ -283,6 +284,10 @@ T_MainVyp::~T_MainVyp()
     // would come after the window, and goes with its calculation).
     auto zapis = ZapisDokumentu();
     FreeDocument();
+    // The editors' construction grids outlive the tables, which go with the members.
+    for (T_Vypocet* editor : {fVypocet02, fVypocet04})
+        if (editor)
+            editor->KonstrukceEditor()->Odpoj();
     if (fBusyCursor)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -871,6 +876,7 @@ void T_MainVyp::UsekClick()
         // The window shows one compartment at a time: its results follow shortly.
         fVysledkyPR->clear();
         if (fUseky->AktUsek()) {
+            fStavba->Tables().FilterPU(rAktUsek());
             fZmeny.StartZmenyUseku();
             fZmeny.zmVypoctu = true;
         }

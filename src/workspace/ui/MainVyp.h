@@ -98,6 +98,10 @@ public:
     void PrepocitejUseky();
     void RunCommand(int command) override;
     void RepairData() override;
+    bool NewUseMaterial(int kind) override;
+    // Lets the user pick rows of other compartments of the compartment's standard family to use in
+    // it (kind 0 all, 1 constructions, 2 closures); true when the picker ended with OK.
+    bool NewUseMaterial(int kind, const QString& guid);
     // With the focus in an editor: the document's template becomes the main window's.
     void FormActivate() override;
 

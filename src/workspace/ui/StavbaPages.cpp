@@ -8,6 +8,8 @@
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/SkladTextuPanel.h"
+#include "workspace/ui/Vypocet.h"
+#include "workspace/ui/editor/KonstrukceEditor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,6 +165,8 @@ bool tStavbaPages::ZmenyAktivni() const
 void tStavbaPages::KonstrukceZmeneny()
 {
     fW.wZmena(true);
+    if (T_Vypocet* editor = fW.AktivniEditor())
+        editor->KonstrukceEditor()->RecalcSPB();
 }
 
 } // namespace kx

@@ -20,8 +20,10 @@
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/editor/EditorDialogs.h"
 #include "workspace/ui/editor/EditorLists.h"
 #include "workspace/ui/editor/EditorPieces.h"
+#include "workspace/ui/editor/KonstrukceEditor.h"
 #include "workspace/ui/editor/MistnostPanel.h"
 #include "workspace/ui/editor/UsekPage.h"
 
@@ -185,6 +187,8 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
     riskLayout->addWidget(MistnostiUsekuPanel(*this, risk));
     fMistnostPanel = new tMistnostPanel(this, sxMistnostBody);
     sxMistnostBody->layout()->addWidget(fMistnostPanel);
+    fKonstrukceEditor = new tKonstrukceEditor(*this, tsKonstrukce);
+    tsKonstrukce->layout()->addWidget(fKonstrukceEditor);
 
     // The containers docked into the window go with its hosts, which may be freed before the
     // editor is.
@@ -251,6 +255,7 @@ void T_Vypocet::Create()
         return;
     fCreated = true;
     CreateFamily();
+    JoinEditorDialogs(*this);
     // The change group shows for ČSN 73 0834 only; a family that has not built it yet gets an
     // empty one, so that the rule has its panel.
     if (!Control(u"pn34"_s)) {
@@ -305,6 +310,7 @@ void T_Vypocet::FormCreate()
     fPrintLists[u"PrintVetrani"_s] = CreatePrintVetrani(nullptr);
     fPrintLists[u"PrintPlochaKu"_s] = CreatePrintPlochaKU(nullptr);
     LoadPages();
+    fKonstrukceEditor->LoadGridView();
 }
 
 // --- Pages and sizes ---
@@ -398,17 +404,20 @@ void T_Vypocet::FormActivate()
     fActive = true;
     LoadPages();
     LoadWriteDesktop(true);
+    fKonstrukceEditor->LoadGridView();
 }
 
 void T_Vypocet::FormDeactivate()
 {
     fActive = false;
     StoreDesktop();
+    fKonstrukceEditor->SaveGridView();
 }
 
 void T_Vypocet::FormClose()
 {
     StoreDesktop();
+    fKonstrukceEditor->SaveGridView();
 }
 
 void T_Vypocet::StoreDesktop()
@@ -441,6 +450,8 @@ void T_Vypocet::PageChanged(int index)
         EditOn();
     });
     UpdatePage(index);
+    if (pcUseky->widget(index) == tsKonstrukce)
+        fKonstrukceEditor->UpdateAll();
 }
 
 void T_Vypocet::ResizeEditors(double ratio)

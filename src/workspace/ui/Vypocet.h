@@ -27,6 +27,7 @@ class tDataFile;
 class tEditorListBox;
 class tEditorPage;
 class tEditorPanel;
+class tKonstrukceEditor;
 class tMistnostPanel;
 class tPol;
 class tPrintObjects;
@@ -109,6 +110,8 @@ public:
     // The fire-risk page on tsUsek and the room panel in sxMistnostBody, each built by its own file.
     tUsekPage* UsekPage() const noexcept { return fUsekPage; }
     tMistnostPanel* MistnostPanel() const noexcept { return fMistnostPanel; }
+    // The construction page on tsKonstrukce.
+    tKonstrukceEditor* KonstrukceEditor() const noexcept { return fKonstrukceEditor; }
 
     // --- IVypocet ---
     IEditorPage* Page(const QString& name) override;
@@ -258,6 +261,7 @@ private:
     int fZastaraleVysledky = 0;
     tUsekPage* fUsekPage = nullptr;
     tMistnostPanel* fMistnostPanel = nullptr;
+    tKonstrukceEditor* fKonstrukceEditor = nullptr;
     std::map<QString, std::unique_ptr<tEditorPanel>> fPanels;
     std::map<QString, std::unique_ptr<tEditorPage>> fPages;
     std::array<std::unique_ptr<tEditorListBox>, 11> fLists;

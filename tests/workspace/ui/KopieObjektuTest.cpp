@@ -387,7 +387,7 @@ TEST_F(KopieObjektuTest, HostileClipboardTextsChangeNothing)
         {"text of another program", u"Hello\r\nworld"_s},
     };
     ClickItem(*b, u"lbUseky"_s, 0);
-    const QString before = DocumentLines(*b);
+    const QString before = DocumentContent(*b);
     const int useky = b->Useky()->Count(), mistnosti = b->Mistnosti()->Count();
     for (const Case& c : cases) {
         QGuiApplication::clipboard()->setText(c.text);
@@ -395,7 +395,7 @@ TEST_F(KopieObjektuTest, HostileClipboardTextsChangeNothing)
         b->PastePol(2);
         EXPECT_EQ(b->Useky()->Count(), useky) << c.what;
         EXPECT_EQ(b->Mistnosti()->Count(), mistnosti) << c.what;
-        EXPECT_TRUE(DocumentLines(*b) == before) << c.what;
+        EXPECT_TRUE(DocumentContent(*b) == before) << c.what << "\n" << LinesChanged(*b, before);
         EXPECT_FALSE(b->Modified()) << c.what;
         EXPECT_FALSE(confirm.Texts.isEmpty()) << c.what << ": a Czech message says why";
         EXPECT_EQ(confirm.Dialogs, 1) << c.what << confirm.Texts.toStdString();

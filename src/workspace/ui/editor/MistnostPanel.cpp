@@ -581,7 +581,7 @@ void tMistnostPanel::SpoctiOtvory()
 
 void tMistnostPanel::NovyOtvor()
 {
-    T_Otvor dialog(fEditor);
+    T_Otvor dialog(fEditor, fDatabaze.get());
     do {
         if (!dialog.Execute(QString(), NazvyOtvoru()))
             break;
@@ -606,7 +606,7 @@ void tMistnostPanel::ZmenOtvor()
     QListWidgetItem* item = lbOtvory->currentItem();
     if (!item)
         return;
-    T_Otvor dialog(fEditor);
+    T_Otvor dialog(fEditor, fDatabaze.get());
     if (!dialog.Execute(item->data(kOtvorRole).toString(), NazvyOtvoru()))
         return;
     AddOtvor(dialog.Value(), lbOtvory->row(item));

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -21,6 +22,7 @@ class QToolButton;
 
 namespace kx {
 
+class IDatabazeOtvoru;
 class T_Vypocet;
 class TEditN;
 class tDataFile;
@@ -67,6 +69,9 @@ public:
     std::function<bool(const QString& section, double& pn, double& vp, double& an)> fObsahDialog;
     std::function<bool(const QString& section, int& persons)> fOsobyDialog;
     std::function<QString()> fDatabazeOtvoru;
+    // The database the opening dialog takes openings from and stores them into; none: its
+    // database commands do nothing.
+    std::shared_ptr<IDatabazeOtvoru> fDatabaze;
 
     // The multi-storey question's article reference (set by the family editor).
     QString aClanek;
