@@ -62,6 +62,7 @@ bool SaveRoutePageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
 bool SavePrintScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
+bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
 namespace {
 
@@ -287,6 +288,7 @@ int main(int argc, char** argv)
             }
             ok &= SaveFireRiskScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SavePrintScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
+            ok &= SaveReportScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;

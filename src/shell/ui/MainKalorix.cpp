@@ -344,6 +344,30 @@ void T_MainKalorix::NotYet(const QString& what)
     ShowHint(what + u" zatím není k dispozici."_s);
 }
 
+void T_MainKalorix::GenerateReport()
+{
+    CalcWindow* c = ActiveCalcWindow();
+    if (!c || fInReport)
+        return;
+    fInReport = true;
+    UpdateActions();
+    const auto done = qScopeGuard([this] {
+        fInReport = false;
+        UpdateActions();
+    });
+    c->GenerateReport();
+}
+
+QString T_MainKalorix::TypProgramu() const
+{
+    return kx::TypProgramu;
+}
+
+QString T_MainKalorix::VerzeProgramu() const
+{
+    return kx::VerzeProgramu;
+}
+
 void T_MainKalorix::CreateActions()
 {
     auto window = [this] { return ActiveCalcWindow() != nullptr; };
@@ -394,11 +418,18 @@ void T_MainKalorix::CreateActions()
     Add(u"acSkladTextu"_s, u"Sklad textů"_s, {}, [this] { NotYet(u"Sklad textů"_s); }, window)->setCheckable(true);
     Add(u"acMistnosti"_s, u"Všechny místnosti..."_s, QKeySequence(u"Ctrl+M"_s),
         [this] { NotYet(u"Panel všech místností"_s); }, [] { return false; });
-    Add(u"acVysledky"_s, u"Výsledky výpočtu"_s, QKeySequence(u"Alt+1"_s), [this] { NotYet(u"Stránka výsledků"_s); }, window);
-    Add(u"acVysledkyVse"_s, u"Výsledky všech výpočtů"_s, QKeySequence(u"Alt+2"_s),
-        [this] { NotYet(u"Stránka výsledků"_s); }, window);
-    Add(u"acKompletni"_s, u"Kompletní výstup z šablony"_s, QKeySequence(u"Alt+3"_s),
-        [this] { NotYet(u"Stránka Kompletní PBŘ"_s); }, window);
+    Add(u"acVysledky"_s, u"Výsledky výpočtu"_s, QKeySequence(u"Alt+1"_s), [this] {
+            if (CalcWindow* c = ActiveCalcWindow())
+                c->ShowResultsPage(false);
+        }, window);
+    Add(u"acVysledkyVse"_s, u"Výsledky všech výpočtů"_s, QKeySequence(u"Alt+2"_s), [this] {
+            if (CalcWindow* c = ActiveCalcWindow())
+                c->ShowResultsPage(true);
+        }, window);
+    Add(u"acKompletni"_s, u"Kompletní výstup z šablony"_s, QKeySequence(u"Alt+3"_s), [this] {
+            if (CalcWindow* c = ActiveCalcWindow())
+                c->ShowReportPage();
+        }, window);
 
     Add(u"acPridatPolozku"_s, u"Přidat položku"_s, {}, [] {
         if (TJustListBox* l = FocusedList(); l && l->OnBeforeInsert)
@@ -440,8 +471,8 @@ void T_MainKalorix::CreateActions()
     Add(u"acPouzityUzaver"_s, u"Přidat použitý uzávěr"_s, QKeySequence(u"Ctrl+Alt+Z"_s), [used] { used(2); }, window);
 
     Add(u"acGenerovat"_s, u"Generovat výstup z šablony"_s, QKeySequence(u"F9"_s),
-        [this] { NotYet(u"Generování výstupu podle šablony"_s); },
-        [=, this] { return dbReady() && window() && fTemplateFound; });
+        [this] { GenerateReport(); },
+        [=, this] { return !fInReport && dbReady() && window() && fTemplateFound; });
     Add(u"acStruktura"_s, u"Definice šablony"_s, {}, [this] { NotYet(u"Struktura PBŘ"_s); });
     Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { NotYet(u"Editor šablon"_s); });
     Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
@@ -889,6 +920,8 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
         ShowHint(u"Protokol %1: data z protokolu zatím nelze načíst."_s.arg(QFileInfo(fileName).fileName()));
     }
     CalcWindow* child = MakeCalcWindow(document, NewFileFromFile());
+    if (isProtocol(fileName))
+        child->ReadProtocol(fileName);
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = fMdi->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -142,6 +142,10 @@ public:
     QString rTemplateName() const;
     void SetTemplatename(QWidget* window, const QString& name) override;
     QString VerzeNormy(int code) const override { return kx::VerzeNormy(code); }
+    QString TemplateFolder() const override;
+    QString CurrentTemplate() const override;
+    QString TypProgramu() const override;
+    QString VerzeProgramu() const override;
     QComboBox* TemplateBox() const noexcept { return fTemplateBox; }
     // The options of the template editor (name=value).
     static QStringList SetOptions();
@@ -187,6 +191,8 @@ private:
     QAction* Add(const QString& name, const QString& caption, const QKeySequence& key, std::function<void()> run,
                  std::function<bool()> enabled = {});
     void NotYet(const QString& what);
+    // The active window's complete report, the command disabled meanwhile.
+    void GenerateReport();
     void FocusChanged(QWidget* now);
     void UpdateRecentMenu();
     void UpdateWindowMenu();
@@ -232,6 +238,8 @@ private:
     QComboBox* fTemplateBox = nullptr;
     QPointer<QWidget> fForm;
     bool fTemplateFound = true;
+    // "Generovat výstup z šablony" is running.
+    bool fInReport = false;
 };
 
 // The main window once it exists.

@@ -147,6 +147,16 @@ void T_MainKalorix::FillTemplateList()
     fTemplateBox->setCurrentIndex(remembered.isEmpty() ? (names.isEmpty() ? -1 : 0) : fTemplateBox->findText(remembered));
 }
 
+QString T_MainKalorix::TemplateFolder() const
+{
+    return TemplateDir(_Ini());
+}
+
+QString T_MainKalorix::CurrentTemplate() const
+{
+    return fTemplateBox ? fTemplateBox->currentText() : QString();
+}
+
 QString T_MainKalorix::rTemplateName() const
 {
     return TemplateDir(_Ini()) + (fTemplateBox ? fTemplateBox->currentText() : QString()) + u".kxt"_s;

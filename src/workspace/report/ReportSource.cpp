@@ -67,6 +67,7 @@ tReportData tReportData::Of(tDokument& doc, const QString& fileName)
     d.mistnosti = &doc.Mistnosti();
     d.budovy = [&doc] { return doc.Budovy(); };
     d.fileName = fileName;
+    d.updateBudovy = [&doc] { doc.UpdateBudovy(); };
     return d;
 }
 

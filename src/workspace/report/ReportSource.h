@@ -35,6 +35,8 @@ struct tReportData
     tKonstrukceTables* tabulky = nullptr;
     // The calculation file, full name.
     QString fileName;
+    // Brings the buildings' lists of compartments and rooms up to date; may be empty.
+    std::function<void()> updateBudovy;
 
     static tReportData Of(tDokument& doc, const QString& fileName);
 };

@@ -53,15 +53,18 @@ int tSouhrnBudov::Rodina(int norma)
     }
 }
 
+tSouhrnBudov::tSouhrnBudov(tDokument& doc) : fData(tReportData::Of(doc, QString())) {}
+
 void tSouhrnBudov::ZapisData()
 {
     fTiskTech = false;
-    fDoc.UpdateBudovy();
-    const QList<tPol*> budovy = fDoc.Budovy();
-    const bool jednaBudova = !fDoc.VicObjektu();
+    if (fData.updateBudovy)
+        fData.updateBudovy();
+    const QList<tPol*> budovy = fData.budovy ? fData.budovy() : QList<tPol*>{};
+    const bool jednaBudova = fData.data->ReadInteger(kObjekt, u"TypVypoctu"_s, 0) != 1;
     for (qsizetype i = 0; i < budovy.size(); ++i)
         ZapisBudovu(*budovy[i], jednaBudova, i == 0);
-    fDoc.Data().WriteBool(kObjekt, u"TiskTechZarizeni"_s, fTiskTech);
+    fData.data->WriteBool(kObjekt, u"TiskTechZarizeni"_s, fTiskTech);
 }
 
 void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujData)
@@ -87,7 +90,7 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
     bool odstupy02 = false, odstupy04 = false, cesty02 = false, cesty04 = false;
     QString spb02, spb04;
 
-    for (const tPolItem& item : fDoc.Useky().Items()) {
+    for (const tPolItem& item : fData.useky->Items()) {
         auto* usek = dynamic_cast<tUsek*>(item.object);
         if (!usek || (!JakoJednaBudova && usek->Budova() != &aBudova))
             continue;
@@ -142,7 +145,7 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
     S.WriteInteger(u"PocetOsob"_s, osoby);
 
     for (const QString& key : kVoda)
-        S.WriteStr(key, fVoda ? fDoc.Data().ReadString(fVoda->Section(), NameResult(key), QString()) : QString());
+        S.WriteStr(key, fVoda ? fData.data->ReadString(fVoda->Section(), NameResult(key), QString()) : QString());
     const bool tech = zjednodusene == 0 && plne > 0;
     S.WriteBool(u"TiskTechZarizeni"_s, tech);
     if (tech)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/report/ReportSource.h"
+
 #include <QString>
 
 namespace kx {
@@ -15,7 +17,9 @@ class tPol;
 class tSouhrnBudov
 {
 public:
-    explicit tSouhrnBudov(tDokument& doc) : fDoc(doc) {}
+    explicit tSouhrnBudov(tDokument& doc);
+    // Over what a report reads: its document, compartments and buildings.
+    explicit tSouhrnBudov(tReportData data) : fData(std::move(data)) {}
 
     // The summary of every building of the document.
     void ZapisData();
@@ -27,7 +31,7 @@ public:
     static int Rodina(int norma);
 
 private:
-    tDokument& fDoc;
+    tReportData fData;
     // The compartment with the largest fire-water pipe so far, kept across buildings between resets.
     tPol* fVoda = nullptr;
     double fVodaMax = -1;

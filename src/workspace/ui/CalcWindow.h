@@ -31,6 +31,14 @@ public:
     virtual bool NewUseMaterial(int) { return false; }
     // The main window made this window the active one.
     virtual void FormActivate() {}
+    // The results page with the calculation of the current compartments or of all calculations.
+    virtual void ShowResultsPage(bool /*all*/) {}
+    // The page of the complete report.
+    virtual void ShowReportPage() {}
+    // The complete report generated from the current template; raises kx::Exception when it fails.
+    virtual void GenerateReport() {}
+    // A saved protocol shown on the report page; false after the message when it does not read.
+    virtual bool ReadProtocol(const QString& /*fileName*/) { return false; }
 };
 
 // What a calculation window asks of the main window that holds it. The main window registers
@@ -62,6 +70,13 @@ public:
     virtual void SetTemplatename(QWidget* /*window*/, const QString& /*name*/) {}
     // The edition text of a standard for protocols (0: the other standards); empty for none.
     virtual QString VerzeNormy(int /*code*/) const { return QString(); }
+    // The template folder (ending with "/") and the template chosen in the main window, without
+    // its extension.
+    virtual QString TemplateFolder() const { return QString(); }
+    virtual QString CurrentTemplate() const { return QString(); }
+    // The program's year edition and its version text, as reports print them.
+    virtual QString TypProgramu() const { return QString(); }
+    virtual QString VerzeProgramu() const { return QString(); }
 };
 
 void SetCalcWindowHost(ICalcWindowHost* host);

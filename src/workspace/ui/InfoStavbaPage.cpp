@@ -174,7 +174,7 @@ QWidget* TInfoStavbaPage::CreateStavba()
                                 {u"Investor"_s, u"Investor:"_s}, {u"Misto"_s, u"Místo:"_s},
                                 {u"Zakazka"_s, u"Zakázka:"_s},   {u"Vypracoval"_s, u"Vypracoval:"_s}};
     for (const auto& t : texts) {
-        auto* edit = new QLineEdit(t[0], box);
+        auto* edit = new QLineEdit(box);
         edit->setObjectName(t[0]);
         connect(edit, &QLineEdit::textEdited, this, [this] { Changed(); });
         form->addRow(t[1], edit);

@@ -33,6 +33,7 @@
 #include "workspace/ui/SkladTextuPanel.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/VysledkyPage.h"
+#include "workspace/ui/VystupyStranky.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/editor/Vypocet02.h"
 #include "workspace/ui/editor/EditorPieces.h"
@@ -234,16 +235,20 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     pages.ZmenaObjektu = [this] { return fStavba->InfoPage()->ZmenaObjektu(); };
     pages.ClearZmenaObjektu = [this] { fStavba->InfoPage()->ClearZmenaObjektu(); };
     pages.StopVypocet = [this] { fCalculation->StopVypocet(); };
-    pages.WriteObjekt = [this] {
-        if (!fDoc && !fEmpty)
-            return;
-        EditOff();
-        const auto on = qScopeGuard([this] { EditOn(); });
-        fStavba->InfoPage()->Write(Data());
-    };
+    pages.WriteObjekt = [this] { WriteObjekt(); };
     pages.RunVypocet = [this] { fCalculation->RunVypocet(); };
     pages.AutoVystup = [] { return _Ini().ReadBool(kProgram, u"AutoTisk"_s, true); };
     pages.VysledkyPage = [this] { return fPcVysledky->currentIndex(); };
+    pages.ZmVypoctu = [this] { return fZmeny.zmVypoctu; };
+    pages.ZmVypoctuAll = [this] { return fZmeny.zmVypoctuAll; };
+    pages.ZmVypoctuRpt = [this] { return fZmeny.zmVypoctuRpt; };
+    pages.JeZadanyReport = [this] { return fZprava->JeZadany(); };
+    pages.ShowVypocet = [this] {
+        fVysledky->PrintObjekt(false);
+        fZmeny.zmVypoctu = false;
+    };
+    pages.ShowAllVypocty = [this] { AutoReport([this] { SHowAllVypocty(); }); };
+    pages.GenerujReport = [this] { AutoReport([this] { GenerujReportProObjekt(QString(), true); }); };
     fMainPages = std::make_unique<tMainPages>(std::move(pages));
     CreatePages();
     fZmeny.SetDelay(_Ini().ReadInteger(kProgram, u"VypDelay"_s, 600));
@@ -472,10 +477,13 @@ void T_MainVyp::CreatePages()
     fVysledky = new TVysledkyPage(*this);
     VysledkyBar(fVysledky, true);
     pcVysledky->addTab(fVysledky, u"Výpočet"_s);
-    QWidget* all = NotePage(u"tsVypocetAll"_s, u"Zde budou výpočty všech požárních úseků."_s);
-    VysledkyBar(all, false);
-    pcVysledky->addTab(all,
-                       u"Všechny výpočty"_s);
+    const auto fileName = [this] { return FFileName; };
+    const auto refuse = [this] { return fVysledky->Refuse(); };
+    fVsechny = new TVystupovaStranka(u"tsVypocetAll"_s, u"rveAll"_s, tDruhVystupu::Vysledky, fileName, refuse);
+    // Landscape A4, as the results editor.
+    fVsechny->Editor().pageSetup().landscape = true;
+    VysledkyBar(fVsechny, false);
+    pcVysledky->addTab(fVsechny, u"Všechny výpočty"_s);
     auto* tsVysledky = new QWidget;
     tsVysledky->setObjectName(u"tsVysledky"_s);
     fPnNastaveniVysledku = new QLabel(tsVysledky);
@@ -488,8 +496,8 @@ void T_MainVyp::CreatePages()
     fPcMain->addTab(CreateUsekyPage(), u"  Požární úseky  "_s);
     fPcMain->addTab(CreateMistnostiPage(), u"  Místnosti  "_s);
     fPcMain->addTab(tsVysledky, u"  Výsledky  "_s);
-    fPcMain->addTab(NotePage(u"tsZprava"_s, u"Zde bude kompletní požárně bezpečnostní řešení stavby."_s),
-                    u"Kompletní PBŘ"_s);
+    fZprava = new TVystupovaStranka(u"tsZprava"_s, u"rvReport"_s, tDruhVystupu::Zprava, fileName, refuse);
+    fPcMain->addTab(fZprava, u"Kompletní PBŘ"_s);
     fPcMain->setTabVisible(pgMistnosti, _Ini().ReadBool(kProgram, u"Místnosti"_s, false));
     connect(fPcMain, &QTabWidget::currentChanged, this, [this](int index) { MainPageChanged(index); });
     connect(pcVysledky, &QTabWidget::currentChanged, this, [this] { MainPageChanged(fPcMain->currentIndex()); });
@@ -606,8 +614,10 @@ void T_MainVyp::VysledkyBar(QWidget* page, bool first)
         row->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, i] {
             if (i == 2) {
-                // The print preview comes with the outputs of the report side.
-                Hint(u"Náhled před tiskem zatím není k dispozici."_s);
+                if (fPcVysledky->currentWidget() == fVsechny)
+                    fVsechny->Preview();
+                else
+                    fVysledky->Preview();
                 return;
             }
             fMainPages->ZobrazitVypocet(i, [this](int sub) { fPcVysledky->setCurrentIndex(sub); });
@@ -940,6 +950,10 @@ tReportData T_MainVyp::ReportData()
     d.budovy = [this] { return Budovy(); };
     d.tabulky = &fStavba->Tables();
     d.fileName = FFileName;
+    d.updateBudovy = [this] {
+        if (fUseky)
+            fStavba->Budovy().UpdateBudovy(*fUseky, Data().ReadInteger(Objekt(), u"TypVypoctu"_s, 0) == 1);
+    };
     return d;
 }
 

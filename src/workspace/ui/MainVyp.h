@@ -29,6 +29,9 @@ namespace kx {
 class DocumentFile;
 class TJustListBox;
 class TVysledkyPage;
+class TVystupovaStranka;
+class CalcReportSource;
+class RichDocument;
 class T_Vypocet;
 class tBudova;
 class tDataFile;
@@ -193,6 +196,28 @@ public:
     // The page "Výpočet": the markup protocol and its outputs.
     TVysledkyPage* Vysledky() const noexcept { return fVysledky; }
 
+    // --- The generated documents: all calculations and the complete report ---
+    // "Všechny výpočty": "_BasicTemplate.kxt" generated into its results editor, that page shown.
+    void SHowAllVypocty();
+    // The complete report of aTemplate (the current template when empty) into the page
+    // "Kompletní PBŘ", which is then shown. A missing template raises kx::Exception naming it and
+    // the page keeps what it held; so does a report under way (nothing runs then).
+    void GenerujReportProObjekt(const QString& aTemplate, bool FullReport);
+    // The full name of a template file in the template folder; the current template when empty.
+    QString TemplateName(const QString& iFileName = QString()) const;
+    // The report of the main window's command: the current template, full.
+    void GenerateReport() override;
+    bool ReadProtocol(const QString& iFileName) override;
+    void ShowResultsPage(bool all) override;
+    void ShowReportPage() override;
+    TVystupovaStranka* VsechnyVypocty() const noexcept { return fVsechny; }
+    TVystupovaStranka* Zprava() const noexcept { return fZprava; }
+    // The template of the last complete report.
+    QString LastTemplate;
+    // A report is being generated; it is the all-calculations view.
+    bool fInReport = false;
+    bool fInLiteReport = false;
+
     // --- Report-side commands of the main window ---
     // The protocol of all compartments written as RTF and opened in the desktop's editor.
     void PrintAndOpenObjekt();
@@ -301,6 +326,15 @@ private:
     // The show buttons of a results page, above its content.
     void VysledkyBar(QWidget* page, bool first);
     void Hint(const QString& text) const;
+    // One template run into target with the report data written first (buildings summary,
+    // building page, construction tables renumbered and restored).
+    void RunReport(const QString& templateFile, RichDocument& target, bool full);
+    // A regeneration the page change started: a failure goes to the status line.
+    void AutoReport(const std::function<void()>& run);
+    // The building page into the document, change tracking suspended.
+    void WriteObjekt();
+    // Switches pages inside the programmatic bracket: nothing regenerates by itself.
+    void ShowPage(int main, int sub = -1);
     // Frees the document and everything over it, the calculation stopped first.
     void FreeDocument();
     void WriteData();
@@ -341,6 +375,8 @@ private:
     QMenu* fMnNewUsek = nullptr;
     QMenu* fPmUseky = nullptr;
     TVysledkyPage* fVysledky = nullptr;
+    TVystupovaStranka* fVsechny = nullptr;
+    TVystupovaStranka* fZprava = nullptr;
     QMenu* fPmMistnosti = nullptr;
     QMenu* fMnMetoda2 = nullptr;
     QLabel* fPnNMistnosti = nullptr;

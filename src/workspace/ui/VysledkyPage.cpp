@@ -16,6 +16,7 @@
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/Vypocet.h"
+#include "workspace/ui/VystupyStranky.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,12 +42,7 @@ namespace {
 
 QToolButton* Tlacitko(QWidget* parent, const QString& name, const QString& text, const QString& hint = QString())
 {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint.isEmpty() ? text : hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
+    return VystupTlacitko(parent, name, text, hint);
 }
 
 } // namespace
@@ -137,13 +133,10 @@ TVysledkyPage::TVysledkyPage(T_MainVyp& window) : fW(window)
     connect(file, &QToolButton::clicked, this, [this] {
         if (Refuse())
             return;
-        QFileDialog dialog(this, u"Výsledky výpočtů"_s, QString(),
-                           u"Rich text format (*.rtf);;Všechny soubory (*.*)"_s);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(u"rtf"_s);
-        dialog.selectFile(QFileInfo(fW.FileName()).completeBaseName());
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            SaveRtf(dialog.selectedFiles().first());
+        const QString target =
+            VyberSouboru(this, u"Rich text format (*.rtf);;Všechny soubory (*.*)"_s, u"rtf"_s, fW.FileName());
+        if (!target.isEmpty())
+            SaveRtf(target);
     });
     connect(editor, &QToolButton::clicked, this, [this] { SaveAndOpenRtf(); });
 
@@ -217,6 +210,14 @@ void TVysledkyPage::PrintUsek(int iPrintOption)
     Generuj([this, iPrintOption] { Protokol().PrintUsek(iPrintOption); }, true);
 }
 
+QList<int> TVysledkyPage::NormyProTisk() const
+{
+    if (!fProtokol)
+        return {};
+    const std::set<int>& normy = fProtokol->NormyProTisk();
+    return QList<int>(normy.begin(), normy.end());
+}
+
 int TVysledkyPage::PrintOption()
 {
     return Protokol().PrintOption();
@@ -238,66 +239,33 @@ void TVysledkyPage::UpdateOptions()
         action->setChecked((options & bit) != 0);
 }
 
-bool TVysledkyPage::Empty() const
-{
-    return fRve.document()->isEmpty();
-}
-
 void TVysledkyPage::CopyToClipboard()
 {
-    if (Refuse())
-        return;
-    // Without a selection the whole protocol.
-    QApplication::clipboard()->setMimeData(ReportMimeData(fRve, fView->textCursor()));
+    if (!Refuse())
+        VystupDoSchranky(fRve, fView);
 }
 
 void TVysledkyPage::Print()
 {
-    if (Refuse())
-        return;
-    if (Empty()) {
-        QApplication::beep();
-        return;
-    }
-    RichDocument tisk;
-    PripravTisk(tisk, fRve, tOkrajeTisku::Read(_Ini()), QDateTime::currentDateTime());
-    try {
-        PrintReport(this, tisk, PrintTitle(fW.FileName()));
-    } catch (const Exception& e) {
-        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
-    }
+    if (!Refuse())
+        VystupNaTiskarnu(this, fRve, tDruhVystupu::Vysledky, fW.FileName());
 }
 
 void TVysledkyPage::Preview()
 {
-    if (Refuse())
-        return;
-    RichDocument tisk;
-    PripravTisk(tisk, fRve, tOkrajeTisku::Read(_Ini()), QDateTime::currentDateTime());
-    TRichPreviewForm form(this);
-    form.ShowPreview(PrintTitle(fW.FileName()), tisk);
+    if (!Refuse())
+        VystupNahled(this, fRve, tDruhVystupu::Vysledky, fW.FileName());
 }
 
 bool TVysledkyPage::SaveRtf(const QString& fileName)
 {
-    if (Refuse())
-        return false;
-    RichDocument rtf;
-    PripravRtf(rtf, fRve, QDateTime::currentDateTime());
-    try {
-        WriteRtf(fileName, rtf);
-        return true;
-    } catch (const Exception& e) {
-        MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
-        return false;
-    }
+    return !Refuse() && VystupRtf(fRve, tDruhVystupu::Vysledky, fileName);
 }
 
 void TVysledkyPage::SaveAndOpenRtf()
 {
-    const QString name = ReportName(CalcWindowHost().ReportFolder(), fW.FileName());
-    if (SaveRtf(name))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(name));
+    if (!Refuse())
+        VystupDoEditoru(fRve, tDruhVystupu::Vysledky, fW.FileName());
 }
 
 void TVysledkyPage::ShowHint(const QString& hint)

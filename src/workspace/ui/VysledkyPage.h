@@ -59,6 +59,8 @@ public:
     // "Tisknout úsek": the commands that print the current compartment.
     QMenu* TiskUsekuMenu() const noexcept { return fTiskUseku; }
     QTextEdit* View() const noexcept { return fView; }
+    // The standard codes of the last protocol of all compartments.
+    QList<int> NormyProTisk() const;
 
     // --- IProtocolWindow ---
     RichDocument& ProtocolEditor() override { return fRve; }
@@ -76,7 +78,6 @@ public:
 private:
     tProtokol& Protokol();
     void UpdateOptions();
-    bool Empty() const;
 
     T_MainVyp& fW;
     RichDocument fRve;

@@ -884,13 +884,16 @@ TEST_F(MainWindowTest, AnExampleOpensInTheCalculationWindowWithItsFiveMainPages)
     EXPECT_EQ(w->findChild<TJustListBox*>(u"lbMistnosti"_s)->count(), w->Mistnosti()->Count());
     EXPECT_GT(w->Mistnosti()->Count(), 0);
     // The pages of later work say what will be there.
-    for (const char16_t* page : {u"tsTEXTY", u"tsVypocetAll", u"tsZprava"}) {
+    for (const char16_t* page : {u"tsTEXTY"}) {
         auto* note = w->findChild<QWidget*>(QString::fromUtf16(page))->findChild<QLabel*>(u"lbPoznamka"_s);
         ASSERT_TRUE(note) << QString::fromUtf16(page).toStdString();
         EXPECT_TRUE(note->text().startsWith(u"Zde bud"_s)) << note->text().toStdString();
     }
-    // The calculation's results page holds the protocol's editor.
+    // The calculation's results page holds the protocol's editor, the pages of all calculations
+    // and of the complete report theirs.
     EXPECT_TRUE(w->findChild<QWidget*>(u"tsVypocet"_s)->findChild<QTextEdit*>(u"rve"_s));
+    EXPECT_TRUE(w->findChild<QWidget*>(u"tsVypocetAll"_s)->findChild<QTextEdit*>(u"rveAll"_s));
+    EXPECT_TRUE(w->findChild<QWidget*>(u"tsZprava"_s)->findChild<QTextEdit*>(u"rvReport"_s));
 
     _Ini().WriteBool(u"Program"_s, u"Místnosti"_s, true);
     T_MainVyp* second = OpenThroughTheDialog(*main, Copy(u"skola"_s));

@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -228,7 +229,8 @@ TEST_F(VysledkyPageTest, SendMailHandsTheSavedFileToTheMailCommand)
     qputenv("PATH", bin.path().toUtf8() + ':' + path);
     auto restore = qScopeGuard([&] { qputenv("PATH", path); });
 
-    window->Data().WriteString(u"\\Objekt\\"_s, u"Nazev"_s, wsString, u"Odeslaná stavba"_s);
+    // The save writes the building page's inputs into the document.
+    window->findChild<QLineEdit*>(u"Nazev"_s)->setText(u"Odeslaná stavba"_s);
     window->wZmena(true);
     ASSERT_TRUE(window->SendMail());
     EXPECT_FALSE(window->Modified());

@@ -1,0 +1,193 @@
+// The calculation window's template runs: the all-calculations view, the complete report and a
+// saved protocol read back.
+#include "workspace/ui/MainVyp.h"
+
+#include "core/app/Exceptions.h"
+#include "core/richtext/RichDocument.h"
+#include "core/text/NumberFormat.h"
+#include "core/ui/MsgBox.h"
+#include "database/dmKalorix.h"
+#include "report/Generator.h"
+#include "workspace/KonstrukceTables.h"
+#include "workspace/report/Generovani.h"
+#include "workspace/report/ReportSource.h"
+#include "workspace/report/SouhrnBudov.h"
+#include "workspace/ui/InfoStavbaPage.h"
+#include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/VysledkyPage.h"
+#include "workspace/ui/VystupyStranky.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kx {
+
+QString T_MainVyp::TemplateName(const QString& iFileName) const
+{
+    tReportOptions o;
+    o.templateDir = CalcWindowHost().TemplateFolder();
+    o.currentTemplate = CalcWindowHost().CurrentTemplate();
+    return CalcReportSource({}, std::move(o)).TemplateName(iFileName);
+}
+
+void T_MainVyp::WriteObjekt()
+{
+    if (!fDoc && !fEmpty)
+        return;
+    EditOff();
+    const auto on = qScopeGuard([this] { EditOn(); });
+    fStavba->InfoPage()->Write(Data());
+}
+
+void T_MainVyp::ShowPage(int main, int sub)
+{
+    PCChangeON();
+    const auto off = qScopeGuard([this] { PCChangeOFF(); });
+    fPcMain->setCurrentIndex(main);
+    if (sub >= 0)
+        fPcVysledky->setCurrentIndex(sub);
+}
+
+void T_MainVyp::AutoReport(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const Exception& e) {
+        Hint(e.message());
+    }
+}
+
+void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, bool full)
+{
+    ICalcWindowHost& host = CalcWindowHost();
+    tReportOptions options;
+    options.typProgramu = host.TypProgramu();
+    options.verzeProgramu = host.VerzeProgramu();
+    options.verzeNormy = [](int code) { return CalcWindowHost().VerzeNormy(code); };
+    options.normyProTisk = fVysledky->NormyProTisk();
+    options.templateDir = host.TemplateFolder();
+    options.currentTemplate = host.CurrentTemplate();
+    options.dbKonstrukci = fStavba->Tables().JePouzitaDB();
+    tReportHooks hooks;
+    hooks.showError = [](const QString& text, const QString& caption) {
+        MsgBox(caption, text, DefMsgButton, mbOK, mbxError);
+    };
+    hooks.hint = [this](const QString& text) { Hint(text); };
+    if (Tdm* dm = Tdm::Instance())
+        hooks.dbText = DbTextHook(*dm);
+    CalcReportSource source(ReportData(), std::move(options), std::move(hooks));
+    TemplateGenerator generator(&source);
+    source.Hooks().generator = &generator;
+    tGenerovani::tHooks status;
+    status.hint = [this](const QString& text) { Hint(text); };
+    status.status = [this](const QString& text) {
+        if (!text.isEmpty())
+            Hint(text);
+    };
+    tGenerovani run(generator, source, Data(), std::move(status));
+
+    fInLiteReport = !full;
+    fInReport = true;
+    const auto done = qScopeGuard([this] {
+        fInReport = false;
+        fInLiteReport = false;
+        fZmeny.zmVypoctuRpt = false;
+    });
+    // Nothing calculates while the report data are written and read.
+    auto zapis = ZapisDokumentu();
+    fUseky->Write();
+    // The rows are read in the order of the compartments; the grids keep their filter and row.
+    tKonstrukceTables& tables = fStavba->Tables();
+    MemTable* both[2] = {&tables.tbKonstrukce, &tables.tbUzavery};
+    const MemTable::SavedState state[2] = {both[0]->saveState(), both[1]->saveState()};
+    for (MemTable* t : both)
+        t->disableControls();
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < 2; ++i) {
+            both[i]->restoreState(state[i]);
+            both[i]->enableControls();
+        }
+    });
+    for (MemTable* t : both)
+        tables.UpdateIndexyPU(*t);
+    WriteObjekt();
+    tSouhrnBudov(ReportData()).ZapisData();
+    run.Report(templateFile, target, 0);
+}
+
+void T_MainVyp::SHowAllVypocty()
+{
+    if (!fUseky)
+        return;
+    const QString file = TemplateName(u"_BasicTemplate.kxt"_s);
+    bool ran = false;
+    const auto shown = qScopeGuard([&] {
+        if (!ran)
+            return;
+        fZmeny.zmVypoctuAll = false;
+        ShowPage(pgVysledky, 1);
+        fVsechny->View()->moveCursor(QTextCursor::Start);
+        fVsechny->View()->setFocus();
+    });
+    ran = fVysledky->Generuj([&] { RunReport(file, fVsechny->Editor(), false); }, false);
+}
+
+void T_MainVyp::GenerujReportProObjekt(const QString& aTemplate, bool FullReport)
+{
+    if (!fUseky)
+        return;
+    LastTemplate = aTemplate.isEmpty() ? TemplateName() : aTemplate;
+    const QString file = LastTemplate;
+    bool ran = false;
+    const auto shown = qScopeGuard([&] {
+        if (!ran)
+            return;
+        ShowPage(pgZprava);
+        fZprava->View()->moveCursor(QTextCursor::Start);
+        fZprava->View()->setFocus();
+    });
+    ran = fVysledky->Generuj([&] { RunReport(file, fZprava->Editor(), FullReport); }, false);
+}
+
+void T_MainVyp::GenerateReport()
+{
+    GenerujReportProObjekt(QString(), true);
+}
+
+bool T_MainVyp::ReadProtocol(const QString& iFileName)
+{
+    if (fVysledky->Refuse())
+        return false;
+    const QString message = Format(u"Protokol \"%s\" nelze načíst.", {iFileName});
+    QFile f(iFileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox(u"Chyba"_s, message + u"\r"_s + f.errorString(), DefMsgButton, mbOK, mbxError);
+        return false;
+    }
+    try {
+        // A protocol that does not read leaves the page as it was.
+        fZprava->Editor().load(f.readAll());
+    } catch (const Exception& e) {
+        MsgBox(u"Chyba"_s, message + u"\r"_s + e.message(), DefMsgButton, mbOK, mbxError);
+        return false;
+    }
+    ShowPage(pgZprava);
+    fZprava->View()->moveCursor(QTextCursor::Start);
+    return true;
+}
+
+void T_MainVyp::ShowResultsPage(bool all)
+{
+    ShowPage(pgVysledky, all ? 1 : 0);
+}
+
+void T_MainVyp::ShowReportPage()
+{
+    ShowPage(pgZprava);
+}
+
+} // namespace kx

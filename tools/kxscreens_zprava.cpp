@@ -1,0 +1,36 @@
+// Pictures of the generated documents of a calculation window: the overview of all calculations
+// and the complete report, at its start and further down at the tables of the buildings.
+#include "core/app/Exceptions.h"
+#include "workspace/ui/MainVyp.h"
+#include "workspace/ui/VystupyStranky.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save)
+{
+    bool ok = true;
+    try {
+        doc.SHowAllVypocty();
+        QApplication::processEvents();
+        ok &= save(u"dokument-vysledky-vsechny"_s);
+        doc.GenerujReportProObjekt(QString(), true);
+        QApplication::processEvents();
+        ok &= save(u"dokument-zprava-kompletni"_s);
+        if (QScrollBar* bar = doc.Zprava()->View()->verticalScrollBar()) {
+            bar->setValue(bar->maximum() / 2);
+            QApplication::processEvents();
+            ok &= save(u"dokument-zprava-kompletni-tabulky"_s);
+        }
+    } catch (const kx::Exception& e) {
+        std::fprintf(stderr, "report: %s\n", qPrintable(e.message()));
+        return false;
+    }
+    return ok;
+}
