@@ -3,15 +3,16 @@
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
+#include "core/text/StringList.h"
 #include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
 #include "core/ui/MsgBox.h"
-#include "core/text/StringList.h"
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"
 #include "workspace/Budovy.h"
 #include "workspace/KategorieStavby.h"
 #include "workspace/calc/DocumentAccess.h"
+#include "workspace/ui/FocusColours.h"
 
 #include "model/common/Useky.h"
 
@@ -416,23 +417,6 @@ int IntValue(const TEditN* e)
     // An empty field counts as 0.
     return e && e->IsValue() ? e->GetInteger() : 0;
 }
-
-// The white of a control being edited and the pale yellow of one that is not.
-class tFocusColours final : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
-            if (auto* w = qobject_cast<QWidget*>(watched)) {
-                QPalette pal = w->palette();
-                pal.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? QColor(Qt::white) : QColor(0xff, 0xff, 0xe1));
-                w->setPalette(pal);
-            }
-        return false;
-    }
-};
 
 } // namespace
 

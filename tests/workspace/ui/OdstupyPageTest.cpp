@@ -7,6 +7,8 @@
 #include "model/common/Odstup.h"
 #include "model/common/Usek.h"
 #include "model/document/Dokument.h"
+#include "support/ui/ModalDriver.h"
+#include "workspace/ui/dialogs/Koeficienty.h"
 #include "workspace/ui/editor/ControlFactory.h"
 #include "workspace/ui/editor/OdstupyPage.h"
 #include "workspace/ui/editor/OdstupyRodiny.h"
@@ -18,7 +20,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <map>
 
@@ -396,6 +400,30 @@ TEST_F(OdstupyPageTest, StoragePanelOfTheProductionFamily)
     EXPECT_EQ(headless.at(section)->GetResult(), shown);
     // The carried distance table holds no row for flames of 1 m of goods plus 3 m.
     EXPECT_EQ(shown, u"Hodnota d není v tabulce odstupů ČSN 73 0804 k dispozici!"_s);
+}
+
+// The side button of the stored goods' τe: the character of the matter chosen gives τe, which is
+// then typed rather than calculated.
+TEST_F(OdstupyPageTest, TheStoredMattersCharacterGivesTauE)
+{
+    OpenPage(u"dilna"_s, 4);
+    tOdstupy04* rodina = dynamic_cast<T_Vypocet04*>(editor)->Odstupy();
+    ASSERT_TRUE(rodina);
+    NewDistanceVariant(u"Sklad"_s, opVolnySklad);
+    ASSERT_TRUE(rodina->Sklad.E->SpeedButton());
+    for (bool ok : {false, true}) {
+        test::ModalDriver driver([ok](QDialog* d) {
+            auto* dlg = qobject_cast<T_SkladLatky*>(d);
+            ASSERT_TRUE(dlg);
+            dlg->Zatizeni->findChildren<QRadioButton*>().value(1)->setChecked(true);
+            ok ? d->accept() : d->reject();
+        });
+        rodina->Sklad.E->SpeedButton()->click();
+        EXPECT_TRUE(driver.Seen());
+        EXPECT_EQ(rodina->Sklad.C->isChecked(), !ok);
+        EXPECT_DOUBLE_EQ(rodina->Sklad.E->GetFloat(), ok ? 50 : rodina->Sklad.E->GetFloat());
+    }
+    EXPECT_DOUBLE_EQ(rodina->Sklad.E->GetFloat(), 50);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/FocusColours.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/dialogs/Vybery.h"
@@ -107,6 +108,9 @@ QComboBox* tCestyPage::NewCombo(QWidget* container, const QString& name, const Q
     combo->setObjectName(name);
     combo->addItems(items);
     combo->setCurrentIndex(index);
+    // White while the user chooses, the info colour otherwise.
+    combo->installEventFilter(new tFocusColours(combo));
+    tFocusColours::Set(*combo, false);
     if (!label.isEmpty()) {
         auto* l = new QLabel(label, row);
         l->setBuddy(combo);

@@ -4,6 +4,7 @@
 #include "model/common/Usek.h"
 #include "model/csn0804/Usek04.h"
 #include "workspace/ui/Vypocet.h"
+#include "workspace/ui/dialogs/Koeficienty.h"
 #include "workspace/ui/editor/ControlFactory.h"
 #include "workspace/ui/editor/OdstupyPage.h"
 
@@ -166,6 +167,16 @@ tOdstupy04::tOdstupy04(T_Vypocet& editor, tOdstupyPage& page) : QObject(&editor)
     sklad->setContentsMargins(0, 0, 0, 0);
     Sklad = Trojice(pnSklad, u"TauCS"_s, u"TauES"_s, u"TauESx"_s, 15);
     sklad->addWidget(Radek(pnSklad, Sklad.C, Sklad.E, Sklad.X));
+    // The side button offers τe by the character of the freely stored matter.
+    Sklad.E->SetButton(true);
+    connect(Sklad.E, &TEditN::buttonClicked, this, [this] {
+        double tau = Sklad.E->GetFloat();
+        if (!TauSkladLatky(tau, &fEditor))
+            return;
+        Sklad.C->setChecked(false);
+        SetTau(Sklad, false);
+        Sklad.E->SetFloat(tau);
+    });
     HU1 = NewNumber(pnSklad, kHU1);
     L1 = NewNumber(pnSklad, kL1);
     sklad->addWidget(HU1);
