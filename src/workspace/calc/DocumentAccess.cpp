@@ -24,12 +24,14 @@ tZapisDokumentu::tZapisDokumentu(tZapisDokumentu&& other) noexcept : fCalculatio
     other.fCalculation = nullptr;
 }
 
-tCteniDokumentu::tCteniDokumentu(IBackgroundCalculation& calculation)
+tCteniDokumentu::tCteniDokumentu(IBackgroundCalculation& calculation) : fCalculation(calculation)
 {
-    if (calculation.Held())
-        return;
-    if (std::mutex* m = calculation.DocumentLock())
-        fLock = std::unique_lock(*m);
+    fCalculation.Hold();
+}
+
+tCteniDokumentu::~tCteniDokumentu()
+{
+    fCalculation.Release();
 }
 
 } // namespace kx

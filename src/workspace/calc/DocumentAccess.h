@@ -53,17 +53,19 @@ private:
     IBackgroundCalculation* fCalculation;
 };
 
-// The main thread's plain read of calculated objects: under the document lock unless the main
-// thread holds the document already. It waits while a calculation writes its results.
+// The main thread's plain read of calculated objects: it holds the document (waiting while a
+// calculation writes its results) without stopping anything, so a write block opened inside it
+// nests instead of waiting for a lock its own thread holds.
 class tCteniDokumentu
 {
 public:
     explicit tCteniDokumentu(IBackgroundCalculation& calculation);
+    ~tCteniDokumentu();
     tCteniDokumentu(const tCteniDokumentu&) = delete;
     tCteniDokumentu& operator=(const tCteniDokumentu&) = delete;
 
 private:
-    std::unique_lock<std::mutex> fLock;
+    IBackgroundCalculation& fCalculation;
 };
 
 } // namespace kx

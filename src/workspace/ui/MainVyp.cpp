@@ -1093,23 +1093,26 @@ void T_MainVyp::ShowResult(QLabel* panel, tPol* object)
 
 void T_MainVyp::ShowVysledky(tPol* usek)
 {
-    // The worker has ended its calculation; the lock only keeps this read in order with the next.
-    auto cteni = CteniDokumentu();
-    for (TJustListBox* list : {fLbUseky, fLbMistnosti})
-        if (!list->hasFocus())
-            list->viewport()->update();
-    if (fUseky)
-        UpdateSeznamUseku(*fLbUseky, *fUseky);
-    if (fMistnosti)
-        UpdateSeznamMistnosti(*fLbMistnosti, *fMistnosti);
-    fVysledkyPR->setUpdatesEnabled(false);
-    fVysledkyPR->clear();
-    if (usek) {
-        const tVysledkyUseku v = VysledkyUseku(*usek);
-        fVysledkyPR->addItems(v.lines);
-        SetResultColours(*fVysledkyPR, v.ok);
+    {
+        // The worker has ended its calculation; the lock only keeps this read in order with the
+        // next. It is let go before the editor's page, which may write and so hold the document.
+        auto cteni = CteniDokumentu();
+        for (TJustListBox* list : {fLbUseky, fLbMistnosti})
+            if (!list->hasFocus())
+                list->viewport()->update();
+        if (fUseky)
+            UpdateSeznamUseku(*fLbUseky, *fUseky);
+        if (fMistnosti)
+            UpdateSeznamMistnosti(*fLbMistnosti, *fMistnosti);
+        fVysledkyPR->setUpdatesEnabled(false);
+        fVysledkyPR->clear();
+        if (usek) {
+            const tVysledkyUseku v = VysledkyUseku(*usek);
+            fVysledkyPR->addItems(v.lines);
+            SetResultColours(*fVysledkyPR, v.ok);
+        }
+        fVysledkyPR->setUpdatesEnabled(true);
     }
-    fVysledkyPR->setUpdatesEnabled(true);
     if (T_Vypocet* editor = AktivniEditor()) {
         if (auto* mistnostiU = editor->findChild<QListWidget*>(u"MistnostiU"_s))
             mistnostiU->viewport()->update();

@@ -339,8 +339,15 @@ TEST(RunVypocet, WriteBlocks)
         Pump(20);
         EXPECT_EQ(calc.Spusteno(), c.startedAfter);
         EXPECT_EQ(w.shown.size(), c.shownAfter);
-        // A plain read takes the lock when no block holds it.
-        tCteniDokumentu read(calc);
+        // A plain read holds the document; a write block opened inside it nests (a lock of the
+        // read's own would wait for its own thread).
+        {
+            tCteniDokumentu read(calc);
+            EXPECT_TRUE(calc.Held());
+            tZapisDokumentu write(calc);
+            EXPECT_TRUE(calc.Held());
+        }
+        EXPECT_FALSE(calc.Held());
     }
 }
 
