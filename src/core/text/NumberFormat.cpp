@@ -318,8 +318,8 @@ QString FormatImpl(QStringView pattern, const FormatArg* args, qsizetype argCoun
             left = true;
             ++i;
         }
-        const std::optional<std::int64_t> widthSpec = first ? first : readCount();
-        std::int64_t width = widthSpec.value_or(0);
+        const std::optional<std::int64_t> widthGiven = first ? first : readCount();
+        std::int64_t width = widthGiven.value_or(0);
         if (width < 0) {
             // A negative width argument of '*' justifies left, as in C.
             left = true;

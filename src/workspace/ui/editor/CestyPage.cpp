@@ -37,14 +37,14 @@ namespace kx {
 namespace {
 
 // clang-format off
-constexpr tNumberSpec kSamPoh      {u"PocOsobSamPoh", u"Osoby schopné sam. pohybu:",         etInteger, 0, 0,  ctMinEq, 0};
-constexpr tNumberSpec kOmPoh       {u"PocOsobOmPoh",  u"Osoby s omezenou sch. pohybu:",      etInteger, 0, 0,  ctMinEq, 0};
-constexpr tNumberSpec kNepoh       {u"PocOsobNepoh",  u"Osoby neschopné sam. pohybu:",       etInteger, 0, 0,  ctMinEq, 0};
-constexpr tNumberSpec kSousedni    {u"SousedniUsek",  u"délka cesty sousedním PU [m]:",      etFloat,   2, 0,  ctMin,   0};
-constexpr tNumberSpec kA           {u"A",             u"koeficient a (",                     etFloat,   2, 1,  ctMinEqMaxEq, 0.2, 1.5};
-constexpr tNumberSpec kDelka       {u"DelkaCesty",    u"Skutečná délka únikové cesty[m]:",   etFloat,   2, 0,  ctMin,   0};
-constexpr tNumberSpec kSirka       {u"SirkaCesty",    u"Skutečná šířka únikové cesty [m]:",  etFloat,   2, 0,  ctMin,   0};
-constexpr tNumberSpec kSklon       {u"SklonSchodu",   u"Sklon schodiště:",                   etFloat,   0, 35, ctMinEqMaxEq, 0, 90};
+constexpr tNumberField kSamPoh      {u"PocOsobSamPoh", u"Osoby schopné sam. pohybu:",         etInteger, 0, 0,  ctMinEq, 0};
+constexpr tNumberField kOmPoh       {u"PocOsobOmPoh",  u"Osoby s omezenou sch. pohybu:",      etInteger, 0, 0,  ctMinEq, 0};
+constexpr tNumberField kNepoh       {u"PocOsobNepoh",  u"Osoby neschopné sam. pohybu:",       etInteger, 0, 0,  ctMinEq, 0};
+constexpr tNumberField kSousedni    {u"SousedniUsek",  u"délka cesty sousedním PU [m]:",      etFloat,   2, 0,  ctMin,   0};
+constexpr tNumberField kA           {u"A",             u"koeficient a (",                     etFloat,   2, 1,  ctMinEqMaxEq, 0.2, 1.5};
+constexpr tNumberField kDelka       {u"DelkaCesty",    u"Skutečná délka únikové cesty[m]:",   etFloat,   2, 0,  ctMin,   0};
+constexpr tNumberField kSirka       {u"SirkaCesty",    u"Skutečná šířka únikové cesty [m]:",  etFloat,   2, 0,  ctMin,   0};
+constexpr tNumberField kSklon       {u"SklonSchodu",   u"Sklon schodiště:",                   etFloat,   0, 35, ctMinEqMaxEq, 0, 90};
 // clang-format on
 
 QCheckBox* Check(QWidget* parent, const QString& name, const QString& caption, bool checked = false)

@@ -10,21 +10,21 @@
 
 namespace kx {
 
-TEditN* NewNumber(QWidget* parent, const tNumberSpec& spec)
+TEditN* NewNumber(QWidget* parent, const tNumberField& field)
 {
     auto* e = new TEditN(parent);
-    e->setObjectName(QString::fromUtf16(spec.name));
-    e->SetLabelCaption(QString::fromUtf16(spec.caption));
-    e->SetEditType(spec.type);
-    e->SetEditPrecision(spec.decimals);
+    e->setObjectName(QString::fromUtf16(field.name));
+    e->SetLabelCaption(QString::fromUtf16(field.caption));
+    e->SetEditType(field.type);
+    e->SetEditPrecision(field.decimals);
     // The hint states the range in the form the check reports it (each setter renews it).
-    e->SetCheckType(spec.check);
-    e->SetCheckMinimum(spec.min);
-    e->SetCheckMaximum(spec.max);
-    if (spec.type == etInteger)
-        e->SetInteger(static_cast<int>(spec.value));
-    else if (spec.type == etFloat)
-        e->SetFloat(spec.value);
+    e->SetCheckType(field.check);
+    e->SetCheckMinimum(field.min);
+    e->SetCheckMaximum(field.max);
+    if (field.type == etInteger)
+        e->SetInteger(static_cast<int>(field.value));
+    else if (field.type == etFloat)
+        e->SetFloat(field.value);
     return e;
 }
 

@@ -17,7 +17,7 @@ class TEditN;
 
 // The editor's controls are document keys: each is made with its name, its design value (the
 // default a new object takes) and, for numbers, the range the field itself checks.
-struct tNumberSpec
+struct tNumberField
 {
     const char16_t* name;
     const char16_t* caption;
@@ -28,7 +28,7 @@ struct tNumberSpec
     double min = 0;
     double max = 0;
 };
-TEditN* NewNumber(QWidget* parent, const tNumberSpec& spec);
+TEditN* NewNumber(QWidget* parent, const tNumberField& field);
 QCheckBox* NewCheck(QWidget* parent, const QString& name, const QString& caption, bool checked = false);
 QRadioButton* NewRadio(QWidget* parent, const QString& name, const QString& caption, bool checked = false);
 // A radio group: a box owning a button group of unnamed buttons, bound as the checked index.

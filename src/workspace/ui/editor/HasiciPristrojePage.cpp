@@ -36,11 +36,11 @@ namespace kx {
 namespace {
 
 // clang-format off
-constexpr tNumberSpec kPlochaSkladu {u"PlochaSkladuPHP",  u"Půdorysná plocha PU pro sklad [m2]", etFloat,   1, 0, ctMinEq, 0};
-constexpr tNumberSpec kPlochaBezBytu{u"PlochaBezBytuPHP", u"Půdorysná plocha PU mimo byty [m2]", etFloat,   1, 0, ctMinEq, 0};
-constexpr tNumberSpec kOsoby        {u"OsobyPHP",         u"Počet ubytovaných osob",             etInteger, 0, 0, ctMinEq, 0};
-constexpr tNumberSpec kStani        {u"PocetStaniPHP",    u"Počet stání v podlaží:",             etInteger, 0, 0, ctMinEq, 0};
-constexpr tNumberSpec kPodlazi      {u"PocPodlPHP",       u"Počet podlaží:",                     etInteger, 0, 1, ctMinEq, 0};
+constexpr tNumberField kPlochaSkladu {u"PlochaSkladuPHP",  u"Půdorysná plocha PU pro sklad [m2]", etFloat,   1, 0, ctMinEq, 0};
+constexpr tNumberField kPlochaBezBytu{u"PlochaBezBytuPHP", u"Půdorysná plocha PU mimo byty [m2]", etFloat,   1, 0, ctMinEq, 0};
+constexpr tNumberField kOsoby        {u"OsobyPHP",         u"Počet ubytovaných osob",             etInteger, 0, 0, ctMinEq, 0};
+constexpr tNumberField kStani        {u"PocetStaniPHP",    u"Počet stání v podlaží:",             etInteger, 0, 0, ctMinEq, 0};
+constexpr tNumberField kPodlazi      {u"PocPodlPHP",       u"Počet podlaží:",                     etInteger, 0, 1, ctMinEq, 0};
 // clang-format on
 
 struct tTypPHP

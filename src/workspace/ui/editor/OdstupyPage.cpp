@@ -33,29 +33,29 @@ namespace kx {
 namespace {
 
 // clang-format off
-constexpr tNumberSpec kZcelaOPlocha  {u"ZcelaOPlocha",  u"Zcela otevřena pož. plocha [m2]",                       etFloat, 4, 0,  ctMinEq, 0};
-constexpr tNumberSpec kCastOPlocha   {u"CastOPlocha",   u"Částečně otevřená pož. plocha [m2]",                    etFloat, 4, 0,  ctMinEq, 0};
-constexpr tNumberSpec kPOPStrPlaste  {u"POPStrPlaste",  u"Pož.ot.plocha střeš. pláště [m2]",                      etFloat, 4, 0,  ctMinEq, 0};
-constexpr tNumberSpec kDelkaOSteny   {u"DelkaOSteny",   u"Délka stěny l [m]",                                     etFloat, 2, 0,  ctMin,   0};
-constexpr tNumberSpec kVyskaOSteny   {u"VyskaOSteny",   u"Výška stěny hu [m]",                                    etFloat, 2, 0,  ctMin,   0};
-constexpr tNumberSpec kProcentaPo    {u"ProcentaPo",    u"Procento otevřených ploch Po [%]",                      etFloat, 2, 0,  ctMinEqMaxEq, 0, 100};
-constexpr tNumberSpec kSAs           {u"SAs",           u"As - plocha půdorysného průmětu střešního pláště [m2]", etFloat, 2, 0,  ctMinEq, 0};
-constexpr tNumberSpec kDelkaPrStrechy{u"DelkaPrStrechy", u"Délka průmětu střechy [m]",                            etFloat, 2, 0,  ctMin,   0};
-constexpr tNumberSpec kVyskaPrStrechy{u"VyskaPrStrechy", u"Výška průmětu střechy [m]",                            etFloat, 2, 0,  ctMinEq, 2};
-constexpr tNumberSpec kPad           {u"Pad",           u"Pád [m]",                                               etFloat, 2, 0,  ctMin,   0};
-constexpr tNumberSpec kVyskaHU       {u"VyskaHU",       u"Výška otvoru hu [m]",                                   etFloat, 2, 0,  ctMin,   0};
-constexpr tNumberSpec kDelkaHU       {u"DelkaHU",       u"Délka otvoru l [m]",                                    etFloat, 2, 0,  ctMin,   0};
-constexpr tNumberSpec k_ZcelaOPlocha {u"_ZcelaOPlocha", u"&Zcela otevřena pož. plocha [m2]",                      etFloat, 4, 0,  ctMinEq, 0};
-constexpr tNumberSpec k_CastOPlocha  {u"_CastOPlocha",  u"&Částečně otevřená pož. plocha [m2]",                   etFloat, 4, 0,  ctMinEq, 0};
-constexpr tNumberSpec k_POPStrPlaste {u"_POPStrPlaste", u"Pož.ot.plocha střeš. pláště [m2]",                      etFloat, 4, 0,  ctMinEq, 0};
-constexpr tNumberSpec k_DelkaOtvoru  {u"_DelkaOtvoru",  u"&Délka otvoru [m]",                                     etFloat, 2, 0,  ctMin,   0};
-constexpr tNumberSpec k_VyskaOtvoru  {u"_VyskaOtvoru",  u"&Výška otvoru [m]",                                     etFloat, 2, 0,  ctMin,   0};
-constexpr tNumberSpec kIzcela        {u"Izcela",        u"Tepelný tok [kW/m2]",                                   etFloat, 2, 0,  ctMinEq, 0};
-constexpr tNumberSpec kIcastecny     {u"Icastecny",     u"Tepelný tok [kW/m2]",                                   etFloat, 2, 60, ctMinEq, 0};
-constexpr tNumberSpec kIstrecha      {u"Istrecha",      u"Tepelný tok [kW/m2]",                                   etFloat, 2, 87, ctMinEq, 0};
-constexpr tNumberSpec kEmisivita     {u"emisivita",     u"Emisivita (epsilon)",                                   etFloat, 2, 1,  ctMinMaxEq, 0, 1};
-constexpr tNumberSpec kPokles        {u"PoklesTepHustoty", u"Požadovaný pokles tep. hust. [kW]",                  etFloat, 2, 18.5, ctMin, 0};
-constexpr tNumberSpec kProcentoPOP   {u"procentoPOP",   u"Procento POP",                                          etFloat, 2, 100, ctMinMaxEq, 40, 100};
+constexpr tNumberField kZcelaOPlocha  {u"ZcelaOPlocha",  u"Zcela otevřena pož. plocha [m2]",                       etFloat, 4, 0,  ctMinEq, 0};
+constexpr tNumberField kCastOPlocha   {u"CastOPlocha",   u"Částečně otevřená pož. plocha [m2]",                    etFloat, 4, 0,  ctMinEq, 0};
+constexpr tNumberField kPOPStrPlaste  {u"POPStrPlaste",  u"Pož.ot.plocha střeš. pláště [m2]",                      etFloat, 4, 0,  ctMinEq, 0};
+constexpr tNumberField kDelkaOSteny   {u"DelkaOSteny",   u"Délka stěny l [m]",                                     etFloat, 2, 0,  ctMin,   0};
+constexpr tNumberField kVyskaOSteny   {u"VyskaOSteny",   u"Výška stěny hu [m]",                                    etFloat, 2, 0,  ctMin,   0};
+constexpr tNumberField kProcentaPo    {u"ProcentaPo",    u"Procento otevřených ploch Po [%]",                      etFloat, 2, 0,  ctMinEqMaxEq, 0, 100};
+constexpr tNumberField kSAs           {u"SAs",           u"As - plocha půdorysného průmětu střešního pláště [m2]", etFloat, 2, 0,  ctMinEq, 0};
+constexpr tNumberField kDelkaPrStrechy{u"DelkaPrStrechy", u"Délka průmětu střechy [m]",                            etFloat, 2, 0,  ctMin,   0};
+constexpr tNumberField kVyskaPrStrechy{u"VyskaPrStrechy", u"Výška průmětu střechy [m]",                            etFloat, 2, 0,  ctMinEq, 2};
+constexpr tNumberField kPad           {u"Pad",           u"Pád [m]",                                               etFloat, 2, 0,  ctMin,   0};
+constexpr tNumberField kVyskaHU       {u"VyskaHU",       u"Výška otvoru hu [m]",                                   etFloat, 2, 0,  ctMin,   0};
+constexpr tNumberField kDelkaHU       {u"DelkaHU",       u"Délka otvoru l [m]",                                    etFloat, 2, 0,  ctMin,   0};
+constexpr tNumberField k_ZcelaOPlocha {u"_ZcelaOPlocha", u"&Zcela otevřena pož. plocha [m2]",                      etFloat, 4, 0,  ctMinEq, 0};
+constexpr tNumberField k_CastOPlocha  {u"_CastOPlocha",  u"&Částečně otevřená pož. plocha [m2]",                   etFloat, 4, 0,  ctMinEq, 0};
+constexpr tNumberField k_POPStrPlaste {u"_POPStrPlaste", u"Pož.ot.plocha střeš. pláště [m2]",                      etFloat, 4, 0,  ctMinEq, 0};
+constexpr tNumberField k_DelkaOtvoru  {u"_DelkaOtvoru",  u"&Délka otvoru [m]",                                     etFloat, 2, 0,  ctMin,   0};
+constexpr tNumberField k_VyskaOtvoru  {u"_VyskaOtvoru",  u"&Výška otvoru [m]",                                     etFloat, 2, 0,  ctMin,   0};
+constexpr tNumberField kIzcela        {u"Izcela",        u"Tepelný tok [kW/m2]",                                   etFloat, 2, 0,  ctMinEq, 0};
+constexpr tNumberField kIcastecny     {u"Icastecny",     u"Tepelný tok [kW/m2]",                                   etFloat, 2, 60, ctMinEq, 0};
+constexpr tNumberField kIstrecha      {u"Istrecha",      u"Tepelný tok [kW/m2]",                                   etFloat, 2, 87, ctMinEq, 0};
+constexpr tNumberField kEmisivita     {u"emisivita",     u"Emisivita (epsilon)",                                   etFloat, 2, 1,  ctMinMaxEq, 0, 1};
+constexpr tNumberField kPokles        {u"PoklesTepHustoty", u"Požadovaný pokles tep. hust. [kW]",                  etFloat, 2, 18.5, ctMin, 0};
+constexpr tNumberField kProcentoPOP   {u"procentoPOP",   u"Procento POP",                                          etFloat, 2, 100, ctMinMaxEq, 40, 100};
 // clang-format on
 
 const QString kPoznamka =
@@ -70,9 +70,9 @@ void OnEdited(TEditN* edit, QObject* context, F handler)
     QObject::connect(edit->Edit(), &QLineEdit::textEdited, context, handler);
 }
 
-TEditN* Pridej(QWidget* page, const tNumberSpec& spec, const QString& hint = {})
+TEditN* Pridej(QWidget* page, const tNumberField& field, const QString& hint = {})
 {
-    TEditN* e = NewNumber(page, spec);
+    TEditN* e = NewNumber(page, field);
     if (!hint.isEmpty())
         e->SetHint(hint);
     page->layout()->addWidget(e);

@@ -24,10 +24,10 @@ namespace kx {
 namespace {
 
 // clang-format off
-constexpr tNumberSpec kPvyp {u"Pvyp",  u"", etFloat, 2, 0, ctMin, 0};
-constexpr tNumberSpec k_Pvyp{u"_Pvyp", u"", etFloat, 2, 0, ctMin, 0};
-constexpr tNumberSpec kHU1  {u"HU1",   u"Výška hořlavé látky hu1 [m]", etFloat, 0, 1, ctMin, 0};
-constexpr tNumberSpec kL1   {u"L1",    u"Délka strany l [m]",          etFloat, 0, 1, ctMin, 0};
+constexpr tNumberField kPvyp {u"Pvyp",  u"", etFloat, 2, 0, ctMin, 0};
+constexpr tNumberField k_Pvyp{u"_Pvyp", u"", etFloat, 2, 0, ctMin, 0};
+constexpr tNumberField kHU1  {u"HU1",   u"Výška hořlavé látky hu1 [m]", etFloat, 0, 1, ctMin, 0};
+constexpr tNumberField kL1   {u"L1",    u"Délka strany l [m]",          etFloat, 0, 1, ctMin, 0};
 // clang-format on
 
 void NaZacatek(QWidget* page, QWidget* w, int at = 0)
@@ -83,10 +83,10 @@ bool MaVarianty(T_Vypocet& editor)
 
 tOdstupy02::tOdstupy02(T_Vypocet& editor, tOdstupyPage& page) : QObject(&editor), fEditor(editor), fPage(page)
 {
-    auto pair = [this](QWidget* subPage, const QString& check, const tNumberSpec& spec) {
+    auto pair = [this](QWidget* subPage, const QString& check, const tNumberField& field) {
         tZVypoctu t;
         t.C = NewCheck(subPage, check, u"Pvyp [kg/m2]  z výpočtu"_s, true);
-        t.E = NewNumber(subPage, spec);
+        t.E = NewNumber(subPage, field);
         NaZacatek(subPage, Radek(subPage, t.C, t.E));
         return t;
     };
@@ -135,8 +135,8 @@ tZVypoctu tOdstupy04::Trojice(QWidget* parent, const QString& check, const QStri
 {
     tZVypoctu t;
     t.C = NewCheck(parent, check, u"Tau (e)         [min] z výpočtu"_s, true);
-    const tNumberSpec spec{nullptr, u"", etFloat, 2, value, ctMin, 0};
-    t.E = NewNumber(parent, spec);
+    const tNumberField field{nullptr, u"", etFloat, 2, value, ctMin, 0};
+    t.E = NewNumber(parent, field);
     t.E->setObjectName(number);
     t.X = new QComboBox(parent);
     t.X->setObjectName(choice);

@@ -31,12 +31,12 @@ namespace {
 const QString kNezadano = u"(nezadáno)"_s;
 
 // clang-format off
-constexpr tNumberSpec kUzPodlU  {u"UzPodlU",  u"Počet užitných podlaží v budově :",       etInteger, 0, 1, ctMinEq, 1};
-constexpr tNumberSpec kNadPodlU {u"NadPodlU", u"Počet užit. nadzem. podlaží v budově :",  etInteger, 0, 1, ctMinEq, 0};
-constexpr tNumberSpec kHu       {u"Hu",       u"Výška objektu h [m]",                     etFloat,   2, 0, ctMinEq, 0};
-constexpr tNumberSpec kPocPodl  {u"PocPodl",  u"Počet podlaží úseku z:",                  etInteger, 0, 1, ctMinEq, 1};
-constexpr tNumberSpec kHpu      {u"Hpu",      u"Výšková poloha hp[m]:",                   etFloat,   2, 0, ctMinEq, 0};
-constexpr tNumberSpec kOsobyMimo{u"OsobyMimo", u"Poč.osob:",                              etInteger, 0, 0, ctMinEq, 0};
+constexpr tNumberField kUzPodlU  {u"UzPodlU",  u"Počet užitných podlaží v budově :",       etInteger, 0, 1, ctMinEq, 1};
+constexpr tNumberField kNadPodlU {u"NadPodlU", u"Počet užit. nadzem. podlaží v budově :",  etInteger, 0, 1, ctMinEq, 0};
+constexpr tNumberField kHu       {u"Hu",       u"Výška objektu h [m]",                     etFloat,   2, 0, ctMinEq, 0};
+constexpr tNumberField kPocPodl  {u"PocPodl",  u"Počet podlaží úseku z:",                  etInteger, 0, 1, ctMinEq, 1};
+constexpr tNumberField kHpu      {u"Hpu",      u"Výšková poloha hp[m]:",                   etFloat,   2, 0, ctMinEq, 0};
+constexpr tNumberField kOsobyMimo{u"OsobyMimo", u"Poč.osob:",                              etInteger, 0, 0, ctMinEq, 0};
 // clang-format on
 
 // A user's change of a numeric field: typing, not the values the binding puts in.

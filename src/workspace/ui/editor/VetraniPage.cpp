@@ -35,32 +35,32 @@ namespace kx {
 namespace {
 
 // clang-format off
-constexpr tNumberSpec kSklapky  {u"Sklapky",  u"Plocha klapky Ag [m2]",              etFloat, 2, 1,   ctMinEq, 0};
-constexpr tNumberSpec kHschCKU  {u"HschCKU",  u"Výška kouř. zástěny hsch [m]",       etFloat, 2, 1,   ctMinEq, 0};
-constexpr tNumberSpec kCprivod  {u"Cprivod",  u"Koef. přívodu vzduchu [-]",          etFloat, 2, 1.5, ctMinEq, 1};
-constexpr tNumberSpec kDIN_HCKU {u"DIN_HCKU", u"Výška prostoru h [m]",               etFloat, 2, 3,   ctMinEq, 0};
-constexpr tNumberSpec kZ        {u"Z",        u"Výška vrstvy kouře z [m]",           etFloat, 2, 2.5, ctMinEq, 2.5};
-constexpr tNumberSpec kkCv      {u"kCv",      u"Korekce přívodu vzduchu cv [-]",     etFloat, 2, 1,   ctMinMaxEq, 0, 1};
-constexpr tNumberSpec kkCz      {u"kCz",      u"Korekce odvodu vzduchu cz [-]",      etFloat, 2, 1,   ctMinMaxEq, 0, 1};
-constexpr tNumberSpec kMaxVyska {u"MaxVyskaSkl", u"Maximální výška skladování [m]",  etFloat, 2, 0,   ctMinEq, 0};
-constexpr tNumberSpec kHCKU     {u"HCKU",     u"Prům. výška prostoru h [m]",         etFloat, 2, 3,   ctMinEq, 0};
-constexpr tNumberSpec kDcku     {u"Dcku",     u"Výška pásma bez kouře [m]",          etFloat, 2, 2.5, ctMinEq, 2.5};
-constexpr tNumberSpec kCt       {u"Ct",       u"Výtokový součinitel [ct]",           etFloat, 2, 1,   ctMinMaxEq, 0, 1};
-constexpr tNumberSpec kEditN1   {u"EditN1",   u"Výška prostoru h [m]",               etFloat, 2, 3,   ctMinEq, 0};
-constexpr tNumberSpec kEditN2   {u"EditN2",   u"Výška vrstvy kouře z [m]",           etFloat, 2, 2.5, ctMinEq, 2.5};
-constexpr tNumberSpec kEditN3   {u"EditN3",   u"Korekce přívodu vzduchu cv [-]",     etFloat, 2, 1,   ctMinMaxEq, 0, 1};
-constexpr tNumberSpec kEditN4   {u"EditN4",   u"Korekce odvodu vzduchu cz [-]",      etFloat, 2, 1,   ctMinMaxEq, 0, 1};
-constexpr tNumberSpec kLCKU     {u"LCKU",     u"Délka kouřové sekce [m]",            etFloat, 2, 0,   ctMinEq, 0};
-constexpr tNumberSpec kSCKU     {u"SCKU",     u"Plocha kouřové sekce [m2]",          etFloat, 2, 0,   ctNone};
+constexpr tNumberField kSklapky  {u"Sklapky",  u"Plocha klapky Ag [m2]",              etFloat, 2, 1,   ctMinEq, 0};
+constexpr tNumberField kHschCKU  {u"HschCKU",  u"Výška kouř. zástěny hsch [m]",       etFloat, 2, 1,   ctMinEq, 0};
+constexpr tNumberField kCprivod  {u"Cprivod",  u"Koef. přívodu vzduchu [-]",          etFloat, 2, 1.5, ctMinEq, 1};
+constexpr tNumberField kDIN_HCKU {u"DIN_HCKU", u"Výška prostoru h [m]",               etFloat, 2, 3,   ctMinEq, 0};
+constexpr tNumberField kZ        {u"Z",        u"Výška vrstvy kouře z [m]",           etFloat, 2, 2.5, ctMinEq, 2.5};
+constexpr tNumberField kkCv      {u"kCv",      u"Korekce přívodu vzduchu cv [-]",     etFloat, 2, 1,   ctMinMaxEq, 0, 1};
+constexpr tNumberField kkCz      {u"kCz",      u"Korekce odvodu vzduchu cz [-]",      etFloat, 2, 1,   ctMinMaxEq, 0, 1};
+constexpr tNumberField kMaxVyska {u"MaxVyskaSkl", u"Maximální výška skladování [m]",  etFloat, 2, 0,   ctMinEq, 0};
+constexpr tNumberField kHCKU     {u"HCKU",     u"Prům. výška prostoru h [m]",         etFloat, 2, 3,   ctMinEq, 0};
+constexpr tNumberField kDcku     {u"Dcku",     u"Výška pásma bez kouře [m]",          etFloat, 2, 2.5, ctMinEq, 2.5};
+constexpr tNumberField kCt       {u"Ct",       u"Výtokový součinitel [ct]",           etFloat, 2, 1,   ctMinMaxEq, 0, 1};
+constexpr tNumberField kEditN1   {u"EditN1",   u"Výška prostoru h [m]",               etFloat, 2, 3,   ctMinEq, 0};
+constexpr tNumberField kEditN2   {u"EditN2",   u"Výška vrstvy kouře z [m]",           etFloat, 2, 2.5, ctMinEq, 2.5};
+constexpr tNumberField kEditN3   {u"EditN3",   u"Korekce přívodu vzduchu cv [-]",     etFloat, 2, 1,   ctMinMaxEq, 0, 1};
+constexpr tNumberField kEditN4   {u"EditN4",   u"Korekce odvodu vzduchu cz [-]",      etFloat, 2, 1,   ctMinMaxEq, 0, 1};
+constexpr tNumberField kLCKU     {u"LCKU",     u"Délka kouřové sekce [m]",            etFloat, 2, 0,   ctMinEq, 0};
+constexpr tNumberField kSCKU     {u"SCKU",     u"Plocha kouřové sekce [m2]",          etFloat, 2, 0,   ctNone};
 // clang-format on
 
 const QStringList kDobyRozvoje{u"do 5 min"_s, u"do 10 min"_s, u"do 15 min"_s, u"do 20 min"_s, u"nad 20 min"_s};
 const QStringList kRychlosti{u"zvláště nízká"_s, u"střední"_s, u"vysoká"_s};
 const QString kHintSkupina = u"Výběr hodnoty z tabulky podle charakteru objektu"_s;
 
-TEditN* Pridej(QWidget* page, const tNumberSpec& spec)
+TEditN* Pridej(QWidget* page, const tNumberField& field)
 {
-    TEditN* e = NewNumber(page, spec);
+    TEditN* e = NewNumber(page, field);
     page->layout()->addWidget(e);
     return e;
 }

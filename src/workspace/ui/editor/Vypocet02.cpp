@@ -34,15 +34,15 @@ namespace kx {
 namespace {
 
 // clang-format off
-constexpr tNumberSpec kSMu {u"SMu", u"", etFloat, 2, 0, ctMinEq, 0};
-constexpr tNumberSpec kAu  {u"Au",  u"", etFloat, 2, 0, ctMinEqMaxEq, 0.2, 1.5};
-constexpr tNumberSpec kBu  {u"Bu",  u"", etFloat, 2, 0, ctMinEqMaxEq, 0.5, 1.7};
-constexpr tNumberSpec kPu  {u"Pu",  u"", etFloat, 2, 0, ctMin, 0};
-constexpr tNumberSpec kHsu {u"Hsu", u"", etFloat, 2, 0, ctMin, 0};
-constexpr tNumberSpec kCu  {u"Cu",  u"", etFloat, 2, 1, ctMinEqMaxEq, 0, 1};
-constexpr tNumberSpec kPrd {u"Prd", u"požární zatížení p:", etFloat, 2, 49.75, ctMinEq, 0};
-constexpr tNumberSpec kSrd {u"Srd", u"zastavěná plocha:",   etFloat, 2, 100, ctMin, 0};
-constexpr tNumberSpec kDodatkoveAsM {u"DodatkoveAsM", u"as:", etFloat, 2, 0.9, ctMinEq, 0};
+constexpr tNumberField kSMu {u"SMu", u"", etFloat, 2, 0, ctMinEq, 0};
+constexpr tNumberField kAu  {u"Au",  u"", etFloat, 2, 0, ctMinEqMaxEq, 0.2, 1.5};
+constexpr tNumberField kBu  {u"Bu",  u"", etFloat, 2, 0, ctMinEqMaxEq, 0.5, 1.7};
+constexpr tNumberField kPu  {u"Pu",  u"", etFloat, 2, 0, ctMin, 0};
+constexpr tNumberField kHsu {u"Hsu", u"", etFloat, 2, 0, ctMin, 0};
+constexpr tNumberField kCu  {u"Cu",  u"", etFloat, 2, 1, ctMinEqMaxEq, 0, 1};
+constexpr tNumberField kPrd {u"Prd", u"požární zatížení p:", etFloat, 2, 49.75, ctMinEq, 0};
+constexpr tNumberField kSrd {u"Srd", u"zastavěná plocha:",   etFloat, 2, 100, ctMin, 0};
+constexpr tNumberField kDodatkoveAsM {u"DodatkoveAsM", u"as:", etFloat, 2, 0.9, ctMinEq, 0};
 // clang-format on
 
 // A user's change of a numeric field (typing), not a value the binding or a handler puts in.
@@ -339,7 +339,7 @@ void T_Vypocet02::CreateKoeficienty(QWidget* parent)
         TEditN*& number;
         const char16_t* name;
         const char16_t* caption;
-        const tNumberSpec& spec;
+        const tNumberField& field;
         bool checked;
     };
     const tPair pairs[] = {
@@ -352,7 +352,7 @@ void T_Vypocet02::CreateKoeficienty(QWidget* parent)
     int r = 0;
     for (const tPair& p : pairs) {
         p.check = NewCheck(gbCelyUsek, QString::fromUtf16(p.name), QString::fromUtf16(p.caption), p.checked);
-        p.number = NewNumber(gbCelyUsek, p.spec);
+        p.number = NewNumber(gbCelyUsek, p.field);
         p.number->SetEditWidth(60);
         // SMu is typed only without the automatic value, the others only with their check.
         p.number->setEnabled(p.check == zSMu ? !p.checked : p.checked);
