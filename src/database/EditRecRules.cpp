@@ -35,7 +35,13 @@ bool RecordCanSave(const TLiteQuery& ds)
     for (const QString& f : {u"Nazev"_s, u"Odolnost"_s, u"LzePouzitPro"_s})
         if (ds.IsNull(f))
             return false;
-    return ds.Value(u"KratkyPopis"_s).toInt() > 1;
+    return LookupChosen(ds.Value(u"KratkyPopis"_s));
+}
+
+bool LookupChosen(const QVariant& id)
+{
+    // Rows made here get negative numbers until they are published, so "none" is row 1 alone.
+    return !id.isNull() && id.toInt() != 1 && id.toInt() != 0;
 }
 
 QString FieldMask(const QString& controlName, bool uzaver)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace kx {
 
@@ -17,6 +18,8 @@ class TLiteQuery;
 // The record is in an editing state and has a name, a resistance, a usage and a kind other than
 // the empty kind 1.
 bool RecordCanSave(const TLiteQuery& ds);
+// A lookup field points at a row other than row 1, "none".
+bool LookupChosen(const QVariant& id);
 
 // The full-match pattern of a field's input mask; empty for fields without one. An empty text
 // always fits: it stands for null.

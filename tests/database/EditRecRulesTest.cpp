@@ -53,6 +53,7 @@ TEST_F(EditRecRules, ANewRecordNeedsNameResistanceUsageAndAKind)
         {"no resistance", u"Ytong"_s, none, 4, 3, false},
         {"no usage", u"Ytong"_s, 60, none, 3, false},
         {"the empty kind 1", u"Ytong"_s, 60, 4, 1, false},
+        {"a kind of the user (not yet published)", u"Ytong"_s, 60, 4, -3, true},
         {"no kind", u"Ytong"_s, 60, 4, none, false},
         {"usage 0 is a usage", u"Ytong"_s, 60, 0, 2, true},
     };
