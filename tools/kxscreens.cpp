@@ -55,6 +55,7 @@ using namespace Qt::Literals::StringLiterals;
 bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
 bool SavePickerScreens(const QDir& out);
+bool SaveRecordEditorScreens(const QDir& out);
 bool SaveVariantScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
@@ -362,6 +363,7 @@ int main(int argc, char** argv)
     ok &= SaveConstructionScreens(out);
     ok &= SaveDialogScreens(out);
     ok &= SavePickerScreens(out);
+    ok &= SaveRecordEditorScreens(out);
     ok &= SaveVariantScreens(out);
     // The ČSN 73 0804 editor over the examples beside the given document.
     if (!args.isEmpty()) {

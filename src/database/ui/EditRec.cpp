@@ -1607,8 +1607,10 @@ bool T_EditRec::EditRecord(TLiteQuery& ds, IRecordNavigator* dn)
     const int r = exec();
     const bool editing = ds.State() == TDataSetState::Edit || ds.State() == TDataSetState::Insert;
     const bool result = r == QDialog::Accepted && editing;
-    if (result)
-        frEditDB1->Save();
+    // A record whose second save fails too is not left half-edited in the module's data set,
+    // where the next refresh would try to post it again; the user has seen why.
+    if (result && !frEditDB1->Save())
+        ds.Cancel();
     return result;
 }
 

@@ -541,3 +541,42 @@ TEST_F(EditRecUi, ACopyOfAnotherAuthorsRecordThroughTheCompactDialogBecomesTheUs
 
 } // namespace
 } // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST_F(EditRecUi, AFailedSaveKeepsTheRecordAndHotovoEndsWithOneMoreSave)
+{
+    AddConstruction(u"Dvojník"_s, 7);
+    QStringList first;
+    Answers outer{[&](QDialog* d) {
+                      auto* dlg = qobject_cast<T_EditRec*>(d);
+                      ASSERT_TRUE(dlg);
+                      TfrEditDB* f = dlg->frEditDB1;
+                      f->edNazev->setEditText(u"Dvojník"_s);
+                      f->edOdolnost->setEditText(u"60"_s);
+                      Choose(f->edKratkyPopis, 3);
+                      {
+                          Answers inner{Answers::Click(u"OK"_s)};
+                          f->acSave->trigger();
+                          first = inner.seen;
+                      }
+                      EXPECT_EQ(dm->qrEditKonstrukce.State(), TDataSetState::Insert);
+                      EXPECT_TRUE(dlg->isVisible());
+                      Answers inner{Answers::Click(u"OK"_s)};
+                      f->acOK->trigger();
+                  },
+                  Answers::Click(u"OK"_s)};
+    EXPECT_TRUE(NewRecord(*dm, dm->qrEditKonstrukce, nav, TEditRecClass::EditRec));
+    EXPECT_TRUE(outer.Done());
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].startsWith(u"Chyba při zápisu dat"_s));
+    ASSERT_EQ(outer.seen.size(), 2);
+    EXPECT_TRUE(outer.seen[1].startsWith(u"Chyba při zápisu dat"_s));
+    EXPECT_EQ(dm->qrEditKonstrukce.State(), TDataSetState::Browse);
+    EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from Konstrukce where Nazev = 'Dvojník'"_s), 1);
+    EXPECT_FALSE(dm->InEdit());
+}
+
+} // namespace
+} // namespace kx::test
