@@ -85,9 +85,13 @@ QStringList TableFields(const MemTable& t)
 }
 
 // "Ask": Yes and No, No the default, caption "Potvrzení" unless named.
+// A "|" in a question parts its heading from the question; the message box would take the rest
+// for the caption of a for-all box, so the two go on lines of their own.
 bool Ask(const QString& text, TMsgBoxOptions icon = mbxWarrning, const QString& caption = u"Potvrzení"_s)
 {
-    return MsgBox(caption, text, mbYesNo, mbNo, icon) == mrYes;
+    QString shown = text;
+    shown.replace(u"| "_s, u"\r\n"_s);
+    return MsgBox(caption, shown, mbYesNo, mbNo, icon) == mrYes;
 }
 
 void Error(const QString& text)
