@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QToolBar>
 
 #include <cstdio>
 
@@ -59,6 +60,7 @@ bool SaveDatabaseScreens(const QDir& out)
     {
         kx::T_MainDB w;
         w.SetZadaniKonstrukce(false);
+        w.Bar(u"Hlavní menu"_s)->setVisible(false);
         w.SetEditDatabase(true);
         w.resize(1200, 760);
         w.show();

@@ -50,6 +50,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -115,6 +117,24 @@ QRegularExpression Pattern(const QString& pattern)
                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
+// The new name of the chooser's current row: empty when cancelled, unchanged, or the name of
+// another row in any letters (refused with the duplicate message).
+QString NewName(QWidget* parent, const QComboBox& chooser, const QString& title, const QString& prompt,
+                const char16_t* duplicate)
+{
+    const QString old = chooser.currentText();
+    bool ok = false;
+    const QString name = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, old, &ok).left(30);
+    if (!ok || name.isEmpty() || name == old)
+        return {};
+    for (int i = 0; i < chooser.count(); ++i)
+        if (chooser.itemText(i) != old && chooser.itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+            Error(Format(duplicate, {name}));
+            return {};
+        }
+    return name;
+}
+
 bool SamePath(const QString& a, const QString& b)
 {
     return QFileInfo(a).absoluteFilePath().compare(QFileInfo(b).absoluteFilePath(), Qt::CaseInsensitive) == 0;
@@ -157,7 +177,7 @@ T_MainDB::T_MainDB(QWidget* parent) : T_HelpDialog(parent), fPick(PickFields())
     BuildGrid(top);
     tv->addWidget(fFilterRow);
     tv->addWidget(cxGrid1DBTableView1, 1);
-    tv->addWidget(fNavigator);
+    tv->addWidget(fNavBar);
     frViewDB1 = new TfrViewDB(fSplitter);
     fSplitter->addWidget(top);
     fSplitter->addWidget(frViewDB1);
@@ -458,6 +478,7 @@ void T_MainDB::BuildBars()
     sloupce->addWidget(saveView);
     connect(dxBarLookupCombo1, &QComboBox::activated, this, [this] { Run([this] { LoadView(); }); });
 
+    fBars->addToolBarBreak();
     QToolBar* polozky = bar(u"barPolozky"_s, u"Položky tabulky"_s);
     edPouziti = new QLineEdit(polozky);
     edPouziti->setObjectName(u"edPouziti"_s);
@@ -502,9 +523,6 @@ void T_MainDB::BuildGrid(QWidget* host)
     // The filter row: one editable box per column, kept over its column.
     fFilterRow = new QWidget(host);
     fFilterRow->setObjectName(u"FilterRow"_s);
-    auto* prompt = new QLabel(u"klikněte zde pro zadání filtru"_s, fFilterRow);
-    prompt->setObjectName(u"lbFilterPrompt"_s);
-    prompt->setEnabled(false);
     for (int i = 0; i < columns.size(); ++i) {
         auto* e = new QComboBox(fFilterRow);
         e->setEditable(true);
@@ -533,8 +551,41 @@ void T_MainDB::BuildGrid(QWidget* host)
     connect(cxGrid1DBTableView1->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { RepositionFilterRow(); });
 
-    fNavigator = new QLabel(host);
+    // The navigator: moves, delete and refresh, and the position.
+    fNavBar = new QWidget(host);
+    auto* nav = new QHBoxLayout(fNavBar);
+    nav->setContentsMargins(0, 0, 0, 0);
+    auto navButton = [this, nav](const QString& text, const QString& hint, std::function<void()> run) {
+        auto* b = new QToolButton(fNavBar);
+        b->setText(text);
+        b->setToolTip(hint);
+        connect(b, &QToolButton::clicked, this, [this, run = std::move(run)] { Run(run); });
+        nav->addWidget(b);
+    };
+    auto moveTo = [this](int row) {
+        if (fSort->rowCount() == 0)
+            return;
+        const QModelIndex index = fSort->index(std::clamp(row, 0, fSort->rowCount() - 1), 0);
+        cxGrid1DBTableView1->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        cxGrid1DBTableView1->scrollTo(index);
+    };
+    auto current = [this] { return cxGrid1DBTableView1->currentIndex().row(); };
+    navButton(u"|<"_s, u"První záznam"_s, [moveTo] { moveTo(0); });
+    navButton(u"<"_s, u"Předchozí záznam"_s, [moveTo, current] { moveTo(current() - 1); });
+    navButton(u">"_s, u"Další záznam"_s, [moveTo, current] { moveTo(current() + 1); });
+    navButton(u">|"_s, u"Poslední záznam"_s, [this, moveTo] { moveTo(fSort->rowCount() - 1); });
+    auto* del = new QToolButton(fNavBar);
+    del->setDefaultAction(Action(u"acDelKonstrukce"_s));
+    nav->addWidget(del);
+    navButton(u"↻"_s, u"Obnovit"_s, [this] {
+        fDm->RefreshKonstrukce();
+        ReloadGrid();
+    });
+    fNavigator = new QLabel(fNavBar);
     fNavigator->setObjectName(u"Navigator"_s);
+    nav->addWidget(fNavigator);
+    nav->addStretch(1);
 
     connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -868,17 +919,10 @@ void T_MainDB::RenameView()
     const QString old = dxBarLookupCombo1->currentText();
     if (!LocateView(old) || fDm->LitePohledy.Value(u"RO"_s).toBool())
         return;
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, u"Nové jméno pohledu"_s, u"Zadejte nový název pohledu"_s,
-                                               QLineEdit::Normal, old, &ok)
-                             .left(30);
-    if (!ok || name.isEmpty() || name == old)
+    const QString name = NewName(this, *dxBarLookupCombo1, u"Nové jméno pohledu"_s, u"Zadejte nový název pohledu"_s,
+                                 u"Nelze přejmenovat! Pohled \"%s\" již existuje!");
+    if (name.isEmpty())
         return;
-    for (int i = 0; i < dxBarLookupCombo1->count(); ++i)
-        if (dxBarLookupCombo1->itemText(i) != old && dxBarLookupCombo1->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
-            Error(Format(u"Nelze přejmenovat! Pohled \"%s\" již existuje!", {name}));
-            return;
-        }
     LocateView(old);
     fDm->LitePohledy.Edit();
     fDm->LitePohledy.SetValue(u"Name"_s, name);
@@ -970,17 +1014,10 @@ void T_MainDB::RenameFilter()
     const QString old = dxBarLookupCombo2->currentText();
     if (dxBarLookupCombo2->currentIndex() < 0 || !LocateFilter(old))
         return;
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, u"Nové jméno filtru"_s, u"Zadejte nový název filtru"_s,
-                                               QLineEdit::Normal, old, &ok)
-                             .left(30);
-    if (!ok || name.isEmpty() || name == old)
+    const QString name = NewName(this, *dxBarLookupCombo2, u"Nové jméno filtru"_s, u"Zadejte nový název filtru"_s,
+                                 u"Nelze přejmenovat! Filtr \"%s\" již existuje!");
+    if (name.isEmpty())
         return;
-    for (int i = 0; i < dxBarLookupCombo2->count(); ++i)
-        if (dxBarLookupCombo2->itemText(i) != old && dxBarLookupCombo2->itemText(i).compare(name, Qt::CaseInsensitive) == 0) {
-            Error(Format(u"Nelze přejmenovat! Filtr \"%s\" již existuje!", {name}));
-            return;
-        }
     LocateFilter(old);
     fDm->LiteFiltry.Edit();
     fDm->LiteFiltry.SetValue(u"Name"_s, name);

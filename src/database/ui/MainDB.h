@@ -190,6 +190,7 @@ private:
     QSortFilterProxyModel* fSort = nullptr;
     QWidget* fFilterRow = nullptr;
     QList<QComboBox*> fFilterEdits;
+    QWidget* fNavBar = nullptr;
     QLabel* fNavigator = nullptr;
     QSplitter* fSplitter = nullptr;
     TfrViewDB* frViewDB1 = nullptr;
