@@ -599,8 +599,13 @@ void T_MainDB::BuildGrid(QWidget* host)
     connect(cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (fInReload)
             return;
-        if (FZadaniKonstrukce && inEdit && fAssignRec)
+        if (FZadaniKonstrukce && inEdit && fAssignRec) {
+            // The clicked row may be selected before it is focused: the data set follows it first.
+            const int row = FocusedRow();
+            if (fDm && row >= 0 && row < fDm->LiteKonstrukce.RecordCount() && row != fDm->LiteKonstrukce.RecNo())
+                fDm->LiteKonstrukce.MoveTo(row);
             Run([this] { AssignRec(true); });
+        }
         UpdateActions();
     });
     connect(cxGrid1DBTableView1, &QTableView::doubleClicked, this, [this] {
