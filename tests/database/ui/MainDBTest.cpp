@@ -324,6 +324,26 @@ TEST_F(MainDB, HidingWithoutSelectionHidesTheFocusedConstructionOnly)
     w->reject();
 }
 
+TEST_F(MainDB, DeletingRefusesRowsOfProtectedAuthors)
+{
+    auto w = EditWindow();
+    ASSERT_TRUE(w->SelectId(3));  // author 60 lets nobody edit
+    {
+        Dialogs d({Press(mbYes), Press(mbOK)});
+        w->Action(u"acDelKonstrukce"_s)->trigger();
+        ASSERT_EQ(d.seen.size(), 2);
+        EXPECT_TRUE(d.seen[1].contains(u"Záznam je chráněn proti zápisu!"_s));
+    }
+    ASSERT_TRUE(w->SelectId(2));
+    {
+        Dialogs d({Press(mbYes)});
+        w->Action(u"acDelKonstrukce"_s)->trigger();
+    }
+    EXPECT_EQ(Names(*w), Sorted({u"Dveře"_s, u"Stěna"_s}));
+    EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from Konstrukce where ID in (2, 3)"_s), 1);
+    w->reject();
+}
+
 TEST_F(MainDB, NewGuidsOnlyForEditableRowsOfTheAuthor)
 {
     auto w = EditWindow();
