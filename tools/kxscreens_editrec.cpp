@@ -45,7 +45,7 @@ bool SaveRecordEditorScreens(const QDir& out)
         d.frEditDB1->edLongPopisEx->setPlainText(
             u"Zdivo z cihel Porotherm 30 P+D na maltu pro tenké spáry, oboustranně omítnuté vápenocementovou "
             u"omítkou tl. 15 mm."_s);
-        ok &= kxscreens::SaveWidget(d, out, u"editrec"_s);
+        ok &= kxscreens::SaveWidget(d, out, u"editrec"_s, false);
         d.frEditDB1->Cancel();
     }
     {

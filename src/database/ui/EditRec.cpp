@@ -14,6 +14,7 @@
 #include "database/LookupTables.h"
 #include "database/dmKalorix.h"
 #include "database/ui/LookupDialogs.h"
+#include "database/ui/RecordCommands.h"
 #include "standards/TabulkyOdolnosti.h"
 #include "standards/ui/TabulkyOdolnostiDialog.h"
 
@@ -245,6 +246,7 @@ void TfrEditDB::BuildActions()
             } else {
                 fDS->Cancel();
                 fDS->Delete();
+                fDataChanged = true;
                 if (fDm.LiteKonstrukce.Active())
                     fDm.LiteKonstrukce.Refresh();
             }
@@ -315,9 +317,12 @@ void TfrEditDB::BuildLayout()
     fBarPopisy->addAction(acWebVyrobce);
     bars->addWidget(fBarEdit);
     bars->addWidget(fBarPohyb);
-    bars->addWidget(fBarPopisy);
     bars->addStretch();
     main->addLayout(bars);
+    auto* bars2 = new QHBoxLayout;
+    bars2->addWidget(fBarPopisy);
+    bars2->addStretch();
+    main->addLayout(bars2);
 
     fLayoutHost = new QWidget(this);
     fLayoutHost->setObjectName(u"lcMain"_s);
@@ -373,6 +378,7 @@ void TfrEditDB::BuildLayout()
         d->setMinimumDate(cNoDate);
         d->setSpecialValueText(u" "_s);
         d->setDate(cNoDate);
+        d->setMinimumWidth(130);
         return d;
     };
     edPlatnostCertifikatu = date(u"edPlatnostCertifikatu"_s);
@@ -410,6 +416,13 @@ void TfrEditDB::BuildLayout()
     edLongPopisEx->setDocument(fDoc->document());
     cbJeMinOdolnost = new QCheckBox(u"Min. "_s, this);
     cbJeMinOdolnost->setObjectName(u"cbJeMinOdolnost"_s);
+    for (QComboBox* c : {edTyp, edVelikost, edCisloCertifikatu, edKratkyPopis, edVyrobce})
+        c->setMinimumWidth(170);
+    for (QComboBox* c : {edOdolnost, edMezniStavy, edDruhKonstrukce, edReakceNaPozar, edVyvinKoure, edHoriciKapky,
+                         edPodlaha, edKabely})
+        c->setMinimumWidth(80);
+    edStresniPlast->setMinimumWidth(110);
+    edPodklad->setMinimumWidth(200);
     for (QComboBox* c : {edMezniStavy, edDruhKonstrukce, edReakceNaPozar, edVyvinKoure, edHoriciKapky, edPodlaha,
                          edStresniPlast, edKabely, edOdolnost, edNazev})
         c->addItems(DesignComboList(c->objectName()));
@@ -896,6 +909,7 @@ void TfrEditDB::Init(TLiteQuery& ds, IRecordNavigator* dn)
     fDS = &ds;
     fDN = dn;
     fRunRefresh = false;
+    fDataChanged = false;
     fStream.clear();
 }
 
@@ -1192,6 +1206,7 @@ bool TfrEditDB::Save()
     }
     fDm.InRefreshOff();
     fRunRefresh = false;
+    fDataChanged = true;
     Edit();
     return true;
 }
@@ -1661,30 +1676,59 @@ std::unique_ptr<T_EditRec> MakeDialog(Tdm& dm, TEditRecClass cls)
 
 } // namespace
 
-bool EditRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls)
+bool EditRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls, bool* changed)
 {
     dm.InEditOn();
     auto off = qScopeGuard([&] { dm.InEditOff(); });
     auto dlg = MakeDialog(dm, cls);
-    return dlg->EditRecord(ds, dn);
+    const bool result = dlg->EditRecord(ds, dn);
+    if (changed)
+        *changed = dlg->frEditDB1->DataChanged();
+    return result;
 }
 
-bool NewRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls)
+bool NewRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls, bool* changed)
 {
     dm.InEditOn();
     auto off = qScopeGuard([&] { dm.InEditOff(); });
     auto dlg = MakeDialog(dm, cls);
     ds.Append();
-    return dlg->EditRecord(ds, dn);
+    const bool result = dlg->EditRecord(ds, dn);
+    if (changed)
+        *changed = dlg->frEditDB1->DataChanged();
+    return result;
 }
 
-bool CopyRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls)
+bool CopyRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls, bool* changed)
 {
     dm.InEditOn();
     auto off = qScopeGuard([&] { dm.InEditOff(); });
     auto dlg = MakeDialog(dm, cls);
     CopyCurrentRecord(dm, ds);
-    return dlg->EditRecord(ds, dn);
+    const bool result = dlg->EditRecord(ds, dn);
+    if (changed)
+        *changed = dlg->frEditDB1->DataChanged();
+    return result;
+}
+
+void RegisterRecordDialogs()
+{
+    using Entry = bool (*)(Tdm&, TLiteQuery&, IRecordNavigator*, TEditRecClass, bool*);
+    auto command = [](Entry entry) -> tRecordCommand {
+        return [entry](TLiteQuery& editSet, TLiteQuery& browseSet, tRecDialog dialog, QWidget*) {
+            Tdm* dm = Tdm::Instance();
+            if (!dm)
+                return false;
+            TDataSetNavigator nav(browseSet);
+            bool changed = false;
+            const bool again = entry(*dm, editSet, &nav,
+                                     dialog == tRecDialog::EditRecMini ? TEditRecClass::EditRecMini
+                                                                       : TEditRecClass::EditRec,
+                                     &changed);
+            return again || changed;
+        };
+    };
+    SetRecordCommands({command(&NewRecord), command(&EditRecord), command(&CopyRecord)});
 }
 
 } // namespace kx

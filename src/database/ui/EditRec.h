@@ -68,9 +68,13 @@ enum class TEditRecClass { EditRec, EditRecMini };
 // editing while it exists and frees it at the end. True when the dialog ended with OK while the
 // record was still being edited (it was then saved once more); with false the caller need not
 // refresh. NewRecord appends a record first, CopyRecord a copy of the current one.
-bool EditRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls);
-bool NewRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls);
-bool CopyRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls);
+// changed (when given) says whether the dialog wrote or deleted any construction.
+bool EditRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls, bool* changed = nullptr);
+bool NewRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls, bool* changed = nullptr);
+bool CopyRecord(Tdm& dm, TLiteQuery& ds, IRecordNavigator* dn, TEditRecClass cls, bool* changed = nullptr);
+// Plugs the three entries into the record commands of the database window (over the module of
+// the run); they then answer true when a construction was written or deleted.
+void RegisterRecordDialogs();
 
 // How a link is opened (the desktop's handler; tests replace it).
 std::function<void(const QString&)>& ShellOpenLink();
@@ -178,6 +182,8 @@ public:
     void CustomizeLayout();
 
     bool LPChanged = false;
+    // A construction was written or deleted since Init.
+    bool DataChanged() const noexcept { return fDataChanged; }
 
 signals:
     // The host ends its dialog: QDialog::Accepted or Rejected.
@@ -227,6 +233,7 @@ private:
     bool FReadOnly = false;
     bool fLoading = false;
     bool fCompact = false;
+    bool fDataChanged = false;
     std::unique_ptr<TUsageDefinitions> fDefinice;
 
     QToolBar* fBarEdit = nullptr;

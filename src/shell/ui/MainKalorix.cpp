@@ -13,6 +13,7 @@
 #include "core/ui/MsgBox.h"
 #include "database/DatabaseHost.h"
 #include "database/dmKalorix.h"
+#include "database/ui/EditRec.h"
 #include "database/ui/MainDB.h"
 #include "model/ui/ImportDialog.h"
 #include "shell/AboutTexts.h"
@@ -170,6 +171,7 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     resize(1024, 700);
     gMain = this;
     SetCalcWindowHost(this);
+    RegisterRecordDialogs();
     SetApplicationMainForm(this);
     SetHelpService(this);
     CreateActions();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -576,6 +577,38 @@ TEST_F(EditRecUi, AFailedSaveKeepsTheRecordAndHotovoEndsWithOneMoreSave)
     EXPECT_EQ(dm->qrEditKonstrukce.State(), TDataSetState::Browse);
     EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from Konstrukce where Nazev = 'Dvojník'"_s), 1);
     EXPECT_FALSE(dm->InEdit());
+}
+
+} // namespace
+} // namespace kx::test
+
+#include "database/ui/RecordCommands.h"
+
+namespace kx::test {
+namespace {
+
+TEST_F(EditRecUi, TheDatabaseWindowsRecordCommandsOpenTheDialogsAndSayWhenARowWasWritten)
+{
+    const int id = AddConstruction(u"H"_s, 7);
+    ASSERT_TRUE(dm->LiteKonstrukce.Locate({u"ID"_s}, {id}, false));
+    RegisterRecordDialogs();
+    auto cleared = qScopeGuard([] { SetRecordCommands({}); });
+    ASSERT_TRUE(RecordCommands().EditRecord);
+    {
+        Answers answers{[](QDialog* d) {
+            auto* mini = qobject_cast<T_EditRecMini*>(d);
+            ASSERT_TRUE(mini);
+            mini->frEditDB1->edPoznamka->setText(u"upraveno"_s);
+            mini->findChild<QPushButton*>(u"btOK"_s)->click();
+        }};
+        EXPECT_TRUE(RecordCommands().EditRecord(dm->qrEditKonstrukce, dm->LiteKonstrukce, tRecDialog::EditRecMini,
+                                                nullptr));
+    }
+    EXPECT_EQ(dm->Connection().SelectValue(u"select Poznamka from Konstrukce where ID = ?"_s, {id}).toString(),
+              u"upraveno"_s);
+    Answers answers{[](QDialog* d) { d->findChild<QPushButton*>(u"btStorno"_s)->click(); }};
+    EXPECT_FALSE(
+        RecordCommands().EditRecord(dm->qrEditKonstrukce, dm->LiteKonstrukce, tRecDialog::EditRecMini, nullptr));
 }
 
 } // namespace
