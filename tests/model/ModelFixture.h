@@ -70,11 +70,12 @@ class ListBoxStub : public IListBoxView
 {
 public:
     QString NewItemName() const override { return pattern; }
-    void ItemsChanged() override {}
+    void ItemsChanged() override { ++itemsChanged; }
     void Click() override { ++clicks; }
     void AfterDelete() override { ++afterDeletes; }
 
     QString pattern = QStringLiteral("%d místnost");
+    int itemsChanged = 0;
     int clicks = 0;
     int afterDeletes = 0;
 };

@@ -4,13 +4,20 @@
 #include "core/text/NumberFormat.h"
 
 #include <QCollator>
+#include <QDrag>
 #include <QFocusEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QUuid>
 
 #include <algorithm>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,7 +91,10 @@ void TEditListBox::keyPressEvent(QKeyEvent* e)
     }
 }
 
-TJustListBox::TJustListBox(QWidget* parent) : QListWidget(parent), fEditor(new TEditListBox(this))
+const QString TJustListBox::DragMimeType = u"application/x-kalorix-polozky"_s;
+
+TJustListBox::TJustListBox(QWidget* parent)
+    : QListWidget(parent), fEditor(new TEditListBox(this)), fDragId(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -276,23 +286,33 @@ void TJustListBox::DeleteItem()
     SetItemIndex(count() > 0 ? 0 : -1);
 }
 
+QList<int> TJustListBox::SortedOrder(const QStringList& texts)
+{
+    // Czech order without regard to case, whatever the machine's locale.
+    QCollator collator{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return collator.compare(texts[a], texts[b]) < 0; });
+    return order;
+}
+
 void TJustListBox::SortList()
 {
     const int selected = currentRow();
     void* object = selected >= 0 ? ItemObject(selected) : nullptr;
     QListWidgetItem* selectedItem = selected >= 0 ? item(selected) : nullptr;
 
-    // Czech order without regard to case, whatever the machine's locale.
-    QCollator collator{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts.append(item(i)->text());
+    const QList<int> order = SortedOrder(texts);
     QList<QListWidgetItem*> items;
     while (count() > 0)
         items.append(takeItem(0));
-    std::stable_sort(items.begin(), items.end(), [&](const QListWidgetItem* a, const QListWidgetItem* b) {
-        return collator.compare(a->text(), b->text()) < 0;
-    });
-    for (QListWidgetItem* it : items)
-        addItem(it);
+    for (int i : order)
+        addItem(items[i]);
 
     if (selectedItem) {
         int found = -1;
@@ -304,6 +324,80 @@ void TJustListBox::SortList()
         SetItemIndex(-1);
     }
     Fire(OnClick, this);
+}
+
+QMimeData* TJustListBox::DragData(const QList<int>& rows) const
+{
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    QJsonArray keys;
+    for (const QString& key : DragKeys ? DragKeys(sorted) : QStringList())
+        keys.append(key);
+    auto* data = new QMimeData;
+    data->setData(DragMimeType, QJsonDocument(QJsonObject{{u"box"_s, fDragId}, {u"keys"_s, keys}}).toJson(QJsonDocument::Compact));
+    return data;
+}
+
+TJustListBox* TJustListBox::DragSource(const QMimeData* data, const QObject& scope, QStringList* keys)
+{
+    if (!data || !data->hasFormat(DragMimeType))
+        return nullptr;
+    const QJsonObject drag = QJsonDocument::fromJson(data->data(DragMimeType)).object();
+    const QString id = drag.value(u"box"_s).toString();
+    if (id.isEmpty())
+        return nullptr;
+    // Only a box of this window knows its identity: foreign data names none of them.
+    TJustListBox* source = nullptr;
+    // The box has no meta-object of its own: the list widgets are told apart by their class.
+    for (QListWidget* list : scope.findChildren<QListWidget*>())
+        if (auto* box = dynamic_cast<TJustListBox*>(list); box && box->fDragId == id)
+            source = box;
+    if (!source)
+        return nullptr;
+    if (keys) {
+        keys->clear();
+        for (const QJsonValue& key : drag.value(u"keys"_s).toArray())
+            if (key.isString())
+                keys->append(key.toString());
+    }
+    return source;
+}
+
+int TJustListBox::DropRow(const QPointF& position) const
+{
+    return indexAt(position.toPoint()).row();
+}
+
+QStringList TJustListBox::mimeTypes() const
+{
+    return DragKeys ? QStringList{DragMimeType} : QListWidget::mimeTypes();
+}
+
+QMimeData* TJustListBox::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    if (!DragKeys)
+        return QListWidget::mimeData(items);
+    QList<int> rows;
+    for (const QListWidgetItem* it : items)
+        rows.append(row(it));
+    return DragData(rows);
+}
+
+void TJustListBox::startDrag(Qt::DropActions supportedActions)
+{
+    if (!DragKeys) {
+        QListWidget::startDrag(supportedActions);
+        return;
+    }
+    QList<int> rows;
+    for (const QListWidgetItem* it : selectedItems())
+        rows.append(row(it));
+    if (rows.isEmpty())
+        return;
+    // The target changes the lists itself: whatever action it reports, this box removes nothing.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(DragData(rows));
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
 }
 
 void TJustListBox::keyPressEvent(QKeyEvent* e)

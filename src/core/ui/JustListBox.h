@@ -3,9 +3,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QMimeData;
 class QObject;
 
 namespace kx {
@@ -80,11 +82,32 @@ public:
     void DeleteItem();
     // Sorts the items by text and selects the previously selected object again, then OnClick.
     void SortList();
+    // The indexes of the texts in the order SortList puts them (Czech, case ignored, stable).
+    static QList<int> SortedOrder(const QStringList& texts);
 
     TEditListBox* EditListBox1() const noexcept { return fEditor; }
     bool Editing() const;
 
+    // --- Dragging items between the program's lists ---
+    // The MIME type of an item drag: the box it started in and the keys of the dragged items.
+    static const QString DragMimeType;
+    // The keys of the dragged rows (in list order); while set, the box drags them under
+    // DragMimeType instead of the item texts.
+    std::function<QStringList(const QList<int>& rows)> DragKeys;
+    // The unguessable identity of this box in the drags it starts.
+    const QString& DragId() const noexcept { return fDragId; }
+    // The drag data that the box makes for the rows.
+    QMimeData* DragData(const QList<int>& rows) const;
+    // The box under the scope that started the drag, with the dragged keys; none when the data is
+    // no drag of such a box (another program, another window, damaged data).
+    static TJustListBox* DragSource(const QMimeData* data, const QObject& scope, QStringList* keys = nullptr);
+    // The row under a drop position of the viewport, -1 outside the items.
+    int DropRow(const QPointF& position) const;
+
 protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -106,6 +129,7 @@ private:
     int fMaxLength = 0;
     Qt::Alignment fAlignment = Qt::AlignLeft;
     QString fLastNewText;
+    QString fDragId;
 };
 
 } // namespace kx

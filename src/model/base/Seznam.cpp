@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -143,6 +145,8 @@ void tSeznam::ReplacePol(int index, std::unique_ptr<tPol> object)
     if (WWpol == old)
         WWpol = object.get();
     SetItemObject(index, std::move(object));
+    // The list box holds the items' objects too: it must not keep the freed one.
+    Changed();
 }
 
 void tSeznam::SetItemText(int index, const QString& text)
@@ -293,6 +297,11 @@ void tSeznam::Write()
 {
     if (tPol* p = AktPol())
         p->Write();
+    WriteKeys();
+}
+
+void tSeznam::WriteKeys()
+{
     Data->WriteString(Section(), N1, wsString, ItemsAsCommaText(fItems, fStray));
     Data->WriteInteger(Section(), N2, fIndex);
 }
@@ -349,11 +358,8 @@ QString tSeznam::GetNameNewPol()
     const QString pattern = JLB ? JLB->NewItemName() : QString();
     if (pattern.isEmpty())
         return QString();
-    // The placeholder of the object being named is not counted.
-    int n = 0;
-    for (const tPolItem& item : fItems)
-        n += item.text != kPlaceholder ? 1 : 0;
-    for (;; ++n) {
+    // The item being named counts: the first member of a list is number 1.
+    for (int n = Count();; ++n) {
         const QString name = Format(pattern, {n});
         bool taken = false;
         for (const tPolItem& item : fItems)
@@ -459,6 +465,33 @@ void tSeznam::Reorder(const QList<tPol*>& order)
     ForgetKeys();
     Old = -1;
     Changed();
+}
+
+bool tSeznam::MovePol(int from, int to)
+{
+    if (from < 0 || from >= Count() || to < 0 || to >= Count())
+        return false;
+    if (from != to) {
+        fItems.move(from, to);
+        // The owners follow their items, in the same positions.
+        const auto at = [this](int i) { return fOwned.begin() + i; };
+        if (from < to)
+            std::rotate(at(from), at(from + 1), at(to + 1));
+        else
+            std::rotate(at(to), at(from), at(from + 1));
+        ForgetKeys();
+        // The previously shown object keeps its index where it went.
+        if (Old == from)
+            Old = to;
+        else if (from < to && Old > from && Old <= to)
+            --Old;
+        else if (to < from && Old >= to && Old < from)
+            ++Old;
+    }
+    fIndex = to;
+    Changed();
+    WriteKeys();
+    return true;
 }
 
 void tSeznam::RenameItem(int index, const QString& name)

@@ -58,6 +58,10 @@ public:
     // Puts the items into the order of the objects given (items not named keep their order after
     // them); the selected position stays, so it may now show another object.
     void Reorder(const QList<tPol*>& order);
+    // Moves the member at `from` to `to` (the members between close up) and selects it there; the
+    // entries without an object keep their places in the stored list, whose keys are written at
+    // once. False, and nothing changes, when either index is no member.
+    bool MovePol(int from, int to);
     // Renames the object of an item and stores the name in its section; the item shows its
     // visible name.
     void RenameItem(int index, const QString& name);
@@ -116,6 +120,8 @@ protected:
     void SetItemText(int index, const QString& text);
     void Click();
     void Changed();
+    // Stores the members (N1) and the selected index (N2) in the list's section.
+    void WriteKeys();
 
     int fVerze = 0;
 

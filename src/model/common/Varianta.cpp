@@ -188,8 +188,7 @@ void tSeznam2::DeletePol()
     tSeznam::DeletePol();
     // The stored list no longer names the deleted member, even when the owner is not written
     // again before the document is saved.
-    Data->WriteString(Section(), N1, wsString, ItemsAsCommaText(Items(), Stray()));
-    Data->WriteInteger(Section(), N2, rIndex());
+    WriteKeys();
 }
 
 void tSeznam2::CopyTo(QStringList& S)

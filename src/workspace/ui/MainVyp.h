@@ -120,6 +120,12 @@ public:
     void MoveMistnost(tPol* room, tPol* oldUsek, tPol* newUsek);
     // Rooms dropped onto the compartment item of row.
     void DropMistnosti(const QList<tPol*>& rooms, int row);
+    // The compartment dragged onto the item of row: moved there, stored and selected.
+    void DropUsek(const QString& guid, int row);
+    // Rooms dragged from the editor's room list onto the room list leave their compartments.
+    void DropMistnostiMimoUseky(const QStringList& guids);
+    // "Setřídit seznam" of the room list: the rooms in alphabetical order, stored.
+    void SetriditMistnosti();
     // "&Bez místností...", "&Včetně místností...", "&Odstranit místnost...": each asks first.
     void DeleteUsek();
     void DeleteUsekVcetneMistnosti();

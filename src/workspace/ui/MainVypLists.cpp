@@ -14,9 +14,11 @@
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
+#include "workspace/ui/editor/EditorPieces.h"
 
 #include <QAction>
 #include <QDropEvent>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -75,8 +77,12 @@ void T_MainVyp::CreateListMenus()
             [this] { fLbMistnosti->EditItem(); });
     QAction* delRoom = AddItem(fPmMistnosti, u"&Odstranit místnost..."_s, u"mnDelMistnost"_s);
     connect(delRoom, &QAction::triggered, this, [this] { DeleteMistnost(); });
-    connect(fPmMistnosti, &QMenu::aboutToShow, this,
-            [this, delRoom] { delRoom->setEnabled(fMistnosti->Count() > 0); });
+    QAction* sortRooms = AddItem(fPmMistnosti, u"Setřídit seznam"_s, u"mnSetriditMistnosti"_s);
+    connect(sortRooms, &QAction::triggered, this, [this] { SetriditMistnosti(); });
+    connect(fPmMistnosti, &QMenu::aboutToShow, this, [this, delRoom, sortRooms] {
+        delRoom->setEnabled(fMistnosti->Count() > 0);
+        sortRooms->setEnabled(fMistnosti->AktPol() != nullptr);
+    });
 
     fMnMetoda2 = new QMenu(this);
     fMnMetoda2->setObjectName(u"mnMetoda2"_s);
@@ -96,11 +102,14 @@ void T_MainVyp::CreateListMenus()
     connect(fLbUsek, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { fMnMetoda2->popup(fLbUsek->mapToGlobal(at)); });
 
-    fLbMistnosti->setDragEnabled(true);
-    fLbMistnosti->setDragDropMode(QAbstractItemView::DragOnly);
-    fLbUseky->setAcceptDrops(true);
-    fLbUseky->viewport()->setAcceptDrops(true);
-    fLbUseky->viewport()->installEventFilter(this);
+    // Drags carry the objects' GUIDs; the targets find the objects in the lists by them.
+    for (TJustListBox* box : {fLbUseky, fLbMistnosti}) {
+        box->DragKeys = GUIDyRadku(*box);
+        box->setDragEnabled(true);
+        box->setAcceptDrops(true);
+        box->viewport()->setAcceptDrops(true);
+        box->viewport()->installEventFilter(this);
+    }
     fPnNMistnosti->parentWidget()->installEventFilter(this);
 
     // The keys of the list boxes: Delete asks through the window's command, F2 renames in place.
@@ -136,35 +145,48 @@ bool T_MainVyp::eventFilter(QObject* watched, QEvent* e)
     // The room's title follows its panel's width; the texts are the ones already read.
     if (fPnNMistnosti && watched == fPnNMistnosti->parentWidget() && e->type() == QEvent::Resize)
         ZkratitNadpisMistnosti();
-    if (!fLbUseky || watched != fLbUseky->viewport())
+    if (!fLbUseky || !fLbMistnosti || (watched != fLbUseky->viewport() && watched != fLbMistnosti->viewport()))
         return CalcWindow::eventFilter(watched, e);
-    switch (e->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* d = static_cast<QDropEvent*>(e);
-        const bool rooms = d->source() == fLbMistnosti && !fLbMistnosti->selectedItems().isEmpty();
-        const bool onItem = fLbUseky->indexAt(d->position().toPoint()).isValid();
-        if (rooms && (onItem || e->type() == QEvent::DragEnter))
-            d->acceptProposedAction();
-        else
-            d->ignore();
+    if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove && e->type() != QEvent::Drop)
+        return CalcWindow::eventFilter(watched, e);
+    auto* d = static_cast<QDropEvent*>(e);
+    QStringList guids;
+    TJustListBox* source = TJustListBox::DragSource(d->mimeData(), *this, &guids);
+    const bool rooms = source && source->property("tag").toInt() == 1 && !guids.isEmpty();
+    bool accepted = false;
+    int row = -1;
+    if (watched == fLbUseky->viewport()) {
+        // Rooms onto a compartment, or a compartment onto another one's place.
+        row = fLbUseky->DropRow(d->position());
+        const bool usek = source == fLbUseky && guids.size() == 1 && row >= 0
+                          && fUseky->IndexOfGUID(guids.first()) >= 0 && fUseky->IndexOfGUID(guids.first()) != row;
+        accepted = rooms && (row >= 0 || e->type() == QEvent::DragEnter);
+        accepted = accepted || usek || (source == fLbUseky && e->type() == QEvent::DragEnter);
+    } else {
+        // Rooms of the editor's list onto the room list.
+        accepted = rooms && source != fLbMistnosti;
+    }
+    if (!accepted) {
+        d->ignore();
         return true;
     }
-    case QEvent::Drop: {
-        auto* d = static_cast<QDropEvent*>(e);
-        const int row = fLbUseky->indexAt(d->position().toPoint()).row();
-        if (d->source() == fLbMistnosti && row >= 0) {
-            QList<tPol*> rooms;
-            for (QListWidgetItem* item : fLbMistnosti->selectedItems())
-                rooms << static_cast<tPol*>(fLbMistnosti->ItemObject(fLbMistnosti->row(item)));
-            d->acceptProposedAction();
-            DropMistnosti(rooms, row);
-        }
+    // The target does the move: the source list box is told a copy, so it removes nothing.
+    d->setDropAction(Qt::CopyAction);
+    d->accept();
+    if (e->type() != QEvent::Drop)
         return true;
+    if (watched == fLbMistnosti->viewport()) {
+        DropMistnostiMimoUseky(guids);
+    } else if (source == fLbUseky) {
+        DropUsek(guids.first(), row);
+    } else if (row >= 0) {
+        QList<tPol*> dropped;
+        for (const QString& guid : guids)
+            if (tPol* room = fMistnosti->rPol(fMistnosti->IndexOfGUID(guid)))
+                dropped << room;
+        DropMistnosti(dropped, row);
     }
-    default:
-        return CalcWindow::eventFilter(watched, e);
-    }
+    return true;
 }
 
 void T_MainVyp::UpdateNadpisUseku()
@@ -276,6 +298,72 @@ void T_MainVyp::DropMistnosti(const QList<tPol*>& rooms, int row)
         if (auto* room = dynamic_cast<tMistnost*>(fMistnosti->rPol(fMistnosti->IndexOfGUID(guid))))
             MoveMistnost(room, room->Usek(), target);
     fLbMistnosti->clearSelection();
+    wZmena(true);
+}
+
+void T_MainVyp::DropUsek(const QString& guid, int row)
+{
+    const int from = fUseky->IndexOfGUID(guid);
+    if (from < 0 || row < 0 || row >= fUseky->Count() || from == row)
+        return;
+    {
+        auto zapis = ZapisDokumentu();
+        tEditOff off(fZmeny);
+        fUseky->WritePol();
+        fUseky->Old = -1;
+        fUseky->MovePol(from, row);
+        // Shown afresh from where it went.
+        UsekClick();
+        UpdateStavy();
+    }
+    wZmena(true);
+}
+
+void T_MainVyp::DropMistnostiMimoUseky(const QStringList& guids)
+{
+    if (guids.isEmpty())
+        return;
+    // The compartments are recalculated on the main thread.
+    WaitVypocet();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto finally = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        UpdateStavy();
+        wZmena(true);
+    });
+    auto zapis = ZapisDokumentu();
+    for (qsizetype i = guids.size() - 1; i >= 0; --i) {
+        auto* room = dynamic_cast<tMistnost*>(fMistnosti->rPol(fMistnosti->IndexOfGUID(guids[i])));
+        if (auto* usek = room ? dynamic_cast<tUsek*>(room->Usek()) : nullptr) {
+            usek->ReleaseMistnost(*room);
+            usek->ZapisMistnosti();
+            RecalcUsek(*usek);
+        }
+    }
+    UpdateNormuM();
+}
+
+void T_MainVyp::SetriditMistnosti()
+{
+    tPol* selected = fMistnosti->AktPol();
+    if (!selected)
+        return;
+    {
+        auto zapis = ZapisDokumentu();
+        tEditOff off(fZmeny);
+        fMistnosti->WritePol();
+        QStringList texts;
+        for (const tPolItem& item : fMistnosti->Items())
+            texts << item.text;
+        QList<tPol*> order;
+        for (int i : TJustListBox::SortedOrder(texts))
+            order << fMistnosti->Items()[i].object;
+        fMistnosti->Reorder(order);
+        fMistnosti->wIndex(fMistnosti->IndexOfGUID(selected->ReadGUID()));
+        fMistnosti->Write();
+        MistnostClick();
+        UpdateStavy();
+    }
     wZmena(true);
 }
 

@@ -255,6 +255,14 @@ void T_Vypocet::CreateLists()
         box->installEventFilter(this);
         box->viewport()->installEventFilter(this);
         box->OnAfterChange = [this, n](QObject*) { RenameDone(n); };
+        // Drags carry the objects' GUIDs; the lists take them back by them.
+        box->DragKeys = GUIDyRadku(*box);
+        box->setDragEnabled(true);
+        box->setAcceptDrops(true);
+        box->viewport()->setAcceptDrops(true);
+        // Several rooms move together.
+        if (n == 1)
+            box->setSelectionMode(QAbstractItemView::ExtendedSelection);
         fMenus[n] = findChild<QMenu*>(QString::fromUtf16(SeznamDef(n).menu));
         if (fMenus[n])
             connect(fMenus[n], &QMenu::aboutToShow, this, [this, n] { PopupSeznam(n); });

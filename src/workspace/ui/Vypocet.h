@@ -16,6 +16,7 @@
 #include <vector>
 
 class QDialog;
+class QDropEvent;
 class QLabel;
 class QWidget;
 class QMenu;
@@ -269,6 +270,11 @@ public:
     void OdstranMistnost();
     // Selects the room in the window's room list.
     bool GoToMistnost(tPol* room);
+    // A drag over list number n (enter, move or drop): whether the list takes it; a drop reorders
+    // the list or, for the rooms, takes the window's dragged rooms into the compartment.
+    bool DragSeznamu(int number, QDropEvent& event);
+    // The selected rooms of the compartment's list moved onto the room of row, in their order.
+    void PresunMistnosti(int row);
     // The list box that last had the focus.
     int LastJLB = 0;
 

@@ -2,7 +2,10 @@
 #include "core/ui/JustListBox.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -243,5 +246,67 @@ INSTANTIATE_TEST_SUITE_P(Modes, JustListBoxTrimTest, ::testing::Values(
     TrimCase{teRight, u" a b ", u" a b"},
     TrimCase{teNone,  u" a b ", u" a b "}));
 // clang-format on
+
+
+
+// A drag carries the keys of the dragged rows in list order under the box's identity; only the
+// boxes under the scope answer to it, and data that is no drag of theirs names no source.
+TEST(JustListBoxDragTest, DragDataNamesItsBoxOnlyWithinItsScope)
+{
+    QWidget window;
+    auto* box = new TJustListBox(&window);
+    auto* other = new TJustListBox(&window);
+    auto* plain = new QListWidget(&window);
+    for (const QString& s : {u"A"_s, u"B"_s, u"C"_s})
+        box->AddItem(s);
+    box->DragKeys = [box](const QList<int>& rows) {
+        QStringList keys;
+        for (int row : rows)
+            keys << u"{%1}"_s.arg(box->item(row)->text());
+        return keys;
+    };
+    EXPECT_NE(box->DragId(), other->DragId());
+    EXPECT_EQ(box->model()->mimeTypes(), QStringList{TJustListBox::DragMimeType});
+    EXPECT_NE(other->model()->mimeTypes(), QStringList{TJustListBox::DragMimeType}) << "no keys: the list widget's own drag";
+
+    std::unique_ptr<QMimeData> data(box->DragData({2, 0}));
+    QStringList keys;
+    EXPECT_EQ(TJustListBox::DragSource(data.get(), window, &keys), box);
+    EXPECT_EQ(keys, (QStringList{u"{A}"_s, u"{C}"_s}));
+    QWidget elsewhere;
+    EXPECT_EQ(TJustListBox::DragSource(data.get(), elsewhere), nullptr);
+
+    // clang-format off
+    const QByteArray foreign[] = {
+        "", "not json", "[]", R"({"keys":["{A}"]})", R"({"box":"","keys":["{A}"]})",
+        R"({"box":"00000000-0000-0000-0000-000000000000","keys":["{A}"]})", R"({"box":7})",
+    };
+    // clang-format on
+    for (const QByteArray& bytes : foreign) {
+        QMimeData mime;
+        mime.setData(TJustListBox::DragMimeType, bytes);
+        EXPECT_EQ(TJustListBox::DragSource(&mime, window), nullptr) << bytes.constData();
+    }
+    QMimeData text;
+    text.setText(box->DragId());
+    EXPECT_EQ(TJustListBox::DragSource(&text, window), nullptr);
+    EXPECT_EQ(TJustListBox::DragSource(nullptr, window), nullptr);
+    // Keys that are no texts are left out.
+    QMimeData odd;
+    odd.setData(TJustListBox::DragMimeType, R"({"box":")" + box->DragId().toUtf8() + R"(","keys":[1,"{B}",null]})");
+    EXPECT_EQ(TJustListBox::DragSource(&odd, window, &keys), box);
+    EXPECT_EQ(keys, QStringList{u"{B}"_s});
+    (void)plain;
+}
+
+TEST(JustListBoxDragTest, SortedOrderIsCzechWithoutCaseAndStable)
+{
+    const QStringList texts{u"čaj"_s, u"Cukr"_s, u"chléb"_s, u"hrnek"_s, u"cukr"_s, u"Ářa"_s};
+    QStringList sorted;
+    for (int i : TJustListBox::SortedOrder(texts))
+        sorted << texts[i];
+    // "ch" follows "h" in Czech; equal texts but for case keep their order.
+    EXPECT_EQ(sorted, (QStringList{u"Ářa"_s, u"Cukr"_s, u"cukr"_s, u"čaj"_s, u"hrnek"_s, u"chléb"_s}));
+}
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "model/base/PasteText.h"
 #include "model/base/Seznam.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,6 +45,14 @@ protected:
         doc.WriteString(kObjekt, u"Místnosti"_s, wsString, guids.join(u','));
         doc.WriteInteger(kObjekt, u"Místnost"_s, 0);
         list.Read();
+    }
+
+    // The pattern with %1, %2, ... replaced by the GUIDs of the list's items.
+    QString Named(QString pattern) const
+    {
+        for (int i = list.Count() - 1; i >= 0; --i)
+            pattern.replace(u'%' + QString::number(i + 1), list.rPol(i)->GUID());
+        return pattern;
     }
 
     QStringList Texts() const
@@ -99,15 +109,8 @@ TEST_F(SeznamTest, EntriesWithoutAnObjectStayInTheirPlacesButOutOfTheMembers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.deleted);
         AddRooms({u"A"_s, u"B"_s, u"C"_s});
-        QStringList guids;
-        for (int i = 0; i < 3; ++i)
-            guids.append(list.rPol(i)->GUID());
-        auto named = [&](QString text) {
-            for (int i = 0; i < 3; ++i)
-                text.replace(u'%' + QString::number(i + 1), guids[i]);
-            return text.toStdString();
-        };
-        doc.WriteString(kObjekt, u"Místnosti"_s, wsString, QString::fromStdString(named(u"x,%1,y,%2,%3,z"_s)));
+        const QString stored = Named(c.stored);
+        doc.WriteString(kObjekt, u"Místnosti"_s, wsString, Named(u"x,%1,y,%2,%3,z"_s));
         list.Read();
         ASSERT_EQ(list.Count(), 3);
         for (const tPolItem& item : list.Items())
@@ -117,26 +120,92 @@ TEST_F(SeznamTest, EntriesWithoutAnObjectStayInTheirPlacesButOutOfTheMembers)
             list.DeletePol();
         }
         list.Write();
-        EXPECT_EQ(doc.ReadString(kObjekt, u"Místnosti"_s, {}).toStdString(), named(c.stored));
+        EXPECT_EQ(doc.ReadString(kObjekt, u"Místnosti"_s, {}), stored);
     }
 }
 
-TEST_F(SeznamTest, NewNameProposalSkipsTakenNumbers)
+TEST_F(SeznamTest, NewNameProposalCountsTheNewItemAndSkipsTakenNumbers)
 {
+    // The proposal starts at the number of items; a new item counts itself, so the first member
+    // of an empty list is number 1.
     // clang-format off
-    const struct { QStringList names; QString proposal; } cases[] = {
-        {{u"0 místnost"_s, u"1 místnost"_s}, u"2 místnost"_s},
-        {{u"2 místnost"_s, u"3 místnost"_s}, u"4 místnost"_s},
+    const struct { QStringList names; QString direct, created; } cases[] = {
+        {{}, u"0 místnost"_s, u"1 místnost"_s},
+        {{u"0 místnost"_s, u"1 místnost"_s}, u"2 místnost"_s, u"3 místnost"_s},
+        {{u"2 místnost"_s, u"3 místnost"_s}, u"4 místnost"_s, u"4 místnost"_s},
+        {{u"A"_s, u"3 MÍSTNOST"_s}, u"2 místnost"_s, u"4 místnost"_s},
     };
     // clang-format on
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.join(u'|').toStdString());
         AddRooms(c.names);
+        EXPECT_EQ(list.GetNameNewPol(), c.direct);
         owner.captions.clear();
         list.CreatePol();
-        EXPECT_EQ(list.AktPol()->Name, c.proposal);
+        EXPECT_EQ(list.AktPol()->Name, c.created);
         EXPECT_EQ(owner.captions, QStringList{u"Nová položka"_s});
-        EXPECT_EQ(list.rIndex(), 2);
+        EXPECT_EQ(list.rIndex(), c.names.size());
     }
+}
+
+TEST_F(SeznamTest, MovedMemberIsStoredInItsNewPlaceAndStraysKeepTheirs)
+{
+    // The stored list holds three rooms (1, 2, 3) and entries without an object (x, y, z).
+    // clang-format off
+    const struct { int from, to; QString stored; QStringList texts; } cases[] = {
+        {0, 2, u"x,%2,y,%3,%1,z"_s, {u"B"_s, u"C"_s, u"A"_s}},
+        {2, 0, u"x,%3,y,%1,%2,z"_s, {u"C"_s, u"A"_s, u"B"_s}},
+        {1, 2, u"x,%1,y,%3,%2,z"_s, {u"A"_s, u"C"_s, u"B"_s}},
+        {1, 0, u"x,%2,y,%1,%3,z"_s, {u"B"_s, u"A"_s, u"C"_s}},
+        {1, 1, u"x,%1,y,%2,%3,z"_s, {u"A"_s, u"B"_s, u"C"_s}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        AddRooms({u"A"_s, u"B"_s, u"C"_s});
+        const QString stored = Named(c.stored);
+        doc.WriteString(kObjekt, u"Místnosti"_s, wsString, Named(u"x,%1,y,%2,%3,z"_s));
+        list.Read();
+        tPol* moved = list.rPol(c.from);
+        ASSERT_TRUE(list.MovePol(c.from, c.to));
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(list.AktPol(), moved);
+        EXPECT_EQ(list.IndexOfGUID(moved->GUID()), c.to);
+        // Written at once, without the list's own write.
+        EXPECT_EQ(doc.ReadString(kObjekt, u"Místnosti"_s, {}), stored);
+        EXPECT_EQ(doc.ReadInteger(kObjekt, u"Místnost"_s, -5), c.to);
+
+        // Saved and opened again, the order and the selection come back.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"poradi.kxc"_s);
+        doc.SaveToFile(file);
+        auto reopened = tDataFile::CreateFromFile(file);
+        tSeznam1 again{nullptr, kObjekt, u"Místnosti"_s, u"Místnost"_s, reopened.get(),
+                       [&](const QString& name) -> std::unique_ptr<tPol> {
+                           return tPol::Make<RoomStub>(name, reopened.get(), &panel);
+                       },
+                       nullptr};
+        again.Read();
+        QStringList texts;
+        for (const tPolItem& item : again.Items())
+            texts.append(item.text);
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(again.rIndex(), c.to);
+        again.Write();
+        EXPECT_EQ(reopened->ReadString(kObjekt, u"Místnosti"_s, {}), stored);
+    }
+}
+
+TEST_F(SeznamTest, MovingOutsideTheMembersChangesNothing)
+{
+    AddRooms({u"A"_s, u"B"_s});
+    list.wIndex(1);
+    const QStringList before = Snapshot(doc);
+    for (const auto& [from, to] : {std::pair{-1, 0}, {0, 2}, {2, 0}, {0, -1}})
+        EXPECT_FALSE(list.MovePol(from, to)) << from << " -> " << to;
+    EXPECT_EQ(Texts(), (QStringList{u"A"_s, u"B"_s}));
+    EXPECT_EQ(list.rIndex(), 1);
+    EXPECT_EQ(Snapshot(doc), before);
 }
 
 TEST_F(SeznamTest, CancelledNameLeavesTheListAsItWas)
@@ -168,6 +237,18 @@ TEST_F(SeznamTest, DeletingSelectsTheNewLastItem)
     EXPECT_EQ(list.rIndex(), -1);
     EXPECT_EQ(list.AktPol(), nullptr);
     EXPECT_THROW(list.WorkPol(), EAbort);
+}
+
+TEST_F(SeznamTest, AReplacedObjectReachesTheListBox)
+{
+    // The box keeps the items' objects: after a replacement it must show the new one, never the
+    // freed one.
+    AddRooms({u"A"_s, u"B"_s});
+    const QString guid = list.rPol(1)->GUID();
+    const int told = box.itemsChanged;
+    list.ReplacePol(1, tPol::Make<RoomStub>(guid, &doc, &panel));
+    EXPECT_GT(box.itemsChanged, told);
+    EXPECT_EQ(list.IndexOfGUID(guid), 1);
 }
 
 TEST_F(SeznamTest, IndexFindsTheFirstItemOfAKeyThroughAddsRenamesAndDeletes)

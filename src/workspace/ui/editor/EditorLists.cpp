@@ -22,12 +22,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -893,9 +895,114 @@ bool T_Vypocet::GoToMistnost(tPol* room)
     return true;
 }
 
+bool T_Vypocet::DragSeznamu(int number, QDropEvent& event)
+{
+    TJustListBox* box = ListBoxOf(number);
+    if (!box)
+        return false;
+    QStringList guids;
+    TJustListBox* source = TJustListBox::DragSource(event.mimeData(), Owner(), &guids);
+    if (!source || guids.isEmpty())
+        return false;
+    const bool drop = event.type() == QEvent::Drop;
+    const bool enter = event.type() == QEvent::DragEnter;
+    const int row = box->DropRow(event.position());
+    auto* usek = dynamic_cast<tUsek*>(Usek());
+    if (number == 1 && source == box) {
+        // Over a room that is not dragged itself.
+        const bool over = row >= 0 && !box->item(row)->isSelected() && !box->selectedItems().isEmpty();
+        if (drop && over)
+            PresunMistnosti(row);
+        return over || enter;
+    }
+    if (number == 1) {
+        // The window's rooms into this compartment.
+        if (source->objectName() != u"lbMistnosti"_s || !usek)
+            return false;
+        if (drop) {
+            QList<tPol*> rooms;
+            for (const QString& guid : guids)
+                if (tPol* room = Mistnosti()->rPol(Mistnosti()->IndexOfGUID(guid)))
+                    rooms << room;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            setUpdatesEnabled(false);
+            auto restore = qScopeGuard([this] {
+                setUpdatesEnabled(true);
+                QApplication::restoreOverrideCursor();
+            });
+            Owner().DropMistnosti(rooms, Useky()->IndexOfGUID(usek->ReadGUID()));
+        }
+        return true;
+    }
+    // The other lists reorder their own items only.
+    tSeznam* list = SeznamNebo(number);
+    if (source != box || !list || guids.size() != 1)
+        return false;
+    const int from = list->IndexOfGUID(guids.first());
+    const bool over = from >= 0 && row >= 0 && row != from;
+    if (drop && over) {
+        auto zapis = Owner().ZapisDokumentu();
+        list->MovePol(from, row);
+        list->Old = row;
+        wZmena(true);
+    }
+    return over || (enter && from >= 0);
+}
+
+void T_Vypocet::PresunMistnosti(int row)
+{
+    TJustListBox* box = ListBoxOf(1);
+    auto* usek = dynamic_cast<tUsek*>(Usek());
+    tMistnosti* rooms = Mistnosti();
+    if (!box || !usek || !rooms || row < 0 || row >= usek->PocMistnosti())
+        return;
+    QSet<const tPol*> selected;
+    for (QListWidgetItem* item : box->selectedItems())
+        selected.insert(static_cast<const tPol*>(box->ItemObject(box->row(item))));
+    auto zapis = Owner().ZapisDokumentu();
+    rooms->Write();
+    rooms->Old = -1;
+    // Each selected room in turn goes to the target, behind the ones moved before when it came
+    // from below, so that the dragged rooms keep their order.
+    int moved = 0;
+    for (int j = 0; j < usek->PocMistnosti();) {
+        const tPol* room = usek->MojeMistnosti()[j].object;
+        if (!selected.remove(room)) {
+            ++j;
+            continue;
+        }
+        const int to = row < j ? row + moved : row;
+        usek->MoveMistnost(j, to);
+        ++moved;
+        // A room moved down brings the next one to j; one moved up leaves it there.
+        if (to < j)
+            ++j;
+    }
+    usek->ZapisMistnosti();
+    box->clearSelection();
+    box->setCurrentRow(row);
+    wZmena(true);
+}
+
 bool T_Vypocet::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        for (int n = 1; n <= 10; ++n) {
+            TJustListBox* box = fLists[n] ? fLists[n]->Box() : nullptr;
+            if (!box || watched != box->viewport())
+                continue;
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (DragSeznamu(n, *drag)) {
+                // The list changes itself: the source box is told a copy and removes nothing.
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+    }
     if (type != QEvent::FocusIn && type != QEvent::ToolTip)
         return QWidget::eventFilter(watched, event);
     for (int n = 1; n <= 10; ++n) {

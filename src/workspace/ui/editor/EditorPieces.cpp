@@ -57,6 +57,17 @@ void ShowItems(TJustListBox& box, const QList<tPolItem>& items, int index)
     box.setCurrentRow(index);
 }
 
+std::function<QStringList(const QList<int>&)> GUIDyRadku(TJustListBox& box)
+{
+    return [&box](const QList<int>& rows) {
+        QStringList guids;
+        for (int row : rows)
+            if (auto* p = static_cast<tPol*>(box.ItemObject(row)))
+                guids << p->ReadGUID();
+        return guids;
+    };
+}
+
 // --- tEditorPanel ---
 
 void tEditorPanel::Work(tDataFile& data, const QString& section, bool save)

@@ -31,6 +31,8 @@ tHlavaVarianty HlavaVarianty(T_Vypocet& editor, QWidget* container, const QStrin
 
 // Shows the items in the box (rebuilt only when texts or objects differ) and selects the index.
 void ShowItems(TJustListBox& box, const QList<tPolItem>& items, int index);
+// The drag keys of a list box of objects: the GUIDs of the rows' objects.
+std::function<QStringList(const QList<int>&)> GUIDyRadku(TJustListBox& box);
 
 // A container of the editor as the model binds it: its controls move between the widgets and the
 // section of the object current for it.
