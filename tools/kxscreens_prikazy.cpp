@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include "core/ui/JustListBox.h"
+
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
