@@ -131,18 +131,20 @@ void T_MainVyp::NovyUsekSMistnosti()
     {
         tEditOff off(fZmeny);
         const int count = fUseky->Count();
-        {
-            auto zapis = ZapisDokumentu();
-            room->NulujZastupce();
-            room->WriteInteger(u"PodlUsekM"_s, 1);
-        }
         DuplikUsek(false);
         tPol* novy = fUseky->AktUsek();
+        // A cancelled name leaves the room as it was, its representative mark included.
         if (fUseky->Count() == count || !novy)
             return;
         // The copy may have remade the room: it is looked up by its GUID.
-        if (auto* now = dynamic_cast<tMistnost*>(fMistnosti->rPol(fMistnosti->IndexOfGUID(guid))))
+        if (auto* now = dynamic_cast<tMistnost*>(fMistnosti->rPol(fMistnosti->IndexOfGUID(guid)))) {
+            {
+                auto zapis = ZapisDokumentu();
+                now->NulujZastupce();
+                now->WriteInteger(u"PodlUsekM"_s, 1);
+            }
             MoveMistnost(now, now->Usek(), novy);
+        }
         UpdateUseky();
     }
     wZmena(true);

@@ -316,12 +316,23 @@ TEST_F(PrikazyUsekuTest, ANewCompartmentWithTheMarkedRoomTakesThatRoomAlone)
     EXPECT_TRUE(window->Modified());
     ExpectHeadlessResults();
 
-    // A cancelled name makes nothing and moves nothing.
-    ASSERT_TRUE(window->GoToMistnost(moved));
+    // A cancelled name makes nothing, moves nothing and leaves the room's marks as they were.
+    if (stary->MojeMistnosti().isEmpty())
+        return;
+    auto* other = dynamic_cast<tMistnost*>(stary->MojeMistnosti().first().object);
+    ASSERT_TRUE(window->GoToMistnost(other));
+    {
+        auto zapis = window->ZapisDokumentu();
+        other->wZastupce(true);
+    }
+    const int podl = other->ReadInteger(u"PodlUsekM"_s);
     Dialogy cancel({Klikni(u"CancelBtn"_s)});
     window->NovyUsekSMistnosti();
+    EXPECT_EQ(cancel.Zbyva(), 0);
     EXPECT_EQ(window->Useky()->Count(), count + 1);
-    EXPECT_EQ(novy->MojeMistnosti().size(), 1);
+    EXPECT_EQ(other->Usek(), stary);
+    EXPECT_TRUE(other->JeZastupce());
+    EXPECT_EQ(other->ReadInteger(u"PodlUsekM"_s), podl);
 }
 
 // One room in the dialog "Úprava místnosti": the button gives the result, the room panel leaves
