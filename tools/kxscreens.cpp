@@ -65,6 +65,7 @@ bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QStr
 bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
 bool SavePrintScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
+bool SaveRoomCommandScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 
 namespace {
 
@@ -291,6 +292,7 @@ int main(int argc, char** argv)
             ok &= SaveFireRiskScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SavePrintScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SaveReportScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
+            ok &= SaveRoomCommandScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;

@@ -90,6 +90,13 @@ void tUseky::Write()
     tSeznam1::Write();
 }
 
+void tUseky::ShowNames(bool plain)
+{
+    for (int i = 0; i < Count(); ++i)
+        if (tPol* usek = rPol(i))
+            SetItemText(i, plain ? usek->Name : usek->VisibleName());
+}
+
 tPol* tUseky::UsekByGUID(const QString& guid) const
 {
     const int i = IndexOfGUID(guid);

@@ -53,6 +53,9 @@ public:
     int MaxSPB(const QString& GUID1, const QString& GUID2) const;
     bool CopyMistnosti() const { return fWindow && fWindow->CopyMistnosti(); }
     tMistnosti* MistnostI() const { return fMistnosti; }
+    // Every item shows its compartment's plain name, or its visible name (with its building when
+    // the construction has several).
+    void ShowNames(bool plain);
 
 private:
     IUsekyWindow* fWindow;

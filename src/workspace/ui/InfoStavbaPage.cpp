@@ -547,6 +547,8 @@ void TInfoStavbaPage::ConnectCommon()
             return;
         for (const QString& name : {u"Hu"_s, u"UzPodlU"_s, u"NadPodlU"_s, u"MaterialU"_s})
             Check(name)->setChecked(true);
+        if (NovyRodinnyDomek)
+            NovyRodinnyDomek();
     });
 }
 
@@ -829,6 +831,8 @@ void TInfoStavbaPage::TypVypoctuClick()
     auto zapis = Zapis();
     fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
     UpdateBudovy();
+    if (NazvyUseku)
+        NazvyUseku();
     if (!fBudovy->isEnabled())
         SelectBudova(0);
     UpdateBtns();
@@ -866,6 +870,8 @@ void TInfoStavbaPage::RenameBudova(const QString& name)
     auto zapis = Zapis();
     if (fBudovyList.Rename(fBudovyList.Index(), name)) {
         FillBudovy();
+        if (NazvyUseku)
+            NazvyUseku();
         Changed();
     }
 }
@@ -885,6 +891,8 @@ void TInfoStavbaPage::RemoveBudova()
         FillBudovy();
         UpdateBudovy();
     }
+    if (NazvyUseku)
+        NazvyUseku();
     Changed();
 }
 

@@ -72,6 +72,11 @@ public:
     void ClearZmenaObjektu() noexcept { fZmenaObjektu = false; }
     // Recalculates every compartment: "Počítat hasicí přístroje" ticked changes their results.
     void SetPrepocitejUseky(std::function<void()> recalc) { fPrepocitejUseky = std::move(recalc); }
+    // The compartments' title and list items show their buildings anew (type, rename, removal).
+    std::function<void()> NazvyUseku;
+    // "rodinný domek" chosen by the user: the window makes the family-house compartment when the
+    // document has none.
+    std::function<void()> NovyRodinnyDomek;
 
     // --- IEditorPanel: the building's controls ---
     void Work(tDataFile& data, const QString& section, bool save) override;

@@ -284,6 +284,10 @@ T_MainVyp::~T_MainVyp()
     // Nothing calculates while the window's document and pages go (a start asked for meanwhile
     // would come after the window, and goes with its calculation).
     auto zapis = ZapisDokumentu();
+    // A room panel borrowed by the floating window comes home before the pages go.
+    for (T_Vypocet* editor : {fVypocet02, fVypocet04})
+        if (editor && editor->ShowForm())
+            editor->ShowForm()->hide();
     FreeDocument();
     // The editors' construction grids outlive the tables, which go with the members.
     for (T_Vypocet* editor : {fVypocet02, fVypocet04})
@@ -557,7 +561,20 @@ QWidget* T_MainVyp::CreateUsekyPage()
     rightLayout->addWidget(fEditory, 1);
     rightLayout->addWidget(results);
 
-    fSpUseky = ListPage(page, fLbUseky, right);
+    // "Nový úsek" above the list, under the standard shown on sbNorma.
+    auto* column = new QWidget;
+    column->setObjectName(u"pnSeznamUseku"_s);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(2);
+    fSbNewUsek = new QToolButton(column);
+    fSbNewUsek->setObjectName(u"sbNewUsek"_s);
+    fSbNewUsek->setText(u"Nový úsek"_s);
+    fSbNewUsek->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(fSbNewUsek, &QToolButton::clicked, this, [this] { mnNewUsekClick(); });
+    columnLayout->addWidget(fSbNewUsek);
+    columnLayout->addWidget(fLbUseky, 1);
+    fSpUseky = ListPage(page, column, right);
     return page;
 }
 
@@ -783,8 +800,7 @@ void T_MainVyp::NovaNorma(QAction* action)
 {
     LastNewNorma = action->property("tag").toInt();
     SetNorma(action);
-    // The new-compartment command comes with the editing of the lists.
-    Hint(u"Nový požární úsek (%1) zatím nelze vytvořit."_s.arg(action->text()));
+    mnNewUsekClick();
 }
 
 void T_MainVyp::CSN7308XXClick(QAction* item)
@@ -924,7 +940,19 @@ void T_MainVyp::UpdateStavy()
         UpdateSeznamMistnosti(*fLbMistnosti, *fMistnosti);
 }
 
-void T_MainVyp::UpdateNazvyUseku(bool) {}
+void T_MainVyp::UpdateNazvyUseku(bool plain)
+{
+    if (!fUseky)
+        return;
+    {
+        // The visible name reads the compartment's building.
+        auto cteni = CteniDokumentu();
+        fUseky->ShowNames(plain);
+    }
+    // The store asks for plain names only for its own while: the box keeps showing its texts.
+    if (!plain && fViewUseky)
+        fViewUseky->ItemsChanged();
+}
 
 bool T_MainVyp::ApendMistnost(tPol& room)
 {
@@ -1028,8 +1056,9 @@ T_Vypocet* T_MainVyp::AktivniEditor() const
 
 bool T_MainVyp::JdouZobrazitMistnosti() const
 {
-    // The room panel lies on its own tab; the all-rooms dialog is not part of this window yet.
-    return true;
+    // Not while the room panel is borrowed by a dialog.
+    const QWidget* tab = fPcMain ? fPcMain->widget(pgMistnosti) : nullptr;
+    return fPnMistnost && tab && tab->isAncestorOf(fPnMistnost);
 }
 
 void T_MainVyp::TimerVypoctuTimer()
@@ -1037,7 +1066,9 @@ void T_MainVyp::TimerVypoctuTimer()
     T_Vypocet* editor = AktivniEditor();
     const int stranka = editor && editor->pcUseky ? editor->pcUseky->currentIndex() : 0;
     const auto* skupina = editor ? editor->findChild<QComboBox*>(u"Skupina34"_s) : nullptr;
-    const unsigned co = CoPocitat(fPcMain->currentIndex(), stranka, JdouZobrazitMistnosti(), rNorma(),
+    // A room edited in its dialog counts as the rooms page.
+    const int hlavni = fAktivniStranka >= 0 ? fAktivniStranka : fPcMain->currentIndex();
+    const unsigned co = CoPocitat(hlavni, stranka, JdouZobrazitMistnosti(), rNorma(),
                                   skupina ? skupina->currentIndex() : -1);
     if (co & kpMistnost)
         editor ? editor->VypocetMistnosti() : VypocetMistnosti();
@@ -1518,6 +1549,10 @@ void T_MainVyp::closeEvent(QCloseEvent* e)
         e->accept();
         return;
     }
+    // The editors keep their layout in the document that may be saved now.
+    for (T_Vypocet* editor : {fVypocet02, fVypocet04})
+        if (editor)
+            editor->FormClose();
     if (Modified()) {
         const int answer = MsgBox(u"Pozor"_s, Format(u"Soubor \"%s\" není uložen, chcete jej uložit ?", {FFileName}),
                                   mbYesNoCancel, mbYes, mbxQuery);

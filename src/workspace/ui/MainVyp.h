@@ -5,6 +5,7 @@
 #include "model/common/Useky.h"
 #include "workspace/calc/DocumentAccess.h"
 #include "workspace/calc/ZmenyVypoctu.h"
+#include "core/ui/ShowForm.h"
 #include "workspace/ui/CalcWindow.h"
 #include "workspace/dialogs/NovaPolozka.h"
 
@@ -43,7 +44,7 @@ struct tReportData;
 // with the tabs on the left, the compartment and room lists over the document's objects, the
 // editors of the two families of standards made on first need, and the commands the main window
 // hands it.
-class T_MainVyp final : public CalcWindow, public IListOwner, public IUsekyWindow
+class T_MainVyp final : public CalcWindow, public IListOwner, public IUsekyWindow, public IShowFormOwner
 {
     Q_OBJECT
 
@@ -134,6 +135,33 @@ public:
     void RenameItem(TJustListBox* box, const QString& text);
     // "Metoda2" of the current compartment.
     void ToggleMetoda2();
+    // "Nový úsek", the standards of a new compartment and the list's insert key: the user names
+    // it (or the list's new item name does), it goes under the current building and is offered
+    // the construction's pattern rows. False when nothing was made.
+    bool mnNewUsekClick();
+    // The name a new compartment takes without asking (the family house); empty asks.
+    void SetNewUsekName(const QString& name);
+    // "Vytvořit nový úsek s označenou místností": a copy of the current compartment without
+    // rooms, named by the user, with the current room moved into it.
+    void NovyUsekSMistnosti();
+    // The room's panel in the dialog "Úprava místnosti" with the buttons of mode (bits of
+    // T_TempForm); its result, 2 (cancel) when the room is not in the room list.
+    int EditMistnost(tPol* room, int mode);
+    // The lists' items, the compartment's title and the room's title refreshed.
+    void UpdateUseky();
+    // The rooms of the document that belong to no compartment, in the list's order.
+    QList<tPol*> VolneMistnosti() const;
+    // A document without compartments gets the family-house compartment (ČSN 73 0833).
+    void NovyRodinnyDomek();
+    // An editor's page control changed page (handle -1) or a splitter's handle moved: the size
+    // or the page goes into "\Desktop\" under the control's name, and the editors of both
+    // families show it alike.
+    void ChangeDesktop(QWidget* control, int handle = -1);
+    // The text store shows no editor's texts.
+    void SkladOff();
+    // --- IShowFormOwner: the main page the delay timer calculates for ---
+    void SetMainIndex(int index) override;
+    int ActiveMainPageIndex() const override;
     QMenu* pmUseky() const noexcept { return fPmUseky; }
     QMenu* pmMistnosti() const noexcept { return fPmMistnosti; }
 
@@ -319,7 +347,6 @@ private:
     void UsekClick();
     void MistnostClick();
     void ShowEditor(T_Vypocet* editor);
-    void UpdateUseky();
     // The list's shown object stored, then the current compartment calculated in the background.
     void ZapisAPocitej(tSeznam* list);
     void RecalcUsek(tPol& usek);
@@ -392,6 +419,10 @@ private:
     QWidget* fPnMistnost = nullptr;
     QWidget* fPnNUseku = nullptr;
     QMenu* fPmBudovy = nullptr;
+    QToolButton* fSbNewUsek = nullptr;
+    // The main page the delay timer calculates for while a room is edited in a dialog; -1 the
+    // page shown.
+    int fAktivniStranka = -1;
 };
 
 } // namespace kx

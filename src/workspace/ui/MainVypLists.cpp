@@ -117,7 +117,12 @@ void T_MainVyp::CreateListMenus()
         DeleteUsek();
         SilentAbort();
     };
-    fLbUseky->OnBeforeInsert = [](QObject*) { SilentAbort(); };
+    // The insert key makes a new compartment through the window's command.
+    fLbUseky->SetCanInsert(true);
+    fLbUseky->OnBeforeInsert = [this](QObject*) {
+        mnNewUsekClick();
+        SilentAbort();
+    };
     fLbUseky->OnAfterChange = [this](QObject*) {
         if (QListWidgetItem* item = fLbUseky->currentItem())
             RenameItem(fLbUseky, item->text());

@@ -44,6 +44,11 @@ TInfoStavbaPage* tStavbaPages::InfoPage()
             },
             [this] { return fW.Useky(); });
         fInfo->SetPrepocitejUseky([this] { fW.PrepocitejUseky(); });
+        fInfo->NazvyUseku = [this] {
+            fW.UpdateNazvyUseku(false);
+            fW.UpdateNadpisUseku();
+        };
+        fInfo->NovyRodinnyDomek = [this] { fW.NovyRodinnyDomek(); };
     }
     if (!fInfo->Calculation)
         fInfo->Calculation = [this] { return &fW.Calculation(); };

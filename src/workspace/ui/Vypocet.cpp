@@ -261,8 +261,10 @@ void T_Vypocet::CreateLists()
         box->setAcceptDrops(true);
         box->viewport()->setAcceptDrops(true);
         // Several rooms move together.
-        if (n == 1)
+        if (n == 1) {
             box->setSelectionMode(QAbstractItemView::ExtendedSelection);
+            box->OnDblClick = [this](QObject*) { UpravitMistnosti(); };
+        }
         fMenus[n] = findChild<QMenu*>(QString::fromUtf16(SeznamDef(n).menu));
         if (fMenus[n])
             connect(fMenus[n], &QMenu::aboutToShow, this, [this, n] { PopupSeznam(n); });
@@ -322,6 +324,21 @@ void T_Vypocet::FormCreate()
     CreatePrintLists();
     LoadPages();
     fKonstrukceEditor->LoadGridView();
+    // The window's face for every control; each keeps its own size and style.
+    const QStringList families = fOwner->font().families();
+    for (const QWidget* root : Roots())
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            QFont f = w->font();
+            f.setFamilies(families);
+            w->setFont(f);
+        }
+    // A moved splitter is stored and shared with the other family's editor.
+    for (const QWidget* root : Roots())
+        for (QSplitter* split : root->findChildren<QSplitter*>())
+            connect(split, &QSplitter::splitterMoved, this, [this, split](int, int handle) {
+                if (inEdit())
+                    ChangeDesktop(split, handle);
+            });
 }
 
 // --- Pages and sizes ---
@@ -447,6 +464,7 @@ void T_Vypocet::PageChanged(int index)
 {
     MyLockWindowUpdate(&Owner());
     auto unlock = qScopeGuard([] { MyLockWindowUpdate(nullptr); });
+    SkladOff();
     if (!inEdit()) {
         UpdatePage(index);
         return;
@@ -460,9 +478,26 @@ void T_Vypocet::PageChanged(int index)
             Owner().wZmena(zmena);
         EditOn();
     });
+    // The other family's editor shows the same page when it is next shown.
+    ChangeDesktop(pcUseky);
     UpdatePage(index);
     if (pcUseky->widget(index) == tsKonstrukce)
         fKonstrukceEditor->UpdateAll();
+}
+
+int T_Vypocet::EditMistnost(tPol* room, int mode)
+{
+    return fOwner->EditMistnost(room, mode);
+}
+
+void T_Vypocet::ChangeDesktop(QWidget* control, int handle)
+{
+    fOwner->ChangeDesktop(control, handle);
+}
+
+void T_Vypocet::SkladOff()
+{
+    fOwner->SkladOff();
 }
 
 void T_Vypocet::ResizeEditors(double ratio)

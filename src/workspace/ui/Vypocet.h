@@ -28,6 +28,7 @@ class QToolButton;
 namespace kx {
 
 class T_MainVyp;
+class T_ShowForm;
 class TJustListBox;
 class tDataFile;
 class tEditorListBox;
@@ -88,6 +89,10 @@ public:
     QStackedWidget* ParentM() const;
     // The page index last recorded by UpdatePage.
     int ActualPage() const noexcept { return fActualPage; }
+    // Forwarded to the window: one room in a dialog, the layout stored, the text store reset.
+    int EditMistnost(tPol* room, int mode);
+    void ChangeDesktop(QWidget* control, int handle = -1);
+    void SkladOff();
 
     // A named control of the editor, wherever its container is docked now; null when none.
     QWidget* Control(const QString& name) const;
@@ -264,8 +269,15 @@ public:
     void PouzitProCelyUsek();
     void VyraditZUseku();
     void SetriditMistnosti();
-    // "Nová místnost...": a new room of the document, appended to the compartment.
+    // "Nová místnost...": a new room of the document, appended to the compartment and edited in
+    // the room dialog until it is kept ("&Ok"), followed by another ("&Další") or discarded.
     void NovaMistnost();
+    // "&Upravit místnosti..." and a double click: the window's room panel in the floating
+    // window beside the compartment, or that window hidden when it shows.
+    void UpravitMistnosti();
+    T_ShowForm* ShowForm() const noexcept { return fShowForm; }
+    // "&Přidat místnost": its entries after "Nová místnost..." are the rooms of no compartment.
+    void NaplnPridatMistnost(QMenu* menu);
     // "&Odstranit místnost...": the selected room erased from the document (the model asks).
     void OdstranMistnost();
     // Selects the room in the window's room list.
@@ -331,6 +343,8 @@ private:
     std::vector<std::unique_ptr<IPrintControl>> fPrintControls;
     // The watches on the docked containers' end.
     std::array<QMetaObject::Connection, 2> fHlidani;
+    // The floating room window, made on first use.
+    T_ShowForm* fShowForm = nullptr;
 };
 
 } // namespace kx

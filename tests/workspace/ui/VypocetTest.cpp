@@ -422,14 +422,16 @@ TEST_F(VypocetTest, TheWindowActivatedIntoTheEditorRestoresItsPagesAndLeftStores
     tDataFile& data = window->Data();
     ASSERT_TRUE(focus(editor->ListBoxOf(1)));
 
-    // Moving within the window stores nothing; leaving it stores the pages and sizes.
+    // A page change is stored at once, for the other family's editor too; moving within the
+    // window stores no sizes, leaving it stores them.
     editor->pcUseky->setCurrentIndex(2);
+    EXPECT_EQ(data.ReadInteger(desktop, u"pcUseky"_s, -1), 2);
     ASSERT_TRUE(focus(lbUseky));
-    EXPECT_NE(data.ReadInteger(desktop, u"pcUseky"_s, -1), 2);
+    EXPECT_EQ(data.ReadInteger(desktop, u"T_Vypocet02.pnCesty"_s, -1), -1);
     ASSERT_TRUE(focus(editor->ListBoxOf(1)));
     ASSERT_TRUE(focus(&elsewhere));
-    QTRY_COMPARE(data.ReadInteger(desktop, u"pcUseky"_s, -1), 2);
-    EXPECT_GT(data.ReadInteger(desktop, u"T_Vypocet02.pnCesty"_s, -1), 0);
+    QTRY_VERIFY(data.ReadInteger(desktop, u"T_Vypocet02.pnCesty"_s, -1) > 0);
+    EXPECT_EQ(data.ReadInteger(desktop, u"pcUseky"_s, -1), 2);
 
     // The window activated with its focus in the editor restores the stored pages.
     data.WriteInteger(desktop, u"pcUseky"_s, 3);

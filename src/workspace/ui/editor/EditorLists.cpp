@@ -5,6 +5,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/JustListBox.h"
+#include "core/ui/ShowForm.h"
 #include "core/ui/MsgBox.h"
 #include "model/base/ModelContext.h"
 #include "model/common/Mistnost.h"
@@ -219,9 +220,9 @@ QWidget* MistnostiUsekuPanel(T_Vypocet& editor, QWidget* parent)
     pridat->setObjectName(u"mnPridatMistnost"_s);
     QAction* nova = Polozka(pridat, u"Nová místnost..."_s, 1, "mnNovaMistnost");
     QObject::connect(nova, &QAction::triggered, &editor, [&editor] { editor.NovaMistnost(); });
+    QObject::connect(pridat, &QMenu::aboutToShow, &editor, [&editor, pridat] { editor.NaplnPridatMistnost(pridat); });
     QAction* upravit = Polozka(menu, u"&Upravit místnosti..."_s, 1, "mnUpravitMistnosti");
-    // The floating room window comes with the window's room dialogs.
-    upravit->setEnabled(false);
+    QObject::connect(upravit, &QAction::triggered, &editor, [&editor] { editor.UpravitMistnosti(); });
     QAction* kopie = Polozka(menu, u"&Kopie místnosti"_s, 1, "mnKopieMistnosti");
     QObject::connect(kopie, &QAction::triggered, &editor, [&editor] { editor.DuplikujPol(1); });
     QAction* odstranit = Polozka(menu, u"&Odstranit místnost..."_s, 1, "mnOdstranitMistnost");
@@ -235,8 +236,7 @@ QWidget* MistnostiUsekuPanel(T_Vypocet& editor, QWidget* parent)
     pouzit->setCheckable(true);
     QObject::connect(pouzit, &QAction::triggered, &editor, [&editor] { editor.PouzitProCelyUsek(); });
     QAction* novyUsek = Polozka(menu, u"Vytvořit &nový úsek s označenou místností"_s, 1, "mnNovyUsekSMistnosti");
-    // The window makes that compartment: it comes with the window's list commands.
-    novyUsek->setEnabled(false);
+    QObject::connect(novyUsek, &QAction::triggered, &editor, [&editor] { editor.Owner().NovyUsekSMistnosti(); });
     menu->addSeparator();
     QAction* setridit = Polozka(menu, u"Setřídit seznam"_s, 1, "mnSetriditMistnosti");
     QObject::connect(setridit, &QAction::triggered, &editor, [&editor] { editor.SetriditMistnosti(); });
@@ -762,8 +762,9 @@ void T_Vypocet::PopupMistnosti()
     QAction* pouzit = action("mnPouzitProUsek");
     pouzit->setEnabled((kandidat && kandidatu == 1) || (room && room->TopKandidat()));
     pouzit->setChecked(pouzit->isEnabled() && room && room->JeZastupce());
-    for (const char* name : {"mnKopieMistnosti", "mnOdstranitMistnost", "mnRenM", "mnVyraditZUseku",
-                             "mnSetriditMistnosti"})
+    action("mnNovyUsekSMistnosti")->setEnabled(kandidat);
+    for (const char* name : {"mnKopieMistnosti", "mnOdstranitMistnost", "mnRenM", "mnUpravitMistnosti",
+                             "mnVyraditZUseku", "mnSetriditMistnosti"})
         action(name)->setEnabled(room != nullptr);
 }
 
@@ -825,29 +826,108 @@ void T_Vypocet::SetriditMistnosti()
 
 void T_Vypocet::NovaMistnost()
 {
-    auto* usek = dynamic_cast<tUsek*>(Usek());
-    tMistnosti* rooms = Mistnosti();
-    if (!usek || !rooms)
-        return;
-    auto zapis = Owner().ZapisDokumentu();
-    {
-        EditOff();
-        auto on = qScopeGuard([this] { EditOn(); });
-        try {
-            rooms->CreatePol();
-        } catch (const EAbort&) {
+    if (fShowForm && fShowForm->isVisible())
+        fShowForm->hide();
+    for (;;) {
+        auto* usek = dynamic_cast<tUsek*>(Usek());
+        tMistnosti* rooms = Mistnosti();
+        if (!usek || !rooms)
+            return;
+        const QString before = rooms->AktPol() ? rooms->AktPol()->ReadGUID() : QString();
+        tPol* room = nullptr;
+        {
+            auto zapis = Owner().ZapisDokumentu();
+            EditOff();
+            auto on = qScopeGuard([this] { EditOn(); });
+            const int count = rooms->Count();
+            try {
+                rooms->CreatePol();
+            } catch (const EAbort&) {
+                return;
+            }
+            room = rooms->AktPol();
+            if (!room || rooms->Count() == count)
+                return;
+            usek->ApendMistnost(*room);
+            Owner().UpdateUseky();
+            if (fLists[1])
+                fLists[1]->ItemsChanged();
+            if (TJustListBox* box = ListBoxOf(1))
+                for (int i = 0; i < box->count(); ++i)
+                    if (box->ItemObject(i) == room)
+                        box->setCurrentRow(i);
+        }
+        int result = 0;
+        for (;;) {
+            result = EditMistnost(room, 7);
+            if (result == 1 || result == 4)
+                break;
+            if (result == 2
+                && MsgBox(u"Potvrzení"_s, u"Opravdu chcete zahodit nově vytvořenou místnost?"_s, mbYesNo, mbNo,
+                          mbxWarrning) == mrYes)
+                break;
+        }
+        if (result == 2) {
+            // Discarded: the room leaves its compartment and the document; the room shown before
+            // is current again.
+            {
+                auto zapis = Owner().ZapisDokumentu();
+                EditOff();
+                auto on = qScopeGuard([this] { EditOn(); });
+                usek->ReleaseMistnost(*room);
+                usek->ZapisMistnosti();
+                if (Owner().GoToMistnost(room))
+                    rooms->DeletePol();
+                Owner().UpdateUseky();
+                if (fLists[1])
+                    fLists[1]->ItemsChanged();
+                if (tPol* previous = rooms->rPol(rooms->IndexOfGUID(before)))
+                    Owner().GoToMistnost(previous);
+            }
+            wZmena(true);
             return;
         }
-        tPol* room = rooms->AktPol();
-        if (!room)
+        wZmena(true);
+        if (result == 1)
             return;
-        usek->ApendMistnost(*room);
-        if (TJustListBox* box = ListBoxOf(1))
-            for (int i = 0; i < box->count(); ++i)
-                if (box->ItemObject(i) == room)
-                    box->setCurrentRow(i);
     }
-    wZmena(true);
+}
+
+void T_Vypocet::UpravitMistnosti()
+{
+    if (fShowForm && fShowForm->isVisible()) {
+        fShowForm->hide();
+        return;
+    }
+    if (!Owner().JdouZobrazitMistnosti())
+        return;
+    if (!fShowForm)
+        fShowForm = new T_ShowForm(this);
+    fShowForm->ShowInForm(ParentM(), &Owner(), Control(u"PlochaM"_s));
+}
+
+void T_Vypocet::NaplnPridatMistnost(QMenu* menu)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 1; i < actions.size(); ++i)
+        delete actions[i];
+    for (tPol* room : Owner().VolneMistnosti()) {
+        QAction* a = menu->addAction(room->Name);
+        a->setObjectName(u"mnPridat_"_s + room->ReadGUID());
+        const QString guid = room->ReadGUID();
+        connect(a, &QAction::triggered, this, [this, guid] {
+            tMistnosti* rooms = Mistnosti();
+            auto* usek = Usek();
+            tPol* free = rooms ? rooms->rPol(rooms->IndexOfGUID(guid)) : nullptr;
+            if (!free || !usek)
+                return;
+            // A move calculates both compartments on the main thread.
+            Owner().WaitVypocet();
+            Owner().MoveMistnost(free, nullptr, usek);
+            if (fLists[1])
+                fLists[1]->ItemsChanged();
+        });
+    }
 }
 
 void T_Vypocet::OdstranMistnost()
