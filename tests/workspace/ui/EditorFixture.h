@@ -39,7 +39,8 @@ protected:
         if (prepare)
             prepare(file);
         OpenDocumentWindow(window, file);
-        window->SetCalculation(std::make_unique<tNoBackgroundCalculation>());
+        if (!calculate)
+            window->SetCalculation(std::make_unique<tNoBackgroundCalculation>());
         const QList<tPolItem>& items = window->Useky()->Items();
         for (int i = 0; i < items.size(); ++i)
             if (auto* u = dynamic_cast<tUsek*>(items[i].object);
@@ -74,6 +75,8 @@ protected:
         window->EditOn();
     }
 
+    // The window keeps its background calculation (set before Open).
+    bool calculate = false;
     QString file;
     std::unique_ptr<T_MainVyp> window;
     T_Vypocet* editor = nullptr;
