@@ -1,5 +1,7 @@
 #include "workspace/ui/EditorFixture.h"
 
+#include "support/Examples.h"
+
 #include "core/datafile/DataFile.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/ControlBinding.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include <QMap>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -264,6 +268,135 @@ TEST_F(EditorRoundTripTest, EveryControlSetSavedAndCalculatedHeadlessGivesTheEdi
                 EXPECT_EQ(item.object->GetResult(), roomResult);
             }
         EXPECT_TRUE(roomFound);
+        window.reset();
+    }
+}
+
+// A stored value as the calculation reads it: numbers by value, the rest as text.
+QString StoredValue(tDataFile& data, const QString& section, const QString& key)
+{
+    switch (data.DataType(section, key)) {
+    case dtFloat:
+    case dtInteger:
+        return QString::number(data.ReadFloat(section, key, 0));
+    case dtBool:
+        return data.ReadBool(section, key, false) ? u"1"_s : u"0"_s;
+    default:
+        return data.ReadString(section, key, QString());
+    }
+}
+
+QSet<QString> Folded(std::initializer_list<const char16_t*> keys)
+{
+    QSet<QString> s;
+    for (const char16_t* k : keys)
+        s.insert(QString::fromUtf16(k).toCaseFolded());
+    return s;
+}
+
+// Keys of the examples' objects that no control of their editor carries: the objects' identity
+// and lists, what the editor and its dialogs write beside the controls, the records of the
+// rooms' dialogs and the representative marks.
+const QSet<QString> kNotControls = Folded({
+    // identity and lists
+    u"Name", u"Norma", u"GUID", u"Budova", u"Místnosti", u"PocetMistnosti", u"Zástupce", u"Cesty", u"Cesta",
+    u"Odstupy", u"Odstup", u"Vetrani", u"Otvory",
+    // the coefficient dialogs' choices and the keys the editor writes itself
+    u"Cx", u"c2t", u"cEps", u"CSHZ", u"ShromazdovaciProstor", u"ZdravotnickaZarizeni", u"dC1x", u"dC2x", u"dC3x",
+    u"DC2xx", u"cbSamHasZar", u"cbSamOdv", u"PredchoziStav.GUID", u"TauEproOdstup", u"TauESproOdstup",
+    u"_TauEproOdstup", u"Kp1M", u"Kp2M", u"KP2T", u"KP2K", u"KP2P", u"K_", u"Vp", u"MSZ",
+    // the room's records and choices
+    u"Osoby", u"PnAn", u"TabulkaPnAn", u"TabulkaKP2", u"TabulkaP1P2", u"Schodiste",
+    // the extinguisher grid's rows and the class box's text
+    u"PHP.Rows", u"TypPozaruPHP.Text"});
+
+// The named bound controls of a container, case-blind.
+QMap<QString, QWidget*> Controls(QWidget* container)
+{
+    QMap<QString, QWidget*> c;
+    for (QWidget* w : container->findChildren<QWidget*>())
+        if (Bound(w))
+            c.insert(w->objectName().toCaseFolded(), w);
+    return c;
+}
+
+// Every compartment and every room of every example opened in the real editor of its family:
+// each stored input is a control that shows the stored value (stored again it is the same), and
+// no stored key is one the windows do not know.
+TEST_F(EditorRoundTripTest, EveryExampleShowsEachStoredValueInItsControl)
+{
+    const QStringList examples = QDir(test::ExamplesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_GE(examples.size(), 6);
+    for (const QString& example : examples) {
+        SCOPED_TRACE(example.toStdString());
+        Open(example, 4);
+        const auto original = tDataFile::CreateFromFile(test::ExampleDocument(example));
+        tDataFile& data = window->Data();
+        int checked = 0;
+        // Compares the original section with what the controls store again.
+        // A key of the other family's editor is known to the windows too: a compartment that changed
+        // its family keeps it (the examples' generator writes some of both).
+        T_Vypocet* e02 = window->AktVypocet(2);
+        T_Vypocet* e04 = window->AktVypocet(4);
+        auto compare = [&](QWidget* container, const QString& section, const QString& copy, const QString& what) {
+            const QMap<QString, QWidget*> controls = Controls(container);
+            const T_Vypocet* own = e02->Owns(container) ? e02 : e04;
+            const T_Vypocet* other = own == e02 ? e04 : e02;
+            QSet<QString> known;
+            for (const QWidget* root : other->Roots())
+                for (const QWidget* w : root->findChildren<QWidget*>())
+                    if (Bound(w))
+                        known.insert(w->objectName().toCaseFolded());
+            const DataSection& stored = original->FindSection(section);
+            for (qsizetype i = 0; i < stored.Count(); ++i) {
+                const QString key = stored.Names(i);
+                if (key.isEmpty() || key.startsWith(u'<') || key.startsWith(u'*') || tDataFile::isNameDataType(key) ||
+                    key.startsWith(u"Hint "_s) || kNotControls.contains(key.toCaseFolded()))
+                    continue;
+                if (!controls.contains(key.toCaseFolded())) {
+                    if (known.contains(key.toCaseFolded()))
+                        continue;
+                    ADD_FAILURE() << what.toStdString() << ": no control for the stored key " << key.toStdString();
+                    continue;
+                }
+                // A control the page leaves out just now (a height the compartment prescribes).
+                if (data.FindSection(copy).IndexOfName(key) < 0)
+                    continue;
+                ++checked;
+                EXPECT_EQ(StoredValue(data, copy, key), StoredValue(*original, section, key))
+                    << what.toStdString() << ": " << key.toStdString();
+            }
+            data.DeleteSection(copy);
+        };
+        for (int row = 0; row < window->Useky()->Count(); ++row) {
+            window->findChild<TJustListBox*>(u"lbUseky"_s)->setCurrentRow(row);
+            QApplication::processEvents();
+            tPol* u = window->Useky()->AktUsek();
+            ASSERT_TRUE(u);
+            T_Vypocet* e = window->AktVypocet(u->Norma);
+            ASSERT_TRUE(e);
+            window->EditOff();
+            WorkControls(data, false, e->pnZadani, u->Section());
+            WorkControls(data, true, e->pnZadani, u"\\Kopie\\"_s);
+            window->EditOn();
+            compare(e->pnZadani, u->Section(), u"\\Kopie\\"_s, u->Name);
+        }
+        auto* lbMistnosti = window->findChild<TJustListBox*>(u"lbMistnosti"_s);
+        for (int row = 0; row < window->Mistnosti()->Count(); ++row) {
+            lbMistnosti->setCurrentRow(row);
+            QApplication::processEvents();
+            tPol* m = window->Mistnosti()->AktPol();
+            ASSERT_TRUE(m);
+            T_Vypocet* e = window->AktVypocet(m->Norma);
+            ASSERT_TRUE(e);
+            tMistnostPanel* panel = e->MistnostPanel();
+            panel->Work(data, m->Section(), false);
+            window->EditOff();
+            WorkControls(data, true, e->sxMistnost, u"\\KopieM\\"_s);
+            window->EditOn();
+            compare(e->sxMistnost, m->Section(), u"\\KopieM\\"_s, m->Name);
+        }
+        EXPECT_GT(checked, 20);
         window.reset();
     }
 }
