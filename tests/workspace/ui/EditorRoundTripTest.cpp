@@ -272,19 +272,7 @@ TEST_F(EditorRoundTripTest, EveryControlSetSavedAndCalculatedHeadlessGivesTheEdi
     }
 }
 
-// A stored value as the calculation reads it: numbers by value, the rest as text.
-QString StoredValue(tDataFile& data, const QString& section, const QString& key)
-{
-    switch (data.DataType(section, key)) {
-    case dtFloat:
-    case dtInteger:
-        return QString::number(data.ReadFloat(section, key, 0));
-    case dtBool:
-        return data.ReadBool(section, key, false) ? u"1"_s : u"0"_s;
-    default:
-        return data.ReadString(section, key, QString());
-    }
-}
+using test::StoredValue;
 
 QSet<QString> Folded(std::initializer_list<const char16_t*> keys)
 {

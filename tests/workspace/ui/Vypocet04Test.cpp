@@ -139,19 +139,7 @@ TEST_F(Vypocet04Test, EveryKeyOfTheFamilyHasItsControl)
             << QString::fromUtf16(key).toStdString();
 }
 
-// The stored value of a key as the calculation reads it: numbers by value, the rest as text.
-QString StoredValue(tDataFile& data, const QString& section, const QString& key)
-{
-    switch (data.DataType(section, key)) {
-    case dtFloat:
-    case dtInteger:
-        return QString::number(data.ReadFloat(section, key, 0));
-    case dtBool:
-        return data.ReadBool(section, key, false) ? u"1"_s : u"0"_s;
-    default:
-        return data.ReadString(section, key, QString());
-    }
-}
+using test::StoredValue;
 
 // Each example opened in the editor: every control shows the value the document holds, so
 // storing the controls again gives the document's values back.
