@@ -1,6 +1,7 @@
 // Pictures of every page of both family editors: an example's first compartment of the family
 // with rooms, in its own calculation window, on each page the compartment editor shows, and its
 // first room on the room page.
+#include "kxscreens_example.h"
 #include "core/ui/JustListBox.h"
 #include "model/common/Usek.h"
 #include "workspace/standards/Normy.h"
@@ -8,7 +9,6 @@
 #include "workspace/ui/Vypocet.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,12 +33,9 @@ bool Grab(QWidget& w, const QDir& out, const QString& name)
 bool Rodina(const QDir& examples, const QString& example, int family, const QDir& out)
 {
     QTemporaryDir dir;
-    const QString copy = dir.filePath(example + u".kxc"_s);
-    if (!QFile::copy(examples.filePath(example + u'/' + example + u".kxc"_s), copy))
+    const std::unique_ptr<kx::T_MainVyp> window = kxscreens::OpenExampleCopy(dir, examples, example);
+    if (!window)
         return false;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    std::unique_ptr<kx::T_MainVyp> window(kx::T_MainVyp::CreateFromFile(copy, QString()));
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
     const QList<kx::tPolItem>& useky = window->Useky()->Items();
     for (int i = 0; i < useky.size(); ++i)
         if (auto* u = dynamic_cast<kx::tUsek*>(useky[i].object);
@@ -57,8 +54,6 @@ bool Rodina(const QDir& examples, const QString& example, int family, const QDir
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return false;
-    window->RunVypocet();
-    window->WaitVypocet();
     bool ok = true;
     const QString prefix = family == 2 ? u"stranky02-"_s : u"stranky04-"_s;
     editor->MainPc->setCurrentWidget(editor->tsUseky);
