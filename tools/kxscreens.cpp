@@ -59,6 +59,7 @@ bool SaveRecordEditorScreens(const QDir& out);
 bool SaveVariantScreens(const QDir& out);
 bool SaveDatabaseScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
+bool SaveEditorPageScreens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
 bool SaveRoutePageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
@@ -385,6 +386,8 @@ int main(int argc, char** argv)
         const QDir examples(QFileInfo(args.first()).absoluteDir().filePath(u".."_s));
         ok &= SaveEditor04Screens(out, examples);
         ok &= SaveRoutePageScreens(out, examples);
+        // Every page of both family editors.
+        ok &= SaveEditorPageScreens(out, examples);
     }
     return ok ? 0 : 1;
 }

@@ -205,7 +205,7 @@ public:
     // The default column width of the print objects.
     int MainTab = 6;
     // The standards the family's print objects are listed for.
-    tProNormy TiskNormy;
+    tProNormy MojeNormy;
     // The rooms' heights follow the compartment's height inputs (fire-risk page).
     virtual void NastavVyskuHs();
     // The building-wide inputs taken from the building section.

@@ -3,6 +3,7 @@
 #include "core/SettingsFixture.h"
 #include "workspace/ui/WindowFixture.h"
 
+#include "core/datafile/DataFile.h"
 #include "core/ui/JustListBox.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
@@ -19,6 +20,20 @@
 #include <memory>
 
 namespace kx::test {
+
+// The stored value of a key as the calculation reads it: numbers by value, the rest as text.
+inline QString StoredValue(tDataFile& data, const QString& section, const QString& key)
+{
+    switch (data.DataType(section, key)) {
+    case dtFloat:
+    case dtInteger:
+        return QString::number(data.ReadFloat(section, key, 0));
+    case dtBool:
+        return data.ReadBool(section, key, false) ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return data.ReadString(section, key, QString());
+    }
+}
 
 // A calculation window on a copy of an example document, its ČSN 73 0804 editor showing the
 // first compartment of that family with rooms and its first room; no calculation runs.
@@ -39,7 +54,8 @@ protected:
         if (prepare)
             prepare(file);
         OpenDocumentWindow(window, file);
-        window->SetCalculation(std::make_unique<tNoBackgroundCalculation>());
+        if (!calculate)
+            window->SetCalculation(std::make_unique<tNoBackgroundCalculation>());
         const QList<tPolItem>& items = window->Useky()->Items();
         for (int i = 0; i < items.size(); ++i)
             if (auto* u = dynamic_cast<tUsek*>(items[i].object);
@@ -74,6 +90,8 @@ protected:
         window->EditOn();
     }
 
+    // The window keeps its background calculation (set before Open).
+    bool calculate = false;
     QString file;
     std::unique_ptr<T_MainVyp> window;
     T_Vypocet* editor = nullptr;

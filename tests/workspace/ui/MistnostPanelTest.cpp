@@ -285,5 +285,52 @@ TEST_F(MistnostPanelTest, RandomLoadMenuShowsTheRoomsSource)
     panel->mnNahodilePn->hide();
 }
 
+// A room of the ČSN 73 0802 family: the multi-storey question quotes the article of that standard,
+// and the random load's an comes with pn from the table of operations or from the contents.
+TEST_F(MistnostPanelTest, Family02RoomQuotesItsArticleAndTakesAnWithTheLoad)
+{
+    Open(u"kancelare"_s, 2);
+    panel = editor->MistnostPanel();
+    LoadRoom();
+    ASSERT_EQ(editor->Rodina(), 2);
+
+    panel->PodlUsekM->SetInteger(2);
+    panel->OtvorM->SetFloat(5);
+    QString info;
+    {
+        test::ModalDriver driver([&](QDialog* d) {
+            info = d->findChild<QLabel*>(u"Info"_s)->text();
+            d->reject();
+        });
+        QTest::mouseClick(panel->OtvorM->SpeedButton(), Qt::LeftButton);
+        ASSERT_TRUE(driver.Seen());
+    }
+    EXPECT_TRUE(info.endsWith(u"(viz. ČSN 730802 článek 5.2.4)"_s)) << info.toStdString();
+
+    // A pick from the table of operations (the carried table has no rows to pick here): an
+    // follows the pick's A.
+    panel->ValueTab.Clear();
+    panel->ValueTab.An() = 1.3f;
+    panel->ValueTab.Pn() = 35.f;
+    emit panel->tabulkouPrijato();
+    EXPECT_NEAR(panel->ANM->GetFloat(), 1.3, 1e-6);
+
+    // A cancelled contents dialog keeps the table's an; one with OK brings its own.
+    bool ok = false;
+    panel->fObsahDialog = [&](const QString&, double& pn, double& vp, double& an) {
+        pn = 42.5;
+        vp = 0.8;
+        an = 1.15;
+        return ok;
+    };
+    const QString anBefore = panel->ANM->Text();
+    panel->ObsahemMistnosti();
+    EXPECT_EQ(panel->ANM->Text(), anBefore);
+    ok = true;
+    panel->ObsahemMistnosti();
+    EXPECT_DOUBLE_EQ(panel->ANM->GetFloat(), 1.15);
+    EXPECT_DOUBLE_EQ(panel->PNM->GetFloat(), 42.5);
+}
+
 } // namespace
 } // namespace kx

@@ -13,6 +13,7 @@
 #include "workspace/ui/MainVyp.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/editor/CestyPage.h"
 #include "workspace/ui/editor/UsekPage.h"
 #include "workspace/ui/editor/Vypocet02.h"
 
@@ -24,6 +25,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -572,6 +574,13 @@ TEST_F(Vypocet02Test, FamilyHouseAsksOnlyForItsLoadAndArea)
                        static_cast<QWidget*>(editor->gbCelyUsek), static_cast<QWidget*>(page->gb0873),
                        static_cast<QWidget*>(page->Hpu), static_cast<QWidget*>(page->PocPodl)})
         EXPECT_FALSE(w->isVisible()) << qPrintable(w->objectName());
+    // The compartment's room list and the routes' limited-mobility persons go with them.
+    QWidget* rooms = editor->Control(u"pnMistnostiU"_s);
+    ASSERT_TRUE(rooms);
+    EXPECT_FALSE(rooms->isVisible());
+    QLabel* omezene = editor->CestyPage()->PocOsobOmPoh->Label();
+    EXPECT_EQ(omezene->text(), u"Osoby s omezenou sch. pohybu:"_s);
+    EXPECT_TRUE(omezene->isHidden());
     EXPECT_TRUE(editor->Prd->isVisible());
     EXPECT_TRUE(editor->Srd->isVisible());
 
@@ -584,6 +593,8 @@ TEST_F(Vypocet02Test, FamilyHouseAsksOnlyForItsLoadAndArea)
     EXPECT_FALSE(editor->ZjednodusenyVypocet->isChecked());
     EXPECT_TRUE(editor->pcUseky->isTabVisible(cesty));
     EXPECT_TRUE(editor->Podzemi->isVisible());
+    EXPECT_TRUE(rooms->isVisible());
+    EXPECT_FALSE(omezene->isHidden());
     EXPECT_FALSE(editor->Prd->isVisible());
     EXPECT_TRUE(editor->OB2->isEnabled());
 

@@ -8,8 +8,11 @@
 #include "workspace/ui/editor/Riziko04.h"
 #include "workspace/ui/editor/EditorControls.h"
 #include "workspace/ui/editor/Vypocet04.h"
+#include "model/csn0804/Mistnost04.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +25,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -134,19 +139,7 @@ TEST_F(Vypocet04Test, EveryKeyOfTheFamilyHasItsControl)
             << QString::fromUtf16(key).toStdString();
 }
 
-// The stored value of a key as the calculation reads it: numbers by value, the rest as text.
-QString StoredValue(tDataFile& data, const QString& section, const QString& key)
-{
-    switch (data.DataType(section, key)) {
-    case dtFloat:
-    case dtInteger:
-        return QString::number(data.ReadFloat(section, key, 0));
-    case dtBool:
-        return data.ReadBool(section, key, false) ? u"1"_s : u"0"_s;
-    default:
-        return data.ReadString(section, key, QString());
-    }
-}
+using test::StoredValue;
 
 // Each example opened in the editor: every control shows the value the document holds, so
 // storing the controls again gives the document's values back.
@@ -474,6 +467,100 @@ TEST_F(Vypocet04Test, LoadFromContentsReplacesTheTableChoice)
     EXPECT_DOUBLE_EQ(data.ReadFloat(section, u"Vp"_s, 0), 0.8);
     EXPECT_FALSE(m->pnLatky->isEnabled());
     EXPECT_TRUE(window->Modified());
+}
+
+// The fire-risk page's inherited controls as ČSN 73 0804 words them; the other family keeps the
+// common words.
+TEST_F(Vypocet04Test, FireRiskPageReadsAsTheStandardWordsIt)
+{
+    Open(u"kancelare"_s, 2);
+    T_Vypocet* e02 = editor;
+    T_Vypocet* e04 = window->AktVypocet(4);
+    ASSERT_TRUE(e04);
+    auto caption = [](T_Vypocet* e, const QString& name) {
+        if (auto* n = e->ControlAs<TEditN>(name))
+            return n->Label()->text();
+        auto* b = e->ControlAs<QAbstractButton>(name);
+        return b ? b->text() : u"<none>"_s;
+    };
+    struct Case
+    {
+        const char16_t* name;
+        const char16_t* text04;
+        const char16_t* text02;
+    };
+    // clang-format off
+    for (const Case& c : {Case{u"UzPodlU",     u"Počet užit. podl. v objektu :",  u"Počet užitných podlaží v budově :"},
+                          Case{u"NadPodlU",    u"Poč.užit.nadz.pod.v objektu:",   u"Počet užit. nadzem. podlaží v budově :"},
+                          Case{u"Hu",          u"Výška obj. h [m]:",              u"Výška budovy h [m]"},
+                          Case{u"PocPodl",     u"Poč.pod.úseku z:",               u"Počet podlaží úseku z:"},
+                          Case{u"Hpu",         u"Výšk.pol. hp[m]:",               u"Výšková poloha hp[m]:"},
+                          Case{u"CRozmery",    u" &použít koeficient c",          u"zvětšit (7.3.4)"},
+                          Case{u"Technologie", u"otevřené technol. zařízení",     u"otevřené technol.\nzařízení"},
+                          Case{u"RodDum",      u"rod. dům",                       u"rodinný dům"},
+                          Case{u"CerpStanice", u"čerp. stan.",                    u"čerpací stanice"}}) {
+        // clang-format on
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_EQ(caption(e04, name), QString::fromUtf16(c.text04)) << name.toStdString();
+        EXPECT_EQ(caption(e02, name), QString::fromUtf16(c.text02)) << name.toStdString();
+    }
+    // The check's caption goes on below it.
+    QStringList rest;
+    for (const QLabel* l : e04->findChild<QWidget*>(u"pnCRozmery04"_s)->findChildren<QLabel*>())
+        rest << l->text();
+    EXPECT_EQ(rest, (QStringList{u"pro výpočet mez."_s, u"rozměrů PU"_s}));
+    auto* hu = e04->ControlAs<TEditN>(u"Hu"_s);
+    EXPECT_TRUE(hu->Hint().startsWith(u"Výška objektu pro výpočet EPS|Hodnota musí být"_s)) << hu->Hint().toStdString();
+    // The standards each family's print objects are listed for.
+    const std::set<int> normy04{4, 34, 45}, normy02{2, 33, 34, 35};
+    for (int code = 0; code <= 47; ++code) {
+        EXPECT_EQ(e04->MojeNormy.Contains(code), normy04.count(code) == 1) << code;
+        EXPECT_EQ(e02->MojeNormy.Contains(code), normy02.count(code) == 1) << code;
+    }
+}
+
+// "Místní soustředěné zatížení" of the room list: offered with the representative room's item,
+// ticked by the room's local load; choosing it switches the load and clears the representative.
+TEST_F(Vypocet04Test, RoomMenuSwitchesTheLocalConcentratedLoad)
+{
+    Open(u"dilna"_s);
+    auto* e = static_cast<T_Vypocet04*>(editor);
+    auto* menu = e->findChild<QMenu*>(u"mnMistnosti"_s);
+    auto* pouzit = menu->findChild<QAction*>(u"mnPouzitProUsek"_s);
+    ASSERT_TRUE(e->mnMSZ);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.indexOf(e->mnMSZ), actions.indexOf(pouzit) + 1) << "right below the representative room";
+    EXPECT_EQ(e->mnMSZ->text(), u"Místní soustředěné zatížení"_s);
+    EXPECT_FALSE(window->AktVypocet(2)->findChild<QAction*>(u"mnMSZ"_s)) << "a room of ČSN 73 0802 has none";
+
+    // Opening the menu makes the list's room current.
+    emit menu->aboutToShow();
+    auto* m = dynamic_cast<tMistnost04*>(e->AktMistnost());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(e->mnMSZ->isEnabled(), pouzit->isEnabled());
+    EXPECT_FALSE(e->mnMSZ->isChecked());
+    // The compartment's top candidate may stand for it.
+    m->SetTopKandidat(true);
+    emit menu->aboutToShow();
+    ASSERT_TRUE(pouzit->isEnabled());
+    EXPECT_TRUE(e->mnMSZ->isEnabled());
+
+    m->wZastupce(true);
+    e->mnMSZ->trigger();
+    EXPECT_TRUE(m->MSZ());
+    EXPECT_TRUE(window->Data().ReadBool(m->Section(), u"MSZ"_s, false));
+    EXPECT_FALSE(m->tMistnost::JeZastupce()) << "the representative mark is cleared";
+    EXPECT_TRUE(window->Modified());
+    emit menu->aboutToShow();
+    EXPECT_TRUE(e->mnMSZ->isChecked());
+
+    m->SetTopKandidat(true);
+    emit menu->aboutToShow();
+    e->mnMSZ->trigger();
+    EXPECT_FALSE(m->MSZ());
+    EXPECT_FALSE(window->Data().ReadBool(m->Section(), u"MSZ"_s, true));
+    emit menu->aboutToShow();
+    EXPECT_FALSE(e->mnMSZ->isChecked());
 }
 
 } // namespace

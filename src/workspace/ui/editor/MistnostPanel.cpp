@@ -494,9 +494,11 @@ void tMistnostPanel::TabulkouProvozu()
     RResult r;
     if (!VyberZTabulky(data, section, u"TabulkaPnAn"_s, *StandardsTables::instance().TabPnAn, r, vyber))
         return;
+    ValueTab = r;
     data.DeleteValue(section, u"PnAn"_s, true);
     PNM->SetFloat(r.Pn());
     Zmena();
+    emit tabulkouPrijato();
     emit zatizeniZadano();
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/base/Objekty.h"
 #include "model/common/Otvor.h"
+#include "standards/TablePicking.h"
 
 #include <QString>
 #include <QStringList>
@@ -75,6 +76,8 @@ public:
 
     // The multi-storey question's article reference (set by the family editor).
     QString aClanek;
+    // The result of the last pick from the table of operations (its Pn and an).
+    RResult ValueTab;
 
     // --- Controls (their names are the room's keys) ---
     TEditN* PlochaM;
@@ -119,8 +122,10 @@ public:
 
 signals:
     // The room's random load was taken from the table of operations or from its contents; the
-    // family editors follow it (after a contents dialog with OK, obsahPrijat comes first).
+    // family editors follow it (after a table pick with OK, tabulkouPrijato comes first with the
+    // pick in ValueTab; after a contents dialog with OK, obsahPrijat).
     void zatizeniZadano();
+    void tabulkouPrijato();
     void obsahPrijat(double vp, double an);
     // A room's values were read into the panel.
     void nactena();

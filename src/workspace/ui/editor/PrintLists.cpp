@@ -201,7 +201,7 @@ void T_Vypocet::ObnovPrintUsek()
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintUsek(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     AddPrintObject(*l, u"UzPodlU"_s, u"Počet užitných podlaží v budově :"_s, u"Poč.už.|podl."_s, u"[-]"_s, 6,
                    PrintControl(u"UzPodlU"_s, pcEdit), N, tbaCenter);
     AddPrintObject(*l, u"NadPodlU"_s, u"Počet užit. nadzem. podlaží v budově :"_s, u"Poč.už.|nad.p."_s, u"[-]"_s, 6,
@@ -217,7 +217,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintUsek(std::unique_ptr<tPrint
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintMistnost(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     auto edit = [&](const QString& name, const QString& popis, int tab, const QString& rozmer, const QString& kratky) {
         AddPrintObject(*l, name, popis, kratky, rozmer, std::uint8_t(tab), PrintControl(name, pcEdit), N, tbaCenter);
     };
@@ -247,14 +247,14 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarCesty(std::unique_ptr<tP
 {
     l = CreatePrint(std::move(l));
     AddCustomObject(*l, u"NameVC"_s, u"^N^UVarianta únikové cesty"_s, u"Varianta"_s, QString(), 12,
-                    [this](tPol& p) { return PrintVCesty(p); }, TiskNormy, tbaLeft);
+                    [this](tPol& p) { return PrintVCesty(p); }, MojeNormy, tbaLeft);
     return l;
 }
 
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintCesta(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     AddCustomObject(*l, u"NameC"_s, u"^N^UÚniková cesta"_s, u"Cesta"_s, QString(), 10,
                     [this](tPol& p) { return PrintNazevCesty(p); }, N, tbaCenter);
     AddCustomObject(*l, u"PocetOsob"_s, u"Počet osob (pohyblivost plná/omez./nepoh.)"_s, u"Počet|osob"_s, QString(), 8,
@@ -268,7 +268,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintCesta(std::unique_ptr<tPrin
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintUsekCesty(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     AddPrintObject(*l, u"NameUC"_s, u"^N^UÚsek cesty"_s, u"Úsek"_s, QString(), 10, nullptr, N, tbaCenter);
     AddCustomObject(*l, u"SklonSchodu"_s, u"Únik po"_s, u"Typ|úniku"_s, QString(), 6, TiskSklon, N, tbaCenter);
     AddPrintObject(*l, u"DelkaCesty"_s, u"Skutečná délka únikové cesty[m]:"_s, u"Skut.|délka"_s, u"[m]"_s, 5,
@@ -286,7 +286,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintUsekCesty(std::unique_ptr<t
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarOdstupu(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    AddPrintObject(*l, u"NameVO"_s, u"^N^UVarianta odstupu"_s, u"Varianta"_s, QString(), 16, nullptr, TiskNormy,
+    AddPrintObject(*l, u"NameVO"_s, u"^N^UVarianta odstupu"_s, u"Varianta"_s, QString(), 16, nullptr, MojeNormy,
                    tbaLeft);
     return l;
 }
@@ -294,7 +294,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarOdstupu(std::unique_ptr<
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintOdstup(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     const int family = Rodina();
     AddPrintObject(*l, u"NameO"_s, u"^N^UOdstup"_s, u"Odstup"_s, QString(), 18, nullptr, N, tbaCenter);
     const struct
@@ -327,7 +327,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintOdstup(std::unique_ptr<tPri
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarVetrani(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    AddPrintObject(*l, u"NameVV"_s, u"Varianta odvětrání^N"_s, u"Varianta"_s, QString(), 16, nullptr, TiskNormy,
+    AddPrintObject(*l, u"NameVV"_s, u"Varianta odvětrání^N"_s, u"Varianta"_s, QString(), 16, nullptr, MojeNormy,
                    tbaLeft);
     return l;
 }
@@ -335,7 +335,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVarVetrani(std::unique_ptr<
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVetrani(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     AddPrintObject(*l, u"NameKU"_s, u"Kouřový úsek"_s, u"Úsek"_s, QString(), std::uint8_t(MainTab), nullptr, N,
                    tbaCenter);
     // The venting inputs print by their labels once the venting page shows them.
@@ -364,7 +364,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintVetrani(std::unique_ptr<tPr
 std::unique_ptr<tPrintObjects> T_Vypocet::CreatePrintPlochaKU(std::unique_ptr<tPrintObjects> l)
 {
     l = CreatePrint(std::move(l));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     AddPrintObject(*l, u"NameSKU"_s, u"Sekce kouřového úseku"_s, u"Sekce"_s, QString(), std::uint8_t(MainTab), nullptr,
                    N, tbaCenter);
     AddPO(*l, Control(u"LCKU"_s), tbaCenter, N, u"Délka"_s);

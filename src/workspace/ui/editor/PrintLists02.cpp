@@ -19,7 +19,7 @@ namespace kx {
 std::unique_ptr<tPrintObjects> T_Vypocet02::CreatePrintUsek(std::unique_ptr<tPrintObjects> list)
 {
     auto l = T_Vypocet::CreatePrintUsek(std::move(list));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     AddPO(*l, Control(u"Hu"_s), tbaCenter, N, u"Výška|objektu"_s);
     MovePO(*l, u"Hu"_s, 1);
     AddPO(*l, Control(u"PocPodl"_s), tbaCenter, N, u"Počet|podl."_s);
@@ -39,7 +39,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet02::CreatePrintUsek(std::unique_ptr<tPri
 std::unique_ptr<tPrintObjects> T_Vypocet02::CreatePrintMistnost(std::unique_ptr<tPrintObjects> list)
 {
     auto l = T_Vypocet::CreatePrintMistnost(std::move(list));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     if (tMistnostPanel* panel = MistnostPanel()) {
         AddPO(*l, panel->lbNahodile->text(), panel->ANM, tbaCenter, N, u"Nahod.|an"_s);
         AddPO(*l, panel->lbStale->text(), DodatkoveAsM, tbaCenter, N, u"Stálé.|as"_s);
@@ -54,7 +54,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet02::CreatePrintMistnost(std::unique_ptr<
 std::unique_ptr<tPrintObjects> T_Vypocet02::CreatePrintUsekCesty(std::unique_ptr<tPrintObjects> list)
 {
     auto l = T_Vypocet::CreatePrintUsekCesty(std::move(list));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     AddCustomObject(*l, u"*MaxDelka*"_s, u"Maximální délka únikové cesty"_s, u"Max|délka"_s, u"[m]"_s,
                     std::uint8_t(MainTab), [](tPol& p) { return TiskZJedineCesty(p, u"*MaxDelka*"_s); }, N,
                     tbaCenter);
@@ -72,7 +72,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet02::CreatePrintOdstup(std::unique_ptr<tP
 {
     auto l = T_Vypocet::CreatePrintOdstup(std::move(list));
     AddCustomObject(*l, u"PozZatizeni"_s, u"Požární zatížení"_s, u"Zatíž.|pvyp"_s, u"[kg/m2]"_s,
-                    std::uint8_t(MainTab), [](tPol& p) { return TiskPozZatizeni(p, 2); }, TiskNormy, tbaCenter);
+                    std::uint8_t(MainTab), [](tPol& p) { return TiskPozZatizeni(p, 2); }, MojeNormy, tbaCenter);
     MovePO(*l, u"PozZatizeni"_s, 5);
     return l;
 }

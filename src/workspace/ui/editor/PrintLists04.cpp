@@ -22,7 +22,7 @@ namespace kx {
 std::unique_ptr<tPrintObjects> T_Vypocet04::CreatePrintUsek(std::unique_ptr<tPrintObjects> list)
 {
     auto l = T_Vypocet::CreatePrintUsek(std::move(list));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     const std::uint8_t tab = std::uint8_t(MainTab);
     tRiziko04* r = fRiziko;
     if (r) {
@@ -66,7 +66,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet04::CreatePrintUsek(std::unique_ptr<tPri
 std::unique_ptr<tPrintObjects> T_Vypocet04::CreatePrintMistnost(std::unique_ptr<tPrintObjects> list)
 {
     auto l = T_Vypocet::CreatePrintMistnost(std::move(list));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     const int tab = MainTab;
     MainTab = 4;
     if (tMistnost04Vstupy* m = fMistnost) {
@@ -88,7 +88,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet04::CreatePrintMistnost(std::unique_ptr<
 std::unique_ptr<tPrintObjects> T_Vypocet04::CreatePrintUsekCesty(std::unique_ptr<tPrintObjects> list)
 {
     auto l = T_Vypocet::CreatePrintUsekCesty(std::move(list));
-    const tProNormy N = TiskNormy;
+    const tProNormy N = MojeNormy;
     AddCustomObject(*l, u"*Tu*"_s, u"Vypočtená délka úniku"_s, u"-tu|vyp."_s, u"[min]"_s, 4,
                     TiskCislem(u"*Tu*"_s), N, tbaCenter);
     AddCustomObject(*l, u"*Tumax*"_s, u"Maximalni délka úniku"_s, u"-tu|max."_s, u"[min]"_s, 4,
@@ -106,7 +106,7 @@ std::unique_ptr<tPrintObjects> T_Vypocet04::CreatePrintOdstup(std::unique_ptr<tP
 {
     auto l = T_Vypocet::CreatePrintOdstup(std::move(list));
     AddCustomObject(*l, u"PozZatizeni"_s, u"Pravděpodobná doba trvání požáru"_s, u"Doba p.|Tau e"_s, u"[min]"_s,
-                    std::uint8_t(MainTab), [](tPol& p) { return TiskPozZatizeni(p, 4); }, TiskNormy, tbaCenter);
+                    std::uint8_t(MainTab), [](tPol& p) { return TiskPozZatizeni(p, 4); }, MojeNormy, tbaCenter);
     MovePO(*l, u"PozZatizeni"_s, 5);
     return l;
 }

@@ -1,5 +1,6 @@
 #include "workspace/ui/editor/Vypocet02.h"
 
+#include "workspace/ui/editor/CestyPage.h"
 #include "workspace/ui/editor/CestyRodiny.h"
 
 #include "core/ui/ControlBinding.h"
@@ -73,7 +74,7 @@ T_Vypocet02::T_Vypocet02(T_MainVyp* owner) : T_Vypocet(owner, 2)
         popis = dlg.GetHint();
         return true;
     };
-    TiskNormy = tProNormy{2, 33, 34, 35};
+    MojeNormy = tProNormy{2, 33, 34, 35};
 }
 
 void T_Vypocet02::Zmena()
@@ -153,8 +154,13 @@ void T_Vypocet02::CreateFamily()
     connect(ButtonGroup(page->MaterialU), &QButtonGroup::idClicked, this,
             [this] { UsekPage()->NastavPodleObjektu(u"H"_s, UsekPage()->Hu); });
 
-    fPlnyVypocet = {page->gb0873, Podzemi,     gbKoefC,         gbCelyUsek, page->PocPodl,
-                    page->Hpu,    PocitatTu,   SnizitTeO40};
+    fPlnyVypocet = {page->gb0873, Podzemi, gbKoefC, gbCelyUsek, page->PocPodl, page->Hpu, PocitatTu, SnizitTeO40};
+    // The compartment's room list with its header: a family house is calculated as a whole.
+    if (QWidget* rooms = Control(u"pnMistnostiU"_s))
+        fPlnyVypocet.append(rooms);
+    // The limited-mobility persons belong to the escape routes, which the simplified
+    // calculation leaves out.
+    fPlnyVypocet.append(CestyPage()->PocOsobOmPoh->Label());
 
     // The room's permanent coefficient as.
     if (tMistnostPanel* room = MistnostPanel()) {
@@ -170,6 +176,12 @@ void T_Vypocet02::CreateFamily()
         if (room->layout())
             room->layout()->addWidget(row);
         OnEdited(DodatkoveAsM, this, [this] { Zmena(); });
+        // The multi-storey question of this standard quotes its own article.
+        room->aClanek = u"5.2.4"_s;
+        // The random load's an comes with it from the table of operations or the contents.
+        connect(room, &tMistnostPanel::tabulkouPrijato, this,
+                [this, room] { room->ANM->SetFloat(room->ValueTab.An()); });
+        connect(room, &tMistnostPanel::obsahPrijat, this, [room](double, double an) { room->ANM->SetFloat(an); });
     }
 
     // After the base's creation steps, as the family sets them.

@@ -33,10 +33,6 @@ public:
     // --- The family's sets ---
     static constexpr int TypZadani = 1; // the usage tables of ČSN 73 0802
     static constexpr int MainNorma = 2;
-    // The standards this family's print objects apply to.
-    const std::set<int> MojeNormy{2, 33, 34, 35};
-    // The article quoted by the room's multi-storey question.
-    QString aClanek;
 
     // --- Overrides ---
     void SetNorma(int code) override;

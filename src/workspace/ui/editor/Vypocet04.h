@@ -2,6 +2,8 @@
 
 #include "workspace/ui/Vypocet.h"
 
+class QAction;
+
 namespace kx {
 
 class tMistnost04Vstupy;
@@ -32,10 +34,17 @@ public:
     // The family's inputs of the separation distances.
     tOdstupy04* Odstupy() const noexcept { return fOdstupy; }
 
+    // The room-list menu's "Místní soustředěné zatížení": the current room's local concentrated
+    // load, switched on and off.
+    QAction* mnMSZ = nullptr;
+    void MistniZatizeni();
+
 protected:
     void CreateFamily() override;
 
 private:
+    void Popisky();
+    void CreateMSZ();
     // The coefficient dialogs behind the fields' buttons.
     void SetKoeficienty();
     // A dialog bound to the section; on OK its coefficient and its description.
