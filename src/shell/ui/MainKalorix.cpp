@@ -14,6 +14,7 @@
 #include "database/DatabaseHost.h"
 #include "database/dmKalorix.h"
 #include "model/ui/ImportDialog.h"
+#include "model/ui/OsobaDialog.h"
 #include "shell/AboutTexts.h"
 #include "standards/Values.h"
 #include "shell/HelpSubst.h"
@@ -169,6 +170,15 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     resize(1024, 700);
     gMain = this;
     SetCalcWindowHost(this);
+    // Ctrl+K of the entry dialogs and the panel host: the calculator on their focused number.
+    OpenCalculator = [this] { Kalkulacka(); };
+    connect(this, &T_MainKalorix::TemplateSelected, this, [this](QWidget* window, const QString&) {
+        auto* calc = qobject_cast<CalcWindow*>(window);
+        if (!calc)
+            calc = ActiveCalcWindow();
+        if (calc)
+            calc->UpdateSections();
+    });
     SetApplicationMainForm(this);
     SetHelpService(this);
     CreateActions();
@@ -217,6 +227,7 @@ T_MainKalorix::~T_MainKalorix()
         delete w;
     if (&CalcWindowHost() == this)
         SetCalcWindowHost(nullptr);
+    OpenCalculator = nullptr;
 }
 
 void T_MainKalorix::FormCreate()
