@@ -11,6 +11,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
+QList<FieldDef> ReportStructFields()
+{
+    using F = FieldType;
+    return {{u"ID"_s, F::Integer},         {u"Parent"_s, F::Integer},        {u"Poradi"_s, F::Integer},
+            {u"Jmeno"_s, F::String, 128},  {u"Nadpis"_s, F::String, 255},    {u"TiskNadpisu"_s, F::Boolean},
+            {u"Text"_s, F::Blob},          {u"Definice"_s, F::Memo},         {u"Tisk"_s, F::Boolean},
+            {u"TisknoutPrazdne"_s, F::Boolean}, {u"Editor"_s, F::String, 64}, {u"OldEditor"_s, F::String, 64},
+            {u"GUID"_s, F::Memo},          {u"Oddil"_s, F::String, 128},     {u"Popis"_s, F::Blob},
+            {u"Level"_s, F::Integer},      {u"Idx"_s, F::Integer},           {u"StylNadpisu"_s, F::String, 64},
+            {u"TypObsahu"_s, F::Integer},  {u"NewPage"_s, F::Boolean},       {u"Ikona"_s, F::Integer},
+            {u"StavebniObjekt"_s, F::Boolean}, {u"TypStavby"_s, F::Integer}, {u"TypObjektu"_s, F::Integer},
+            {u"TypVystupu"_s, F::Integer}, {u"StupenDokumentace"_s, F::Integer}};
+}
+
 QByteArray ReportStructStream(const QString& value)
 {
     if (value.isEmpty())

@@ -11,6 +11,10 @@ namespace kx {
 
 class MemRecordView;
 class MemTable;
+struct FieldDef;
+
+// The columns of a report structure as the carried templates keep them, in their order.
+QList<FieldDef> ReportStructFields();
 
 // The report structure that a template carries (property "ReportStruct"): its text decoded into
 // the bytes of a table stream. An empty value gives no bytes; a damaged one raises kx::Exception.

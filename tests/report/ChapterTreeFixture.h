@@ -34,20 +34,7 @@ struct ChapterRow
 // The table of a report structure with the columns the carried templates keep, in their order.
 inline void ReportStructTable(MemTable& table, std::initializer_list<ChapterRow> rows)
 {
-    using F = FieldType;
-    table.setFields({{QStringLiteral("ID"), F::Integer},          {QStringLiteral("Parent"), F::Integer},
-                     {QStringLiteral("Poradi"), F::Integer},      {QStringLiteral("Jmeno"), F::String, 128},
-                     {QStringLiteral("Nadpis"), F::String, 255},  {QStringLiteral("TiskNadpisu"), F::Boolean},
-                     {QStringLiteral("Text"), F::Blob},           {QStringLiteral("Definice"), F::Memo},
-                     {QStringLiteral("Tisk"), F::Boolean},        {QStringLiteral("TisknoutPrazdne"), F::Boolean},
-                     {QStringLiteral("Editor"), F::String, 64},   {QStringLiteral("OldEditor"), F::String, 64},
-                     {QStringLiteral("GUID"), F::Memo},           {QStringLiteral("Oddil"), F::String, 128},
-                     {QStringLiteral("Popis"), F::Blob},          {QStringLiteral("Level"), F::Integer},
-                     {QStringLiteral("Idx"), F::Integer},         {QStringLiteral("StylNadpisu"), F::String, 64},
-                     {QStringLiteral("TypObsahu"), F::Integer},   {QStringLiteral("NewPage"), F::Boolean},
-                     {QStringLiteral("Ikona"), F::Integer},       {QStringLiteral("StavebniObjekt"), F::Boolean},
-                     {QStringLiteral("TypStavby"), F::Integer},   {QStringLiteral("TypObjektu"), F::Integer},
-                     {QStringLiteral("TypVystupu"), F::Integer},  {QStringLiteral("StupenDokumentace"), F::Integer}});
+    table.setFields(ReportStructFields());
     int idx = 0;
     for (const ChapterRow& r : rows) {
         ++idx;

@@ -91,7 +91,11 @@ TReportEdit::TReportEdit(ReadProc read, WriteProc write, QWidget* parent)
     });
 }
 
-TReportEdit::~TReportEdit() = default;
+TReportEdit::~TReportEdit()
+{
+    // The editor goes while the panel is whole; its last focus change sees no editor.
+    delete std::exchange(fEditor, nullptr);
+}
 
 TReportEdit* TReportEdit::CreateAsSubform(QWidget* AParent, const QString& ATemplate, ReadProc AReadData,
                                           WriteProc AWriteData)

@@ -64,6 +64,7 @@ public:
     // The host's style set for chapters without a text of their own.
     void SetStyles(const RichStyleTable& styles);
 
+    // None while the panel is destroyed.
     QTextEdit* RVEditor() const noexcept { return fEditor; }
     RichDocument& Document() noexcept { return fDoc; }
     QTreeWidget* Tree() const noexcept { return fTree; }

@@ -90,6 +90,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         QTextEdit* editor = fPanel.RVEditor();
+        if (!editor)
+            return false;
         switch (e->type()) {
         case QEvent::FocusIn:
             if (watched == editor) {
