@@ -72,6 +72,8 @@ TReportEdit::TReportEdit(ReadProc read, WriteProc write, QWidget* parent)
     v->addWidget(fEditor, 1);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
+    // The chapters take a quarter, the text the rest (scaled with the panel).
+    splitter->setSizes({250, 750});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
