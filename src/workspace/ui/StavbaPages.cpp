@@ -36,6 +36,7 @@ tStavbaPages::tStavbaPages(T_MainVyp& window)
 
 tStavbaPages::~tStavbaPages()
 {
+    fClosing = true;
     delete fKonstrukce.data();
     delete fInfo.data();
     delete fTexty.data();
@@ -240,7 +241,7 @@ void tStavbaPages::InitTexty(const QString& templateFile)
 
 void tStavbaPages::UpdateEditorList()
 {
-    if (!fReportEdit)
+    if (!fReportEdit || fClosing)
         return;
     const auto index = [this](const QString& name) {
         const auto* combo = InfoPage()->findChild<QComboBox*>(name);
@@ -252,6 +253,8 @@ void tStavbaPages::UpdateEditorList()
 
 void tStavbaPages::StavbaPageChanged(int index)
 {
+    if (fClosing)
+        return;
     if (TSkladTextuPanel* sklad = SkladTextu())
         sklad->SkladOff();
     if (!fReportEdit)

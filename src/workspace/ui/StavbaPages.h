@@ -81,6 +81,8 @@ private:
     std::unique_ptr<tSkladTextu> fStore;
     QPointer<TSkladTextuPanel> fSklad;
     QPointer<TReportEdit> fReportEdit;
+    // The pages go: their changes no longer reach the texts.
+    bool fClosing = false;
 };
 
 } // namespace kx
