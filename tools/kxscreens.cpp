@@ -67,6 +67,7 @@ bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
 bool SavePrintScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveRoomCommandScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
+bool SaveTextyScreens(kx::T_MainVyp& doc, const std::function<bool(QWidget*, const QString&)>& save);
 
 namespace {
 
@@ -294,6 +295,7 @@ int main(int argc, char** argv)
             ok &= SavePrintScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SaveReportScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SaveRoomCommandScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
+            ok &= SaveTextyScreens(*doc, [&](QWidget* w, const QString& name) { return Save(Screen(w), out, name); });
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;

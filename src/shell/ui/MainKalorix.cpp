@@ -16,6 +16,7 @@
 #include "database/ui/EditRec.h"
 #include "database/ui/MainDB.h"
 #include "model/ui/ImportDialog.h"
+#include "model/ui/OsobaDialog.h"
 #include "shell/AboutTexts.h"
 #include "standards/Values.h"
 #include "shell/HelpSubst.h"
@@ -172,6 +173,15 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     gMain = this;
     SetCalcWindowHost(this);
     RegisterRecordDialogs();
+    // Ctrl+K of the entry dialogs and the panel host: the calculator on their focused number.
+    OpenCalculator = [this] { Kalkulacka(); };
+    connect(this, &T_MainKalorix::TemplateSelected, this, [this](QWidget* window, const QString&) {
+        auto* calc = qobject_cast<CalcWindow*>(window);
+        if (!calc)
+            calc = ActiveCalcWindow();
+        if (calc)
+            calc->UpdateSections();
+    });
     SetApplicationMainForm(this);
     SetHelpService(this);
     CreateActions();
@@ -220,6 +230,7 @@ T_MainKalorix::~T_MainKalorix()
         delete w;
     if (&CalcWindowHost() == this)
         SetCalcWindowHost(nullptr);
+    OpenCalculator = nullptr;
 }
 
 void T_MainKalorix::FormCreate()

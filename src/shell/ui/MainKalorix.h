@@ -132,7 +132,8 @@ public:
 
     // The shared rich-text toolbars, bound by the calculation windows to their focused editor.
     RichTextBars& TextBars() const { return *fTextBars; }
-    QTextEdit* UpdateEditor(QTextEdit* editor, bool reloadStyles = false);
+    QTextEdit* UpdateEditor(QTextEdit* editor, bool reloadStyles = false) override;
+    void ACChange(QWidget*) override { UpdateActions(); }
     QTextEdit* ActiveEditor() const;
     // Set while a template is edited: no editor is bound then, nor while the settings are open.
     bool inEditTemplate = false;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QTextEdit;
+
 namespace kx {
 
 // What the main window needs of a calculation window (one document in the frame).
@@ -42,6 +44,8 @@ public:
     virtual void GenerateReport() {}
     // A saved protocol shown on the report page; false after the message when it does not read.
     virtual bool ReadProtocol(const QString& /*fileName*/) { return false; }
+    // The main window's template choice changed: what the window takes from its template follows.
+    virtual void UpdateSections() {}
 };
 
 // What a calculation window asks of the main window that holds it. The main window registers
@@ -80,6 +84,10 @@ public:
     // The program's year edition and its version text, as reports print them.
     virtual QString TypProgramu() const { return QString(); }
     virtual QString VerzeProgramu() const { return QString(); }
+    // Binds the shared rich-text toolbars to an editor (none unbinds); the editor bound before.
+    virtual QTextEdit* UpdateEditor(QTextEdit* /*editor*/, bool /*reloadStyles*/) { return nullptr; }
+    // The focus or the clipboard changed: the states of Cut, Copy and Paste follow.
+    virtual void ACChange(QWidget* /*control*/) {}
 };
 
 void SetCalcWindowHost(ICalcWindowHost* host);

@@ -72,6 +72,26 @@ namespace {
 
 const QString kProgram = u"Program"_s;
 
+// A double click on a toolbar runs its command (the results' toolbars bring their page up to date).
+class tDoubleClick final : public QObject
+{
+public:
+    tDoubleClick(QWidget* target, std::function<void()> run) : QObject(target), fRun(std::move(run))
+    {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        fRun();
+        return true;
+    }
+
+private:
+    std::function<void()> fRun;
+};
+
 QString Objekt()
 {
     return QString::fromUtf16(cObjektSection);
@@ -396,6 +416,8 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
         Hint(QString::fromLocal8Bit(e.what()));
     }
     EditOn();
+    // The chapter texts of the document's template.
+    fStavba->InitTexty(TemplateName());
     if (fPcMain->currentIndex() == pgZprava)
         fPcMain->setCurrentIndex(pgStavba);
 
@@ -505,6 +527,7 @@ void T_MainVyp::CreatePages()
     fPcMain->setTabVisible(pgMistnosti, _Ini().ReadBool(kProgram, u"Místnosti"_s, false));
     connect(fPcMain, &QTabWidget::currentChanged, this, [this](int index) { MainPageChanged(index); });
     connect(pcVysledky, &QTabWidget::currentChanged, this, [this] { MainPageChanged(fPcMain->currentIndex()); });
+    connect(pcStavba, &QTabWidget::currentChanged, this, [this](int index) { fStavba->StavbaPageChanged(index); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -642,6 +665,7 @@ void T_MainVyp::VysledkyBar(QWidget* page, bool first)
     }
     row->addStretch(1);
     bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    new tDoubleClick(bar, [this] { MainPageChanged(fPcMain->currentIndex()); });
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
     layout->insertWidget(0, bar);
 }
@@ -1270,6 +1294,8 @@ void T_MainVyp::CopyPol(int number)
     list->WorkPol().CopyTo(lines);
     const QString text = lines.join(u"\r\n"_s);
     QGuiApplication::clipboard()->setText(text);
+    // Paste follows what the clipboard now holds.
+    CalcWindowHost().ACChange(nullptr);
 }
 
 void T_MainVyp::CutPol(int number)

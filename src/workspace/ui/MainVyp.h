@@ -245,6 +245,8 @@ public:
     bool ReadProtocol(const QString& iFileName) override;
     void ShowResultsPage(bool all) override;
     void ShowReportPage() override;
+    // The chapters of the template now chosen.
+    void UpdateSections() override;
     TVystupovaStranka* VsechnyVypocty() const noexcept { return fVsechny; }
     TVystupovaStranka* Zprava() const noexcept { return fZprava; }
     // The template of the last complete report.

@@ -116,6 +116,7 @@ void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, boo
         tables.UpdateIndexyPU(*t);
     WriteObjekt();
     tSouhrnBudov(ReportData()).ZapisData();
+    fStavba->PripravTexty();
     run.Report(templateFile, target, 0);
 }
 
@@ -151,6 +152,11 @@ void T_MainVyp::GenerujReportProObjekt(const QString& aTemplate, bool FullReport
         fZprava->View()->setFocus();
     });
     ran = fVysledky->Generuj([&] { RunReport(file, fZprava->Editor(), FullReport); }, false);
+}
+
+void T_MainVyp::UpdateSections()
+{
+    fStavba->InitTexty(TemplateName());
 }
 
 void T_MainVyp::GenerateReport()

@@ -1,9 +1,12 @@
 #include "workspace/ui/StavbaPages.h"
 
+#include "core/datafile/DataFile.h"
 #include "database/dmKalorix.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
+#include "report/ui/ReportEdit.h"
 #include "workspace/TextStore.h"
+#include "workspace/ui/FocusColours.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/MainVyp.h"
@@ -11,9 +14,14 @@
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/editor/KonstrukceEditor.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QSplitter>
+#include <QTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +36,7 @@ tStavbaPages::tStavbaPages(T_MainVyp& window)
 
 tStavbaPages::~tStavbaPages()
 {
+    fClosing = true;
     delete fKonstrukce.data();
     delete fInfo.data();
     delete fTexty.data();
@@ -65,6 +74,92 @@ TKonstrukcePage* tStavbaPages::KonstrukcePage()
     return fKonstrukce;
 }
 
+namespace {
+
+// The chapter editor's handlers: the shared toolbars and the text store follow its focus, and it
+// takes the stored texts of its own chapter dragged out of the store.
+class tChapterEditorFilter final : public QObject
+{
+public:
+    tChapterEditorFilter(TReportEdit& panel, std::function<TSkladTextuPanel*()> sklad)
+        : QObject(&panel), fPanel(panel), fSklad(std::move(sklad))
+    {
+        QTextEdit* editor = panel.RVEditor();
+        editor->installEventFilter(this);
+        editor->viewport()->installEventFilter(this);
+        editor->setAcceptDrops(true);
+        tFocusColours::Set(*editor, false);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        QTextEdit* editor = fPanel.RVEditor();
+        if (!editor)
+            return false;
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            if (watched == editor) {
+                tFocusColours::Set(*editor, true);
+                CalcWindowHost().UpdateEditor(editor, true);
+                if (TSkladTextuPanel* sklad = fSklad())
+                    sklad->ShowEditor(fPanel.EditorName());
+            }
+            break;
+        case QEvent::FocusOut:
+            if (watched == editor) {
+                tFocusColours::Set(*editor, false);
+                CalcWindowHost().UpdateEditor(nullptr, true);
+                // The store keeps the chapter's texts while the focus goes into it.
+                TSkladTextuPanel* sklad = fSklad();
+                QWidget* now = QApplication::focusWidget();
+                if (sklad && !(now && sklad->isAncestorOf(now)))
+                    sklad->SkladOff();
+            }
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (watched == editor->viewport()) {
+                auto* d = static_cast<QDropEvent*>(e);
+                if (!d->mimeData()->hasFormat(TSkladTextuPanel::MimeType))
+                    break;
+                if (TSkladTextuPanel::AcceptsStoredText(*d->mimeData(), fPanel.EditorName()) && !editor->isReadOnly())
+                    d->acceptProposedAction();
+                else
+                    d->ignore();
+                return true;
+            }
+            break;
+        case QEvent::Drop:
+            if (watched == editor->viewport()) {
+                auto* d = static_cast<QDropEvent*>(e);
+                if (!d->mimeData()->hasFormat(TSkladTextuPanel::MimeType))
+                    break;
+                if (!TSkladTextuPanel::AcceptsStoredText(*d->mimeData(), fPanel.EditorName()) || editor->isReadOnly()) {
+                    d->ignore();
+                    return true;
+                }
+                QTextCursor at = editor->cursorForPosition(d->position().toPoint());
+                const Qt::KeyboardModifiers keys = d->modifiers();
+                InsertDroppedText(fPanel.Document(), at, TSkladTextuPanel::StoredText(*d->mimeData()),
+                                  keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier));
+                editor->setTextCursor(at);
+                d->setDropAction(Qt::CopyAction);
+                d->accept();
+                return true;
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    TReportEdit& fPanel;
+    std::function<TSkladTextuPanel*()> fSklad;
+};
+
+} // namespace
+
 QWidget* tStavbaPages::TextyPage()
 {
     if (fTexty)
@@ -73,21 +168,47 @@ QWidget* tStavbaPages::TextyPage()
     fTexty->setObjectName(u"tsTEXTY"_s);
     auto* layout = new QHBoxLayout(fTexty);
     auto* splitter = new QSplitter(Qt::Horizontal, fTexty);
+    splitter->setObjectName(u"Splitter6"_s);
     layout->addWidget(splitter);
-    auto* texts = new QLabel(u"Zde budou texty kapitol požárně bezpečnostního řešení."_s, splitter);
-    texts->setObjectName(u"lbPoznamka"_s);
-    texts->setAlignment(Qt::AlignCenter);
-    texts->setWordWrap(true);
+    auto* texts = new QWidget(splitter);
+    texts->setObjectName(u"pnReportEdit"_s);
+    // The template's chapters come when the document is read (InitTexty).
+    fReportEdit = TReportEdit::CreateAsSubform(
+        texts, QString(),
+        [this](const QString& name, bool perBuilding) {
+            auto cteni = fW.CteniDokumentu();
+            return fW.Data().ReadString(SekceTextu(perBuilding), name, QString());
+        },
+        [this](const QString& name, bool perBuilding, const QString& text) {
+            auto zapis = fW.ZapisDokumentu(tZapisDokumentu::rzWait);
+            fW.Data().WriteString(SekceTextu(perBuilding), name, wsString, text);
+        });
+    fReportEdit->OnActivate = [](QTextEdit* editor) { CalcWindowHost().UpdateEditor(editor, true); };
+    QObject::connect(fReportEdit, &TReportEdit::TextChanged, fReportEdit, [this] {
+        if (fW.EditActive() && !fW.Loading())
+            fW.SetZmenaTxt();
+    });
+    new tChapterEditorFilter(*fReportEdit, [this] { return SkladTextu(); });
+    // The project's attributes select the chapters, whoever changes them.
+    for (const QString& name : {u"StupenDokumentace"_s, u"RozsahVystupu"_s, u"TypVypoctu"_s, u"TypObjektuStavby"_s})
+        if (auto* combo = InfoPage()->findChild<QComboBox*>(name))
+            QObject::connect(combo, &QComboBox::currentIndexChanged, fReportEdit, [this] { UpdateEditorList(); });
     auto* tools = new QWidget(splitter);
     tools->setObjectName(u"pnTools"_s);
     auto* v = new QVBoxLayout(tools);
     v->setContentsMargins(0, 0, 0, 0);
     if (Tdm* dm = Tdm::Instance()) {
         fStore = std::make_unique<tSkladTextu>(*dm);
-        // No chapter editor is active yet: there is no selection to drop.
+        // What is dropped on the store: the chapter editor's selection.
         fSklad = new TSkladTextuPanel(
-            *fStore, [] { return QByteArray(); }, [](const QString& message) { CalcWindowHost().ShowHint(message); },
-            tools);
+            *fStore,
+            [this]() -> QByteArray {
+                if (!fReportEdit || fReportEdit->ActiveEditor().isEmpty())
+                    return QByteArray();
+                const QTextCursor selection = fReportEdit->RVEditor()->textCursor();
+                return selection.hasSelection() ? fReportEdit->Document().saveFragment(selection) : QByteArray();
+            },
+            [](const QString& message) { CalcWindowHost().ShowHint(message); }, tools);
         v->addWidget(fSklad);
     } else {
         auto* none = new QLabel(u"Zásobník textů není dostupný bez databáze."_s, tools);
@@ -97,6 +218,78 @@ QWidget* tStavbaPages::TextyPage()
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     return fTexty;
+}
+
+TReportEdit* tStavbaPages::ReportEdit() const
+{
+    return fReportEdit;
+}
+
+QString tStavbaPages::SekceTextu(bool perBuilding) const
+{
+    if (perBuilding && !fBudovy.IsEmpty())
+        return fBudovy.aBudova().Section();
+    return QString::fromUtf16(cObjektSection);
+}
+
+void tStavbaPages::InitTexty(const QString& templateFile)
+{
+    if (!fReportEdit)
+        return;
+    fReportEdit->InitEditor(templateFile);
+    fReportEdit->SetBudova(InfoPage()->VicObjektu() ? InfoPage()->cbBudovy()->currentText() : QString());
+    fReportEdit->SetLastEditor(fW.Data().ReadString(u"\\Desktop\\"_s, u"LastEditor"_s, QString()));
+    UpdateEditorList();
+}
+
+void tStavbaPages::UpdateEditorList()
+{
+    if (!fReportEdit || fClosing)
+        return;
+    const auto index = [this](const QString& name) {
+        const auto* combo = InfoPage()->findChild<QComboBox*>(name);
+        return combo ? combo->currentIndex() : -1;
+    };
+    fReportEdit->UpdateEditor(index(u"StupenDokumentace"_s), index(u"RozsahVystupu"_s), InfoPage()->TypVypoctu(),
+                              index(u"TypObjektuStavby"_s));
+}
+
+void tStavbaPages::StavbaPageChanged(int index)
+{
+    if (fClosing)
+        return;
+    if (TSkladTextuPanel* sklad = SkladTextu())
+        sklad->SkladOff();
+    if (!fReportEdit)
+        return;
+    if (index == 1) {
+        fReportEdit->SetBudova(InfoPage()->TypVypoctu() != 0 ? InfoPage()->cbBudovy()->currentText() : QString());
+        fReportEdit->LoadEditor();
+    } else if (index == 0) {
+        fReportEdit->SaveEditor();
+    }
+}
+
+void tStavbaPages::PripravTexty()
+{
+    if (!fReportEdit)
+        return;
+    fReportEdit->SaveEditor();
+    tDataFile& data = fW.Data();
+    const QString objekt = QString::fromUtf16(cObjektSection);
+    const bool vice = InfoPage()->TypVypoctu() != 0;
+    fReportEdit->SaveEmptyData([&](const QString& name, bool perBuilding) {
+        QStringList sections;
+        if (!vice || !perBuilding)
+            sections << objekt;
+        else
+            for (tPol* b : fW.Budovy())
+                if (b)
+                    sections << b->Section();
+        for (const QString& section : std::as_const(sections))
+            if (data.DataType(section, name) == dtNone)
+                data.WriteString(section, name, wsString, QString());
+    });
 }
 
 TSkladTextuPanel* tStavbaPages::SkladTextu() const
@@ -114,6 +307,10 @@ void tStavbaPages::Save(tDataFile& data)
 {
     InfoPage()->Write(data);
     fTables.Save(data);
+    if (fReportEdit) {
+        fReportEdit->SaveEditor();
+        data.WriteString(u"\\Desktop\\"_s, u"LastEditor"_s, wsString, fReportEdit->LastEditor());
+    }
 }
 
 namespace {

@@ -15,6 +15,7 @@ namespace kx {
 class T_MainVyp;
 class TInfoStavbaPage;
 class TKonstrukcePage;
+class TReportEdit;
 class TSkladTextuPanel;
 class tDataFile;
 class tSkladTextu;
@@ -40,6 +41,20 @@ public:
     // The chapter texts beside the text store (pnTools); without the database the store is absent.
     QWidget* TextyPage();
     TSkladTextuPanel* SkladTextu() const;
+    // The chapter texts of the report on "Texty pro PBŘ".
+    TReportEdit* ReportEdit() const;
+
+    // After the document was read: the template's chapters, the building and the chapter last
+    // edited, the chapters of the project's attributes.
+    void InitTexty(const QString& templateFile);
+    // The chapters that the four project attributes select.
+    void UpdateEditorList();
+    // The sub-page of "Stavba a objekty" changed (0 the construction data, 1 the chapter texts).
+    void StavbaPageChanged(int index);
+    // Before a report: the open chapter stored, every chapter's key in the document.
+    void PripravTexty();
+    // The section of a chapter's text: the current building's for a per-building chapter.
+    QString SekceTextu(bool perBuilding) const;
 
     // Reads the page of the construction data and the tables of the document (the buildings were
     // read with "\Objekt\"); the messages of tables that could not be read.
@@ -65,6 +80,9 @@ private:
     QPointer<QWidget> fTexty;
     std::unique_ptr<tSkladTextu> fStore;
     QPointer<TSkladTextuPanel> fSklad;
+    QPointer<TReportEdit> fReportEdit;
+    // The pages go: their changes no longer reach the texts.
+    bool fClosing = false;
 };
 
 } // namespace kx

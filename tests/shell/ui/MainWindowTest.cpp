@@ -883,12 +883,11 @@ TEST_F(MainWindowTest, AnExampleOpensInTheCalculationWindowWithItsFiveMainPages)
     EXPECT_EQ(useky->currentRow(), w->Useky()->rIndex());
     EXPECT_EQ(w->findChild<TJustListBox*>(u"lbMistnosti"_s)->count(), w->Mistnosti()->Count());
     EXPECT_GT(w->Mistnosti()->Count(), 0);
-    // The pages of later work say what will be there.
-    for (const char16_t* page : {u"tsTEXTY"}) {
-        auto* note = w->findChild<QWidget*>(QString::fromUtf16(page))->findChild<QLabel*>(u"lbPoznamka"_s);
-        ASSERT_TRUE(note) << QString::fromUtf16(page).toStdString();
-        EXPECT_TRUE(note->text().startsWith(u"Zde bud"_s)) << note->text().toStdString();
-    }
+    // The texts page holds the chapter texts beside the text store.
+    auto* texty = w->findChild<QWidget*>(u"tsTEXTY"_s);
+    ASSERT_TRUE(texty);
+    EXPECT_TRUE(texty->findChild<QWidget*>(u"ReportEdit"_s));
+    EXPECT_TRUE(texty->findChild<QWidget*>(u"pnTools"_s));
     // The calculation's results page holds the protocol's editor, the pages of all calculations
     // and of the complete report theirs.
     EXPECT_TRUE(w->findChild<QWidget*>(u"tsVypocet"_s)->findChild<QTextEdit*>(u"rve"_s));

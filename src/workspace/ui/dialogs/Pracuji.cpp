@@ -3,12 +3,15 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/TextFunctions.h"
 #include "core/ui/FormPlacement.h"
+#include "model/ui/OsobaDialog.h"
+#include "workspace/Pictures.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -68,6 +71,7 @@ T_Pracuji::T_Pracuji(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     Image6->setObjectName(u"Image6"_s);
     Image6->setToolTip(u"Tobrik je vždy připraven pomoci."_s);
     Image6->setFixedSize(48, 48);
+    Image6->setPixmap(QPixmap(MascotPicture()));
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(Ani);
@@ -159,6 +163,7 @@ T_TempForm::T_TempForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(u"_TempForm"_s);
     setWindowTitle(u"_TempForm"_s);
+    qApp->installEventFilter(this);
     Panel1 = new QWidget(this);
     Panel1->setObjectName(u"Panel1"_s);
     auto* panelLayout = new QVBoxLayout(Panel1);
@@ -269,6 +274,22 @@ void T_TempForm::closeEvent(QCloseEvent* e)
         proc(this);
     }
     QDialog::closeEvent(e);
+}
+
+bool T_TempForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    auto* target = qobject_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (!target || target->window() != this || key->key() != Qt::Key_K ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return QDialog::eventFilter(watched, e);
+    // The line edits take Ctrl+K for themselves: the window claims it first.
+    e->accept();
+    if (e->type() == QEvent::KeyPress && OpenCalculator)
+        OpenCalculator();
+    return true;
 }
 
 void T_TempForm::keyPressEvent(QKeyEvent* e)

@@ -71,6 +71,8 @@ public:
     QWidget* OldControl = nullptr;
 
 protected:
+    // Key preview: Ctrl+K anywhere in the window, before the focused control takes the key.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
