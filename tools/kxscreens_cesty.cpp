@@ -1,5 +1,6 @@
 // Pictures of the escape-route page of both family editors and of the portable-extinguisher
 // page, each in its own calculation window over a copy of an example document.
+#include "kxscreens_example.h"
 #include "core/datafile/DataFile.h"
 #include "core/ui/EditN.h"
 #include "core/ui/JustListBox.h"
@@ -44,13 +45,9 @@ struct tOkno
 
     bool Open(const QDir& examples, const QString& name, int family)
     {
-        const QString copy = dir.filePath(name + u".kxc"_s);
-        if (!QFile::copy(examples.filePath(name + u'/' + name + u".kxc"_s), copy))
+        window = kxscreens::OpenExampleCopy(dir, examples, name);
+        if (!window)
             return false;
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        window.reset(kx::T_MainVyp::CreateFromFile(copy, QString()));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->SetCalculation(std::make_unique<kx::tNoBackgroundCalculation>());
         window->pcMain()->setCurrentIndex(kx::T_MainVyp::pgUseky);
         const QList<kx::tPolItem>& useky = window->Useky()->Items();
         for (int i = 0; i < useky.size(); ++i)

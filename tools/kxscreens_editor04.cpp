@@ -1,6 +1,7 @@
 // Pictures of the ČSN 73 0804 editor: the room panel with a room of a production compartment and
 // the fire-risk inputs of a garage and of a warehouse compartment, each in its own calculation
 // window over a copy of the example document.
+#include "kxscreens_example.h"
 #include "core/datafile/DataFile.h"
 #include "core/ui/ControlBinding.h"
 #include "core/ui/JustListBox.h"
@@ -38,13 +39,9 @@ bool Grab(QWidget& w, const QDir& out, const QString& name)
 bool Example(const QDir& examples, const QString& name, const QDir& out, bool roomPanel)
 {
     QTemporaryDir dir;
-    const QString copy = dir.filePath(name + u".kxc"_s);
-    if (!QFile::copy(examples.filePath(name + u'/' + name + u".kxc"_s), copy))
+    const std::unique_ptr<kx::T_MainVyp> window = kxscreens::OpenExampleCopy(dir, examples, name);
+    if (!window)
         return false;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    std::unique_ptr<kx::T_MainVyp> window(kx::T_MainVyp::CreateFromFile(copy, QString()));
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->SetCalculation(std::make_unique<kx::tNoBackgroundCalculation>());
     const QList<kx::tPolItem>& useky = window->Useky()->Items();
     for (int i = 0; i < useky.size(); ++i)
         if (auto* u = dynamic_cast<kx::tUsek*>(useky[i].object); u && u->Norma != 2 && !u->MojeMistnosti().isEmpty()) {

@@ -1,6 +1,7 @@
 // Pictures of the construction page of the compartment editor: the office example's first
 // compartment with constructions and closures of its own, evaluated at its level, in its own
 // calculation window over a copy of the document.
+#include "kxscreens_example.h"
 #include "core/ui/JustListBox.h"
 #include "database/dmKalorix.h"
 #include "model/common/Usek.h"
@@ -31,14 +32,8 @@ bool SaveConstructionPageScreens(const QDir& out, const QDir& examples)
     if (!dm.CreateNewDatabase(db))
         return false;
     dm.OpenDatabase(db, 7);
-    const QString copy = dir.filePath(u"kancelare.kxc"_s);
-    if (!QFile::copy(examples.filePath(u"kancelare/kancelare.kxc"_s), copy))
-        return false;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    std::unique_ptr<kx::T_MainVyp> window(kx::T_MainVyp::CreateFromFile(copy, QString()));
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->SetCalculation(std::make_unique<kx::tNoBackgroundCalculation>());
-    if (window->Useky()->Count() < 2)
+    const std::unique_ptr<kx::T_MainVyp> window = kxscreens::OpenExampleCopy(dir, examples, u"kancelare"_s);
+    if (!window || window->Useky()->Count() < 2)
         return false;
     const QString a = window->Useky()->GetUsek(0)->ReadGUID(), b = window->Useky()->GetUsek(1)->ReadGUID();
 

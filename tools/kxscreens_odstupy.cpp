@@ -1,6 +1,7 @@
 // Pictures of the separation-distance page with each of its sub-pages and of the smoke-venting
 // page with each method, in calculation windows over copies of the example documents: a new
 // variant of each kind is made in the copy as the new-variant path makes it.
+#include "kxscreens_example.h"
 #include "core/ui/JustListBox.h"
 #include "model/base/Seznam.h"
 #include "model/common/Usek.h"
@@ -51,13 +52,9 @@ bool Example(const QDir& examples, const QString& name, int family,
              const std::function<bool(kx::T_MainVyp&, kx::T_Vypocet&)>& shots)
 {
     QTemporaryDir dir;
-    const QString copy = dir.filePath(name + u".kxc"_s);
-    if (!QFile::copy(examples.filePath(name + u'/' + name + u".kxc"_s), copy))
+    const std::unique_ptr<kx::T_MainVyp> window = kxscreens::OpenExampleCopy(dir, examples, name);
+    if (!window)
         return false;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    std::unique_ptr<kx::T_MainVyp> window(kx::T_MainVyp::CreateFromFile(copy, QString()));
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->SetCalculation(std::make_unique<kx::tNoBackgroundCalculation>());
     const QList<kx::tPolItem>& useky = window->Useky()->Items();
     for (int i = 0; i < useky.size(); ++i)
         if (auto* u = dynamic_cast<kx::tUsek*>(useky[i].object);
