@@ -87,27 +87,31 @@ bool IsSectionHeader(const QString& line)
     return TrimBlanks(line).startsWith(u'[') && JeSekce(line);
 }
 
-// Drops every blank directly before or after a backslash.
+// Drops every blank directly before or after a backslash. Names hold blanks between words
+// ("\Úsek cesty\"), so runs are copied whole, not character by character.
 QString NormaliseSectionName(const QString& name)
 {
-    if (!name.contains(u' '))
+    // Most names have no blank beside a backslash: they stay as they are, shared.
+    qsizetype i = name.indexOf(u' ');
+    if (i < 0 || (!name.contains(u" \\") && !name.contains(u"\\ ")))
         return name;
+    const qsizetype n = name.size();
     QString out;
-    out.reserve(name.size());
-    qsizetype i = 0;
-    while (i < name.size()) {
-        if (name[i] != u' ') {
-            out += name[i++];
-            continue;
-        }
+    out.reserve(n);
+    out.append(QStringView(name).left(i));
+    while (i < n) {
         qsizetype j = i;
-        while (j < name.size() && name[j] == u' ')
+        while (j < n && name[j] == u' ')
             ++j;
         const bool afterBackslash = i > 0 && name[i - 1] == u'\\';
-        const bool beforeBackslash = j < name.size() && name[j] == u'\\';
+        const bool beforeBackslash = j < n && name[j] == u'\\';
         if (!afterBackslash && !beforeBackslash)
-            out += name.sliced(i, j - i);
-        i = j;
+            out.append(QStringView(name).sliced(i, j - i));
+        qsizetype k = name.indexOf(u' ', j);
+        if (k < 0)
+            k = n;
+        out.append(QStringView(name).sliced(j, k - j));
+        i = k;
     }
     return out;
 }

@@ -246,6 +246,10 @@ TEST(DataFileSections, LookupIgnoresCaseAndBlanksBesideBackslashesAndCreatesMiss
     EXPECT_EQ(doc.ReadString(u"\\Nova \\"_s, u"X"_s, u"def"_s), u"def"_s);
     EXPECT_TRUE(doc.SectionExists(u"\\NOVA\\"_s));
     EXPECT_EQ(doc.SectionName(1), u"\\Nova\\"_s);
+    // Blanks between words stay, however many; only those beside a backslash go.
+    (void)doc.FindSection(u"\\Úsek  cesty \\  X y\\"_s);
+    EXPECT_EQ(doc.SectionName(2), u"\\Úsek  cesty\\X y\\"_s);
+    doc.DeleteSection(u"\\Úsek  cesty\\X y\\"_s);
     // The empty section made by the read is not saved.
     EXPECT_EQ(doc.SaveToBytes(), QByteArray("[\\\xDAsek\\]\r\nCZmensit=1\r\n"));
 }
