@@ -432,10 +432,41 @@ bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
         ++from;
     if (from == fLines.size())
         return false;
-    for (qsizetype i = from + 1; i < fLines.size(); ++i)
-        if (!rewritten(LineName(fLines[i])))
-            return RemoveNames(rewritten);
-    fStaleFrom = from;
+    qsizetype other = from + 1;
+    while (other < fLines.size() && rewritten(LineName(fLines[other])))
+        ++other;
+    if (other == fLines.size()) {
+        fStaleFrom = from;
+        return true;
+    }
+    // Other lines stand among them (a type line written with its result, an input written after
+    // them): they are dropped at once. Without duplicate names every named line is in the index,
+    // so its entries move with their lines instead of the index being built again.
+    if (!fIndexValid || fShadowed > 0)
+        return RemoveNames(rewritten);
+    const qsizetype n = fLines.size();
+    std::vector<qsizetype> moved(static_cast<std::size_t>(n));
+    QStringList kept;
+    kept.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i >= from && rewritten(LineName(fLines[i]))) {
+            moved[static_cast<std::size_t>(i)] = -1;
+        } else {
+            moved[static_cast<std::size_t>(i)] = kept.size();
+            kept.append(fLines[i]);
+        }
+    }
+    // The entries hold views of the lines: those of dropped lines go while their text lives.
+    for (auto it = fIndex.begin(); it != fIndex.end();) {
+        const qsizetype to = moved[static_cast<std::size_t>(it->second)];
+        if (to < 0) {
+            fIndex.erase(it++);
+        } else {
+            it->second = to;
+            ++it;
+        }
+    }
+    fLines = std::move(kept);
     return true;
 }
 

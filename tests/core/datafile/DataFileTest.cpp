@@ -928,9 +928,13 @@ TEST(DataSectionRewrite, AResultNotWrittenAgainReadsAsAbsentAndIsNotSaved)
     d.WriteFloat(sec, u"<Tau>"_s, 5);
     d.WriteFloat(sec, u"<Q>"_s, 2);
     DataSection& s = d.FindSection(sec);
-    // The type lines are no results and stand between them: the results go at once.
+    // The type lines are no results and stand between them: the results go at once, and every
+    // line left is found at its new place.
     EXPECT_TRUE(s.RewriteNames(IsResultName));
     EXPECT_EQ(s.Count(), 4);
+    for (qsizetype i = 0; i < s.Count(); ++i)
+        EXPECT_EQ(s.IndexOfName(s.Names(i)), i) << s.Names(i).toStdString();
+    EXPECT_EQ(s.IndexOfName(u"<Tau>"), -1);
     d.WriteFloat(sec, u"<Tau>"_s, 5);
     d.WriteFloat(sec, u"<Q>"_s, 2);
     // Now they close the section and wait to be written again.
