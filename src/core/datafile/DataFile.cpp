@@ -63,9 +63,11 @@ QStringView NameOf(const QString& line, qsizetype eq)
 // "name=value" in one allocation.
 QString JoinLine(QStringView name, QStringView value)
 {
-    QString line;
-    line.reserve(name.size() + 1 + value.size());
-    line.append(name).append(u'=').append(value);
+    QString line(name.size() + 1 + value.size(), Qt::Uninitialized);
+    QChar* out = line.data();
+    std::memcpy(out, name.data(), static_cast<std::size_t>(name.size()) * sizeof(QChar));
+    out[name.size()] = u'=';
+    std::memcpy(out + name.size() + 1, value.data(), static_cast<std::size_t>(value.size()) * sizeof(QChar));
     return line;
 }
 
@@ -362,8 +364,7 @@ void DataSection::ReplaceLine(qsizetype i, QString line)
         const qsizetype oldEq = old.indexOf(u'=');
         const qsizetype newEq = line.indexOf(u'=');
         const bool sameName = (oldEq < 0 && newEq < 0)
-            || (oldEq >= 0 && newEq >= 0
-                && NameOf(old, oldEq).compare(NameOf(line, newEq), Qt::CaseInsensitive) == 0);
+            || (oldEq >= 0 && newEq >= 0 && FoldedKeyEqual()(NameOf(old, oldEq), NameOf(line, newEq)));
         if (!sameName) {
             fIndexValid = false;
         } else if (newEq >= 0) {
