@@ -47,7 +47,12 @@ QString Fold(QStringView text)
 // Records the position unless the name is there already; false for a shadowed name.
 bool InsertFirst(FoldedIndex& index, QStringView key, qsizetype pos)
 {
-    return index.try_emplace(key, pos).second;
+    return index.try_emplace(HashedKey{key, FoldedKeyHash()(key)}, pos).second;
+}
+
+HashedKey Hashed(QStringView key)
+{
+    return {key, FoldedKeyHash()(key)};
 }
 
 QStringView NameOf(const QString& line, qsizetype eq)
@@ -58,9 +63,11 @@ QStringView NameOf(const QString& line, qsizetype eq)
 // "name=value" in one allocation.
 QString JoinLine(QStringView name, QStringView value)
 {
-    QString line;
-    line.reserve(name.size() + 1 + value.size());
-    line.append(name).append(u'=').append(value);
+    QString line(name.size() + 1 + value.size(), Qt::Uninitialized);
+    QChar* out = line.data();
+    std::memcpy(out, name.data(), static_cast<std::size_t>(name.size()) * sizeof(QChar));
+    out[name.size()] = u'=';
+    std::memcpy(out + name.size() + 1, value.data(), static_cast<std::size_t>(value.size()) * sizeof(QChar));
     return line;
 }
 
@@ -82,27 +89,31 @@ bool IsSectionHeader(const QString& line)
     return TrimBlanks(line).startsWith(u'[') && JeSekce(line);
 }
 
-// Drops every blank directly before or after a backslash.
+// Drops every blank directly before or after a backslash. Names hold blanks between words
+// ("\Úsek cesty\"), so runs are copied whole, not character by character.
 QString NormaliseSectionName(const QString& name)
 {
-    if (!name.contains(u' '))
+    // Most names have no blank beside a backslash: they stay as they are, shared.
+    qsizetype i = name.indexOf(u' ');
+    if (i < 0 || (!name.contains(u" \\") && !name.contains(u"\\ ")))
         return name;
+    const qsizetype n = name.size();
     QString out;
-    out.reserve(name.size());
-    qsizetype i = 0;
-    while (i < name.size()) {
-        if (name[i] != u' ') {
-            out += name[i++];
-            continue;
-        }
+    out.reserve(n);
+    out.append(QStringView(name).left(i));
+    while (i < n) {
         qsizetype j = i;
-        while (j < name.size() && name[j] == u' ')
+        while (j < n && name[j] == u' ')
             ++j;
         const bool afterBackslash = i > 0 && name[i - 1] == u'\\';
-        const bool beforeBackslash = j < name.size() && name[j] == u'\\';
+        const bool beforeBackslash = j < n && name[j] == u'\\';
         if (!afterBackslash && !beforeBackslash)
-            out += name.sliced(i, j - i);
-        i = j;
+            out.append(QStringView(name).sliced(i, j - i));
+        qsizetype k = name.indexOf(u' ', j);
+        if (k < 0)
+            k = n;
+        out.append(QStringView(name).sliced(j, k - j));
+        i = k;
     }
     return out;
 }
@@ -170,59 +181,94 @@ QString DataSection::ValueFromIndex(qsizetype i) const
     return eq < 0 ? QString() : line.mid(eq + 1);
 }
 
-std::size_t FoldedKeyHash::operator()(QStringView key) const
+namespace {
+
+inline std::uint64_t MixWord(std::uint64_t h, std::uint64_t w) noexcept
 {
-    // The key is folded into a buffer first (four ASCII units at a time, the rest one by one as
-    // the case-insensitive comparison folds them), then hashed eight bytes at a time.
+    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+// Folds one unit, or a surrogate pair at src[i], into out; gives the units taken.
+inline qsizetype FoldUnit(const char16_t* src, qsizetype i, qsizetype n, char16_t* out) noexcept
+{
+    char32_t c = src[i];
+    if (c < 0x80) {
+        out[0] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        return 1;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+        c = QChar::toCaseFolded(QChar::surrogateToUcs4(static_cast<char16_t>(c), src[i + 1]));
+        out[0] = QChar::highSurrogate(c);
+        out[1] = QChar::lowSurrogate(c);
+        return 2;
+    }
+    out[0] = static_cast<char16_t>(QChar::toCaseFolded(c));
+    return 1;
+}
+
+} // namespace
+
+std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
+{
+    // Folded and hashed four units at a time without a copy of the key: a run of four ASCII units
+    // is folded in the register, anything else unit by unit as the case-insensitive comparison
+    // folds it. Folding keeps every unit in its place, so equal keys give the same words; a pair
+    // that straddles two words carries its low unit into the next.
     const qsizetype n = key.size();
-    QVarLengthArray<char16_t, 128> folded(n);
     const char16_t* src = key.utf16();
-    char16_t* out = folded.data();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n);
+    char16_t carry = 0;
+    bool carried = false;
     qsizetype i = 0;
-    while (i < n) {
-        if (i + 4 <= n) {
-            std::uint64_t w;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        if (!carried) {
             std::memcpy(&w, src + i, sizeof w);
             if ((w & 0xFF80FF80FF80FF80ull) == 0) {
                 // Per 16-bit lane: bit 7 of (c + 0x3F) is set from 'A' on, of (c + 0x25) past 'Z'.
                 const std::uint64_t upper =
                     (w + 0x003F003F003F003Full) & ~(w + 0x0025002500250025ull) & 0x0080008000800080ull;
-                w |= upper >> 2;
-                std::memcpy(out + i, &w, sizeof w);
-                i += 4;
+                h = MixWord(h, w | (upper >> 2));
                 continue;
             }
         }
-        char32_t c = src[i];
-        if (c < 0x80) {
-            out[i++] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
-            c = QChar::toCaseFolded(QChar::surrogateToUcs4(static_cast<char16_t>(c), src[i + 1]));
-            out[i++] = QChar::highSurrogate(c);
-            out[i++] = QChar::lowSurrogate(c);
-        } else {
-            out[i++] = static_cast<char16_t>(QChar::toCaseFolded(c));
+        char16_t folded[5];
+        qsizetype k = 0;
+        if (carried) {
+            folded[k++] = carry;
+            carried = false;
         }
+        while (k < 4)
+            k += FoldUnit(src, i + k, n, folded + k);
+        if (k == 5) {
+            carry = folded[4];
+            carried = true;
+        }
+        std::memcpy(&w, folded, sizeof w);
+        h = MixWord(h, w);
     }
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n);
-    const char* bytes = reinterpret_cast<const char*>(folded.constData());
-    const std::size_t size = static_cast<std::size_t>(n) * sizeof(char16_t);
-    std::size_t k = 0;
-    for (; k + 8 <= size; k += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, bytes + k, sizeof w);
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    if (k < size) {
+    if (i < n) {
+        char16_t folded[4] = {};
+        qsizetype k = 0;
+        if (carried)
+            folded[k++] = carry;
+        while (i + k < n)
+            k += FoldUnit(src, i + k, n, folded + k);
         std::uint64_t w = 0;
-        std::memcpy(&w, bytes + k, size - k);
+        std::memcpy(&w, folded, static_cast<std::size_t>(n - i) * sizeof(char16_t));
         h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
     }
     h ^= h >> 32;
     h *= 0x94D049BB133111EBull;
     h ^= h >> 29;
     return static_cast<std::size_t>(h);
+}
+
+DataKey::DataKey(QString text)
+    : fText(std::move(text)), fTypeText(tDataFile::NameDataType(fText)), fHash(FoldedKeyHash()(fText)),
+      fTypeHash(FoldedKeyHash()(fTypeText))
+{
 }
 
 bool DataSection::IndexLine(qsizetype i) const
@@ -247,27 +293,52 @@ void DataSection::EnsureIndex() const
     fIndexValid = true;
 }
 
-qsizetype DataSection::RawIndexOf(QStringView name) const
+qsizetype DataSection::RawIndexOf(const HashedKey& name) const
 {
     EnsureIndex();
     const auto it = fIndex.find(name);
     return it == fIndex.end() ? -1 : it->second;
 }
 
-qsizetype DataSection::IndexOfName(QStringView name) const
+qsizetype DataSection::IndexOf(const HashedKey& name) const
 {
     const qsizetype i = RawIndexOf(name);
     return fStaleFrom >= 0 && i >= fStaleFrom ? -1 : i;
 }
 
-bool DataSection::Find(QStringView name, QStringView& stored) const
+qsizetype DataSection::IndexOfName(QStringView name) const
 {
-    const qsizetype i = IndexOfName(name);
+    return IndexOf(Hashed(name));
+}
+
+qsizetype DataSection::IndexOfName(const DataKey& name) const
+{
+    return IndexOf({name.Text(), name.Hash()});
+}
+
+bool DataSection::FindHashed(const HashedKey& name, QStringView& stored) const
+{
+    const qsizetype i = IndexOf(name);
     if (i < 0)
         return false;
     // The index holds names up to the first "=", and only names of the key's length match.
-    stored = QStringView(fLines[i]).sliced(name.size() + 1);
+    stored = QStringView(fLines[i]).sliced(name.text.size() + 1);
     return true;
+}
+
+bool DataSection::Find(QStringView name, QStringView& stored) const
+{
+    return FindHashed(Hashed(name), stored);
+}
+
+bool DataSection::Find(const DataKey& name, QStringView& stored) const
+{
+    return FindHashed({name.Text(), name.Hash()}, stored);
+}
+
+bool DataSection::FindType(const DataKey& name, QStringView& stored) const
+{
+    return FindHashed({name.TypeText(), name.TypeHash()}, stored);
 }
 
 void DataSection::Add(const QString& line)
@@ -293,19 +364,20 @@ void DataSection::ReplaceLine(qsizetype i, QString line)
         const qsizetype oldEq = old.indexOf(u'=');
         const qsizetype newEq = line.indexOf(u'=');
         const bool sameName = (oldEq < 0 && newEq < 0)
-            || (oldEq >= 0 && newEq >= 0
-                && NameOf(old, oldEq).compare(NameOf(line, newEq), Qt::CaseInsensitive) == 0);
+            || (oldEq >= 0 && newEq >= 0 && FoldedKeyEqual()(NameOf(old, oldEq), NameOf(line, newEq)));
         if (!sameName) {
             fIndexValid = false;
         } else if (newEq >= 0) {
-            // The index holds a view of the old text (its hash reads it): it goes before the text.
+            // The index holds a view of the old text: it goes before the text. The name is the same
+            // without case, so its hash is too.
             const auto it = fIndex.find(NameOf(old, oldEq));
             const bool first = it != fIndex.end() && it->second == i;
+            const std::size_t hash = first ? it->first.hash : 0;
             if (first)
                 fIndex.erase(it);
             fLines[i] = std::move(line);
             if (first)
-                fIndex.emplace(NameOf(fLines[i], newEq), i);
+                fIndex.emplace(HashedKey{NameOf(fLines[i], newEq), hash}, i);
             return;
         }
     }
@@ -314,7 +386,23 @@ void DataSection::ReplaceLine(qsizetype i, QString line)
 
 void DataSection::SetValue(QStringView name, QStringView value)
 {
-    qsizetype i = RawIndexOf(name);
+    SetHashed(Hashed(name), value);
+}
+
+void DataSection::SetValue(const DataKey& name, QStringView value)
+{
+    SetHashed({name.Text(), name.Hash()}, value);
+}
+
+void DataSection::SetType(const DataKey& name, QStringView value)
+{
+    SetHashed({name.TypeText(), name.TypeHash()}, value);
+}
+
+void DataSection::SetHashed(const HashedKey& key, QStringView value)
+{
+    const QStringView name = key.text;
+    qsizetype i = RawIndexOf(key);
     if (fStaleFrom >= 0 && i >= fStaleFrom) {
         if (i == fStaleFrom) {
             // The write repeats the next stale line: it takes that line's place, as it would be
@@ -345,10 +433,41 @@ bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
         ++from;
     if (from == fLines.size())
         return false;
-    for (qsizetype i = from + 1; i < fLines.size(); ++i)
-        if (!rewritten(LineName(fLines[i])))
-            return RemoveNames(rewritten);
-    fStaleFrom = from;
+    qsizetype other = from + 1;
+    while (other < fLines.size() && rewritten(LineName(fLines[other])))
+        ++other;
+    if (other == fLines.size()) {
+        fStaleFrom = from;
+        return true;
+    }
+    // Other lines stand among them (a type line written with its result, an input written after
+    // them): they are dropped at once. Without duplicate names every named line is in the index,
+    // so its entries move with their lines instead of the index being built again.
+    if (!fIndexValid || fShadowed > 0)
+        return RemoveNames(rewritten);
+    const qsizetype n = fLines.size();
+    std::vector<qsizetype> moved(static_cast<std::size_t>(n));
+    QStringList kept;
+    kept.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i >= from && rewritten(LineName(fLines[i]))) {
+            moved[static_cast<std::size_t>(i)] = -1;
+        } else {
+            moved[static_cast<std::size_t>(i)] = kept.size();
+            kept.append(fLines[i]);
+        }
+    }
+    // The entries hold views of the lines: those of dropped lines go while their text lives.
+    for (auto it = fIndex.begin(); it != fIndex.end();) {
+        const qsizetype to = moved[static_cast<std::size_t>(it->second)];
+        if (to < 0) {
+            fIndex.erase(it++);
+        } else {
+            it->second = to;
+            ++it;
+        }
+    }
+    fLines = std::move(kept);
     return true;
 }
 
@@ -865,17 +984,45 @@ void tDataFile::WriteTyped(DataSection& s, const QString& section, const QString
         return;
     SetValue(s, key, value);
     SetTypeLine(s, key, type);
+    LogWrite(section, key, value, type, logTag);
+}
+
+void tDataFile::WriteTyped(DataSection& s, const QString& section, const DataKey& key, const QString& value,
+                           tDataType type, QStringView logTag)
+{
+    if (ReadOnly)
+        return;
+    if (value.isEmpty())
+        s.DeleteName(key.Text());
+    else
+        s.SetValue(key, value);
+    const QChar digit(u'0' + static_cast<char16_t>(type));
+    s.SetType(key, QStringView(&digit, 1));
+    LogWrite(section, key.Text(), value, type, logTag);
+}
+
+void tDataFile::LogWrite(const QString& section, const QString& key, const QString& value, tDataType type,
+                         QStringView logTag)
+{
     if (FLogEnabled) {
         const bool quoted = type == dtString || type == dtCommaString || type == dtStream;
         AddLog(logTag.toString() + u' ' + section + u": "_s + key + u'=' + (quoted ? QuotedForLog(value) : value));
     }
 }
 
-void tDataFile::WriteString(DataSection& s, const QString& section, const QString& key, tWriteStr kind,
-                            const QString& value)
+// Both spellings of a key write alike.
+template <typename Key>
+void tDataFile::WriteStringAs(DataSection& s, const QString& section, const Key& key, tWriteStr kind,
+                              const QString& value)
 {
     static constexpr tDataType types[] = {dtString, dtCommaString, dtStream};
     WriteTyped(s, section, key, StoredForm(value), types[kind <= wsStream ? kind : wsString], u"WS");
+}
+
+void tDataFile::WriteString(DataSection& s, const QString& section, const QString& key, tWriteStr kind,
+                            const QString& value)
+{
+    WriteStringAs(s, section, key, kind, value);
 }
 
 void tDataFile::WriteInteger(DataSection& s, const QString& section, const QString& key, int value)
@@ -889,6 +1036,27 @@ void tDataFile::WriteFloat(DataSection& s, const QString& section, const QString
 }
 
 void tDataFile::WriteBool(DataSection& s, const QString& section, const QString& key, bool value)
+{
+    WriteTyped(s, section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
+}
+
+void tDataFile::WriteString(DataSection& s, const QString& section, const DataKey& key, tWriteStr kind,
+                            const QString& value)
+{
+    WriteStringAs(s, section, key, kind, value);
+}
+
+void tDataFile::WriteInteger(DataSection& s, const QString& section, const DataKey& key, int value)
+{
+    WriteTyped(s, section, key, IntToStr(value), dtInteger, u"WI");
+}
+
+void tDataFile::WriteFloat(DataSection& s, const QString& section, const DataKey& key, double value)
+{
+    WriteTyped(s, section, key, FloatToStr(value), dtFloat, u"WF");
+}
+
+void tDataFile::WriteBool(DataSection& s, const QString& section, const DataKey& key, bool value)
 {
     WriteTyped(s, section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
 }

@@ -50,7 +50,7 @@ inline constexpr char16_t cIMplicName[] = u"ReadImplic";
 // nothing. Equal keys under QStringView::compare(Qt::CaseInsensitive) hash alike.
 struct FoldedKeyHash
 {
-    std::size_t operator()(QStringView key) const;
+    std::size_t operator()(QStringView key) const noexcept;
 };
 struct FoldedKeyEqual
 {
@@ -60,11 +60,57 @@ struct FoldedKeyEqual
         return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
     }
 };
-// Key (a view into the text that holds it) -> position. A flat table: a document holds a line
-// per key, and a node per line (the standard map's) doubled the allocations of opening one.
-using FoldedIndex = absl::flat_hash_map<QStringView, qsizetype, FoldedKeyHash, FoldedKeyEqual>;
 // Keys seen, compared the same way (the views' texts must outlive the set).
 using FoldedSet = absl::flat_hash_set<QStringView, FoldedKeyHash, FoldedKeyEqual>;
+
+// A key whose folded hash is worked out once, with that of its "<key>.type" companion: the
+// model's keys are constants, and looking one up hashes nothing.
+class DataKey
+{
+public:
+    explicit DataKey(const char16_t* text) : DataKey(QString::fromUtf16(text)) {}
+    explicit DataKey(QString text);
+
+    const QString& Text() const noexcept { return fText; }
+    std::size_t Hash() const noexcept { return fHash; }
+    // "<key>.type" and its hash.
+    QStringView TypeText() const noexcept { return fTypeText; }
+    std::size_t TypeHash() const noexcept { return fTypeHash; }
+
+private:
+    QString fText;
+    QString fTypeText;
+    std::size_t fHash = 0;
+    std::size_t fTypeHash = 0;
+};
+
+// A key text with its hash, as an index holds it: growing the index hashes nothing again.
+struct HashedKey
+{
+    QStringView text;
+    std::size_t hash = 0;
+};
+struct HashedKeyHash
+{
+    using is_transparent = void;
+    std::size_t operator()(const HashedKey& k) const noexcept { return k.hash; }
+    std::size_t operator()(QStringView k) const noexcept { return FoldedKeyHash()(k); }
+};
+struct HashedKeyEqual
+{
+    using is_transparent = void;
+    static QStringView Text(const HashedKey& k) noexcept { return k.text; }
+    static QStringView Text(QStringView k) noexcept { return k; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const noexcept
+    {
+        return FoldedKeyEqual()(Text(a), Text(b));
+    }
+};
+// Key (a view into the text that holds it, with its hash) -> position. A flat table: a document
+// holds a line per key, and a node per line (the standard map's) doubled the allocations of
+// opening one.
+using FoldedIndex = absl::flat_hash_map<HashedKey, qsizetype, HashedKeyHash, HashedKeyEqual>;
 
 // The lines of one section (usually name=value), kept as the file has them so that it is written
 // back byte for byte. Key look-up ignores case and finds the first line of a name; an index of the
@@ -106,14 +152,21 @@ public:
     QString ValueFromIndex(qsizetype i) const;
     // Position of the first line of that name, -1 when none; lines without "=" have no name.
     qsizetype IndexOfName(QStringView name) const;
+    qsizetype IndexOfName(const DataKey& name) const;
     // The stored text after the "=" of the first line of that name; false when there is none.
     bool Find(QStringView name, QStringView& stored) const;
+    bool Find(const DataKey& name, QStringView& stored) const;
+    // The same for the key's "<key>.type" line.
+    bool FindType(const DataKey& name, QStringView& stored) const;
 
     void Add(const QString& line);
     void SetLine(qsizetype i, const QString& line);
     // The first line of that name becomes name=value (appended when there is none); a line that
     // reads so already is left as it is.
     void SetValue(QStringView name, QStringView value);
+    void SetValue(const DataKey& name, QStringView value);
+    // The same for the key's "<key>.type" line.
+    void SetType(const DataKey& name, QStringView value);
     void Delete(qsizetype i);
     // Removes every line of that name: with the first gone, a later duplicate would read as the
     // value again, an old one.
@@ -150,7 +203,10 @@ private:
     void EnsureIndex() const;
     bool IndexLine(qsizetype i) const;
     // Position of the first line of that name, stale lines included.
-    qsizetype RawIndexOf(QStringView name) const;
+    qsizetype RawIndexOf(const HashedKey& name) const;
+    qsizetype IndexOf(const HashedKey& name) const;
+    bool FindHashed(const HashedKey& name, QStringView& stored) const;
+    void SetHashed(const HashedKey& name, QStringView value);
     // Replaces line i, keeping the index.
     void ReplaceLine(qsizetype i, QString line);
     // Removes the stale lines; logically they are gone already, so even a const reader may.
@@ -256,6 +312,11 @@ public:
     void WriteInteger(DataSection& s, const QString& section, const QString& key, int value);
     void WriteFloat(DataSection& s, const QString& section, const QString& key, double value);
     void WriteBool(DataSection& s, const QString& section, const QString& key, bool value);
+    // And with keys hashed once.
+    void WriteString(DataSection& s, const QString& section, const DataKey& key, tWriteStr kind, const QString& value);
+    void WriteInteger(DataSection& s, const QString& section, const DataKey& key, int value);
+    void WriteFloat(DataSection& s, const QString& section, const DataKey& key, double value);
+    void WriteBool(DataSection& s, const QString& section, const DataKey& key, bool value);
 
     // Changes whenever a section held from FindSection may be gone or no longer the first of its
     // name (a section removed or renamed); holders look their section up again then.
@@ -304,6 +365,12 @@ private:
     static void SetTypeLine(DataSection& section, QStringView key, tDataType type);
     void WriteTyped(DataSection& s, const QString& section, const QString& key, const QString& value,
                     tDataType type, QStringView logTag);
+    void WriteTyped(DataSection& s, const QString& section, const DataKey& key, const QString& value,
+                    tDataType type, QStringView logTag);
+    template <typename Key>
+    void WriteStringAs(DataSection& s, const QString& section, const Key& key, tWriteStr kind, const QString& value);
+    void LogWrite(const QString& section, const QString& key, const QString& value, tDataType type,
+                  QStringView logTag);
     void AddLog(const QString& line);
 
     std::vector<std::unique_ptr<SectionItem>> fSections;

@@ -306,21 +306,53 @@ QString tPol::ReadValue(const QString&, const QString&)
     return QString();
 }
 
-double tPol::ReadFloat(const QString& key)
+namespace {
+
+// The fast read of a float: a stored plain value; false leaves the read to ReadStr's rules.
+bool StoredPlainFloat(const DataSection& s, const auto& key, double& value)
 {
-    // A stored value read as ReadStr reads it, without its copy: one look-up and the number.
     QStringView stored;
-    if (!key.endsWith(u'-') && OwnSection().Find(key, stored) && !stored.isEmpty()
-        && !stored.startsWith(QStringView(EscMarker)))
-        return tDataFile::StoredFloat(stored, 0.0);
-    QString text = StripA0(ReadStr(key));
+    if (!s.Find(key, stored) || stored.isEmpty() || stored.startsWith(QStringView(EscMarker)))
+        return false;
+    value = tDataFile::StoredFloat(stored, 0.0);
+    return true;
+}
+
+double FloatOfText(const QString& read)
+{
+    QString text = StripA0(read);
     if (text.isEmpty())
         text = u"0"_s;
     double v = 0;
     return TryStrToFloat(text, v) ? v : 0.0;
 }
 
+} // namespace
+
+double tPol::ReadFloat(const QString& key)
+{
+    // A stored value read as ReadStr reads it, without its copy: one look-up and the number.
+    double v = 0;
+    if (!key.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
+        return v;
+    return FloatOfText(ReadStr(key));
+}
+
+double tPol::ReadFloat(const DataKey& key)
+{
+    double v = 0;
+    if (!key.Text().endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
+        return v;
+    return FloatOfText(ReadStr(key.Text()));
+}
+
 int tPol::ReadInteger(const QString& key)
+{
+    QStringView stored;
+    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : 0;
+}
+
+int tPol::ReadInteger(const DataKey& key)
 {
     QStringView stored;
     return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : 0;
@@ -336,8 +368,24 @@ bool tPol::ReadBool(const QString& key)
     }
 }
 
+bool tPol::ReadBool(const DataKey& key)
+{
+    QStringView stored;
+    try {
+        return OwnSection().Find(key, stored) && tDataFile::StoredBool(stored);
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
 // A read-only document gets no section from a write.
 void tPol::WriteStr(const QString& key, const QString& value, bool CommaSeparate)
+{
+    if (!Doc().ReadOnly)
+        Doc().WriteString(OwnSection(), Section(), key, CommaSeparate ? wsCommaSep : wsString, value);
+}
+
+void tPol::WriteStr(const DataKey& key, const QString& value, bool CommaSeparate)
 {
     if (!Doc().ReadOnly)
         Doc().WriteString(OwnSection(), Section(), key, CommaSeparate ? wsCommaSep : wsString, value);
@@ -355,13 +403,35 @@ void tPol::WriteFloat(const QString& key, double value)
         Doc().WriteFloat(OwnSection(), Section(), key, value);
 }
 
+void tPol::WriteFloat(const DataKey& key, double value)
+{
+    if (value == cNeniHodnota) {
+        WriteStr(key, cNeniHodnotaStr);
+        return;
+    }
+    if (!Doc().ReadOnly)
+        Doc().WriteFloat(OwnSection(), Section(), key, value);
+}
+
 void tPol::WriteInteger(const QString& key, int value)
 {
     if (!Doc().ReadOnly)
         Doc().WriteInteger(OwnSection(), Section(), key, value);
 }
 
+void tPol::WriteInteger(const DataKey& key, int value)
+{
+    if (!Doc().ReadOnly)
+        Doc().WriteInteger(OwnSection(), Section(), key, value);
+}
+
 void tPol::WriteBool(const QString& key, bool value)
+{
+    if (!Doc().ReadOnly)
+        Doc().WriteBool(OwnSection(), Section(), key, value);
+}
+
+void tPol::WriteBool(const DataKey& key, bool value)
 {
     if (!Doc().ReadOnly)
         Doc().WriteBool(OwnSection(), Section(), key, value);
@@ -401,9 +471,12 @@ void tPol::DeleteValue(const QString& key)
 
 void tPol::SetErrorStr(const QString& s)
 {
+    // Every calculation writes both: their keys are hashed once.
+    static const DataKey ok(NameResult(u"OkVypocet"_s));
+    static const DataKey error(NameResult(u"Error"_s));
     fErrorStr = s;
-    WriteResult(u"OkVypocet"_s, false);
-    WriteResult(u"Error"_s, s);
+    WriteBool(ok, false);
+    WriteStr(error, s);
 }
 
 void tPol::Error(const QString& Msg)
@@ -533,15 +606,17 @@ QString tPol::NamesList()
 
 void tPol::WorkEx(bool Save)
 {
+    static const DataKey name(u"Name");
+    static const DataKey guid(u"GUID");
     if (Save) {
-        WriteStr(u"Name"_s, Name);
-        WriteStr(u"GUID"_s, ReadGUID());
+        WriteStr(name, Name);
+        WriteStr(guid, ReadGUID());
     } else {
         const DataSection& s = OwnSection();
         QStringView stored;
-        if (s.Find(u"Name", stored))
+        if (s.Find(name, stored))
             Name = tDataFile::StoredText(stored);
-        fGUID = s.Find(u"GUID", stored) ? tDataFile::StoredText(stored) : ReadGUID();
+        fGUID = s.Find(guid, stored) ? tDataFile::StoredText(stored) : ReadGUID();
     }
 }
 

@@ -18,6 +18,7 @@
 
 namespace kx {
 
+class DataKey;
 class DataSection;
 class tDataFile;
 class tTisk;
@@ -180,6 +181,14 @@ public:
     void WriteResult(const QString& name, const QString& value);
     void WriteResult(const QString& name, bool value);
     void WriteResult(const QString& name, const char16_t* value) { WriteResult(name, QString::fromUtf16(value)); }
+    // The same with keys hashed once (constants of the model).
+    double ReadFloat(const DataKey& key);
+    int ReadInteger(const DataKey& key);
+    bool ReadBool(const DataKey& key);
+    void WriteStr(const DataKey& key, const QString& value, bool CommaSeparate = false);
+    void WriteFloat(const DataKey& key, double value);
+    void WriteInteger(const DataKey& key, int value);
+    void WriteBool(const DataKey& key, bool value);
     int DataType(const QString& key);
     void DeleteValue(const QString& key);
 

@@ -246,6 +246,10 @@ TEST(DataFileSections, LookupIgnoresCaseAndBlanksBesideBackslashesAndCreatesMiss
     EXPECT_EQ(doc.ReadString(u"\\Nova \\"_s, u"X"_s, u"def"_s), u"def"_s);
     EXPECT_TRUE(doc.SectionExists(u"\\NOVA\\"_s));
     EXPECT_EQ(doc.SectionName(1), u"\\Nova\\"_s);
+    // Blanks between words stay, however many; only those beside a backslash go.
+    (void)doc.FindSection(u"\\Úsek  cesty \\  X y\\"_s);
+    EXPECT_EQ(doc.SectionName(2), u"\\Úsek  cesty\\X y\\"_s);
+    doc.DeleteSection(u"\\Úsek  cesty\\X y\\"_s);
     // The empty section made by the read is not saved.
     EXPECT_EQ(doc.SaveToBytes(), QByteArray("[\\\xDAsek\\]\r\nCZmensit=1\r\n"));
 }
@@ -742,13 +746,58 @@ TEST(DataSectionIndex, KeysEqualWithoutCaseHashAlike)
         {u"abc\u212Axyz"_s, u"ABCkXYZ"_s},
         {u"AbC\U00010400dEfGh"_s, u"aBc\U00010428DeFgH"_s},
         {u"abc\U00010400"_s, u"ABC\U00010428"_s},
+        {u"abcdefg\U00010400Xyz\U00010401"_s, u"ABCDEFG\U00010428xYZ\U00010429"_s},
+        {u"\U00010400\U00010401\U00010402ab"_s, u"\U00010428\U00010429\U0001042AAB"_s},
     };
     for (const auto& [a, b] : pairs) {
         ASSERT_TRUE(FoldedKeyEqual()(a, b)) << a.toStdString();
         EXPECT_EQ(FoldedKeyHash()(a), FoldedKeyHash()(b)) << a.toStdString();
-        DataSection s(QStringList{u"x=0"_s, a + u"=1"_s});
+        DataSection s(QStringList{u"x=0"_s, a + u"=1"_s, a + u".type=2"_s});
         EXPECT_EQ(s.IndexOfName(b), 1) << b.toStdString();
+        // A key hashed once finds the same line, and its type line beside it.
+        const DataKey key(b);
+        EXPECT_EQ(key.Hash(), FoldedKeyHash()(a)) << b.toStdString();
+        QStringView stored;
+        ASSERT_TRUE(s.Find(key, stored)) << b.toStdString();
+        EXPECT_EQ(stored, u"1");
+        ASSERT_TRUE(s.FindType(key, stored)) << b.toStdString();
+        EXPECT_EQ(stored, u"2");
     }
+}
+
+// Writes through a key hashed once leave the lines that writes through its text leave: values
+// replaced in place, an empty text removing the value but writing its type, the log alike.
+TEST(DataSectionIndex, HashedKeysWriteAsTheirTexts)
+{
+    const QString sec = u"\\U\\"_s;
+    tDataFile byText;
+    tDataFile byKey;
+    byText.SetLogEnabled(true);
+    byKey.SetLogEnabled(true);
+    for (tDataFile* d : {&byText, &byKey})
+        d->AppendFrom(QStringList{u"[\\U\\]"_s, u"a=stare"_s, u"b=1"_s, u"B.type=2"_s});
+    const DataKey a(u"A");
+    const DataKey b(u"b");
+    const DataKey c(u"<C>");
+    DataSection& t = byText.FindSection(sec);
+    DataSection& k = byKey.FindSection(sec);
+    byText.WriteString(t, sec, u"A"_s, wsString, u"nové\r\nřádky"_s);
+    byKey.WriteString(k, sec, a, wsString, u"nové\r\nřádky"_s);
+    byText.WriteInteger(t, sec, u"b"_s, 7);
+    byKey.WriteInteger(k, sec, b, 7);
+    byText.WriteFloat(t, sec, u"<C>"_s, 2.5);
+    byKey.WriteFloat(k, sec, c, 2.5);
+    byText.WriteBool(t, sec, u"b"_s, true);
+    byKey.WriteBool(k, sec, b, true);
+    byText.WriteString(t, sec, u"A"_s, wsString, QString());
+    byKey.WriteString(k, sec, a, wsString, QString());
+    EXPECT_EQ(k.Lines(), t.Lines());
+    EXPECT_EQ(k.Lines(), (QStringList{u"b=1"_s, u"b.type=4"_s, u"A.type=3"_s, u"<C>=2,5"_s, u"<C>.type=1"_s}));
+    EXPECT_EQ(byKey.Log(), byText.Log());
+    // A read-only document takes neither.
+    byKey.ReadOnly = true;
+    byKey.WriteInteger(k, sec, b, 9);
+    EXPECT_EQ(k.Lines(), t.Lines());
 }
 
 TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
@@ -879,9 +928,13 @@ TEST(DataSectionRewrite, AResultNotWrittenAgainReadsAsAbsentAndIsNotSaved)
     d.WriteFloat(sec, u"<Tau>"_s, 5);
     d.WriteFloat(sec, u"<Q>"_s, 2);
     DataSection& s = d.FindSection(sec);
-    // The type lines are no results and stand between them: the results go at once.
+    // The type lines are no results and stand between them: the results go at once, and every
+    // line left is found at its new place.
     EXPECT_TRUE(s.RewriteNames(IsResultName));
     EXPECT_EQ(s.Count(), 4);
+    for (qsizetype i = 0; i < s.Count(); ++i)
+        EXPECT_EQ(s.IndexOfName(s.Names(i)), i) << s.Names(i).toStdString();
+    EXPECT_EQ(s.IndexOfName(u"<Tau>"), -1);
     d.WriteFloat(sec, u"<Tau>"_s, 5);
     d.WriteFloat(sec, u"<Q>"_s, 2);
     // Now they close the section and wait to be written again.
