@@ -308,6 +308,11 @@ QString tPol::ReadValue(const QString&, const QString&)
 
 double tPol::ReadFloat(const QString& key)
 {
+    return ReadFloatOr(key, 0.0);
+}
+
+double tPol::ReadFloatOr(const QString& key, double missing)
+{
     // A stored value read as ReadStr reads it, without its copy: one look-up and the number.
     QStringView stored;
     if (!key.endsWith(u'-') && OwnSection().Find(key, stored) && !stored.isEmpty()
@@ -315,22 +320,32 @@ double tPol::ReadFloat(const QString& key)
         return tDataFile::StoredFloat(stored, 0.0);
     QString text = StripA0(ReadStr(key));
     if (text.isEmpty())
-        text = u"0"_s;
+        return missing;
     double v = 0;
     return TryStrToFloat(text, v) ? v : 0.0;
 }
 
 int tPol::ReadInteger(const QString& key)
 {
+    return ReadIntegerOr(key, 0);
+}
+
+int tPol::ReadIntegerOr(const QString& key, int missing)
+{
     QStringView stored;
-    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : 0;
+    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : missing;
 }
 
 bool tPol::ReadBool(const QString& key)
 {
+    return ReadBoolOr(key, false);
+}
+
+bool tPol::ReadBoolOr(const QString& key, bool missing)
+{
     QStringView stored;
     try {
-        return OwnSection().Find(key, stored) && tDataFile::StoredBool(stored);
+        return OwnSection().Find(key, stored) ? tDataFile::StoredBool(stored) : missing;
     } catch (const EConvertError&) {
         return false;
     }
