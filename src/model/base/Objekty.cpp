@@ -5,6 +5,7 @@
 #include "core/text/Encodings.h"
 #include "core/text/StringList.h"
 #include "core/text/TextFunctions.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/base/ResultKeys.h"
 #include "standards/Values.h"
@@ -156,7 +157,7 @@ const QString& tPol::ReadGUID()
 
 int VerzeDokumentu(tDataFile& data)
 {
-    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s,
+    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), klic::Verze.Name(),
                                        ModelContext(&data).PrevodVerze ? 0 : cVerzeDokumentu);
     // A negative version is damage, not an old document: it never selects the name-keyed sections.
     return verze < 0 ? cVerzeDokumentu : verze;
@@ -549,8 +550,8 @@ QString tPol::NamesList()
 void tPol::WorkEx(bool Save)
 {
     if (Save) {
-        WriteStr(u"Name"_s, Name);
-        WriteStr(u"GUID"_s, ReadGUID());
+        WriteStr(klic::Name, Name);
+        WriteStr(klic::GUID, ReadGUID());
     } else {
         const DataSection& s = OwnSection();
         QStringView stored;

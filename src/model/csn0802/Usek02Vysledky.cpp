@@ -1,3 +1,4 @@
+#include "model/base/Klice.h"
 #include "model/base/PrintObj.h"
 #include "model/base/TableValue.h"
 #include "model/base/WindowInterfaces.h"
@@ -116,31 +117,31 @@ void tUsek02::VypocetVybaveni()
 {
     tVybaveniVstup v;
     v.H = GetHu();
-    v.Hp = ReadFloat(u"Hpu"_s);
+    v.Hp = ReadFloat(klic::Hpu);
     v.S = CelyUsek.S;
     v.pn = CelyUsek.pn;
     v.an = CelyUsek.an;
     v.p = CelyUsek.p;
     v.F0 = F0;
     v.Smax = MaxSirka * MaxDelka;
-    v.Podzemi = ReadInteger(u"Podzemi"_s);
+    v.Podzemi = ReadInteger(klic::Podzemi);
     v.Podlazi = PodlaziUseku;
     v.OsobyUseku = OsobyPP + OsobyOP + OsobyNP;
     for (const tPolItem& item : MojeMistnosti()) {
         if (!item.object)
             continue;
         tPol& room = *item.object;
-        const int osob = room.ReadInteger(u"PocetOsob"_s);
+        const int osob = room.ReadInteger(klic::PocetOsob);
         v.PocetOsobUseku += osob;
-        v.OsobyMistnosti.append(osob + room.ReadInteger(u"PocetOsobO"_s) + room.ReadInteger(u"PocetOsobN"_s));
-        v.TabulkyPnAn.append(room.ReadStr(u"TabulkaPnAn"_s));
+        v.OsobyMistnosti.append(osob + room.ReadInteger(klic::PocetOsobO) + room.ReadInteger(klic::PocetOsobN));
+        v.TabulkyPnAn.append(room.ReadStr(klic02::TabulkaPnAn));
     }
     v.JeSHZ = JeSHZ();
     v.JeSOZ = JeSOZ();
-    v.EvakuaceMenisNezZakoureni = ReadBool(u"EvakuaceMenisNezZakoureni"_s);
-    v.ZdravotnickaZarizeni = ReadBool(u"ZdravotnickaZarizeni"_s);
-    v.ShromazdovaciProstor = ReadBool(u"ShromazdovaciProstor"_s);
-    v.c2t = ReadInteger(u"c2t"_s);
+    v.EvakuaceMenisNezZakoureni = ReadBool(klic02::EvakuaceMenisNezZakoureni);
+    v.ZdravotnickaZarizeni = ReadBool(klic::ZdravotnickaZarizeni);
+    v.ShromazdovaciProstor = ReadBool(klic::ShromazdovaciProstor);
+    v.c2t = ReadInteger(klic::c2t);
     v.NadPodlU = NadPodl();
     v.Norma342 = Norma == nCSN730834_02;
     v.Skupina34 = Skupina34();
@@ -183,7 +184,7 @@ QString tUsek02::GetLongResult()
     if (pvyp == 0)
         return u"^EPOZOR nulové Pvyp!"_s;
 
-    WriteBool(u"TiskEx"_s, Editor().TiskEx());
+    WriteBool(klic::TiskEx, Editor().TiskEx());
     const bool ok = OkVypocet();
     WriteResult(u"OkVypocet"_s, ok);
     WriteResult(u"OkPodlazi"_s, OkPodlazi);
@@ -240,7 +241,7 @@ QString tUsek02::GetLongResult()
     if (OmezeniVelPU()) {
         L << FormatVys(u"MaxDelka|Maximální délka pož.úseku =%n [m]"_s, {MaxDelka});
         L << FormatVys(u"MaxSirka|Maximální šířka pož.úseku =%n [m]"_s, {MaxSirka});
-        SetOmezeni_34_5_4(Norma == nCSN730834_02 && getMaterial() == 1 && ReadInteger(u"Podzemi"_s) > 1);
+        SetOmezeni_34_5_4(Norma == nCSN730834_02 && getMaterial() == 1 && ReadInteger(klic::Podzemi) > 1);
         const double plocha = MaxDelka * MaxSirka;
         if (Omezeni_34_5_4())
             L << FormatVys(
@@ -282,12 +283,12 @@ QString tUsek02::GetResult()
     const double pv = static_cast<double>(pvyp);
     QStringList L;
     auto hasici = [&] {
-        if (ReadBool(u"RodDum"_s) && !ReadBool(NameResult(u"RodDumVoda"_s)))
+        if (ReadBool(klic::RodDum) && !ReadBool(NameResult(u"RodDumVoda"_s)))
             return;
         if (PisPHJ()) {
             L << Format(u"hasicí přístroje=%d (%n)", {Nahoru(PocetHP), PocetHP});
             L << Format(u"pož. hasicí jednotky=%d", {PocetHJ});
-            if (ReadBool(u"PocitatPHP"_s))
+            if (ReadBool(klic::PocitatPHP))
                 L << Format(u"zad. hasicí jednotky=%d", {ZadanHJ});
         }
         L << u"Dodávka pož.vody min. 30 min,"_s << u"viz. čl. 4.2 ČSN 730873!"_s;
@@ -317,7 +318,7 @@ QString tUsek02::GetResult()
     L << Format(u"c=%n", {c});
     L << Format(OkPodlazi ? u"Pvyp=%n" : u"Pvyp(na 1.podlaží)=%n", {pv});
     if (Norma == nCSN730834_02) {
-        const int skupina = ReadInteger(u"Skupina34"_s);
+        const int skupina = ReadInteger(klic::Skupina34);
         if (skupina == 0 || skupina == 1) {
             L << QString();
             if (skupina == 1)
@@ -332,7 +333,7 @@ QString tUsek02::GetResult()
         L << u"Max bez omezení"_s;
     else
         L << Format(u"max=%nx%n", {MaxSirka, MaxDelka});
-    if (JeOmezeni_34_5_4() && ReadInteger(u"Podzemi"_s) > 1)
+    if (JeOmezeni_34_5_4() && ReadInteger(klic::Podzemi) > 1)
         L << Format(u"MaxS =%n (%n) m2", {0.7 * MaxDelka * MaxSirka, MaxDelka * MaxSirka});
     if (PocetKandidatu > 0)
         L << QString() << Format(u"Kandidáti (%d):", {PocetKandidatu}) << MistnostiMimo();

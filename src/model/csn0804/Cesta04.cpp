@@ -1,5 +1,6 @@
 #include "model/csn0804/Cesta04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/WindowInterfaces.h"
 #include "model/common/Usek.h"
 
@@ -135,10 +136,10 @@ void tUsekCesty04::Vypocet()
     if (Usk == 0)
         Error(u"Nulový počet únikových pruhů!"_s);
     const double Es = cesta->EsU;
-    lu = ReadFloat(u"DelkaCesty"_s);
+    lu = ReadFloat(klic::DelkaCesty);
     const double L = cesta->SkDelkaCesty;
     const bool nechranena = cesta->Nechranena();
-    const int plocha = cesta->ReadInteger(u"PlochaNaOs"_s);
+    const int plocha = cesta->ReadInteger(klic04::PlochaNaOs);
     const rRychlost r = RychlostUniku04(UnikPo, nechranena && plocha == 0);
     vu = r.vu;
     Ku = r.Ku;
@@ -204,14 +205,14 @@ double tCesta04::Es()
 
 bool tCesta04::Garaze()
 {
-    return Usek() && Usek()->ReadBool(u"Garaze"_s);
+    return Usek() && Usek()->ReadBool(klic04::Garaze);
 }
 
 int tCesta04::TypProvozu()
 {
     if (Garaze())
         return 4;
-    return Usek() ? Usek()->ReadInteger(u"SkupinaPV"_s) + 1 : 1;
+    return Usek() ? Usek()->ReadInteger(klic04::SkupinaPV) + 1 : 1;
 }
 
 void tCesta04::InitS1S2S3()
@@ -220,7 +221,7 @@ void tCesta04::InitS1S2S3()
     switch (TypCesty()) {
     case 0:
     case 1: druh = drNechranena; break;
-    case 2: druh = ReadInteger(u"TypCastecne"_s) == 0 ? drCastecneA : drCastecne; break;
+    case 2: druh = ReadInteger(klic::TypCastecne) == 0 ? drCastecneA : drCastecne; break;
     case 3: druh = drChranenaA; break;
     case 4: druh = drChranenaB; break;
     case 5: druh = drChranenaC; break;
@@ -252,7 +253,7 @@ bool tCesta04::OkVypocet()
         return false;
     if (!(tumax >= Tu) || !(umin >= 0 && umin <= u) || !OkPocetOsob())
         return false;
-    if (Nechranena() && !(Te >= Tu || (Usek() && Usek()->ReadBool(u"dC3x"_s))))
+    if (Nechranena() && !(Te >= Tu || (Usek() && Usek()->ReadBool(klic04::dC3x))))
         return false;
     return true;
 }
@@ -264,23 +265,23 @@ double tCesta04::Tumax()
     double t = 0;
     if (norma == nCSN730834_02) {
         rTab0834 r;
-        if (Tab0834(ReadInteger(u"Typ34"_s), r)) {
+        if (Tab0834(ReadInteger(klic::Typ34), r)) {
             t = PocetCest() > 1 ? r.tumaxVice : r.tumax1;
             if (t == 0)
                 Error(u"Podle 5.6.1 5b musí být zadáno více únikových cest."_s);
-            const bool podzemi = usek->ReadInteger(u"Podzemi"_s) != 0;
+            const bool podzemi = usek->ReadInteger(klic::Podzemi) != 0;
             maxosob = static_cast<int>(std::lround(podzemi ? r.osobPod : r.osobNad));
             if (!OkPocetOsob())
                 Error(Format(u"Počet osob přesahuje podmínku z ČSN 73 0834 čl. 5.6.11 tab.2! Maximum je %d",
                              {maxosob}));
         }
     } else {
-        t = Tumax04(RadekTumax04(TypCesty(), TypProvozu(), ReadInteger(u"TypCastecne"_s)), PocetCest() > 1);
+        t = Tumax04(RadekTumax04(TypCesty(), TypProvozu(), ReadInteger(klic::TypCastecne)), PocetCest() > 1);
     }
     if (Je0834()) {
-        const int cx = usek->ReadInteger(u"Cx"_s);
+        const int cx = usek->ReadInteger(klic::Cx);
         Rozsirena34 = (Rodina02(norma) && (cx == 2 || cx == 3))
-                      || (!Rodina02(norma) && (usek->ReadBool(u"cbSamHasZar"_s) || usek->ReadBool(u"cbSamOdv"_s)));
+                      || (!Rodina02(norma) && (usek->ReadBool(klic04::cbSamHasZar) || usek->ReadBool(klic04::cbSamOdv)));
         if (Rozsirena34)
             t *= 1.5;
     }
@@ -289,7 +290,7 @@ double tCesta04::Tumax()
 
 void tCesta04::Spocti()
 {
-    Zrychleni = ReadBool(u"Zrychleni"_s);
+    Zrychleni = ReadBool(klic04::Zrychleni);
     Rozsirena34 = false;
     tumax = lumax = umin = 0;
     tPol* usek = Usek();
@@ -335,7 +336,7 @@ void tCesta04::Spocti()
         WriteResult(u"*Tumax*"_s, tumax);
         WriteResult(u"*MaxDelka*"_s, QString());
         WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
-        if (Nechranena() && Tu > Te && !(usek && usek->ReadBool(u"dC3x"_s)))
+        if (Nechranena() && Tu > Te && !(usek && usek->ReadBool(klic04::dC3x)))
             Error(Format(u"Nutno řešit odvětrání únikových cest (%n>%n)! Viz. čl. 10.1.2", {Tu, Te}));
         WriteResult(u"*Vyhovuje*"_s, OkVypocet() ? u"ano"_s : u"ne!"_s);
         ZapisUseky();

@@ -1,5 +1,6 @@
 #include "model/csn0804/Usek04Garaze.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/csn0804/Usek04.h"
 
 #include "standards/StandardsTables.h"
@@ -62,20 +63,20 @@ int OtevrenostGarazi(double F0, bool hromadna, bool odvetrani)
 void tUsek04::PripravGaraze()
 {
     SetNutnoOsvetleni(false);
-    PocetStani = ReadInteger(u"PocetStani"_s);
-    SkupinaGarazi = ReadInteger(u"SkupinaGarazi"_s);
-    TypGarazi = ReadInteger(u"TypGarazi"_s);
-    VolneStojici = ReadBool(u"VolneStojici"_s);
-    OddeleniGarazi = ReadBool(u"Oddeleni"_s);
-    const bool zakladac = ReadBool(u"Zakladac"_s);
-    const int typZakladace = ReadInteger(u"TypZakladace"_s);
+    PocetStani = ReadInteger(klic04::PocetStani);
+    SkupinaGarazi = ReadInteger(klic04::SkupinaGarazi);
+    TypGarazi = ReadInteger(klic04::TypGarazi);
+    VolneStojici = ReadBool(klic04::VolneStojici);
+    OddeleniGarazi = ReadBool(klic04::Oddeleni);
+    const bool zakladac = ReadBool(klic04::Zakladac);
+    const int typZakladace = ReadInteger(klic04::TypZakladace);
     const int otevrenost = OtevrenostGarazi(F0, TypGarazi == gHromadna, dC3x);
 
-    if (TypGarazi == gRadova && (ReadBool(u"Plyn"_s) || zakladac))
+    if (TypGarazi == gRadova && (ReadBool(klic04::Plyn) || zakladac))
         VolneStojici = false;
     if (TypGarazi == gHromadna && zakladac) {
         if (typZakladace == 1) {
-            VolneStojici = ReadBool(u"ZaklSamocinny"_s);
+            VolneStojici = ReadBool(klic04::ZaklSamocinny);
             if (ZvolenoPHZ && c2t < 2)
                 VolneStojici = false;
         } else if (typZakladace == 0 && SkupinaGarazi == 0 && otevrenost != zUzavreny && OddeleniGarazi) {
@@ -108,9 +109,9 @@ void tUsek04::PripravGaraze()
 
 void tUsek04::ZvyseniGarazi()
 {
-    const bool plyn = ReadBool(u"Plyn"_s);
-    const bool zakladac = ReadBool(u"Zakladac"_s);
-    const int typZakladace = ReadInteger(u"TypZakladace"_s);
+    const bool plyn = ReadBool(klic04::Plyn);
+    const bool zakladac = ReadBool(klic04::Zakladac);
+    const int typZakladace = ReadInteger(klic04::TypZakladace);
     X = Y = Z = 0;
     xStani = MaxPocetStani;
     if (xStani < PocetStani && SkupinaGarazi == 1 && !ZvolenoSHZ)
@@ -296,11 +297,11 @@ void tUsek04::VypocetTauE45()
 {
     tUsek::Vypocet();
     SetErrorStr(QString());
-    Q = ReadFloat(u"Q45"_s);
-    CelyUsek.S = ReadFloat(u"PlochaPU45"_s);
+    Q = ReadFloat(klic04::Q45);
+    CelyUsek.S = ReadFloat(klic04::PlochaPU45);
     const double S = CelyUsek.S;
-    iSPS = SkupinaLatek45(ReadBool(u"Tuhe"_s), ReadBool(u"K1"_s), ReadBool(u"K2"_s), ReadBool(u"K3"_s),
-                          ReadBool(u"P1"_s), ReadBool(u"P2"_s), static_cast<double>(Q), -1);
+    iSPS = SkupinaLatek45(ReadBool(klic04::Tuhe), ReadBool(klic04::K1), ReadBool(klic04::K2), ReadBool(klic04::K3),
+                          ReadBool(klic04::P1), ReadBool(klic04::P2), static_cast<double>(Q), -1);
     SPS = Rimske[static_cast<std::size_t>(std::clamp(iSPS, 0, 10))];
     WriteResult(u"SPS"_s, SPS);
     const QString konec = u"\rNelze počítat podle 5.1a!\rMusíte počítat podle 5.1b"_s;
@@ -333,7 +334,7 @@ void tUsek04::SkupinaSkladu45()
         auto* room = dynamic_cast<tMistnost*>(item.object);
         if (!room)
             continue;
-        const double q = room->ReadFloat(u"Q45vyp"_s);
+        const double q = room->ReadFloat(klic04::Q45vyp);
         if (q > 0) {
             sumaQ = Checked(sumaQ + q * room->Riziko.S);
             sumaS = Checked(sumaS + room->Riziko.S);
@@ -346,9 +347,9 @@ void tUsek04::SkupinaSkladu45()
                      u"odhořívání po povrchu alespoň v jedné místnosti!",
                      {bez.join(u'\r')}));
     Q = Div(sumaQ, sumaS);
-    const bool k1 = ReadBool(u"K1"_s), k2 = ReadBool(u"K2"_s), k3 = ReadBool(u"K3"_s);
-    const bool p1 = ReadBool(u"P1"_s), p2 = ReadBool(u"P2"_s);
-    iSPS = SkupinaLatek45(ReadBool(u"Tuhe"_s), k1, k2, k3, p1, p2, static_cast<double>(Q), pn);
+    const bool k1 = ReadBool(klic04::K1), k2 = ReadBool(klic04::K2), k3 = ReadBool(klic04::K3);
+    const bool p1 = ReadBool(klic04::P1), p2 = ReadBool(klic04::P2);
+    iSPS = SkupinaLatek45(ReadBool(klic04::Tuhe), k1, k2, k3, p1, p2, static_cast<double>(Q), pn);
     SPS = Rimske[static_cast<std::size_t>(std::clamp(iSPS, 0, 10))];
     WriteResult(u"SPS"_s, SPS);
 
@@ -357,7 +358,7 @@ void tUsek04::SkupinaSkladu45()
         Error(u"Nejsou zadány žádné skladované látky!"_s);
     P1v = p1v;
     P2v = p2v;
-    K7 = K7Skladu45(Hsc, iSPS, k1 || k2 || k3 || p1 || p2, ReadBool(u"K7_snizit_dle_6_3"_s));
+    K7 = K7Skladu45(Hsc, iSPS, k1 || k2 || k3 || p1 || p2, ReadBool(klic04::K7_snizit_dle_6_3));
 }
 
 void tUsek04::SPBSkladu45()
