@@ -1,4 +1,5 @@
 #include "model/document/Dokument.h"
+#include "model/document/DokumentEditor.h"
 #include "model/base/Klice.h"
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
@@ -22,29 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
-
-class tDokument::tEditor : public IVypocet
-{
-public:
-    tEditor(tDokument& doc, int norma) : fDoc(doc), fNorma(norma) {}
-
-    IVypocet* Soused() override { return &fDoc.Editor(fNorma == 2 ? 4 : 2); }
-    IListOwner* ListOwner() override { return &fDoc; }
-    tMistnosti* Mistnosti() override { return fDoc.fMistnosti.get(); }
-    tUseky* Useky() override { return fDoc.fUseky.get(); }
-    QList<tPol*> Budovy() override { return fDoc.Budovy(); }
-    bool VicObjektu() override { return fDoc.VicObjektu(); }
-    bool CopyMistnosti() override { return true; }
-    void Modified() override { fDoc.fModified = true; }
-    void ShowError(const QString& text, const QString& caption) override
-    {
-        fDoc.Zpravy.append(caption + u": "_s + text);
-    }
-
-private:
-    tDokument& fDoc;
-    int fNorma;
-};
 
 namespace {
 
