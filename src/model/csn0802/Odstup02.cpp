@@ -12,24 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-double OtevrenaPlocha02(double Sp, bool zadanoProcenty, double procenta, double I, double zcela, double castecne,
-                        double plast)
-{
-    if (zadanoProcenty)
-        return Checked(procenta / 100 * Sp);
-    const double k60 = Div(60, I);
-    const double k87 = Div(87, I);
-    const double Spo = Checked(castecne * k60 + zcela + plast * k87);
-    if (Spo <= Sp)
-        return Spo;
-    return Checked(Div(zcela, k87) + castecne * Div(k60, k87) + plast);
-}
-
-double ProcentoOtevrenych02(double Spo, double Sp)
-{
-    return Sp == 0 ? 0 : Checked(Spo / Sp * 100);
-}
-
 namespace {
 
 bool ZnamyDruh(int kind)

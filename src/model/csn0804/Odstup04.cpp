@@ -14,17 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-double MinOdstupSkladu(double odstup, int skupina)
-{
-    if (odstup == cNeniHodnota)
-        return odstup;
-    if (skupina >= 1 && skupina <= 4)
-        return std::max(odstup, 6.5);
-    if (skupina >= 5 && skupina <= 7)
-        return std::max(odstup, 10.0);
-    return odstup;
-}
-
 double tOdstup04::GetPvyp()
 {
     if (ReadBool(klic04::TauC_))
