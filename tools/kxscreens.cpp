@@ -56,6 +56,7 @@ bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
 bool SavePickerScreens(const QDir& out);
 bool SaveVariantScreens(const QDir& out);
+bool SaveDatabaseScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
 bool SaveRoutePageScreens(const QDir& out, const QDir& examples);
@@ -357,6 +358,7 @@ int main(int argc, char** argv)
                 ok &= Save(Screen(&notebook), out, u"poznamky"_s);
             notebook.reject();
         }
+        ok &= SaveDatabaseScreens(out);
         main.close();
     }
     ok &= SaveConstructionScreens(out);

@@ -622,17 +622,47 @@ bool Tdm::LoadViewFromConfig(const QString& ident, QByteArray& layout)
     return true;
 }
 
+QString Tdm::FullName(const tFieldValue& value)
+{
+    return Squeeze(Format(u"%s %s %s", {value(u"Nazev"_s).toString(), value(u"Typ"_s).toString(),
+                                        value(u"Velikost"_s).toString()}));
+}
+
+QString Tdm::Odolnost(const tFieldValue& value)
+{
+    const bool lowerBound = value(u"JeMinOdolnost"_s).toBool();
+    return Squeeze(Format(u"%s %s%s %s", {value(u"MezniStavy"_s).toString(), lowerBound ? u"> "_s : QString(),
+                                           value(u"Odolnost"_s).toString(), value(u"DruhKonstrukce"_s).toString()}));
+}
+
+QString Tdm::LittlePopis(const tFieldValue& value)
+{
+    const QVariant valid = value(u"PlatnostCertifikatu"_s);
+    const QString validText = valid.typeId() == QMetaType::QDate ? FormatDateTime(u"d.m.yyyy", valid.toDate().startOfDay())
+                                                                  : valid.toString();
+    return Concat({value(u"ShortPopis"_s).toString(), value(u"CisloCertifikatu"_s).toString(), validText});
+}
+
+namespace {
+
+Tdm::tFieldValue ValuesOf(const TLiteQuery& q)
+{
+    return [&q](const QString& field) {
+        const int i = q.FieldIndex(field);
+        return i < 0 ? QVariant() : q.Value(i);
+    };
+}
+
+} // namespace
+
 QString Tdm::FullName(const TLiteQuery& q)
 {
-    return Squeeze(Format(u"%s %s %s", {FieldText(q, u"Nazev"_s), FieldText(q, u"Typ"_s), FieldText(q, u"Velikost"_s)}));
+    return FullName(ValuesOf(q));
 }
 
 QString Tdm::Odolnost(const TLiteQuery& q)
 {
-    const int min = q.FieldIndex(u"JeMinOdolnost"_s);
-    const bool lowerBound = min >= 0 && q.Value(min).toBool();
-    return Squeeze(Format(u"%s %s%s %s", {FieldText(q, u"MezniStavy"_s), lowerBound ? u"> "_s : QString(),
-                                           FieldText(q, u"Odolnost"_s), FieldText(q, u"DruhKonstrukce"_s)}));
+    return Odolnost(ValuesOf(q));
 }
 
 QString Tdm::Vlastnosti(const TLiteQuery& q)
@@ -646,11 +676,7 @@ QString Tdm::Vlastnosti(const TLiteQuery& q)
 
 QString Tdm::LittlePopis(const TLiteQuery& q)
 {
-    const int i = q.FieldIndex(u"PlatnostCertifikatu"_s);
-    const QVariant valid = i >= 0 ? q.Value(i) : QVariant();
-    const QString validText = valid.typeId() == QMetaType::QDate ? FormatDateTime(u"d.m.yyyy", valid.toDate().startOfDay())
-                                                                  : valid.toString();
-    return Concat({FieldText(q, u"ShortPopis"_s), FieldText(q, u"CisloCertifikatu"_s), validText});
+    return LittlePopis(ValuesOf(q));
 }
 
 QString Tdm::Concat(const QStringList& items)

@@ -100,7 +100,12 @@ public:
     void SaveViewToConfig(const QByteArray& layout, const QString& ident);
     bool LoadViewFromConfig(const QString& ident, QByteArray& layout);
 
-    // Display strings of the construction of the data set's current row.
+    // Display strings of the construction of the data set's current row; the forms over a
+    // getter serve rows of other tables (null for a field the row lacks).
+    using tFieldValue = std::function<QVariant(const QString& field)>;
+    static QString FullName(const tFieldValue& value);
+    static QString Odolnost(const tFieldValue& value);
+    static QString LittlePopis(const tFieldValue& value);
     static QString FullName(const TLiteQuery& q);
     static QString Odolnost(const TLiteQuery& q);
     static QString Vlastnosti(const TLiteQuery& q);

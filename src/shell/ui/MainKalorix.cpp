@@ -13,6 +13,7 @@
 #include "core/ui/MsgBox.h"
 #include "database/DatabaseHost.h"
 #include "database/dmKalorix.h"
+#include "database/ui/MainDB.h"
 #include "model/ui/ImportDialog.h"
 #include "shell/AboutTexts.h"
 #include "standards/Values.h"
@@ -446,7 +447,7 @@ void T_MainKalorix::CreateActions()
 
     Add(u"acDatabazeOtvoru"_s, u"Databáze otvorů..."_s, {},
         [this] { tDatabazeOtvoruService(DatabaseFolder(), AppBasePath()).EditDatabazeOtvoru(); });
-    Add(u"acDatabaze"_s, u"Databáze konstrukcí..."_s, {}, [this] { NotYet(u"Okno databáze konstrukcí"_s); }, dbReady);
+    Add(u"acDatabaze"_s, u"Databáze konstrukcí..."_s, {}, [this] { EditDatabase(this); }, dbReady);
     Add(u"acAktualizovat"_s, u"Aktualizovat databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); }, [] { return false; });
     Add(u"acAktualizovatVse"_s, u"Aktualizovat celou databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); },
         [] { return false; });
@@ -457,11 +458,17 @@ void T_MainKalorix::CreateActions()
         },
         [=] { return superUser() && window(); });
 
-    const auto construction = [this] { NotYet(u"Přidání konstrukce"_s); };
-    Add(u"acVlastniKonstrukce"_s, u"Přidat vlastní konstrukci"_s, {}, construction, window);
-    Add(u"acVlastniUzaver"_s, u"Přidat vlastní uzávěr"_s, {}, construction, window);
-    Add(u"acKonstrukceDB"_s, u"Přidat konstrukci z databáze"_s, QKeySequence(u"Ctrl+Alt+K"_s), construction, window);
-    Add(u"acUzaverDB"_s, u"Přidat uzávěr z databáze"_s, QKeySequence(u"Ctrl+Alt+U"_s), construction, window);
+    const auto construction = [this](bool closure, bool fromDatabase) {
+        if (CalcWindow* c = ActiveCalcWindow())
+            c->NewMaterial(closure, fromDatabase);
+    };
+    Add(u"acVlastniKonstrukce"_s, u"Přidat vlastní konstrukci"_s, {}, [construction] { construction(false, false); },
+        window);
+    Add(u"acVlastniUzaver"_s, u"Přidat vlastní uzávěr"_s, {}, [construction] { construction(true, false); }, window);
+    Add(u"acKonstrukceDB"_s, u"Přidat konstrukci z databáze"_s, QKeySequence(u"Ctrl+Alt+K"_s),
+        [construction] { construction(false, true); }, window);
+    Add(u"acUzaverDB"_s, u"Přidat uzávěr z databáze"_s, QKeySequence(u"Ctrl+Alt+U"_s),
+        [construction] { construction(true, true); }, window);
     const auto used = [this](int kind) {
         if (CalcWindow* c = ActiveCalcWindow())
             c->NewUseMaterial(kind);

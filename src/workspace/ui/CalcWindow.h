@@ -29,6 +29,9 @@ public:
     // Adds to the current compartment constructions (kind 1) or closures (kind 2) that other
     // compartments use; true when some were chosen.
     virtual bool NewUseMaterial(int) { return false; }
+    // Adds pattern rows of the construction (closures or constructions): own rows, or rows picked
+    // from the construction database.
+    virtual void NewMaterial(bool /*closure*/, bool /*fromDatabase*/) {}
     // The main window made this window the active one.
     virtual void FormActivate() {}
     // The results page with the calculation of the current compartments or of all calculations.

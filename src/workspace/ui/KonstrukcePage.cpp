@@ -3,6 +3,7 @@
 #include "core/app/Exceptions.h"
 #include "core/table/MemTableModel.h"
 #include "database/dmKalorix.h"
+#include "database/ui/MainDB.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
+
+tKonstrukcePicker DatabaseKonstrukcePicker()
+{
+    return [](MemTable& vtData, int mode, bool several, bool closure, bool empty) {
+        return EditKonstrukce(vtData, mode, several, closure, empty);
+    };
+}
 
 namespace {
 

@@ -14,6 +14,9 @@ namespace kx {
 class MemTableModel;
 class Tdm;
 
+// The picker of the construction database window (pick mode), for the document's tables.
+tKonstrukcePicker DatabaseKonstrukcePicker();
+
 // A grid of rows of a construction table: whole rows selected one at a time, the columns shown in
 // the given order and every other column hidden until the user shows it.
 void NastavGridKonstrukci(QTableView& grid, const MemTable& table, const QStringList& visible);

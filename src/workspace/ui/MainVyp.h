@@ -100,6 +100,7 @@ public:
     void RunCommand(int command) override;
     void RepairData() override;
     bool NewUseMaterial(int kind) override;
+    void NewMaterial(bool closure, bool fromDatabase) override;
     // Lets the user pick rows of other compartments of the compartment's standard family to use in
     // it (kind 0 all, 1 constructions, 2 closures); true when the picker ended with OK.
     bool NewUseMaterial(int kind, const QString& guid);

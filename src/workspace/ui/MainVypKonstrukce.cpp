@@ -4,6 +4,7 @@
 #include "core/app/Exceptions.h"
 #include "core/ui/MsgBox.h"
 #include "model/base/Objekty.h"
+#include "workspace/ui/KonstrukcePage.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/dialogs/VyberKonstrukce.h"
@@ -56,6 +57,15 @@ bool T_MainVyp::NewUseMaterial(int kind)
         editor->pcUseky->setCurrentWidget(editor->tsKonstrukce);
     }
     return pridano;
+}
+
+void T_MainVyp::NewMaterial(bool closure, bool fromDatabase)
+{
+    try {
+        auto zapis = ZapisDokumentu();
+        fStavba->KonstrukcePage()->AddRows(closure, fromDatabase);
+    } catch (const EAbort&) {
+    }
 }
 
 } // namespace kx

@@ -53,10 +53,8 @@ TInfoStavbaPage* tStavbaPages::InfoPage()
 TKonstrukcePage* tStavbaPages::KonstrukcePage()
 {
     if (!fKonstrukce) {
-        // The construction picker of the database is not part of this window yet: adding from it
-        // does nothing.
         fKonstrukce = new TKonstrukcePage(
-            fTables, tKonstrukcePicker(), [this] { return fBudovy.IsEmpty() ? QString() : fBudovy.aBudova().GUID(); },
+            fTables, DatabaseKonstrukcePicker(), [this] { return fBudovy.IsEmpty() ? QString() : fBudovy.aBudova().GUID(); },
             Tdm::Instance());
     }
     return fKonstrukce;

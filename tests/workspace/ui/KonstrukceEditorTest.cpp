@@ -1,15 +1,24 @@
 #include "workspace/ui/EditorFixture.h"
 
+#include "database/DBIniFiles.h"
+#include "database/DbConfig.h"
 #include "database/dmKalorix.h"
+#include "database/ui/MainDB.h"
 #include "standards/TabulkyOdolnosti.h"
+#include "standards/ui/TabulkyOdolnostiDialog.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/editor/KonstrukceEditor.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -298,4 +307,63 @@ TEST_F(KonstrukceEditor, GridLayoutsAreKeptPerFamilyEditorApartFromTheWindowsOwn
     showPage();
     EXPECT_TRUE(editor->KonstrukceEditor()->grMaterial()->isColumnHidden(typ));
     EXPECT_FALSE(editor->KonstrukceEditor()->grUzavery()->isColumnHidden(typ));
+}
+
+// Button 17 opens the usage choice and then the construction database in pick mode; the picked
+// construction joins the compartment for the chosen usage.
+TEST_F(KonstrukceEditor, DatabaseButtonAddsThePickedConstructionForTheChosenUsage)
+{
+    Tdm dm;
+    const QString db = dir.filePath(u"Kalorix.db"_s);
+    ASSERT_TRUE(dm.CreateNewDatabase(db));
+    dm.OpenDatabase(db, 7);
+    Dbini()->WriteString(u"UserConfig"_s, u"Name"_s, u"JN"_s);
+    dm.TriggerOff();
+    // Usable for the usage chosen below: the pick shows only constructions usable for it.
+    dm.Connection().ExecSQL(u"insert into Konstrukce (ID, Nazev, Odolnost, MezniStavy, DruhKonstrukce, LzePouzitPro, "
+                            u"Zdroj, GUID) values (41, 'Pórobeton', 120, 'REI', 'DP1', ?, 2, '{P41}'), "
+                            u"(42, 'Jiná', 30, 'EI', 'DP1', 0, 2, '{P42}')"_s,
+                            {qint64(String2Pouziti(u"02.1.a"_s))});
+    dm.TriggerOn();
+    dm.RefreshAll();
+    showPage();
+    MemTable& t = window->Stavba().Tables().tbKonstrukce;
+    const int before = t.recordCount();
+
+    // Each modal window in turn: the usage choice, then the database window.
+    int step = 0;
+    QPointer<QDialog> last;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || d == last)
+            return;
+        last = d;
+        if (auto* usage = qobject_cast<T_TabulkyOdolnosti*>(d); usage && step == 0) {
+            ++step;
+            usage->ClickNode(0, usage->Item(0, u"02.1.a"_s));
+            d->findChild<QPushButton*>(u"btOK"_s)->click();
+        } else if (auto* w = qobject_cast<T_MainDB*>(d); w && step == 1) {
+            ++step;
+            EXPECT_TRUE(w->ZadaniKonstrukce());
+            EXPECT_EQ(w->Usages(), u"02.1.a"_s);
+            EXPECT_FALSE(w->SelectId(42));
+            EXPECT_TRUE(w->SelectId(41));
+            w->Action(u"Action22"_s)->trigger();
+            w->accept();
+        } else {
+            d->reject();
+        }
+    });
+    timer.start();
+    page->Button(false, 17)->click();
+    timer.stop();
+    EXPECT_EQ(step, 2);
+    delete &T_TabulkyOdolnosti::Instance();
+    ASSERT_EQ(t.recordCount(), before + 1);
+    ASSERT_TRUE(t.locate(u"Nazev", u"Pórobeton"_s));
+    EXPECT_EQ(t.asString(u"TabID"), u"02.1.a"_s);
+    EXPECT_EQ(t.asString(u"PU"), usek->ReadGUID());
+    EXPECT_EQ(t.asString(u"FullOdolnost"), u"REI 120 DP1"_s);
 }

@@ -401,10 +401,9 @@ void tKonstrukceEditor::NewEmptyMaterial(bool closure)
 void tKonstrukceEditor::NewMaterial(bool edit, bool several, bool closure)
 {
     Prikaz([this, edit, several, closure] {
-        // The picker of the construction database is not part of the window yet.
         const int typ = fEditor.Rodina() == 4 ? tzNorma04 : tzNorma02;
         if (Tables().NewMaterial(edit, typ, false, SPBUseku(), UsekGUID(), closure, several, BudovaUseku(),
-                                 tKonstrukcePicker()))
+                                 DatabaseKonstrukcePicker()))
             closure ? UpdateSPBu(false) : UpdateSPB(false);
     });
 }
