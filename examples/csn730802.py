@@ -314,6 +314,22 @@ def guid(seed):
     return '{' + str(uuid.uuid5(uuid.NAMESPACE_URL, 'kalorix-example:' + seed)).upper() + '}'
 
 
+def schema_keys():
+    """The document keys the program knows (src/model/*/Klice*.keys), without case, as the program
+    compares them."""
+    keys = set()
+    for path in ('common/Klice.keys', 'csn0802/Klice02.keys', 'csn0804/Klice04.keys'):
+        with open(os.path.join(HERE, '..', 'src', 'model', path), encoding='utf-8') as f:
+            for line in f:
+                line = line.split('#', 1)[0].strip()
+                if line:
+                    keys.add(line.split()[0].casefold())
+    return keys
+
+
+SCHEMA = schema_keys()
+
+
 class Doc:
     """The sections of a calculation document in writing order."""
 
@@ -329,6 +345,8 @@ class Doc:
         return keys
 
     def put(self, name, key, value):
+        if key.casefold() not in SCHEMA:
+            raise KeyError('%s: the key %s is not in the key schema' % (name, key))
         keys = self.section(name)
         if isinstance(value, bool):
             keys.append((key, '1' if value else '0', 4))

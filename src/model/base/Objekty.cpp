@@ -5,6 +5,7 @@
 #include "core/text/Encodings.h"
 #include "core/text/StringList.h"
 #include "core/text/TextFunctions.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/base/ResultKeys.h"
 #include "standards/Values.h"
@@ -156,7 +157,7 @@ const QString& tPol::ReadGUID()
 
 int VerzeDokumentu(tDataFile& data)
 {
-    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s,
+    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), klic::Verze.Name(),
                                        ModelContext(&data).PrevodVerze ? 0 : cVerzeDokumentu);
     // A negative version is damage, not an old document: it never selects the name-keyed sections.
     return verze < 0 ? cVerzeDokumentu : verze;
@@ -318,11 +319,11 @@ bool StoredPlainFloat(const DataSection& s, const auto& key, double& value)
     return true;
 }
 
-double FloatOfText(const QString& read)
+double FloatOfText(const QString& read, double missing)
 {
     QString text = StripA0(read);
     if (text.isEmpty())
-        text = u"0"_s;
+        return missing;
     double v = 0;
     return TryStrToFloat(text, v) ? v : 0.0;
 }
@@ -331,11 +332,16 @@ double FloatOfText(const QString& read)
 
 double tPol::ReadFloat(const QString& key)
 {
+    return ReadFloatOr(key, 0.0);
+}
+
+double tPol::ReadFloatOr(const QString& key, double missing)
+{
     // A stored value read as ReadStr reads it, without its copy: one look-up and the number.
     double v = 0;
     if (!key.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
         return v;
-    return FloatOfText(ReadStr(key));
+    return FloatOfText(ReadStr(key), missing);
 }
 
 double tPol::ReadFloat(const DataKey& key)
@@ -343,13 +349,18 @@ double tPol::ReadFloat(const DataKey& key)
     double v = 0;
     if (!key.Text().endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
         return v;
-    return FloatOfText(ReadStr(key.Text()));
+    return FloatOfText(ReadStr(key.Text()), 0.0);
 }
 
 int tPol::ReadInteger(const QString& key)
 {
+    return ReadIntegerOr(key, 0);
+}
+
+int tPol::ReadIntegerOr(const QString& key, int missing)
+{
     QStringView stored;
-    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : 0;
+    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : missing;
 }
 
 int tPol::ReadInteger(const DataKey& key)
@@ -360,9 +371,14 @@ int tPol::ReadInteger(const DataKey& key)
 
 bool tPol::ReadBool(const QString& key)
 {
+    return ReadBoolOr(key, false);
+}
+
+bool tPol::ReadBoolOr(const QString& key, bool missing)
+{
     QStringView stored;
     try {
-        return OwnSection().Find(key, stored) && tDataFile::StoredBool(stored);
+        return OwnSection().Find(key, stored) ? tDataFile::StoredBool(stored) : missing;
     } catch (const EConvertError&) {
         return false;
     }

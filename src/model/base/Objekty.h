@@ -3,6 +3,7 @@
 #include "core/app/Exceptions.h"
 #include "core/text/EditNValue.h"
 #include "core/text/NumberFormat.h"
+#include "model/base/Klic.h"
 #include "model/base/WindowInterfaces.h"
 
 #include <QList>
@@ -176,6 +177,20 @@ public:
     void WriteFloat(const QString& key, double value);
     void WriteInteger(const QString& key, int value);
     void WriteBool(const QString& key, bool value);
+    // The same through a key of the schema: a missing key reads as the schema's default.
+    QString ReadStr(const tKlic& key) { return ReadStr(key.Name()); }
+    double ReadFloat(const tKlic& key) { return ReadFloatOr(key.Name(), key.ImplicFloat()); }
+    int ReadInteger(const tKlic& key) { return ReadIntegerOr(key.Name(), key.ImplicInteger()); }
+    bool ReadBool(const tKlic& key) { return ReadBoolOr(key.Name(), key.ImplicBool()); }
+    void WriteStr(const tKlic& key, const QString& value, bool CommaSeparate = false)
+    {
+        WriteStr(key.Name(), value, CommaSeparate);
+    }
+    void WriteFloat(const tKlic& key, double value) { WriteFloat(key.Name(), value); }
+    void WriteInteger(const tKlic& key, int value) { WriteInteger(key.Name(), value); }
+    void WriteBool(const tKlic& key, bool value) { WriteBool(key.Name(), value); }
+    int DataType(const tKlic& key) { return DataType(key.Name()); }
+    void DeleteValue(const tKlic& key) { DeleteValue(key.Name()); }
     void WriteResult(const QString& name, int value);
     void WriteResult(const QString& name, double value);
     void WriteResult(const QString& name, const QString& value);
@@ -271,6 +286,9 @@ protected:
     virtual void Created() {}
     void SetSection(const QStringList& parts);
     void DeleteResults();
+    double ReadFloatOr(const QString& key, double missing);
+    int ReadIntegerOr(const QString& key, int missing);
+    bool ReadBoolOr(const QString& key, bool missing);
     tDataFile& Doc() const;
     // The document's section of the object (made when missing), held between look-ups.
     DataSection& OwnSection();

@@ -4,6 +4,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextFunctions.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/base/Objekty.h"
 #include "standards/Values.h"
@@ -166,7 +167,7 @@ void AddCustomObject(tPrintObjects& PO, const QString& iName, const QString& iLo
 
 int tPol::PrintOption()
 {
-    return Doc().ReadInteger(QString::fromUtf16(cObjektSection), u"Tisky"_s, -1);
+    return Doc().ReadInteger(QString::fromUtf16(cObjektSection), klic::Tisky.Name(), -1);
 }
 
 QString tPol::FormatPrint(const QString& iPopis, const QString& iValue, const QString& iRozmer)

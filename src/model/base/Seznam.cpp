@@ -4,6 +4,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/base/PasteText.h"
 
@@ -501,7 +502,7 @@ void tSeznam::RenameItem(int index, const QString& name)
         return;
     p->Rename(name);
     // Only the shown object is written when the document is saved: the others keep the name now.
-    p->WriteStr(u"Name"_s, p->Name);
+    p->WriteStr(klic::Name, p->Name);
     SetItemText(index, p->VisibleName());
     Changed();
 }
@@ -577,7 +578,7 @@ void tSeznam::PastePol(const QStringList& S)
     SetItemText(at, name);
     Data->AppendFrom(text.Lines());
     // The document's own write stores the name in its safe form.
-    Data->WriteString(text.sections.front().name, u"Name"_s, wsString, name);
+    Data->WriteString(text.sections.front().name, klic::Name.Name(), wsString, name);
     if (NewPol) {
         try {
             std::unique_ptr<tPol> p = NewPol(text.OldGUID());

@@ -1,5 +1,6 @@
 #include "model/common/Cesta.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/common/Usek.h"
 
 #include "core/datafile/DataFile.h"
@@ -67,13 +68,13 @@ void tUsekCesty::Vypocet()
     WriteResult(u"*MaxDelka*"_s, 0.0);
     WriteResult(u"*MinSirka*"_s, 0.0);
     WriteResult(u"*Vyhovuje*"_s, u"ne"_s);
-    SklonSchodu = ReadFloat(u"SklonSchodu"_s);
-    SirkaCesty = ReadFloat(u"SirkaCesty"_s);
-    if (ReadFloat(u"DelkaCesty"_s) == 0)
+    SklonSchodu = ReadFloat(klic::SklonSchodu);
+    SirkaCesty = ReadFloat(klic::SirkaCesty);
+    if (ReadFloat(klic::DelkaCesty) == 0)
         Error(Format(u"Není zadaná délka úseku únikové cesty (%s)", {Name}));
     if (SirkaCesty == 0)
         Error(Format(u"Není zadaná šířka únikové cesty (%s)", {Name}));
-    UnikPo = ReadInteger(u"UnikPo"_s);
+    UnikPo = ReadInteger(klic::UnikPo);
     Usk = PruhyZeSirky(SirkaCesty);
     if (!(fCesta && fCesta->Je0834() && Usk > 2.5))
         Usk = UpravaDolu(Usk);
@@ -153,7 +154,7 @@ QList<tCesta*> tCesta::Cesty() const
 }
 int tCesta::TypCesty()
 {
-    return fVarianta ? fVarianta->ReadInteger(u"TypCesty"_s) : 0;
+    return fVarianta ? fVarianta->ReadInteger(klic::TypCesty) : 0;
 }
 
 bool tCesta::Nechranena()
@@ -175,32 +176,32 @@ bool tCesta::Chranena()
 
 bool tCesta::Soucasny()
 {
-    return ReadInteger(u"ZpusobUniku"_s) == 0;
+    return ReadInteger(klic::ZpusobUniku) == 0;
 }
 
 int tCesta::ProvedeniUseku()
 {
-    return ReadInteger(u"ProvedeniUseku"_s);
+    return ReadInteger(klic::ProvedeniUseku);
 }
 
 double tCesta::DelkaCesty()
 {
     double sum = 0;
     for (tUsekCesty* u : UsekyCesty())
-        sum = Checked(sum + u->ReadFloat(u"DelkaCesty"_s));
+        sum = Checked(sum + u->ReadFloat(klic::DelkaCesty));
     return sum;
 }
 
 int tCesta::PocetOsob()
 {
-    return ReadInteger(u"PocOsobSamPoh"_s) + ReadInteger(u"PocOsobOmPoh"_s) + ReadInteger(u"PocOsobNepoh"_s);
+    return ReadInteger(klic::PocOsobSamPoh) + ReadInteger(klic::PocOsobOmPoh) + ReadInteger(klic::PocOsobNepoh);
 }
 
 void tCesta::ZrusRozdelenou()
 {
     for (tCesta* c : Cesty())
         if (c && c->ProvedeniUseku() > 0)
-            c->WriteInteger(u"ProvedeniUseku"_s, 0);
+            c->WriteInteger(klic::ProvedeniUseku, 0);
 }
 
 bool tCesta::Je0834() const
@@ -233,9 +234,9 @@ void tCesta::Spocti()
     WriteResult(u"*MinSirka*"_s, 0.0);
     WriteResult(u"*Vyhovuje*"_s, u"ne!"_s);
     WriteResult(u"*Error*"_s, QString());
-    E1 = ReadInteger(u"PocOsobSamPoh"_s);
-    E2 = ReadInteger(u"PocOsobOmPoh"_s);
-    E3 = ReadInteger(u"PocOsobNepoh"_s);
+    E1 = ReadInteger(klic::PocOsobSamPoh);
+    E2 = ReadInteger(klic::PocOsobOmPoh);
+    E3 = ReadInteger(klic::PocOsobNepoh);
     InitS1S2S3();
     if (E1 + E2 + E3 == 0)
         Error(u"Není zadán počet osob na únikové cestě"_s);
@@ -256,7 +257,7 @@ QString tCesta::GetResult()
 {
     if (!ErrorStr().isEmpty())
         return ErrorStr();
-    if (tUsekCesty* u = UsekCesty(ReadInteger(u"Cesta"_s)))
+    if (tUsekCesty* u = UsekCesty(ReadInteger(klic::Cesta)))
         return u->GetResult();
     return QString();
 }
@@ -320,7 +321,7 @@ void tVarCesty::BeginShortPrint(tTisk& Prn)
     if (!editor)
         return;
     // The partly protected routes of a ČSN 73 0834 compartment are those of the other family.
-    if (fUsek && fUsek->Norma == nCSN730834_02 && ReadInteger(u"TypCesty"_s) == 2 && editor->Soused())
+    if (fUsek && fUsek->Norma == nCSN730834_02 && ReadInteger(klic::TypCesty) == 2 && editor->Soused())
         editor = editor->Soused();
     SpolecnaHlavicka({editor->PrintList(u"PrintVarCesty"_s), editor->PrintList(u"PrintCesta"_s),
                       editor->PrintList(u"PrintUsekCesty"_s)},

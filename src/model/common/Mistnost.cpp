@@ -1,4 +1,5 @@
 #include "model/common/Mistnost.h"
+#include "model/base/Klice.h"
 #include "model/common/Osoba.h"
 
 #include "core/datafile/DataFile.h"
@@ -44,9 +45,9 @@ void tMain::WorkEx(bool Save)
 {
     tPol::WorkEx(Save);
     if (Save)
-        WriteInteger(u"Norma"_s, Norma);
+        WriteInteger(klic::Norma, Norma);
     else
-        Norma = ReadInteger(u"Norma"_s);
+        Norma = ReadInteger(klic::Norma);
 }
 
 // --- tMistnost ---
@@ -76,7 +77,7 @@ tMistnost::tMistnost(const QString& iName, tDataFile* iData, const tPrintObjects
 void tMistnost::NactiOtvory()
 {
     Otvory.clear();
-    for (const QString& value : FromCommaText(Doc().ReadCommaString(Section(), u"Otvory"_s, QString())))
+    for (const QString& value : FromCommaText(Doc().ReadCommaString(Section(), klic::Otvory.Name(), QString())))
         Otvory.append(tOtvor(value));
 }
 
@@ -96,14 +97,14 @@ void tMistnost::Write()
     // The string each opening was made from, so stored strings come back unchanged.
     for (const tOtvor& o : Otvory)
         values.append(o.nValue.isEmpty() ? o.AsString() : o.nValue);
-    WriteStr(u"Otvory"_s, ToCommaText(values), true);
+    WriteStr(klic::Otvory, ToCommaText(values), true);
 }
 
 void tMistnost::WorkEx(bool Save)
 {
     tMain::WorkEx(Save);
     if (!Save) {
-        fZastupce = ReadBool(u"Zástupce"_s);
+        fZastupce = ReadBool(klic::Zastupce);
         // The openings belong to the stored room: they are read whenever its identity is.
         NactiOtvory();
     }
@@ -112,21 +113,21 @@ void tMistnost::WorkEx(bool Save)
 void tMistnost::wZastupce(bool on)
 {
     fZastupce = on;
-    WriteBool(u"Zástupce"_s, on);
+    WriteBool(klic::Zastupce, on);
 }
 
 void tMistnost::SetUsek(tPol* usek)
 {
     fUsek = usek;
     if (usek)
-        WriteStr(u"NazevUseku"_s, usek->Name);
+        WriteStr(klic::NazevUseku, usek->Name);
     else
-        DeleteValue(u"NazevUseku"_s);
+        DeleteValue(klic::NazevUseku);
 }
 
 bool tMistnost::ZadanoObsahem()
 {
-    return !ReadStr(u"PnAn"_s).isEmpty();
+    return !ReadStr(klic::PnAn).isEmpty();
 }
 
 void tMistnost::Vypocet()
@@ -141,20 +142,20 @@ void tMistnost::Vypocet()
 
 void tMistnost::Spocti()
 {
-    Podlazi = ReadInteger(u"PodlUsekM"_s);
+    Podlazi = ReadInteger(klic::PodlUsekM);
     if (!fUsek)
         Error(u"Místnost \""_s + Name + u"\" není v žádném úseku!"_s);
-    Riziko.pn = ReadFloat(u"PNM"_s);
-    Riziko.an = ReadFloat(u"ANM"_s);
-    Riziko.ps = ReadFloat(u"StalePsM"_s) + ReadFloat(u"DodatkovePsM"_s);
-    Riziko.S = ReadFloat(u"PlochaM"_s);
-    Riziko.Sop = ReadFloat(u"OtvorM"_s);
-    Riziko.Hs = fUsek->ReadBool(u"zHsu"_s) ? fUsek->ReadFloat(u"HSu"_s) : ReadFloat(u"VyskaM"_s);
-    Riziko.n02.ov = ReadFloat(u"SoucinitelOvM"_s);
-    Riziko.JeOtvor = ReadBool(u"SOtvory"_s);
-    Riziko.So = Riziko.JeOtvor ? ReadFloat(u"So"_s) : 0;
-    Riziko.Ho = Riziko.JeOtvor ? ReadFloat(u"Ho"_s) : 0;
-    Riziko.JeSchodiste = ReadBool(u"Schodiste"_s) && Riziko.Sop > 0;
+    Riziko.pn = ReadFloat(klic::PNM);
+    Riziko.an = ReadFloat(klic::ANM);
+    Riziko.ps = ReadFloat(klic::StalePsM) + ReadFloat(klic::DodatkovePsM);
+    Riziko.S = ReadFloat(klic::PlochaM);
+    Riziko.Sop = ReadFloat(klic::OtvorM);
+    Riziko.Hs = fUsek->ReadBool(klic::zHsu) ? fUsek->ReadFloat(klic::HSu) : ReadFloat(klic::VyskaM);
+    Riziko.n02.ov = ReadFloat(klic::SoucinitelOvM);
+    Riziko.JeOtvor = ReadBool(klic::SOtvory);
+    Riziko.So = Riziko.JeOtvor ? ReadFloat(klic::So) : 0;
+    Riziko.Ho = Riziko.JeOtvor ? ReadFloat(klic::Ho) : 0;
+    Riziko.JeSchodiste = ReadBool(klic::Schodiste) && Riziko.Sop > 0;
     OverRozsah(Riziko.S, 0, 0, u"Plocha místnosti"_s);
     OverRozsah(Riziko.Hs, 0, 0, u"Výška místnosti"_s);
     OverRozsah(Riziko.pn, 0, 0, u"pn"_s);
@@ -162,12 +163,12 @@ void tMistnost::Spocti()
 
 int tMistnost::PocetOsobP()
 {
-    return ReadInteger(u"PocetOsob"_s) - ReadInteger(u"PocetOsobN"_s) - ReadInteger(u"PocetOsobO"_s);
+    return ReadInteger(klic::PocetOsob) - ReadInteger(klic::PocetOsobN) - ReadInteger(klic::PocetOsobO);
 }
 
 QString tMistnost::PolTabOsob()
 {
-    const QStringList records = FromCommaText(Doc().ReadCommaString(Section(), u"Osoby"_s, QString()));
+    const QStringList records = FromCommaText(Doc().ReadCommaString(Section(), klic::Osoby.Name(), QString()));
     if (records.isEmpty())
         return u"-"_s;
     QStringList parts;
@@ -232,8 +233,8 @@ void tMistnost::PrintTabOsob(tTisk& Prn)
                            {u"Name", u"PocetOsobP", u"PocetOsobO", u"PocetOsobN", u"PocetOsob", u"PolTabOsob"}));
         return;
     }
-    Prn.AddLine(Format(u"^3%s\t%d\t%d\t%d\t%d\t%s", {Name, PocetOsobP(), ReadInteger(u"PocetOsobO"_s),
-                                                       ReadInteger(u"PocetOsobN"_s), ReadInteger(u"PocetOsob"_s),
+    Prn.AddLine(Format(u"^3%s\t%d\t%d\t%d\t%d\t%s", {Name, PocetOsobP(), ReadInteger(klic::PocetOsobO),
+                                                       ReadInteger(klic::PocetOsobN), ReadInteger(klic::PocetOsob),
                                                        PolTabOsob()}));
 }
 

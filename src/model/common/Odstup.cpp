@@ -5,6 +5,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/TextFunctions.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/PrintObj.h"
 #include "model/base/WindowInterfaces.h"
 #include "model/common/Usek.h"
@@ -59,27 +60,27 @@ void tOdstup::Show()
 
 int tOdstup::OdstupPro()
 {
-    return fVarOdstupu ? fVarOdstupu->ReadInteger(u"OdstupPro"_s) : opStavebniObjekt;
+    return fVarOdstupu ? fVarOdstupu->ReadInteger(klic::OdstupPro) : opStavebniObjekt;
 }
 
 double tOdstup::DelkaOSteny()
 {
-    return ReadFloat(u"DelkaOSteny"_s);
+    return ReadFloat(klic::DelkaOSteny);
 }
 
 double tOdstup::VyskaOSteny()
 {
-    return ReadFloat(u"VyskaOSteny"_s);
+    return ReadFloat(klic::VyskaOSteny);
 }
 
 double tOdstup::DelkaPrStrechy()
 {
-    return ReadFloat(u"DelkaPrStrechy"_s);
+    return ReadFloat(klic::DelkaPrStrechy);
 }
 
 double tOdstup::VyskaPrStrechy()
 {
-    return ReadFloat(u"VyskaPrStrechy"_s);
+    return ReadFloat(klic::VyskaPrStrechy);
 }
 
 double tOdstup::fceH()
@@ -124,12 +125,12 @@ void tOdstup::Spocti()
         Fail(u"Nulová výška průmětu střechy!"_s);
     if (vyska < 2)
         Fail(u"Výška průmětu střechy nesmí být menší než 2m!"_s);
-    VysledekDs = Pow(ReadFloat(u"SAs"_s), 1.0 / 3.0);
+    VysledekDs = Pow(ReadFloat(klic::SAs), 1.0 / 3.0);
 }
 
 double tOdstup::KorigovanePvyp(double pv)
 {
-    const int material = Usek() ? Usek()->ReadInteger(u"materialU"_s) : 0;
+    const int material = Usek() ? Usek()->ReadInteger(klic::MaterialU) : 0;
     return material >= 1 && material <= 3 ? Checked(pv + 5.0 * material) : pv;
 }
 
@@ -149,25 +150,25 @@ double tOdstup::TepelnyTok(double pv, double emisivita)
 
 double tOdstup::Ssum()
 {
-    return Checked(ReadFloat(u"_ZcelaOPlocha"_s) + ReadFloat(u"_CastOPlocha"_s) + ReadFloat(u"_POPStrPlaste"_s));
+    return Checked(ReadFloat(klic::ZcelaOPlocha_) + ReadFloat(klic::CastOPlocha_) + ReadFloat(klic::POPStrPlaste_));
 }
 
 double tOdstup::Iprum()
 {
     double Izcela = 0;
-    if (ReadBool(u"ZadanoIZcela"_s))
-        Izcela = ReadFloat(u"Izcela"_s);
+    if (ReadBool(klic::ZadanoIZcela))
+        Izcela = ReadFloat(klic::Izcela);
     else
-        Izcela = Checked(TepelnyTok(KorekcePvyp(GetPvyp()), ReadFloat(u"emisivita"_s)) * ReadFloat(u"procentoPOP"_s)
+        Izcela = Checked(TepelnyTok(KorekcePvyp(GetPvyp()), ReadFloat(klic::emisivita)) * ReadFloat(klic::procentoPOP)
                          / 100.0);
-    const double A1 = ReadFloat(u"_ZcelaOPlocha"_s);
-    const double A2 = ReadFloat(u"_CastOPlocha"_s);
-    const double A3 = ReadFloat(u"_POPStrPlaste"_s);
+    const double A1 = ReadFloat(klic::ZcelaOPlocha_);
+    const double A2 = ReadFloat(klic::CastOPlocha_);
+    const double A3 = ReadFloat(klic::POPStrPlaste_);
     const double S = Checked(A1 + A2 + A3);
     if (S == 0)
         Fail(u"Není zadána žádná plocha"_s);
     const double I =
-        Div(Checked(A1 * Izcela + A2 * ReadFloat(u"Icastecny"_s) + A3 * ReadFloat(u"Istrecha"_s)), S);
+        Div(Checked(A1 * Izcela + A2 * ReadFloat(klic::Icastecny) + A3 * ReadFloat(klic::Istrecha)), S);
     WriteFloat(u"*Iprum*"_s, I);
     return I;
 }
@@ -181,9 +182,9 @@ double tOdstup::Phi(double X, double Y)
 
 double tOdstup::VypocetExtra(double I, double S)
 {
-    const double Limit = ReadFloat(u"PoklesTepHustoty"_s);
-    const double W = ReadFloat(u"_DelkaOtvoru"_s);
-    const double H = ReadFloat(u"_VyskaOtvoru"_s);
+    const double Limit = ReadFloat(klic::PoklesTepHustoty);
+    const double W = ReadFloat(klic::DelkaOtvoru_);
+    const double H = ReadFloat(klic::VyskaOtvoru_);
 
     // Coarse to fine: the last distance on each grid at which the flux still reaches the limit.
     double r = 0;

@@ -1,5 +1,6 @@
 #include "model/common/Usek.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/base/WindowInterfaces.h"
 #include "model/common/Cesta.h"
@@ -133,7 +134,7 @@ void tUsek::ReadMistnosti()
     QStringList entries;
     // Entries repeated in another case name the same room: views of the kept ones tell them.
     FoldedSet seen;
-    for (const QString& entry : FromCommaText(Doc().ReadCommaString(Section(), u"Místnosti"_s, QString()))) {
+    for (const QString& entry : FromCommaText(Doc().ReadCommaString(Section(), klic::Mistnosti.Name(), QString()))) {
         QString trimmed = entry.trimmed();
         // An empty entry names no room.
         if (trimmed.isEmpty() || seen.contains(QStringView(trimmed)))
@@ -142,7 +143,7 @@ void tUsek::ReadMistnosti()
         seen.insert(QStringView(entries.last()));
     }
     if (Doc().FindSection(Section()).IndexOfName(u"PocetMistnosti"_s) < 0)
-        WriteInteger(u"PocetMistnosti"_s, static_cast<int>(entries.size()));
+        WriteInteger(klic::PocetMistnosti, static_cast<int>(entries.size()));
     fMistnosti.clear();
     fStrayRooms.Clear();
     for (const QString& entry : entries)
@@ -282,7 +283,7 @@ tPol* tUsek::UsekByName(const QString& text) const
 tPol* tUsek::Budova()
 {
     const QList<tPol*> budovy = fEditor->Budovy();
-    const QString key = ReadStr(u"Budova"_s).trimmed();
+    const QString key = ReadStr(klic::Budova).trimmed();
     if (!key.isEmpty()) {
         for (tPol* b : budovy)
             if (b && SameGUID(b->ReadGUID(), key))
@@ -296,7 +297,7 @@ tPol* tUsek::Budova()
 
 void tUsek::SetBudova(const QString& value)
 {
-    WriteStr(u"Budova"_s, value);
+    WriteStr(klic::Budova, value);
 }
 
 // --- Properties ---
@@ -370,8 +371,8 @@ void tUsek::Read()
 
 void tUsek::ZapisMistnosti()
 {
-    WriteStr(u"Místnosti"_s, ItemsAsCommaText(fMistnosti, fStrayRooms), true);
-    WriteInteger(u"PocetMistnosti"_s, PocMistnosti());
+    WriteStr(klic::Mistnosti, ItemsAsCommaText(fMistnosti, fStrayRooms), true);
+    WriteInteger(klic::PocetMistnosti, PocMistnosti());
 }
 
 void tUsek::Write()
@@ -437,7 +438,7 @@ bool tUsek::OkVypocet()
 
 bool tUsek::Tisknout()
 {
-    return !(JeNorma34(Norma) && ReadInteger(u"Skupina34"_s) == 0);
+    return !(JeNorma34(Norma) && ReadInteger(klic::Skupina34) == 0);
 }
 
 QString tUsek::VisibleName()
@@ -512,9 +513,9 @@ void tUsek::Vypocet()
         tMistnost* room = MistnostAt(i);
         if (!room)
             continue;
-        const int o = room->ReadInteger(u"PocetOsobO"_s);
-        const int n = room->ReadInteger(u"PocetOsobN"_s);
-        OsobyPP += room->ReadInteger(u"PocetOsob"_s) - o - n;
+        const int o = room->ReadInteger(klic::PocetOsobO);
+        const int n = room->ReadInteger(klic::PocetOsobN);
+        OsobyPP += room->ReadInteger(klic::PocetOsob) - o - n;
         OsobyOP += o;
         OsobyNP += n;
     }
@@ -681,16 +682,16 @@ tUsek* tUsek::PuvodniStav34()
         guid = guid.mid(tab + 1).trimmed();
     if (!guid.isEmpty())
         return dynamic_cast<tUsek*>(useky->UsekByGUID(guid));
-    const QString name = ReadStr(u"PredchoziStav"_s);
+    const QString name = ReadStr(klic::PredchoziStav);
     return name.isEmpty() ? nullptr : dynamic_cast<tUsek*>(useky->UsekByName(name));
 }
 
 void tUsek::UrciSkupinu34()
 {
-    FSkupina34 = ReadInteger(u"Skupina34"_s);
+    FSkupina34 = ReadInteger(klic::Skupina34);
     if (FSkupina34 != 1)
         return;
-    const QString key = ReadStr(u"PredchoziStav"_s);
+    const QString key = ReadStr(klic::PredchoziStav);
     tUsek* puvodni = PuvodniStav34();
     if (!puvodni) {
         if (!key.isEmpty() && !key.startsWith(u'('))
@@ -700,7 +701,7 @@ void tUsek::UrciSkupinu34()
     if (puvodni->Norma != Norma)
         Error(Format(u"Jiná norma původního stavu (%s)!", {key}));
     // This also refuses the compartment named as its own previous state.
-    if (puvodni->ReadInteger(u"Skupina34"_s) != 0)
+    if (puvodni->ReadInteger(klic::Skupina34) != 0)
         Error(Format(u"Není nastaven původní stav (%s)!", {key}));
     puvodni->Vypocet();
     if (Uprav(Zatizeni34() - puvodni->Zatizeni34()) > 15) {
@@ -718,7 +719,7 @@ void tUsek::Limity34(int unikPo, int& K1, int& K2)
     // Any other direction prints as upward: it gets the upward limits.
     default: K1 = 8; K2 = 120; break;
     }
-    if (Norma == nCSN730834_02 && ReadInteger(u"Podzemi"_s) >= 2) {
+    if (Norma == nCSN730834_02 && ReadInteger(klic::Podzemi) >= 2) {
         K1 /= 2;
         K2 /= 2;
     }
@@ -745,10 +746,10 @@ bool tUsek::PorovnejCesty34(tUsek& puvodni)
                                     {puCesta->Name, cesta->Name}));
             if (cesta->PocetUseku() != puCesta->PocetUseku())
                 cesta->Error(u"Pro výpočet ČSN 73 0834 musí být shodný počet úseků únikových cest"_s);
-            const int osobOm = cesta->ReadInteger(u"PocOsobOmPoh"_s) + cesta->ReadInteger(u"PocOsobNepoh"_s);
-            const int osob = cesta->ReadInteger(u"PocOsobSamPoh"_s) + osobOm;
-            const int puOsobOm = puCesta->ReadInteger(u"PocOsobOmPoh"_s) + puCesta->ReadInteger(u"PocOsobNepoh"_s);
-            const int puOsob = puCesta->ReadInteger(u"PocOsobSamPoh"_s) + puOsobOm;
+            const int osobOm = cesta->ReadInteger(klic::PocOsobOmPoh) + cesta->ReadInteger(klic::PocOsobNepoh);
+            const int osob = cesta->ReadInteger(klic::PocOsobSamPoh) + osobOm;
+            const int puOsobOm = puCesta->ReadInteger(klic::PocOsobOmPoh) + puCesta->ReadInteger(klic::PocOsobNepoh);
+            const int puOsob = puCesta->ReadInteger(klic::PocOsobSamPoh) + puOsobOm;
             for (int s = 0; s < cesta->PocetUseku(); ++s) {
                 tUsekCesty* usek = cesta->UsekCesty(s);
                 tUsekCesty* puUsek = puCesta->UsekCesty(s);
@@ -778,14 +779,14 @@ int tUsek::NadPodl()
 {
     if (ObjektBool(Doc(), u"NadPodlU"_s))
         return ObjektCislo(u"NadPodl"_s);
-    return ReadInteger(u"NadPodlU"_s);
+    return ReadInteger(klic::NadPodlU);
 }
 
 int tUsek::PocPodl()
 {
     if (ObjektBool(Doc(), u"PocPodlU"_s))
         return ObjektCislo(u"PocPodl"_s);
-    return ReadInteger(u"UzPodlU"_s);
+    return ReadInteger(klic::UzPodlU);
 }
 
 double tUsek::GetHu()
@@ -797,7 +798,7 @@ double tUsek::GetHu()
             Error(e.message());
         }
     }
-    return ReadFloat(u"Hu"_s);
+    return ReadFloat(klic::Hu);
 }
 
 int tUsek::ObjektCislo(const QString& key)
@@ -813,7 +814,7 @@ int tUsek::ObjektCislo(const QString& key)
 
 int tUsek::PocetPodlazi()
 {
-    return ReadInteger(u"UzPodlU"_s);
+    return ReadInteger(klic::UzPodlU);
 }
 
 int tUsek::PocetOsobUseku()
@@ -821,7 +822,7 @@ int tUsek::PocetOsobUseku()
     int sum = 0;
     for (int i = 0; i < PocMistnosti(); ++i)
         if (tMistnost* room = MistnostAt(i))
-            sum += room->ReadInteger(u"PocetOsob"_s);
+            sum += room->ReadInteger(klic::PocetOsob);
     return sum;
 }
 
@@ -992,7 +993,7 @@ void tUsek::PrintInput(tTisk& Prn)
     }
     int osob = 0;
     for (tMistnost* room : list)
-        osob += room->ReadInteger(u"PocetOsob"_s);
+        osob += room->ReadInteger(klic::PocetOsob);
     WriteResult(u"OSOBYMISTNOSTI"_s, osob > 0);
     if (osob > 0) {
         first->PrintHeadTabOsob(Prn);
@@ -1039,7 +1040,7 @@ void tUsek::PrintCesty(tTisk& Prn)
         if (!v)
             continue;
         // Partly protected routes of ČSN 73 0834 have a table of the other family: printed after.
-        if (je34 && v->ReadInteger(u"TypCesty"_s) == 2) {
+        if (je34 && v->ReadInteger(klic::TypCesty) == 2) {
             aside.append(v);
             kept = v;
             continue;
@@ -1133,8 +1134,8 @@ void tUsek::PrintCestyEx(tTisk& Prn)
                 tUsekCesty* usek = cesta->UsekCesty(s);
                 if (!usek)
                     continue;
-                const int unikPo = usek->ReadInteger(u"UnikPo"_s);
-                const QString sklon = usek->ReadStr(u"SklonSchodu"_s);
+                const int unikPo = usek->ReadInteger(klic::UnikPo);
+                const QString sklon = usek->ReadStr(klic::SklonSchodu);
                 const QString smer = unikPo == 0   ? u"rovina"_s
                                      : unikPo == 1 ? Format(u"dolů %s", {sklon})
                                                    : Format(u"nah. %s", {sklon});

@@ -1,3 +1,4 @@
+#include "model/base/Klice.h"
 #include "model/common/Usek.h"
 
 #include "core/expr/CheckedInt.h"
@@ -64,7 +65,7 @@ QStringList RowTexts(tUsek& u)
 // The storage rooms' need: one per started 100 m2 once the storage exceeds 20 m2.
 int SkladNeed(tUsek& u)
 {
-    const double sklad = u.ReadFloat(u"PlochaSkladuPHP"_s);
+    const double sklad = u.ReadFloat(klic::PlochaSkladuPHP);
     return sklad > 20 ? tUsek::Nahoru(sklad / 100) : 0;
 }
 
@@ -116,11 +117,11 @@ void tUsek::DodejVodu(double p, double S, double aPocetHP, bool aVnitrniVoda, bo
     Out.append(Format(u"\\/\\/%s,%s,%s", {u"VODA"_s, u"-vodaz"_s, u"-vodak"_s}));
     Out.append(u"^1Požadavky na zásobování požární vodou a na počet PHP^N"_s);
 
-    const bool rodDum = ReadBool(u"RodDum"_s);
+    const bool rodDum = ReadBool(klic::RodDum);
     // A small family house needs the outer supply points only.
     const bool jenVnejsi = rodDum && !ReadBool(NameResult(u"RodDumVoda"_s));
     if (!jenVnejsi) {
-        const bool pocitatPHP = ReadBool(u"PocitatPHP"_s);
+        const bool pocitatPHP = ReadBool(klic::PocitatPHP);
         if (FPisPHJ) {
             vys(cPocetHP, {tUsek::Nahoru(aPocetHP), aPocetHP});
             vys(u"PocetHJ|Počet hasicích jednotek=%d"_s, {PocetHJ});
@@ -128,12 +129,12 @@ void tUsek::DodejVodu(double p, double S, double aPocetHP, bool aVnitrniVoda, bo
                 vys(u"ZadanHJ|Zadáno hasicích jednotek=%d"_s, {ZadanHJ});
         } else if (rodDum) {
             double f = S > 200 ? 2 : 1;
-            if (ReadBool(u"GarazRD"_s))
+            if (ReadBool(klic::GarazRD))
                 f += 1;
             vys(cPocetHP, {tUsek::Nahoru(f), f});
         }
         if (pocitatPHP) {
-            vys(ReadInteger(u"TypPozaruPHP"_s) > 2 ? u"TypPozaruPHPtxt|Typ stavby=%s"_s
+            vys(ReadInteger(klic::TypPozaruPHP) > 2 ? u"TypPozaruPHPtxt|Typ stavby=%s"_s
                                                     : u"TypPozaruPHPtxt|Třída požáru=%s"_s,
                 {ReadStr(u"TypPozaruPHP.Text"_s)});
             Out.append(u"<<TabPHP>>"_s);
@@ -186,9 +187,9 @@ void tUsek::DodejVodu(double p, double S, double aPocetHP, bool aVnitrniVoda, bo
 void tUsek::VypocetPHP()
 {
     FPisPHJ = true;
-    if (!ReadBool(u"PocitatPHP"_s))
+    if (!ReadBool(klic::PocitatPHP))
         return;
-    const int typ = ReadInteger(u"TypPozaruPHP"_s);
+    const int typ = ReadInteger(klic::TypPozaruPHP);
     if (typ < 0)
         ErrorEx(u"Není vybrána třída požáru nebo stavby pro hasící přístroje"_s);
     FPisPHJ = typ < 3;
@@ -211,7 +212,7 @@ void tUsek::VypocetPHP()
     case 2:
     case 4:
         ZadanHJ = jednotky;
-        WriteInteger(u"ZadanHJ"_s, ZadanHJ);
+        WriteInteger(klic::ZadanHJ, ZadanHJ);
         if (ZadanHJ < PocetHJ)
             ErrorEx(Format(u"Nedostatečný počet hasících jednotek (%d < %d)\r\nChybí %d jednotek!",
                            {ZadanHJ, PocetHJ, PocetHJ - ZadanHJ}));
@@ -223,10 +224,10 @@ void tUsek::VypocetPHP()
         break;
     case 5: {
         tPHPtab stock(rows);
-        const int need = SkladNeed(*this) + tUsek::Nahoru(ReadFloat(u"PlochaBezBytuPHP"_s) / 200);
-        if (ReadBool(u"RozvodnaPHP"_s) && !stock.VemPHP(u"21A"_s, 1))
+        const int need = SkladNeed(*this) + tUsek::Nahoru(ReadFloat(klic::PlochaBezBytuPHP) / 200);
+        if (ReadBool(klic::RozvodnaPHP) && !stock.VemPHP(u"21A"_s, 1))
             ErrorEx(u"Pro rozvodnu musí být zadán minimálně jeden PHP s hasící schpností 21A!"_s);
-        if (ReadBool(u"StrojovnaVytahuPHP"_s) && !stock.VemPHP(u"55B"_s, 1))
+        if (ReadBool(klic::StrojovnaVytahuPHP) && !stock.VemPHP(u"55B"_s, 1))
             ErrorEx(cHaSchop55B);
         const int have = stock.PocetPHP(u"13A,21A"_s);
         if (have < need)
@@ -236,14 +237,14 @@ void tUsek::VypocetPHP()
     }
     case 6: {
         tPHPtab stock(rows);
-        const double osoby = ReadFloat(u"OsobyPHP"_s);
-        const int need21 = (ReadBool(u"RozvodnaPHP"_s) ? 1 : 0) + (osoby > 0 ? tUsek::Nahoru(osoby / 12) : 0);
+        const double osoby = ReadFloat(klic::OsobyPHP);
+        const int need21 = (ReadBool(klic::RozvodnaPHP) ? 1 : 0) + (osoby > 0 ? tUsek::Nahoru(osoby / 12) : 0);
         const int need13 = SkladNeed(*this);
         const int have21 = stock.PocetPHP(u"21A"_s);
         if (have21 < need21)
             ErrorEx(Format(u"Chybí ještě zadat %d PHP 21A!", {need21 - have21}));
         stock.VemPHP(u"21A"_s, have21);
-        if (ReadBool(u"StrojovnaVytahuPHP"_s) && !stock.VemPHP(u"55B"_s, 1))
+        if (ReadBool(klic::StrojovnaVytahuPHP) && !stock.VemPHP(u"55B"_s, 1))
             ErrorEx(cHaSchop55B);
         const int have13 = stock.PocetPHP(u"13A,34A"_s);
         if (have13 < need13)
@@ -251,9 +252,9 @@ void tUsek::VypocetPHP()
         break;
     }
     case 7: {
-        const int stani = ReadInteger(u"PocetStaniPHP"_s);
+        const int stani = ReadInteger(klic::PocetStaniPHP);
         int need = 0;
-        switch (ReadInteger(u"TypGarazePHP"_s)) {
+        switch (ReadInteger(klic::TypGarazePHP)) {
         case 0:
             need = 1;
             if (stani > 3)
@@ -263,7 +264,7 @@ void tUsek::VypocetPHP()
             need = stani;
             break;
         case 2:
-            need = stani >= 10 ? (tUsek::Nahoru((stani - 10) / 20.0) + 1) * ReadInteger(u"PocPodlPHP"_s) : 1;
+            need = stani >= 10 ? (tUsek::Nahoru((stani - 10) / 20.0) + 1) * ReadInteger(klic::PocPodlPHP) : 1;
             break;
         default:
             // No kind of garage chosen: nothing to require of it.
@@ -280,7 +281,7 @@ void tUsek::VypocetPHP()
 
 void tUsek::PrintPHP(tTisk& Prn)
 {
-    if (!ReadBool(u"PocitatPHP"_s))
+    if (!ReadBool(klic::PocitatPHP))
         return;
     Prn.NewLine();
     Prn.AddLine(u"^1^BHasicí přístroje dle vyhlášky č.23/2008 Sb.:"_s);

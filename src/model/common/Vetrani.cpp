@@ -6,6 +6,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/TextFunctions.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/PrintObj.h"
 #include "model/base/TableValue.h"
 #include "model/base/WindowInterfaces.h"
@@ -277,26 +278,26 @@ rVetraniVstup tVetrani::ReadVstup()
 {
     rVetraniVstup in;
     in.TypVetrani = TypVetrani();
-    in.Hcku = ReadFloat(u"Hcku"_s);
-    in.Dcku = ReadFloat(u"Dcku"_s);
-    in.Z = ReadFloat(u"Z"_s);
-    in.HschCKU = ReadFloat(u"HschCKU"_s);
-    in.Sklapky = ReadFloat(u"Sklapky"_s);
-    in.Cprivod = ReadFloat(u"Cprivod"_s);
-    in.Ct = ReadFloat(u"Ct"_s);
-    in.kCz = ReadFloat(u"kCz"_s);
-    in.kCv = ReadFloat(u"kCv"_s);
-    in.DobaRozvoje = ReadInteger(u"din_DobaRozvoje"_s);
-    in.RychlostPozaru = ReadInteger(u"din_RychlostPozaru"_s);
-    in.DIN_SHZ = ReadBool(u"DIN_SHZ"_s);
-    in.DIN_OPEN = ReadBool(u"DIN_OPEN"_s);
-    in.TypObjektu = ReadInteger(u"TypObjektu"_s);
-    in.SkupinaUzivani = ReadInteger(u"SkupinaUzivani"_s);
-    in.SkupinaRizika = ReadInteger(u"SkupinaRizika"_s);
-    in.MaxVyskaSkl = ReadFloat(u"MaxVyskaSkl"_s);
+    in.Hcku = ReadFloat(klic::Hcku);
+    in.Dcku = ReadFloat(klic::Dcku);
+    in.Z = ReadFloat(klic::Z);
+    in.HschCKU = ReadFloat(klic::HschCKU);
+    in.Sklapky = ReadFloat(klic::Sklapky);
+    in.Cprivod = ReadFloat(klic::Cprivod);
+    in.Ct = ReadFloat(klic::Ct);
+    in.kCz = ReadFloat(klic::kCz);
+    in.kCv = ReadFloat(klic::kCv);
+    in.DobaRozvoje = ReadInteger(klic::din_DobaRozvoje);
+    in.RychlostPozaru = ReadInteger(klic::din_RychlostPozaru);
+    in.DIN_SHZ = ReadBool(klic::DIN_SHZ);
+    in.DIN_OPEN = ReadBool(klic::DIN_OPEN);
+    in.TypObjektu = ReadInteger(klic::TypObjektu);
+    in.SkupinaUzivani = ReadInteger(klic::SkupinaUzivani);
+    in.SkupinaRizika = ReadInteger(klic::SkupinaRizika);
+    in.MaxVyskaSkl = ReadFloat(klic::MaxVyskaSkl);
     in.PocetVetrani = Varianta != nullptr ? Varianta->PocetPolozek() : 1;
     for (tPlochaKU* p : Plochy())
-        in.Plochy.append({p->ReadFloat(u"Scku"_s), p->ReadFloat(u"Lcku"_s)});
+        in.Plochy.append({p->ReadFloat(klic::Scku), p->ReadFloat(klic::Lcku)});
     return in;
 }
 
@@ -353,7 +354,7 @@ QString tVetrani::GetResult()
 {
     if (!ErrorStr().isEmpty())
         return ErrorStr();
-    const QString kor = ReadFloat(u"kCv"_s) != 1 ? Format(u" (S*cz=%n m2)", {SprivodKor}) : QString();
+    const QString kor = ReadFloat(klic::kCv) != 1 ? Format(u" (S*cz=%n m2)", {SprivodKor}) : QString();
     QString s = Format(u"S odvodu=%n m2. S přívodu=%n m2%s. Klapek=%d.", {Sodvod, Sprivod, kor, PocKlapek});
     if (TypVetrani() == vtNFS)
         s += Format(u" (S=%n,Sk=%d,dkor=%n,alfa=%n)", {Sku, Sk, dkor, Alfa});
@@ -413,7 +414,7 @@ std::unique_ptr<tPol> tVarVetrani::CreatePol(const QString& name)
 
 int tVarVetrani::TypVetrani()
 {
-    return ReadInteger(u"TypVetrani"_s);
+    return ReadInteger(klic::TypVetrani);
 }
 
 tVetrani* tVarVetrani::Vetrani(int i) const
@@ -470,7 +471,7 @@ void tVarVetrani::ShortPrint(tTisk& Prn)
         }
         QStringList skip = vynechat;
         if (typ == vtNFS) {
-            if (vetrani->ReadInteger(u"TypVypoctu"_s) != 0)
+            if (vetrani->ReadInteger(klic::TypVypoctu) != 0)
                 skip << u"SkupinaUzivani"_s;
             else
                 skip << u"MaxVyskaSkl"_s << u"SkupinaRizika"_s;

@@ -1,5 +1,6 @@
 #include "model/csn0802/Cesta02.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/TableValue.h"
 #include "model/common/Usek.h"
 
@@ -15,108 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-// --- Rules on plain values ---
-
-tSoucinitele02 SouciniteleOsob02(int typCesty, bool soucasny)
-{
-    if (typCesty < 3 || typCesty > 5)
-        return {1.0, 1.5, 2.0};
-    if (soucasny)
-        return {1.0, 1.4, 1.8};
-    switch (typCesty) {
-    case 3: return {0.8, 1.2, 1.4};
-    case 4: return {0.7, 1.1, 1.3};
-    default: return {0.6, 1.0, 1.2};
-    }
-}
-
-tRychlost02 RychlostUniku02(int unikPo)
-{
-    switch (unikPo) {
-    case 1: return {30, 40};
-    case 2: return {25, 30};
-    default: return {35, 50};
-    }
-}
-
-double Zmenit25(double value, int zmenit)
-{
-    if (value == cNeniHodnota)
-        return value;
-    switch (zmenit) {
-    case 1: return value * 0.75;
-    case 2: return value * 1.25;
-    default: return value;
-    }
-}
-
-double KapacitaNaSchodech02(double K, int unikPo, double sklon)
-{
-    if (unikPo <= 0 || K == cNeniHodnota)
-        return K;
-    if (sklon > 60)
-        return K * 0.25;
-    if (sklon > 35) {
-        const double pulStupne = std::trunc((sklon - 35) * 2);
-        return K * (100 - 1.5 * pulStupne) / 100;
-    }
-    return K;
-}
-
-double PotrebnePruhy02(double Es, double K)
-{
-    const double u = K == 0 ? 1 : Div(Es, K);
-    return u < 1 ? 1 : UpravaNahoru(u);
-}
-
-double DobaUniku02(double Lu, double vu, double Es, double Ku, double Usk, bool shromazdovaciProstor)
-{
-    const double f = shromazdovaciProstor ? 0.5 : 0.75;
-    return Checked(Div(f * Lu, vu) + Div(Es, Ku * Usk));
-}
-
-int PotrebneCestyZeShr02(double SHk)
-{
-    if (SHk <= 2)
-        return 2;
-    if (SHk <= 4)
-        return 3;
-    if (SHk <= 6)
-        return 4;
-    return 5;
-}
-
-int TridaShrProstoru02(int podzemi, double Hpu)
-{
-    if (podzemi != 0)
-        return podzemi;
-    if (Hpu <= 9)
-        return 1;
-    return Hpu <= 30 ? 2 : 3;
-}
-
-double MezDelkaNechranene02(double L, const tMezDelka02& m)
-{
-    if (L == cNeniHodnota)
-        return L;
-    if (m.prodlouzeniA && m.Cu > 0 && m.CzTab && m.Cx >= 0 && m.Cx <= 7 && m.Cx != 1)
-        L = Checked(L * std::min(Div(1, m.Cu), 1.5));
-    if (m.aUseku <= 1.1) {
-        if (m.prodlouzeniB)
-            L *= 1.5;
-        if (m.prodlouzeniC && (m.neSousedniRiziko || m.viceCest))
-            L = Checked(L + m.sousedniUsek);
-        if (m.prodlouzeniD && m.osobSamPoh <= 10)
-            L *= 1.5;
-    }
-    double cap = 0;
-    if (m.podzemi > 0 || m.Hpu > 45)
-        cap = m.viceCest ? 75 : 45;
-    else
-        cap = m.viceCest ? 150 : 75;
-    return std::min(L, cap);
-}
-
 namespace {
 
 const StandardsTables& Tabulky()
@@ -124,18 +23,22 @@ const StandardsTables& Tabulky()
     return StandardsTables::instance();
 }
 
-// A compartment's key; a route outside a compartment reads nothing.
-double UsekFloat(const tPol* usek, const QString& key)
+// A compartment's key (of the schema, or the name of a result); a route outside a compartment
+// reads nothing.
+template <typename Key>
+double UsekFloat(const tPol* usek, const Key& key)
 {
     return usek ? const_cast<tPol*>(usek)->ReadFloat(key) : 0;
 }
 
-int UsekInteger(const tPol* usek, const QString& key)
+template <typename Key>
+int UsekInteger(const tPol* usek, const Key& key)
 {
     return usek ? const_cast<tPol*>(usek)->ReadInteger(key) : 0;
 }
 
-bool UsekBool(const tPol* usek, const QString& key)
+template <typename Key>
+bool UsekBool(const tPol* usek, const Key& key)
 {
     return usek ? const_cast<tPol*>(usek)->ReadBool(key) : false;
 }
@@ -153,7 +56,7 @@ bool tVarCesty02::Tisknout()
     if (!tVarCesty::Tisknout())
         return false;
     const bool je342 = Usek() && Usek()->Norma == nCSN730834_02;
-    return !(ReadInteger(u"TypCesty"_s) == 2 && !je342);
+    return !(ReadInteger(klic::TypCesty) == 2 && !je342);
 }
 
 std::unique_ptr<tPol> tVarCesty02::CreatePol(const QString& name)
@@ -187,11 +90,11 @@ void tUsekCesty02::Vypocet()
     tUsekCesty::Vypocet();
     const double Es = c->Es();
     const bool nechranena = c->Nechranena();
-    const int zmenit = nechranena ? c->ReadInteger(u"ZmenitO25"_s) : 0;
+    const int zmenit = nechranena ? c->ReadInteger(klic02::ZmenitO25) : 0;
     const tRychlost02 r = RychlostUniku02(UnikPo);
     const double Ku = Zmenit25(r.Ku, zmenit);
     K = zTabulky(nechranena ? Tabulky().TabK->Nechranena(c->A(), c->PocetCest() > 1, UnikPo)
-                            : Tabulky().TabK->Chranena(c->ReadInteger(u"SPB"_s), c->TypCesty() - 3, UnikPo),
+                            : Tabulky().TabK->Chranena(c->ReadInteger(klic::SPB), c->TypCesty() - 3, UnikPo),
                  u"K", cTabulkaUnikovychCest);
     if (nechranena)
         K = Zmenit25(K, zmenit);
@@ -205,7 +108,7 @@ void tUsekCesty02::Vypocet()
     }
     if (Usk == 0)
         Error(u"Není k dispozici žádný únikový pruh"_s);
-    Tu = DobaUniku02(ReadFloat(u"DelkaCesty"_s), r.vu, Es, Ku, Usk, c->JeShrPr());
+    Tu = DobaUniku02(ReadFloat(klic::DelkaCesty), r.vu, Es, Ku, Usk, c->JeShrPr());
     SaveVypocet();
 }
 
@@ -240,7 +143,7 @@ QString tUsekCesty02::GetResult()
                     ? Format(u"Max.délka = %n m. Min.šířka = %n m.", {c->MezDelkaCesty, minSirka})
                     : Format(u"Min.šířka = %n m.", {minSirka});
     tPol* usek = c->Usek();
-    const bool pocitatTu = UsekBool(usek, u"PocitatTu"_s);
+    const bool pocitatTu = UsekBool(usek, klic02::PocitatTu);
     if (pocitatTu)
         s += Format(u" Pravd.doba evak. tu = %n min. Čas zakouř. te = %n.", {c->Tu, c->Te});
     s += Format(u" Délka cesty = %nm.", {c->SkDelkaCesty});
@@ -248,7 +151,7 @@ QString tUsekCesty02::GetResult()
     const bool nutnoSOZb = pocitatTu && 0 < teUseku && teUseku < c->Tu;
     if (usek)
         usek->WriteResult(u"NutnoSOZb"_s, nutnoSOZb);
-    if (nutnoSOZb && UsekInteger(usek, u"Cx"_s) != 7)
+    if (nutnoSOZb && UsekInteger(usek, klic::Cx) != 7)
         s += u" Nutné ZOKT!"_s;
     if (c->CSN31) {
         if (c->SHk > 1)
@@ -272,8 +175,8 @@ void tCesta02::InitS1S2S3()
 int tCesta02::PocetCest()
 {
     const int base = tCesta::PocetCest();
-    switch (ReadInteger(u"TypPavlace"_s)) {
-    case 1: return ReadBool(u"Unik2"_s) ? 2 : 1;
+    switch (ReadInteger(klic::TypPavlace)) {
+    case 1: return ReadBool(klic::Unik2) ? 2 : 1;
     case 2: return base == 0 ? 2 : base;
     default: return base;
     }
@@ -282,12 +185,12 @@ int tCesta02::PocetCest()
 double tCesta02::AUseku()
 {
     const tPol* usek = Usek();
-    return UsekBool(usek, u"zAu"_s) ? UsekFloat(usek, u"Au"_s) : UsekFloat(usek, u"a"_s);
+    return UsekBool(usek, klic02::zAu) ? UsekFloat(usek, klic02::Au) : UsekFloat(usek, klic::a);
 }
 
 double tCesta02::A()
 {
-    return ReadInteger(u"TypPavlace"_s) != 0 ? ReadFloat(u"A"_s) : AUseku();
+    return ReadInteger(klic::TypPavlace) != 0 ? ReadFloat(klic::a) : AUseku();
 }
 
 bool tCesta02::KontrolovatMezniDelku()
@@ -328,31 +231,31 @@ double tCesta02::MezDelka()
     const tPol* usek = Usek();
     tMezDelka02 m;
     m.viceCest = PocetCest() > 1;
-    m.podzemi = UsekInteger(usek, u"Podzemi"_s);
-    m.Hpu = UsekFloat(usek, u"Hpu"_s);
+    m.podzemi = UsekInteger(usek, klic::Podzemi);
+    m.Hpu = UsekFloat(usek, klic::Hpu);
     double L = 0;
-    if (ReadInteger(u"TypPavlace"_s) == 1 && ReadBool(u"Unik1"_s) && ReadBool(u"VsechnySHZ"_s))
+    if (ReadInteger(klic::TypPavlace) == 1 && ReadBool(klic::Unik1) && ReadBool(klic::VsechnySHZ))
         L = 20;
     else
         L = Tabulky().TabMezCesta->MezDelka(A(), m.viceCest, m.podzemi > 0 || m.Hpu > 45);
-    m.prodlouzeniA = ReadBool(u"ProdlouzeniA"_s);
-    m.Cu = UsekFloat(usek, u"Cu"_s);
-    m.CzTab = UsekBool(usek, u"CzTab"_s);
-    m.Cx = UsekInteger(usek, u"Cx"_s);
+    m.prodlouzeniA = ReadBool(klic::ProdlouzeniA);
+    m.Cu = UsekFloat(usek, klic::Cu);
+    m.CzTab = UsekBool(usek, klic::CzTab);
+    m.Cx = UsekInteger(usek, klic::Cx);
     m.aUseku = AUseku();
-    m.prodlouzeniB = ReadBool(u"ProdlouzeniB"_s);
-    m.prodlouzeniC = ReadBool(u"ProdlouzeniC"_s);
-    m.neSousedniRiziko = ReadBool(u"NeSousedniRiziko"_s);
-    m.sousedniUsek = ReadFloat(u"SousedniUsek"_s);
-    m.prodlouzeniD = ReadBool(u"ProdlouzeniD"_s);
-    m.osobSamPoh = ReadInteger(u"PocOsobSamPoh"_s);
+    m.prodlouzeniB = ReadBool(klic::ProdlouzeniB);
+    m.prodlouzeniC = ReadBool(klic::ProdlouzeniC);
+    m.neSousedniRiziko = ReadBool(klic::NeSousedniRiziko);
+    m.sousedniUsek = ReadFloat(klic::SousedniUsek);
+    m.prodlouzeniD = ReadBool(klic::ProdlouzeniD);
+    m.osobSamPoh = ReadInteger(klic::PocOsobSamPoh);
     return MezDelkaNechranene02(L, m);
 }
 
 void tCesta02::Shromazdovani()
 {
     const tPol* usek = Usek();
-    VP = TridaShrProstoru02(UsekInteger(usek, u"Podzemi"_s), UsekFloat(usek, u"Hpu"_s));
+    VP = TridaShrProstoru02(UsekInteger(usek, klic::Podzemi), UsekFloat(usek, klic::Hpu));
     tPol* var = Varianta();
     const QString key = Format(u"shr.VP%d", {VP});
     if (!var || var->ReadStr(key).isEmpty())
@@ -378,13 +281,13 @@ void tCesta02::Spocti()
     VPx = 0;
     tPol* usek = Usek();
     if (Nechranena()) {
-        if (ReadInteger(u"TypPavlace"_s) == 1 && ReadBool(u"Unik1"_s) && !ReadBool(u"VsechnySHZ"_s))
+        if (ReadInteger(klic::TypPavlace) == 1 && ReadBool(klic::Unik1) && !ReadBool(klic::VsechnySHZ))
             Error(u"Pro jeden směr úniku z pavlače musí být ve všech okolních PU SHZ (viz. 9.4.13 a2)"_s);
         if (PocetCest() == 1 && Uprav(A()) > Uprav(1.3) && PocetOsob() > 10)
             Error(u"Nelze použít jedna nechráněna UC (viz. pozn.1 v tabulce 19)"_s);
     }
     tPol* var = Varianta();
-    CSN31 = var && var->ReadBool(u"CSN31"_s);
+    CSN31 = var && var->ReadBool(klic02::CSN31);
     if (CSN31)
         Shromazdovani();
     // Written also without ČSN 73 0831, so that a variant no longer assessed by it prints plain.
@@ -405,7 +308,7 @@ void tCesta02::Spocti()
         Te = UsekFloat(usek, u"*TeUsek*"_s);
     }
     if (JeShrPr()) {
-        const double c = UsekFloat(usek, u"c"_s);
+        const double c = UsekFloat(usek, klic::c);
         if (c != 0)
             Te = Div(Te, c);
     }

@@ -1,4 +1,5 @@
 #include "model/csn0802/Mistnost02.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/common/Obsah.h"
 #include "model/common/Usek.h"
@@ -16,7 +17,7 @@ void tMistnost02::Spocti()
 {
     tMistnost::Spocti();
     auto& r = Riziko.n02;
-    r.a_s = ReadFloat(u"DodatkoveAsM"_s);
+    r.a_s = ReadFloat(klic::DodatkoveAsM);
     Riziko.p = Riziko.pn + Riziko.ps;
     r.a = Riziko.p == 0 ? 0.0L : (Riziko.pn * Riziko.an + Riziko.ps * r.a_s) / Riziko.p;
     r.pa = Riziko.p * r.a;
@@ -71,7 +72,7 @@ void tMistnost02::PrintTabObsahu(tTisk& Prn)
         return Prn.TextWidth(text) > Prn.TabWidth(column) ? text + u"\r\t"_s : text;
     };
     bool first = true;
-    for (const QString& value : FromCommaText(Doc().ReadCommaString(Section(), u"PnAn"_s, QString()))) {
+    for (const QString& value : FromCommaText(Doc().ReadCommaString(Section(), klic::PnAn.Name(), QString()))) {
         const tObsah o(value);
         const bool poPovrchu = o.zTyp == obPoPovrchu;
         const QString mistnost = first ? fitted(Name, 0) + u'\t' : u"\t"_s;

@@ -1,5 +1,6 @@
 #include "model/csn0802/Odstup02.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/TableValue.h"
 #include "model/common/Odstup.h"
 #include "model/common/Usek.h"
@@ -10,24 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
-
-double OtevrenaPlocha02(double Sp, bool zadanoProcenty, double procenta, double I, double zcela, double castecne,
-                        double plast)
-{
-    if (zadanoProcenty)
-        return Checked(procenta / 100 * Sp);
-    const double k60 = Div(60, I);
-    const double k87 = Div(87, I);
-    const double Spo = Checked(castecne * k60 + zcela + plast * k87);
-    if (Spo <= Sp)
-        return Spo;
-    return Checked(Div(zcela, k87) + castecne * Div(k60, k87) + plast);
-}
-
-double ProcentoOtevrenych02(double Spo, double Sp)
-{
-    return Sp == 0 ? 0 : Checked(Spo / Sp * 100);
-}
 
 namespace {
 
@@ -42,7 +25,7 @@ bool ZnamyDruh(int kind)
 
 bool tVarOdstupu02::Tisknout()
 {
-    return tVarOdstupu::Tisknout() && ZnamyDruh(ReadInteger(u"OdstupPro"_s));
+    return tVarOdstupu::Tisknout() && ZnamyDruh(ReadInteger(klic::OdstupPro));
 }
 
 std::unique_ptr<tPol> tVarOdstupu02::CreatePol(const QString& name)
@@ -55,16 +38,16 @@ std::unique_ptr<tPol> tVarOdstupu02::CreatePol(const QString& name)
 
 double tOdstup02::GetPvyp()
 {
-    if (ReadBool(u"_PvypC"_s))
-        return Usek() ? Usek()->ReadFloat(u"PVyp"_s) : 0;
-    return ReadFloat(u"_pvyp"_s);
+    if (ReadBool(klic02::PvypC_))
+        return Usek() ? Usek()->ReadFloat(klic02::PVyp) : 0;
+    return ReadFloat(klic02::pvyp_);
 }
 
 void tOdstup02::StavebniObjekt()
 {
     tPol* usekPol = Usek();
     auto* usek = dynamic_cast<tUsek*>(usekPol);
-    double pv = ReadBool(u"PvypC"_s) ? (usekPol ? usekPol->ReadFloat(u"PVyp"_s) : 0) : ReadFloat(u"Pvyp"_s);
+    double pv = ReadBool(klic02::PvypC) ? (usekPol ? usekPol->ReadFloat(klic02::PVyp) : 0) : ReadFloat(klic02::PVyp);
     pv = KorekcePvyp(pv);
     Pv = pv;
     if (usek && usek->JeBezRizika(pv)) {
@@ -84,8 +67,8 @@ void tOdstup02::StavebniObjekt()
     const double plochaPU = usek ? usek->CelyUsek.S : 0;
     if (plochaPU <= Sp)
         Error(Format(u"Plocha Sp (%n) > plocha PU (%n)! Viz. ČSN 730802 čl. 10.4.8", {Sp, plochaPU}));
-    Spo = OtevrenaPlocha02(Sp, ReadBool(u"zProcentaPo"_s), ReadFloat(u"ProcentaPo"_s), TepelnyTok(pv, 1),
-                           ReadFloat(u"ZcelaOPlocha"_s), ReadFloat(u"CastOPlocha"_s), ReadFloat(u"POPStrPlaste"_s));
+    Spo = OtevrenaPlocha02(Sp, ReadBool(klic::zProcentaPo), ReadFloat(klic::ProcentaPo), TepelnyTok(pv, 1),
+                           ReadFloat(klic::ZcelaOPlocha), ReadFloat(klic::CastOPlocha), ReadFloat(klic::POPStrPlaste));
     Po = ProcentoOtevrenych02(Spo, Sp);
     Vysledek = zTabulky(Tabulky().TabF->Odstup(H, L, Po, pv), u"d", cTabulkaOdstupu0802);
 }
@@ -109,10 +92,10 @@ void tOdstup02::Spocti()
         Sp = Spo = Checked(h * l);
         break;
     }
-    case opPad: Vysledek = Checked(0.36 * ReadFloat(u"Pad"_s)); break;
+    case opPad: Vysledek = Checked(0.36 * ReadFloat(klic::Pad)); break;
     case opDPlus:
         try {
-            Vysledek = Tabulky().TabDplus->Dplus(ReadFloat(u"VyskaHu"_s), ReadFloat(u"DelkaHu"_s));
+            Vysledek = Tabulky().TabDplus->Dplus(ReadFloat(klic::VyskaHu), ReadFloat(klic::DelkaHu));
         } catch (const Exception& e) {
             // The table's message is complete as it stands.
             throw ECalcError(e.message());
@@ -121,11 +104,11 @@ void tOdstup02::Spocti()
     case opHustotaToku: Vysledek = VypocetExtra(Iprum(), Ssum()); break;
     default: Vysledek = 0; break;
     }
-    WriteFloat(u"pv"_s, Pv);
-    WriteFloat(u"spo"_s, Spo);
-    WriteFloat(u"sp"_s, Sp);
-    WriteFloat(u"Vysledek"_s, Vysledek);
-    WriteFloat(u"VysledekDs"_s, VysledekDs);
+    WriteFloat(klic::pv, Pv);
+    WriteFloat(klic::spo, Spo);
+    WriteFloat(klic::sp, Sp);
+    WriteFloat(klic::Vysledek, Vysledek);
+    WriteFloat(klic::VysledekDs, VysledekDs);
 }
 
 bool tOdstup02::OkVypocet()

@@ -2,20 +2,13 @@
 
 #include "model/common/Odstup.h"
 #include "model/common/Varianta.h"
+#include "model/csn0802/Pravidla02.h"
 
 #include <QString>
 
 #include <memory>
 
 namespace kx {
-
-// Area of the fire-open parts of a facade wall Sp [m²]: a percentage of it, or the fully open,
-// partly open and cladding areas weighed by the flux I of the fire (taken at their own areas
-// when the weighed sum exceeds the wall).
-double OtevrenaPlocha02(double Sp, bool zadanoProcenty, double procenta, double I, double zcela, double castecne,
-                        double plast);
-// Percentage of open areas, 0 for a wall without area.
-double ProcentoOtevrenych02(double Spo, double Sp);
 
 // A separation-distance variant of ČSN 73 0802.
 class tVarOdstupu02 : public tVarOdstupu

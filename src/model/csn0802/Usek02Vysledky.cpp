@@ -1,3 +1,4 @@
+#include "model/base/Klice.h"
 #include "model/base/PrintObj.h"
 #include "model/base/TableValue.h"
 #include "model/base/WindowInterfaces.h"
@@ -16,85 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-namespace csn0802 {
-
-namespace {
-
-double F0ZTabulky(double F0)
-{
-    return zTabulky(F0, u"k3", cTabulky0804);
-}
-
-} // namespace
-
-tVybaveni VyhodnotVybaveni(const tVybaveniVstup& v)
-{
-    tVybaveni r;
-    r.NutnoEPSa = (v.H > 22.5 || v.Hp > 22.5) && v.OsobyUseku > 300;
-    r.NutnoEPSb = v.H > 45;
-
-    // Clause 6.6.10 a): by the position of the compartment.
-    if (Uprav(v.pn * v.an) > 60) {
-        if (v.Podzemi == 0) {
-            // Floor 1 is always among the compartment's floors, so the larger limit is for a
-            // compartment that lies only on floors 1 and 2; one reaching floor 3 takes the smaller.
-            bool vysoko = false;
-            for (size_t j = 3; j < v.Podlazi.size() && !vysoko; ++j)
-                vysoko = v.Podlazi.test(j);
-            r.NutnoSHZ = vysoko ? v.S > 1000 && v.Hp <= 45 : v.S > 4000;
-        } else if (v.Podzemi == 1) {
-            r.NutnoSHZ = v.S > 1000;
-        } else {
-            r.NutnoSHZ = v.S > 500;
-        }
-    }
-    const double anp = Uprav(v.an * v.p);
-    r.NutnoSHZb = (v.Hp > 45 && v.S > 150 && anp > 40) || (v.Hp > 100 && v.S > 75 && anp > 25);
-
-    // F0 rests on k3; it is needed only where a room holds that many persons, and a missing k3
-    // then stops the calculation rather than decide either way.
-    if (!v.EvakuaceMenisNezZakoureni) {
-        const bool nad150 = v.Podzemi == 1 || (v.Podzemi == 0 && v.Hp <= 45);
-        const bool nad100 = v.Podzemi > 1 || (v.Podzemi == 0 && v.Hp > 45);
-        const bool osoby = std::any_of(v.OsobyMistnosti.begin(), v.OsobyMistnosti.end(), [&](int osob) {
-            return (osob > 150 && nad150) || (osob > 100 && nad100);
-        });
-        r.NutnoSOZ = osoby && F0ZTabulky(v.F0) < (v.JeSHZ ? 0.015 : 0.035);
-    }
-
-    if (r.NutnoSHZ && !v.JeSHZ)
-        r.Varovani = u"Nutno vyhodnotit samočinné hasicí zařízení! Viz. článek 6.6.10 bod a)."_s;
-    if (r.NutnoSHZb && !v.JeSHZ)
-        r.Varovani = u"Nutno vyhodnotit samočinné hasicí zařízení! Viz. článek 6.6.10 bod b)."_s;
-    if (r.NutnoSOZ && !v.JeSOZ)
-        r.Varovani = u"Nutno vyhodnotit samočinné odvětrávací zařízeni! Viz. článek 6.6.11 bod a)."_s;
-
-    // ČSN 73 0875 4.2.2: a negative Smax (dimensions not limited) makes every area test hold.
-    const bool velka = v.S > 0.3 * v.Smax;
-    const bool obsah625 = std::any_of(v.TabulkyPnAn.begin(), v.TabulkyPnAn.end(),
-                                      [](const QString& t) { return t.startsWith(u"\"6.2.5"_s); });
-    if (r.NutnoSHZ)
-        r.EPSinfo = u"b"_s;
-    else if (v.PocetOsobUseku > 50 && v.Hp > 30 && velka && v.pn > 15)
-        r.EPSinfo = u"c"_s;
-    else if (v.PocetOsobUseku > 50 && velka && v.Podzemi == 3 && F0ZTabulky(v.F0) < 0.035)
-        r.EPSinfo = u"d"_s;
-    else if (velka && obsah625)
-        r.EPSinfo = u"e"_s;
-
-    r.NutnoEPS = r.NutnoEPSa || r.NutnoEPSb || !r.EPSinfo.isEmpty();
-    if (v.Norma342 && v.Skupina34 == 1) {
-        r.NutnoEPS = false;
-        r.EPSinfo.clear();
-    }
-    const int podlaziZdrav = v.Norma342 && v.Skupina34 > 2 ? 9 : 5;
-    r.NutnoZDP = r.NutnoEPS && v.c2t == 3
-                 && (v.Hp > 45 || (v.ZdravotnickaZarizeni && v.NadPodlU >= podlaziZdrav) || v.ShromazdovaciProstor
-                     || v.Smax > 10000);
-    return r;
-}
-
-} // namespace csn0802
 
 using namespace csn0802;
 
@@ -116,31 +38,31 @@ void tUsek02::VypocetVybaveni()
 {
     tVybaveniVstup v;
     v.H = GetHu();
-    v.Hp = ReadFloat(u"Hpu"_s);
+    v.Hp = ReadFloat(klic::Hpu);
     v.S = CelyUsek.S;
     v.pn = CelyUsek.pn;
     v.an = CelyUsek.an;
     v.p = CelyUsek.p;
     v.F0 = F0;
     v.Smax = MaxSirka * MaxDelka;
-    v.Podzemi = ReadInteger(u"Podzemi"_s);
+    v.Podzemi = ReadInteger(klic::Podzemi);
     v.Podlazi = PodlaziUseku;
     v.OsobyUseku = OsobyPP + OsobyOP + OsobyNP;
     for (const tPolItem& item : MojeMistnosti()) {
         if (!item.object)
             continue;
         tPol& room = *item.object;
-        const int osob = room.ReadInteger(u"PocetOsob"_s);
+        const int osob = room.ReadInteger(klic::PocetOsob);
         v.PocetOsobUseku += osob;
-        v.OsobyMistnosti.append(osob + room.ReadInteger(u"PocetOsobO"_s) + room.ReadInteger(u"PocetOsobN"_s));
-        v.TabulkyPnAn.append(room.ReadStr(u"TabulkaPnAn"_s));
+        v.OsobyMistnosti.append(osob + room.ReadInteger(klic::PocetOsobO) + room.ReadInteger(klic::PocetOsobN));
+        v.TabulkyPnAn.append(room.ReadStr(klic02::TabulkaPnAn));
     }
     v.JeSHZ = JeSHZ();
     v.JeSOZ = JeSOZ();
-    v.EvakuaceMenisNezZakoureni = ReadBool(u"EvakuaceMenisNezZakoureni"_s);
-    v.ZdravotnickaZarizeni = ReadBool(u"ZdravotnickaZarizeni"_s);
-    v.ShromazdovaciProstor = ReadBool(u"ShromazdovaciProstor"_s);
-    v.c2t = ReadInteger(u"c2t"_s);
+    v.EvakuaceMenisNezZakoureni = ReadBool(klic02::EvakuaceMenisNezZakoureni);
+    v.ZdravotnickaZarizeni = ReadBool(klic::ZdravotnickaZarizeni);
+    v.ShromazdovaciProstor = ReadBool(klic::ShromazdovaciProstor);
+    v.c2t = ReadInteger(klic::c2t);
     v.NadPodlU = NadPodl();
     v.Norma342 = Norma == nCSN730834_02;
     v.Skupina34 = Skupina34();
@@ -183,7 +105,7 @@ QString tUsek02::GetLongResult()
     if (pvyp == 0)
         return u"^EPOZOR nulové Pvyp!"_s;
 
-    WriteBool(u"TiskEx"_s, Editor().TiskEx());
+    WriteBool(klic::TiskEx, Editor().TiskEx());
     const bool ok = OkVypocet();
     WriteResult(u"OkVypocet"_s, ok);
     WriteResult(u"OkPodlazi"_s, OkPodlazi);
@@ -240,7 +162,7 @@ QString tUsek02::GetLongResult()
     if (OmezeniVelPU()) {
         L << FormatVys(u"MaxDelka|Maximální délka pož.úseku =%n [m]"_s, {MaxDelka});
         L << FormatVys(u"MaxSirka|Maximální šířka pož.úseku =%n [m]"_s, {MaxSirka});
-        SetOmezeni_34_5_4(Norma == nCSN730834_02 && getMaterial() == 1 && ReadInteger(u"Podzemi"_s) > 1);
+        SetOmezeni_34_5_4(Norma == nCSN730834_02 && getMaterial() == 1 && ReadInteger(klic::Podzemi) > 1);
         const double plocha = MaxDelka * MaxSirka;
         if (Omezeni_34_5_4())
             L << FormatVys(
@@ -282,12 +204,12 @@ QString tUsek02::GetResult()
     const double pv = static_cast<double>(pvyp);
     QStringList L;
     auto hasici = [&] {
-        if (ReadBool(u"RodDum"_s) && !ReadBool(NameResult(u"RodDumVoda"_s)))
+        if (ReadBool(klic::RodDum) && !ReadBool(NameResult(u"RodDumVoda"_s)))
             return;
         if (PisPHJ()) {
             L << Format(u"hasicí přístroje=%d (%n)", {Nahoru(PocetHP), PocetHP});
             L << Format(u"pož. hasicí jednotky=%d", {PocetHJ});
-            if (ReadBool(u"PocitatPHP"_s))
+            if (ReadBool(klic::PocitatPHP))
                 L << Format(u"zad. hasicí jednotky=%d", {ZadanHJ});
         }
         L << u"Dodávka pož.vody min. 30 min,"_s << u"viz. čl. 4.2 ČSN 730873!"_s;
@@ -317,7 +239,7 @@ QString tUsek02::GetResult()
     L << Format(u"c=%n", {c});
     L << Format(OkPodlazi ? u"Pvyp=%n" : u"Pvyp(na 1.podlaží)=%n", {pv});
     if (Norma == nCSN730834_02) {
-        const int skupina = ReadInteger(u"Skupina34"_s);
+        const int skupina = ReadInteger(klic::Skupina34);
         if (skupina == 0 || skupina == 1) {
             L << QString();
             if (skupina == 1)
@@ -332,7 +254,7 @@ QString tUsek02::GetResult()
         L << u"Max bez omezení"_s;
     else
         L << Format(u"max=%nx%n", {MaxSirka, MaxDelka});
-    if (JeOmezeni_34_5_4() && ReadInteger(u"Podzemi"_s) > 1)
+    if (JeOmezeni_34_5_4() && ReadInteger(klic::Podzemi) > 1)
         L << Format(u"MaxS =%n (%n) m2", {0.7 * MaxDelka * MaxSirka, MaxDelka * MaxSirka});
     if (PocetKandidatu > 0)
         L << QString() << Format(u"Kandidáti (%d):", {PocetKandidatu}) << MistnostiMimo();

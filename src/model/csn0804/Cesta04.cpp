@@ -1,5 +1,6 @@
 #include "model/csn0804/Cesta04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/WindowInterfaces.h"
 #include "model/common/Usek.h"
 
@@ -30,94 +31,6 @@ bool Rodina02(int norma)
 
 } // namespace
 
-rS1S2S3 KoeficientyOsob04(int druh, bool soucasny)
-{
-    static const rS1S2S3 soucasne[] = {{1.0, 1.5, 2.0}, {1.0, 1.45, 1.9}, {1.0, 1.5, 2.0},
-                                       {1.0, 1.4, 1.8}, {1.0, 1.4, 1.8},  {1.0, 1.4, 1.8}};
-    static const rS1S2S3 postupne[] = {{0, 0, 0},       {0.9, 1.3, 1.6}, {0, 0, 0},
-                                       {0.8, 1.2, 1.4}, {0.7, 1.1, 1.3}, {0.6, 1.0, 1.2}};
-    if (druh < 0 || druh > 5)
-        return {};
-    return soucasny ? soucasne[druh] : postupne[druh];
-}
-
-rRychlost RychlostUniku04(int unikPo, bool husto)
-{
-    static const rRychlost volne[] = {{30, 40}, {25, 30}, {20, 25}};
-    static const rRychlost hustota[] = {{25, 35}, {20, 25}, {15, 20}};
-    if (unikPo < 0 || unikPo > 2)
-        return {};
-    return husto ? hustota[unikPo] : volne[unikPo];
-}
-
-int RadekTumax04(int typCesty, int typProvozu, int typCastecne)
-{
-    switch (typCesty) {
-    case 0:
-    case 1:
-        if (typProvozu < 1 || typProvozu > 7)
-            return -1;
-        return typProvozu == 7 ? 3 : (typProvozu - 1) / 2;
-    case 2:
-        if (typCastecne == 0 || typCastecne == 1)
-            return 4;
-        return typCastecne == 2 ? 5 : -1;
-    case 3: return 6;
-    case 4: return 7;
-    case 5: return 8;
-    default: return -1;
-    }
-}
-
-double Tumax04(int radek, bool viceCest)
-{
-    static const double tab[][2] = {{3.0, 5.0}, {2.5, 4.0}, {1.5, 2.5},   {0.75, 1.5}, {4.0, 6.0},
-                                    {3.0, 4.0}, {6.0, 10.0}, {15.0, 20.0}, {30.0, 30.0}};
-    if (radek < 0 || radek > 8)
-        return 0;
-    return tab[radek][viceCest ? 1 : 0];
-}
-
-bool Tab0834(int typ34, rTab0834& radek)
-{
-    static const rTab0834 tab[] = {{3.0, 5.0, 120, 30},
-                                   {4.5, 6.0, 200, 60},
-                                   {4.0, 5.5, 150, 40},
-                                   {5.0, 7.0, 200, 60},
-                                   {0, 4.5, 100000, 100000}};
-    if (typ34 < 0 || typ34 > 4)
-        return false;
-    radek = tab[typ34];
-    return true;
-}
-
-double ZaokrouhliUmin(double umin)
-{
-    if (!std::isfinite(umin) || umin < 0 || umin >= 1E15)
-        return UpravaDolu(umin);
-    // The decimal digits decide: 1.6 has the rest 0.1 exactly and stays 1.5.
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, umin, std::chars_format::fixed);
-    const std::string text(buf, res.ptr);
-    const std::size_t dot = text.find('.');
-    const double cela = std::stod(text.substr(0, dot));
-    std::string zlomek = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-    // Seventeen digits hold the fraction; anything beyond only breaks a tie with 0.1.
-    const bool zbytek = zlomek.size() > 17 && zlomek.find_first_not_of('0', 17) != std::string::npos;
-    zlomek.resize(17, '0');
-    std::uint64_t f = std::stoull(zlomek);
-    constexpr std::uint64_t pul = 50000000000000000ULL;
-    constexpr std::uint64_t desetina = 10000000000000000ULL;
-    double vysledek = cela;
-    if (f >= pul) {
-        vysledek += 0.5;
-        f -= pul;
-    }
-    if (f > desetina || (f == desetina && zbytek))
-        vysledek += 0.5;
-    return vysledek;
-}
-
 // --- tUsekCesty04 ---
 
 tCesta04* tUsekCesty04::Cesta04() const
@@ -135,10 +48,10 @@ void tUsekCesty04::Vypocet()
     if (Usk == 0)
         Error(u"Nulový počet únikových pruhů!"_s);
     const double Es = cesta->EsU;
-    lu = ReadFloat(u"DelkaCesty"_s);
+    lu = ReadFloat(klic::DelkaCesty);
     const double L = cesta->SkDelkaCesty;
     const bool nechranena = cesta->Nechranena();
-    const int plocha = cesta->ReadInteger(u"PlochaNaOs"_s);
+    const int plocha = cesta->ReadInteger(klic04::PlochaNaOs);
     const rRychlost r = RychlostUniku04(UnikPo, nechranena && plocha == 0);
     vu = r.vu;
     Ku = r.Ku;
@@ -204,14 +117,14 @@ double tCesta04::Es()
 
 bool tCesta04::Garaze()
 {
-    return Usek() && Usek()->ReadBool(u"Garaze"_s);
+    return Usek() && Usek()->ReadBool(klic04::Garaze);
 }
 
 int tCesta04::TypProvozu()
 {
     if (Garaze())
         return 4;
-    return Usek() ? Usek()->ReadInteger(u"SkupinaPV"_s) + 1 : 1;
+    return Usek() ? Usek()->ReadInteger(klic04::SkupinaPV) + 1 : 1;
 }
 
 void tCesta04::InitS1S2S3()
@@ -220,7 +133,7 @@ void tCesta04::InitS1S2S3()
     switch (TypCesty()) {
     case 0:
     case 1: druh = drNechranena; break;
-    case 2: druh = ReadInteger(u"TypCastecne"_s) == 0 ? drCastecneA : drCastecne; break;
+    case 2: druh = ReadInteger(klic::TypCastecne) == 0 ? drCastecneA : drCastecne; break;
     case 3: druh = drChranenaA; break;
     case 4: druh = drChranenaB; break;
     case 5: druh = drChranenaC; break;
@@ -252,7 +165,7 @@ bool tCesta04::OkVypocet()
         return false;
     if (!(tumax >= Tu) || !(umin >= 0 && umin <= u) || !OkPocetOsob())
         return false;
-    if (Nechranena() && !(Te >= Tu || (Usek() && Usek()->ReadBool(u"dC3x"_s))))
+    if (Nechranena() && !(Te >= Tu || (Usek() && Usek()->ReadBool(klic04::dC3x))))
         return false;
     return true;
 }
@@ -264,23 +177,23 @@ double tCesta04::Tumax()
     double t = 0;
     if (norma == nCSN730834_02) {
         rTab0834 r;
-        if (Tab0834(ReadInteger(u"Typ34"_s), r)) {
+        if (Tab0834(ReadInteger(klic::Typ34), r)) {
             t = PocetCest() > 1 ? r.tumaxVice : r.tumax1;
             if (t == 0)
                 Error(u"Podle 5.6.1 5b musí být zadáno více únikových cest."_s);
-            const bool podzemi = usek->ReadInteger(u"Podzemi"_s) != 0;
+            const bool podzemi = usek->ReadInteger(klic::Podzemi) != 0;
             maxosob = static_cast<int>(std::lround(podzemi ? r.osobPod : r.osobNad));
             if (!OkPocetOsob())
                 Error(Format(u"Počet osob přesahuje podmínku z ČSN 73 0834 čl. 5.6.11 tab.2! Maximum je %d",
                              {maxosob}));
         }
     } else {
-        t = Tumax04(RadekTumax04(TypCesty(), TypProvozu(), ReadInteger(u"TypCastecne"_s)), PocetCest() > 1);
+        t = Tumax04(RadekTumax04(TypCesty(), TypProvozu(), ReadInteger(klic::TypCastecne)), PocetCest() > 1);
     }
     if (Je0834()) {
-        const int cx = usek->ReadInteger(u"Cx"_s);
+        const int cx = usek->ReadInteger(klic::Cx);
         Rozsirena34 = (Rodina02(norma) && (cx == 2 || cx == 3))
-                      || (!Rodina02(norma) && (usek->ReadBool(u"cbSamHasZar"_s) || usek->ReadBool(u"cbSamOdv"_s)));
+                      || (!Rodina02(norma) && (usek->ReadBool(klic04::cbSamHasZar) || usek->ReadBool(klic04::cbSamOdv)));
         if (Rozsirena34)
             t *= 1.5;
     }
@@ -289,7 +202,7 @@ double tCesta04::Tumax()
 
 void tCesta04::Spocti()
 {
-    Zrychleni = ReadBool(u"Zrychleni"_s);
+    Zrychleni = ReadBool(klic04::Zrychleni);
     Rozsirena34 = false;
     tumax = lumax = umin = 0;
     tPol* usek = Usek();
@@ -335,7 +248,7 @@ void tCesta04::Spocti()
         WriteResult(u"*Tumax*"_s, tumax);
         WriteResult(u"*MaxDelka*"_s, QString());
         WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
-        if (Nechranena() && Tu > Te && !(usek && usek->ReadBool(u"dC3x"_s)))
+        if (Nechranena() && Tu > Te && !(usek && usek->ReadBool(klic04::dC3x)))
             Error(Format(u"Nutno řešit odvětrání únikových cest (%n>%n)! Viz. čl. 10.1.2", {Tu, Te}));
         WriteResult(u"*Vyhovuje*"_s, OkVypocet() ? u"ano"_s : u"ne!"_s);
         ZapisUseky();

@@ -2,51 +2,13 @@
 
 #include "model/common/Cesta.h"
 #include "model/common/Varianta.h"
+#include "model/csn0804/Pravidla04.h"
 
 #include <QString>
 
 #include <memory>
 
 namespace kx {
-
-// --- Tables of the ČSN 73 0804 escape routes ---
-
-// Coefficients of the persons moving by themselves, of limited mobility and immobile.
-struct rS1S2S3
-{
-    double S1 = 0, S2 = 0, S3 = 0;
-};
-// Route kind: 0 unprotected (also divided), 1 partly protected by clause a), 2 partly protected
-// otherwise, 3 to 5 protected A to C. Phased escape unless soucasny.
-rS1S2S3 KoeficientyOsob04(int druh, bool soucasny);
-
-// Speed vu [m/min] and capacity Ku [persons/min] of a segment by its direction of escape (0 level,
-// 1 down, 2 up); husto: an unprotected route with at most 2 m² per person. {0, 0} outside.
-struct rRychlost
-{
-    double vu = 0, Ku = 0;
-};
-rRychlost RychlostUniku04(int unikPo, bool husto);
-
-// Row of the tumax table by the route type (TypCesty), the type of operation 1 to 7 (unprotected
-// routes) and TypCastecne (partly protected); -1 outside the table.
-int RadekTumax04(int typCesty, int typProvozu, int typCastecne);
-// tumax [min] of a row for one route or more routes; 0 outside the table.
-double Tumax04(int radek, bool viceCest);
-
-// The ČSN 73 0834 table of partly protected routes by clause 5.6.1 items b1 to b5 (Typ34 0 to 4):
-// tumax for one route and more routes (0: not allowed), maximal persons above ground and
-// underground. False outside the table.
-struct rTab0834
-{
-    double tumax1 = 0, tumaxVice = 0;
-    double osobNad = 0, osobPod = 0;
-};
-bool Tab0834(int typ34, rTab0834& radek);
-
-// Lanes needed: through the shortest decimal text of the value, down to a half, and up by a half
-// when the rest exceeds 0.1 (1.62 gives 2, 1.58 gives 1.5).
-double ZaokrouhliUmin(double umin);
 
 class tCesta04;
 

@@ -1,5 +1,6 @@
 #include "model/csn0804/Mistnost04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/base/TableValue.h"
 #include "model/common/Obsah.h"
@@ -18,46 +19,46 @@ void tMistnost04::WorkEx(bool Save)
 {
     tMistnost::WorkEx(Save);
     if (!Save)
-        fMSZ = ReadBool(u"MSZ"_s);
+        fMSZ = ReadBool(klic04::MSZ);
 }
 
 void tMistnost04::SetMSZ(bool on)
 {
     fMSZ = on;
-    WriteBool(u"MSZ"_s, on);
+    WriteBool(klic04::MSZ, on);
 }
 
 double tMistnost04::Obvod()
 {
-    return ReadFloat(u"Obvod"_s);
+    return ReadFloat(klic04::Obvod);
 }
 
 int tMistnost04::TypLatky()
 {
-    if (ReadBool(u"Pevne"_s))
+    if (ReadBool(klic04::Pevne))
         return hlPevna;
-    if (ReadBool(u"Kapalne"_s))
+    if (ReadBool(klic04::Kapalne))
         return hlKapalna;
     return hlPlynna;
 }
 
 double tMistnost04::Kp1S()
 {
-    if (!ReadBool(u"Kp1Default"_s))
-        return ReadFloat(u"Kp1M"_s);
+    if (!ReadBool(klic04::Kp1Default))
+        return ReadFloat(klic04::Kp1M);
     return TypLatky() == hlPevna ? 0.85 : 1.0;
 }
 
 double tMistnost04::Kp1N()
 {
-    if (!ReadBool(u"Kp1Default"_s))
-        return ReadFloat(u"Kp1M"_s);
+    if (!ReadBool(klic04::Kp1Default))
+        return ReadFloat(klic04::Kp1M);
     return TypLatky() == hlPevna ? 0.9 : 1.0;
 }
 
 double tMistnost04::Kp2()
 {
-    return ReadFloat(u"Kp2M"_s);
+    return ReadFloat(klic04::Kp2M);
 }
 
 void tMistnost04::Spocti()
@@ -70,19 +71,19 @@ void tMistnost04::Spocti()
     R.n04.K1S = Checked(Kp1S() * kp2);
     if (ZadanoObsahem()) {
         R.n04.K1N = 1;
-        K_ = ReadFloat(u"K_"_s);
+        K_ = ReadFloat(klic04::K_);
     } else {
         R.n04.K1N = Checked(Kp1N() * kp2);
         K_ = 1;
     }
-    Vp = ReadFloat(u"Vp"_s);
+    Vp = ReadFloat(klic04::Vp);
     R.n04.sumaK_S = Checked(K_ * R.S);
     if (Usek()->Norma == nCSN730845) {
         R.n04.sumaP1S = 0;
         R.n04.sumaP2S = 0;
     } else {
-        const double p1 = ReadFloat(u"P1M"_s);
-        const double p2 = ReadFloat(u"P2M"_s);
+        const double p1 = ReadFloat(klic04::P1M);
+        const double p2 = ReadFloat(klic04::P2M);
         OverRozsah(p1, 0, 0, u"Koeficient P1"_s);
         OverRozsah(p2, 0, 0, u"Koeficient P2"_s);
         R.n04.sumaP1S = Checked(p1 * R.S);
@@ -90,7 +91,7 @@ void tMistnost04::Spocti()
     }
     R.p = Checked(R.ps * R.n04.K1S + R.pn * R.n04.K1N);
     R.pvoda = Checked(R.ps + R.pn);
-    if (Usek()->ReadBool(u"AproxSk"_s))
+    if (Usek()->ReadBool(klic04::AproxSk))
         R.n04.Sk = zTabulky(
             VypoctiSk(*StandardsTables::instance().TabK3, static_cast<float>(R.S), static_cast<float>(R.Hs)), u"k3",
             cTabulky0804);
@@ -165,7 +166,7 @@ void tMistnost04::PrintTabObsahu(tTisk& Prn)
     // A text wider than its column continues the row on a new line.
     auto siroky = [&Prn](const QString& text, int tab) { return Prn.TextWidth(u"^3"_s + text) > Prn.TabWidth(tab); };
     bool prvni = true;
-    for (const QString& value : FromCommaText(Doc().ReadCommaString(Section(), u"PnAn"_s, QString()))) {
+    for (const QString& value : FromCommaText(Doc().ReadCommaString(Section(), klic::PnAn.Name(), QString()))) {
         const tObsah o(value);
         QString mistnost = u"\t"_s;
         if (prvni)

@@ -1,5 +1,6 @@
 #include "model/csn0804/Odstup04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/TableValue.h"
 #include "model/csn0804/Usek04.h"
 
@@ -13,22 +14,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-double MinOdstupSkladu(double odstup, int skupina)
-{
-    if (odstup == cNeniHodnota)
-        return odstup;
-    if (skupina >= 1 && skupina <= 4)
-        return std::max(odstup, 6.5);
-    if (skupina >= 5 && skupina <= 7)
-        return std::max(odstup, 10.0);
-    return odstup;
-}
-
 double tOdstup04::GetPvyp()
 {
-    if (ReadBool(u"_TauC"_s))
-        return Usek() ? Usek()->ReadFloat(u"_TauEproOdstup"_s) : 0;
-    return ReadFloat(u"_TauE"_s);
+    if (ReadBool(klic04::TauC_))
+        return Usek() ? Usek()->ReadFloat(klic04::TauEproOdstup_) : 0;
+    return ReadFloat(klic04::TauE_);
 }
 
 int tOdstup04::SkupinaSkladu()
@@ -42,17 +32,17 @@ double tOdstup04::StavebniObjekt()
 {
     tUsek* usek = Usek();
     const StandardsTables& T = Tabulky();
-    double taue = ReadBool(u"TauC"_s) ? (usek ? usek->ReadFloat(u"*Taue*"_s) : 0) : ReadFloat(u"TauE"_s);
+    double taue = ReadBool(klic04::TauC) ? (usek ? usek->ReadFloat(u"*Taue*"_s) : 0) : ReadFloat(klic04::TauE);
     taue = KorekcePvyp(taue);
     const double H = fceH();
     const double L = fceL();
     Sp = Checked(H * L);
-    if (ReadBool(u"zProcentaPo"_s)) {
-        Spo = Checked(ReadFloat(u"ProcentaPo"_s) / 100 * Sp);
+    if (ReadBool(klic::zProcentaPo)) {
+        Spo = Checked(ReadFloat(klic::ProcentaPo) / 100 * Sp);
     } else {
-        Spo1 = ReadFloat(u"ZcelaOPlocha"_s);
-        Spo2 = ReadFloat(u"CastOPlocha"_s);
-        Spo3 = ReadFloat(u"POPStrPlaste"_s);
+        Spo1 = ReadFloat(klic::ZcelaOPlocha);
+        Spo2 = ReadFloat(klic::CastOPlocha);
+        Spo3 = ReadFloat(klic::POPStrPlaste);
         const rK10K11 k = T.TabK10K11->K10K11(taue);
         k10 = k.K10;
         k11 = k.K11;
@@ -77,16 +67,16 @@ double tOdstup04::VolnySklad()
 {
     tUsek* usek = Usek();
     const double tau =
-        ReadBool(u"TauCS"_s) ? (usek ? usek->ReadFloat(u"TauESproOdstup"_s) : 0) : ReadFloat(u"TauES"_s);
-    const double l = ReadFloat(u"L1"_s);
+        ReadBool(klic04::TauCS) ? (usek ? usek->ReadFloat(klic04::TauESproOdstup) : 0) : ReadFloat(klic04::TauES);
+    const double l = ReadFloat(klic04::L1);
     static const double pridavek[] = {3, 4.5, 6};
-    const int z = ReadInteger(u"ZvyseniHU"_s);
+    const int z = ReadInteger(klic04::ZvyseniHU);
     const double plus = z >= 0 && z <= 2 ? pridavek[z] : 0;
-    const double hu1 = ReadFloat(u"HU1"_s);
+    const double hu1 = ReadFloat(klic04::HU1);
     const double hu = Checked(hu1 + plus);
     WriteResult(u"*HU*"_s, Format(u"%3.2n+%0.1n", {hu1, plus}));
     static const double podil[] = {100, 80, 60};
-    const int p = ReadInteger(u"PodilPo"_s);
+    const int p = ReadInteger(klic04::PodilPo);
     const double po = p >= 0 && p <= 2 ? podil[p] : 0;
     Spo = po / 100;
     Sp = 1;
@@ -119,8 +109,8 @@ void tOdstup04::Spocti()
                                         : zTabulky(T.TabH().Odstup(H, L, 100, 30), u"d", cTabulkaOdstupu0804);
             break;
         }
-        case opPad: d = Checked(0.36 * ReadFloat(u"Pad"_s)); break;
-        case opDPlus: d = T.TabDplus->Dplus(ReadFloat(u"VyskaHu"_s), ReadFloat(u"DelkaHu"_s)); break;
+        case opPad: d = Checked(0.36 * ReadFloat(klic::Pad)); break;
+        case opDPlus: d = T.TabDplus->Dplus(ReadFloat(klic::VyskaHu), ReadFloat(klic::DelkaHu)); break;
         case opVolnySklad:
         case opTechZarizeni: d = VolnySklad(); break;
         case opHustotaToku: d = VypocetExtra(Iprum(), Ssum()); break;
@@ -139,11 +129,11 @@ void tOdstup04::Spocti()
         WriteResult(u"*Vysledek*"_s, d);
     }
     Vysledek = d;
-    WriteFloat(u"pv"_s, Pv);
-    WriteFloat(u"spo"_s, Spo);
-    WriteFloat(u"sp"_s, Sp);
-    WriteFloat(u"Vysledek"_s, Vysledek);
-    WriteFloat(u"VysledekDs"_s, VysledekDs);
+    WriteFloat(klic::pv, Pv);
+    WriteFloat(klic::spo, Spo);
+    WriteFloat(klic::sp, Sp);
+    WriteFloat(klic::Vysledek, Vysledek);
+    WriteFloat(klic::VysledekDs, VysledekDs);
 }
 
 QString tOdstup04::GetResult()

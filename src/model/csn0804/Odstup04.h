@@ -2,16 +2,13 @@
 
 #include "model/common/Odstup.h"
 #include "model/common/Varianta.h"
+#include "model/csn0804/Pravidla04.h"
 
 #include <QString>
 
 #include <memory>
 
 namespace kx {
-
-// The warehouse minimum of a separation distance (ČSN 73 0845): 6.5 m for storage groups 1 to 4,
-// 10 m for groups 5 to 7; other groups and a missing distance stay as they are.
-double MinOdstupSkladu(double odstup, int skupina);
 
 // A separation distance of the ČSN 73 0804 family: buildings by τe, combustible roof claddings,
 // falling parts, the distance d+, open-air stores and open technological equipment.

@@ -1,5 +1,6 @@
 #include "model/csn0804/Usek04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/base/TableValue.h"
 #include "model/base/WindowInterfaces.h"
 #include "model/csn0804/Cesta04.h"
@@ -38,7 +39,7 @@ tUsek04::tUsek04(const QString& iName, IVypocet* iEditor, tDataFile* iData) : tU
 
 bool tUsek04::Podle41(int i)
 {
-    return Norma == nCSN730845 && ReadInteger(u"Skupina45"_s) == i;
+    return Norma == nCSN730845 && ReadInteger(klic04::Skupina45) == i;
 }
 
 // --- Pure steps ---
@@ -201,7 +202,7 @@ void tUsek04::VymazVysledky()
 
 bool tUsek04::JeEPS()
 {
-    return ReadBool(u"CzTab"_s) && (ReadBool(u"dC1x"_s) || ReadBool(u"dC3x"_s));
+    return ReadBool(klic::CzTab) && (ReadBool(klic04::dC1x) || ReadBool(klic04::dC3x));
 }
 
 std::unique_ptr<tPol> tUsek04::CreateVarOdstupu(const QString& name)
@@ -252,7 +253,7 @@ bool tUsek04::OkVypocet()
 
 bool tUsek04::Printed(int I)
 {
-    if ((I & 3) != 0 && ReadBool(u"VolnySklad"_s))
+    if ((I & 3) != 0 && ReadBool(klic04::VolnySklad))
         return false;
     return tUsek::Printed(I);
 }
@@ -295,17 +296,17 @@ void tUsek04::KontrolaK8()
 
 void tUsek04::CtiVstupy()
 {
-    CzTab = ReadBool(u"CzTab"_s);
-    dC1x = ReadBool(u"dC1x"_s);
-    dC2x = ReadBool(u"dC2x"_s);
-    dC3x = ReadBool(u"dC3x"_s);
-    DC2xx = ReadInteger(u"DC2xx"_s);
-    c2t = ReadInteger(u"c2t"_s);
-    SkupinaPV = ReadInteger(u"SkupinaPV"_s);
-    MaterialU = ReadInteger(u"MaterialU"_s);
-    PolohaUseku = ReadInteger(u"PolohaUseku"_s);
-    NadPodlU = ReadInteger(u"NadPodlU"_s);
-    UzPodlU = ReadInteger(u"UzPodlU"_s);
+    CzTab = ReadBool(klic::CzTab);
+    dC1x = ReadBool(klic04::dC1x);
+    dC2x = ReadBool(klic04::dC2x);
+    dC3x = ReadBool(klic04::dC3x);
+    DC2xx = ReadInteger(klic04::DC2xx);
+    c2t = ReadInteger(klic::c2t);
+    SkupinaPV = ReadInteger(klic04::SkupinaPV);
+    MaterialU = ReadInteger(klic::MaterialU);
+    PolohaUseku = ReadInteger(klic04::PolohaUseku);
+    NadPodlU = ReadInteger(klic::NadPodlU);
+    UzPodlU = ReadInteger(klic::UzPodlU);
 }
 
 void tUsek04::Vypocet()
@@ -319,11 +320,11 @@ void tUsek04::Vypocet()
         SPBm.clear();
         SetTiskPnAn(Editor().TiskPnAn());
         CtiVstupy();
-        Garaze = ReadBool(u"Garaze"_s) && Norma == nCSN730804;
+        Garaze = ReadBool(klic04::Garaze) && Norma == nCSN730804;
         Norma45 = Norma == nCSN730845;
-        TauE45 = ReadBool(u"TauE45"_s) && Norma45;
-        Skupina45 = ReadInteger(u"Skupina45"_s);
-        Hsc = ReadFloat(u"Hsc"_s);
+        TauE45 = ReadBool(klic04::TauE45) && Norma45;
+        Skupina45 = ReadInteger(klic04::Skupina45);
+        Hsc = ReadFloat(klic04::Hsc);
         ZvolenoPHZ = dC2x && DC2xx == 2;
         ZvolenoSHZ = dC2x && (DC2xx == 0 || DC2xx == 1);
         ZvolenoEPS = dC1x || dC3x;
@@ -347,7 +348,7 @@ void tUsek04::KontrolaObvodu()
 {
     QStringList bez;
     for (const tPolItem& item : MojeMistnosti())
-        if (auto* room = dynamic_cast<tMistnost*>(item.object); room && room->ReadFloat(u"Obvod"_s) == 0)
+        if (auto* room = dynamic_cast<tMistnost*>(item.object); room && room->ReadFloat(klic04::Obvod) == 0)
             bez.append(room->Name);
     if (bez.size() == 1)
         Error(Format(u"Chybí zadání obvodu v místnosti %s!", {u'"' + bez.front() + u'"'}));
@@ -364,7 +365,7 @@ void tUsek04::HlavniVypocet()
     for (const tPolItem& item : MojeMistnosti()) {
         if (!item.object)
             continue;
-        const double vp = item.object->ReadFloat(u"Vp"_s);
+        const double vp = item.object->ReadFloat(klic04::Vp);
         if (vp > 0 && (Vp == 0 || vp < Vp))
             Vp = vp;
     }
@@ -372,7 +373,7 @@ void tUsek04::HlavniVypocet()
     VypoctiKandidaty();
 
     const double S = CelyUsek.S;
-    if (ReadBool(u"AproxSk"_s))
+    if (ReadBool(klic04::AproxSk))
         CelyUsek.n04.Sk = zTabulky(VypoctiSk(*Tabulky().TabK3, static_cast<float>(S), static_cast<float>(CelyUsek.Hs)),
                                    u"k3", cTabulky0804);
     else
@@ -385,10 +386,10 @@ void tUsek04::HlavniVypocet()
     Gama = VypoctiGama(F0);
 
     K3 = Div(Sk, S);
-    K4 = ReadFloat(u"K4"_s);
+    K4 = ReadFloat(klic04::K4);
     K5 = Sqrt(PolohaUseku == 0 ? NadPodlU : UzPodlU);
     K6 = KoefK6(MaterialU);
-    K7 = ReadFloat(u"K7"_s);
+    K7 = ReadFloat(klic04::K7);
     K8 = KoefK8(K5, K6);
     KontrolaK8();
     if (Garaze)
@@ -401,12 +402,12 @@ void tUsek04::HlavniVypocet()
     tMistnost* zastupce = nullptr;
     if (PocetZastupcu == 1 && ZaCelyUsek >= 0) {
         zastupce = MistnostI(ZaCelyUsek);
-        if (zastupce && zastupce->ReadBool(u"MSZ"_s))
+        if (zastupce && zastupce->ReadBool(klic04::MSZ))
             MistniZatizeniMistnosti(*zastupce);
         else if (zastupce) {
             CelyUsek.p = zastupce->Riziko.p;
             P_ = zastupce->Riziko.p;
-            P1z = zastupce->ReadFloat(u"P1M"_s);
+            P1z = zastupce->ReadFloat(klic04::P1M);
         }
     }
     if (Norma == nCSN730834_04)
@@ -422,9 +423,9 @@ void tUsek04::HlavniVypocet()
     if (CzTab)
         VypoctiC();
     else {
-        c = ReadFloat(u"C"_s);
+        c = ReadFloat(klic::c);
         if (c == 0)
-            c = ReadFloat(u"Cu"_s);
+            c = ReadFloat(klic::Cu);
     }
     const double cc = static_cast<double>(c);
 
@@ -495,13 +496,13 @@ void tUsek04::HlavniVypocet()
         const double Px = std::min(pvoda, 150.0);
         PxS = Svoda * Px;
         aVnitrni = PxS > 9000;
-        aVnejsi = GetVV(ReadBool(u"Nevyrobni"_s), ReadBool(u"Vyrobni"_s), ReadBool(u"Technologie"_s),
-                        ReadBool(u"RodDum"_s), ReadBool(u"CerpStanice"_s), Svoda, Px);
+        aVnejsi = GetVV(ReadBool(klic::Nevyrobni), ReadBool(klic::Vyrobni), ReadBool(klic::Technologie),
+                        ReadBool(klic::RodDum), ReadBool(klic::CerpStanice), Svoda, Px);
     };
     voda(P1, S, CelyUsek.pvoda, PocetHP, VnitrniVoda, VnejsiVoda);
-    VnitrniVodaKov = (CzTab && c2t == 2) || ReadFloat(u"Hu"_s) > 45 || Sqrt(P_) > 7.5;
+    VnitrniVodaKov = (CzTab && c2t == 2) || ReadFloat(klic::Hu) > 45 || Sqrt(P_) > 7.5;
     if (MistniZatizeni && zastupce)
-        voda(zastupce->ReadFloat(u"P1M"_s), zastupce->Riziko.S, zastupce->Riziko.pvoda, PocetHPSZ, VnitrniVodaSZ,
+        voda(zastupce->ReadFloat(klic04::P1M), zastupce->Riziko.S, zastupce->Riziko.pvoda, PocetHPSZ, VnitrniVodaSZ,
              VnejsiVodaSZ);
     if (Garaze)
         ZvyseniGarazi();
@@ -512,7 +513,7 @@ void tUsek04::MistniZatizeniMistnosti(tMistnost& room)
     rRiziko& r = room.Riziko;
     MistniZatizeni = true;
     Pm = r.p;
-    if (ReadBool(u"AproxSk"_s))
+    if (ReadBool(klic04::AproxSk))
         r.n04.Sk = zTabulky(VypoctiSk(*Tabulky().TabK3, static_cast<float>(r.S), static_cast<float>(r.Hs)), u"k3",
                             cTabulky0804);
     else
@@ -523,7 +524,7 @@ void tUsek04::MistniZatizeniMistnosti(tMistnost& room)
         F0m = 0.001;
     Gamam = gamaZ(F0m, false);
     vvm = Div(Gamam * F0m * r.n04.Sk, r.S);
-    vpm = room.ReadFloat(u"Vp"_s);
+    vpm = room.ReadFloat(klic04::Vp);
     vmm = vpm > 0 && vpm < vvm ? vpm : vvm;
     F1m = K4 * F0m * Div(r.n04.sumaK_S, r.S);
     F2m = Div(F1m * vmm, vvm);
@@ -535,7 +536,7 @@ void tUsek04::KonecVypoctu()
     WriteResult(u"Norma45"_s, Norma45);
     WriteResult(u"Norma04"_s, !Norma45);
     WriteResult(u"Norma02"_s, false);
-    VnitrniVodaOK = ReadBool(u"Dc2x"_s) && ReadInteger(u"Dc2xx"_s) == 0;
+    VnitrniVodaOK = ReadBool(klic04::dC2x) && ReadInteger(klic04::DC2xx) == 0;
     NutnoSHZSOZ = false;
     if (Norma45)
         PozadavkySkladu45();
@@ -552,7 +553,7 @@ void tUsek04::KonecVypoctu()
     Te = P1v == 0 ? 0 : 1.25 * Sqrt(Div(CelyUsek.Hs, P1v));
     if (dC2x)
         Te += 1;
-    if (ReadBool(u"SnizitTeO40"_s))
+    if (ReadBool(klic::SnizitTeO40))
         Te *= 0.6;
     WriteFloat(u"*Te*"_s, Te);
 
@@ -611,17 +612,17 @@ void tUsek04::TestPozadavku()
     in.pn = CelyUsek.pn;
     in.F0 = F0;
     in.SkupinaPV = SkupinaPV;
-    in.VznikVybuchu = ReadBool(u"VznikVybuchu"_s);
+    in.VznikVybuchu = ReadBool(klic04::VznikVybuchu);
     in.PolohaUseku = PolohaUseku;
     in.NadPodlU = NadPodlU;
-    in.Hpu = ReadFloat(u"Hpu"_s);
+    in.Hpu = ReadFloat(klic::Hpu);
     for (const tPolItem& item : MojeMistnosti()) {
         if (!item.object)
             continue;
-        const int n = item.object->ReadInteger(u"PocetOsob"_s);
+        const int n = item.object->ReadInteger(klic::PocetOsob);
         in.Osob += n;
         if (n > 0)
-            in.PlochaNaOsobu = std::max(in.PlochaNaOsobu, item.object->ReadFloat(u"PlochaM"_s) / n);
+            in.PlochaNaOsobu = std::max(in.PlochaNaOsobu, item.object->ReadFloat(klic::PlochaM) / n);
     }
     const rPozadavky r = VypoctiPozadavky(in);
 
@@ -648,8 +649,8 @@ void tUsek04::TestPozadavku()
 
     const int mezPodlazi = Norma == nCSN730834_04 && Skupina34() > 2 ? 9 : 5;
     const bool zdp = eps && c2t == 2 &&
-                     (in.Hpu > 45 || (ReadBool(u"ZdravotnickaZarizeni"_s) && NadPodlU >= mezPodlazi) ||
-                      ReadBool(u"ShromazdovaciProstor"_s) || Smax > 10000);
+                     (in.Hpu > 45 || (ReadBool(klic::ZdravotnickaZarizeni) && NadPodlU >= mezPodlazi) ||
+                      ReadBool(klic::ShromazdovaciProstor) || Smax > 10000);
     if (eps && !JeEPS())
         ErrorEPS();
     SetNutnoZDP(zdp);

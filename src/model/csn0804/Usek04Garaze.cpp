@@ -1,5 +1,6 @@
-#include "model/csn0804/Usek04Garaze.h"
+#include "model/csn0804/Pravidla04.h"
 #include "model/base/CheckedMath.h"
+#include "model/base/Klice.h"
 #include "model/csn0804/Usek04.h"
 
 #include "standards/StandardsTables.h"
@@ -12,70 +13,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-namespace {
-
-// Maximal stands: rows free-standing group 1, free-standing groups 2-3, built-in group 1, built-in
-// groups 2-3; columns by the construction system 0, 1, 2 and more.
-constexpr int cMaxStaniRad[4][3] = {{36, 24, 12}, {28, 18, 8}, {24, 16, 8}, {18, 12, 6}};
-constexpr int cMaxStaniHr[4][3] = {{190, 95, 45}, {50, 25, 15}, {135, 65, 30}, {40, 20, 10}};
-constexpr int cMaxStaniHrOd[4][3] = {{75, 40, 20}, {25, 15, 6}, {60, 25, 10}, {15, 10, 5}};
-
-int MaxStani(const int (&tab)[4][3], bool volne, int skupina, int material)
-{
-    const int radek = (volne ? 0 : 2) + (skupina == 0 ? 0 : 1);
-    return tab[radek][std::clamp(material, 0, 2)];
-}
-
-} // namespace
-
-// --- Garages ---
-
-int MaxStaniRad(bool volne, int skupina, int material)
-{
-    return MaxStani(cMaxStaniRad, volne, skupina, material);
-}
-
-int MaxStaniHr(bool volne, int skupina, int material)
-{
-    return MaxStani(cMaxStaniHr, volne, skupina, material);
-}
-
-int MaxStaniHrOd(bool volne, int skupina, int material)
-{
-    return MaxStani(cMaxStaniHrOd, volne, skupina, material);
-}
-
-int StaniNahoru(double x)
-{
-    return MyRound(std::round(x * 1E9) / 1E9);
-}
-
-int OtevrenostGarazi(double F0, bool hromadna, bool odvetrani)
-{
-    if (F0 >= 0.08)
-        return zOtevreny;
-    if (F0 >= 0.025 || (hromadna && odvetrani))
-        return zPolootevreny;
-    return zUzavreny;
-}
-
 void tUsek04::PripravGaraze()
 {
     SetNutnoOsvetleni(false);
-    PocetStani = ReadInteger(u"PocetStani"_s);
-    SkupinaGarazi = ReadInteger(u"SkupinaGarazi"_s);
-    TypGarazi = ReadInteger(u"TypGarazi"_s);
-    VolneStojici = ReadBool(u"VolneStojici"_s);
-    OddeleniGarazi = ReadBool(u"Oddeleni"_s);
-    const bool zakladac = ReadBool(u"Zakladac"_s);
-    const int typZakladace = ReadInteger(u"TypZakladace"_s);
+    PocetStani = ReadInteger(klic04::PocetStani);
+    SkupinaGarazi = ReadInteger(klic04::SkupinaGarazi);
+    TypGarazi = ReadInteger(klic04::TypGarazi);
+    VolneStojici = ReadBool(klic04::VolneStojici);
+    OddeleniGarazi = ReadBool(klic04::Oddeleni);
+    const bool zakladac = ReadBool(klic04::Zakladac);
+    const int typZakladace = ReadInteger(klic04::TypZakladace);
     const int otevrenost = OtevrenostGarazi(F0, TypGarazi == gHromadna, dC3x);
 
-    if (TypGarazi == gRadova && (ReadBool(u"Plyn"_s) || zakladac))
+    if (TypGarazi == gRadova && (ReadBool(klic04::Plyn) || zakladac))
         VolneStojici = false;
     if (TypGarazi == gHromadna && zakladac) {
         if (typZakladace == 1) {
-            VolneStojici = ReadBool(u"ZaklSamocinny"_s);
+            VolneStojici = ReadBool(klic04::ZaklSamocinny);
             if (ZvolenoPHZ && c2t < 2)
                 VolneStojici = false;
         } else if (typZakladace == 0 && SkupinaGarazi == 0 && otevrenost != zUzavreny && OddeleniGarazi) {
@@ -108,9 +62,9 @@ void tUsek04::PripravGaraze()
 
 void tUsek04::ZvyseniGarazi()
 {
-    const bool plyn = ReadBool(u"Plyn"_s);
-    const bool zakladac = ReadBool(u"Zakladac"_s);
-    const int typZakladace = ReadInteger(u"TypZakladace"_s);
+    const bool plyn = ReadBool(klic04::Plyn);
+    const bool zakladac = ReadBool(klic04::Zakladac);
+    const int typZakladace = ReadInteger(klic04::TypZakladace);
     X = Y = Z = 0;
     xStani = MaxPocetStani;
     if (xStani < PocetStani && SkupinaGarazi == 1 && !ZvolenoSHZ)
@@ -188,119 +142,15 @@ void tUsek04::ZvyseniGarazi()
         ErrorEx(u"Ve druhém a dalším podzemním podlaží nelze použít bez SHZ!"_s);
 }
 
-// --- Warehouses ---
-
-double MinPlocha45(int typ)
-{
-    static const double plochy[] = {150, 300, 600, 1000};
-    return typ >= 0 && typ <= 3 ? plochy[typ] : 0;
-}
-
-bool PravdepodobnostSkladu45(int skupina, double Hsc, double& p1, double& p2)
-{
-    static const double cP1[] = {0.15, 0.4, 0.7, 1.0, 1.4, 2.2, 3.2};
-    static const double cP2[] = {0.04, 0.05, 0.07, 0.09, 0.11, 0.13, 0.15};
-    static const double cF[] = {0.01, 0.01, 0.01, 0.012, 0.012, 0.015, 0.02};
-    if (skupina < 1 || skupina > 7)
-        return false;
-    const auto i = static_cast<std::size_t>(skupina - 1);
-    p1 = cP1[i];
-    p2 = cP2[i] + cF[i] * Sqrt(Hsc);
-    return true;
-}
-
-int SkupinaLatek45(bool tuhe, bool k1, bool k2, bool k3, bool p1, bool p2, double Q, double pn)
-{
-    const bool q = Q > 0;
-    const bool p = pn >= 0;
-    int skupina = 0;
-    if (tuhe) {
-        int g = 0;
-        if (q)
-            g = Q <= 0.05 ? 1 : Q <= 0.1 ? 2 : Q <= 0.2 ? 3 : Q <= 0.4 ? 4 : Q <= 0.7 ? 5 : 6;
-        if (p)
-            g = std::max(g, pn <= 90 ? 1 : pn <= 180 ? 2 : pn <= 270 ? 3 : 4);
-        skupina = std::max(skupina, g);
-    }
-    if (k1) {
-        int g = 0;
-        if (q)
-            g = Q <= 0.45 ? 5 : 6;
-        if (p)
-            g = std::max(g, pn <= 30 ? 5 : 6);
-        skupina = std::max(skupina, g);
-    }
-    if (k2)
-        skupina = std::max(skupina, 6);
-    if (k3)
-        skupina = std::max(skupina, 7);
-    if (p1) {
-        int g = q ? 6 : 0;
-        if (p)
-            g = std::max(g, pn <= 30 ? 6 : 7);
-        skupina = std::max(skupina, g);
-    }
-    if (p2)
-        skupina = std::max(skupina, 7);
-    return skupina;
-}
-
-double K7Skladu45(double Hsc, int skupina, bool kapalinyPlyny, bool snizit)
-{
-    double k7 = 0;
-    if (Hsc < 3)
-        k7 = 1.4;
-    else if (Hsc > 12)
-        k7 = 3.0;
-    else
-        k7 = 1.4 + (Hsc - 3) * (2.6 - 1.4) / (12 - 3);
-    if (skupina == 6 && kapalinyPlyny)
-        k7 = 2.7;
-    if (skupina == 7 && kapalinyPlyny)
-        k7 = 3.2;
-    if (snizit)
-        k7 *= 0.75;
-    return k7;
-}
-
-double TaueSkladu45(double Hsc, int skupina)
-{
-    if (skupina < 1 || skupina > 5)
-        return 0;
-    const double krok = Hsc <= 3 ? 25 : Hsc <= 6 ? 40 : 60;
-    return krok * skupina;
-}
-
-double MezniVyska45(int typ, int skupina, double c)
-{
-    // Columns: c > 0.8, 0.5 < c <= 0.8, c <= 0.5; 0 is no limit, -1 not allowed.
-    struct Radek
-    {
-        int typ, od, po;
-        double h[3];
-    };
-    static const Radek tab[] = {
-        {0, 1, 4, {3.0, 4.5, 6.0}}, {0, 5, 5, {3.0, 4.5, 4.5}},  {1, 1, 4, {3.0, 6.0, 9.0}},
-        {1, 5, 5, {3.0, 4.5, 6.0}}, {2, 1, 5, {6.0, 9.0, 12.0}}, {2, 6, 6, {-1, 4.5, 6.0}},
-        {3, 1, 5, {9.0, 12.0, 0}},  {3, 6, 6, {6.0, 9.0, 12.0}}, {3, 7, 7, {4.5, 6.0, 9.0}},
-    };
-    const double cu = Uprav(c);
-    const int sloupec = cu <= Uprav(0.5) ? 2 : cu <= Uprav(0.8) ? 1 : 0;
-    for (const Radek& r : tab)
-        if (r.typ == typ && skupina >= r.od && skupina <= r.po)
-            return r.h[sloupec];
-    return -1;
-}
-
 void tUsek04::VypocetTauE45()
 {
     tUsek::Vypocet();
     SetErrorStr(QString());
-    Q = ReadFloat(u"Q45"_s);
-    CelyUsek.S = ReadFloat(u"PlochaPU45"_s);
+    Q = ReadFloat(klic04::Q45);
+    CelyUsek.S = ReadFloat(klic04::PlochaPU45);
     const double S = CelyUsek.S;
-    iSPS = SkupinaLatek45(ReadBool(u"Tuhe"_s), ReadBool(u"K1"_s), ReadBool(u"K2"_s), ReadBool(u"K3"_s),
-                          ReadBool(u"P1"_s), ReadBool(u"P2"_s), static_cast<double>(Q), -1);
+    iSPS = SkupinaLatek45(ReadBool(klic04::Tuhe), ReadBool(klic04::K1), ReadBool(klic04::K2), ReadBool(klic04::K3),
+                          ReadBool(klic04::P1), ReadBool(klic04::P2), static_cast<double>(Q), -1);
     SPS = Rimske[static_cast<std::size_t>(std::clamp(iSPS, 0, 10))];
     WriteResult(u"SPS"_s, SPS);
     const QString konec = u"\rNelze počítat podle 5.1a!\rMusíte počítat podle 5.1b"_s;
@@ -333,7 +183,7 @@ void tUsek04::SkupinaSkladu45()
         auto* room = dynamic_cast<tMistnost*>(item.object);
         if (!room)
             continue;
-        const double q = room->ReadFloat(u"Q45vyp"_s);
+        const double q = room->ReadFloat(klic04::Q45vyp);
         if (q > 0) {
             sumaQ = Checked(sumaQ + q * room->Riziko.S);
             sumaS = Checked(sumaS + room->Riziko.S);
@@ -346,9 +196,9 @@ void tUsek04::SkupinaSkladu45()
                      u"odhořívání po povrchu alespoň v jedné místnosti!",
                      {bez.join(u'\r')}));
     Q = Div(sumaQ, sumaS);
-    const bool k1 = ReadBool(u"K1"_s), k2 = ReadBool(u"K2"_s), k3 = ReadBool(u"K3"_s);
-    const bool p1 = ReadBool(u"P1"_s), p2 = ReadBool(u"P2"_s);
-    iSPS = SkupinaLatek45(ReadBool(u"Tuhe"_s), k1, k2, k3, p1, p2, static_cast<double>(Q), pn);
+    const bool k1 = ReadBool(klic04::K1), k2 = ReadBool(klic04::K2), k3 = ReadBool(klic04::K3);
+    const bool p1 = ReadBool(klic04::P1), p2 = ReadBool(klic04::P2);
+    iSPS = SkupinaLatek45(ReadBool(klic04::Tuhe), k1, k2, k3, p1, p2, static_cast<double>(Q), pn);
     SPS = Rimske[static_cast<std::size_t>(std::clamp(iSPS, 0, 10))];
     WriteResult(u"SPS"_s, SPS);
 
@@ -357,7 +207,7 @@ void tUsek04::SkupinaSkladu45()
         Error(u"Nejsou zadány žádné skladované látky!"_s);
     P1v = p1v;
     P2v = p2v;
-    K7 = K7Skladu45(Hsc, iSPS, k1 || k2 || k3 || p1 || p2, ReadBool(u"K7_snizit_dle_6_3"_s));
+    K7 = K7Skladu45(Hsc, iSPS, k1 || k2 || k3 || p1 || p2, ReadBool(klic04::K7_snizit_dle_6_3));
 }
 
 void tUsek04::SPBSkladu45()

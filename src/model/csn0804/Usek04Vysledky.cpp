@@ -1,3 +1,4 @@
+#include "model/base/Klice.h"
 #include "model/base/WindowInterfaces.h"
 #include "model/csn0804/Usek04.h"
 
@@ -28,7 +29,7 @@ QString tUsek04::NutnoSHZstr()
 {
     if (NutnoSHZ)
         return cVyzadovano;
-    if (SkupinaPV == 6 && ReadBool(u"VznikVybuchu"_s))
+    if (SkupinaPV == 6 && ReadBool(klic04::VznikVybuchu))
         return u"nevyžadováno (viz. čl. 7.2.7, adekvátní požární zařízení)"_s;
     return cNevyzadovano;
 }
@@ -90,7 +91,7 @@ QString tUsek04::GetLongResult()
         return ErrorStrToPrint(ErrorStr());
 
     const bool ok = OkVypocet();
-    WriteBool(u"TiskEx"_s, Editor().TiskEx());
+    WriteBool(klic::TiskEx, Editor().TiskEx());
     WriteResult(u"OkVypocet"_s, ok);
     WriteResult(u"TauE45"_s, TauE45);
     WriteResult(u"NutnoEPS"_s, NutnoEPS());
@@ -134,7 +135,7 @@ QString tUsek04::GetLongResult()
             out << FormatVys(u"MaxPocetStaniOdd|Maximální počet stání v oddělení=%d"_s, {MaxPocetStaniOdd});
         if (NutnoOsvetleni())
             out << cOsvetleni;
-        if (ReadBool(u"Plyn"_s))
+        if (ReadBool(klic04::Plyn))
             omezeni << cPlyn;
         if (NePHM)
             omezeni << cNePHM;
@@ -188,7 +189,7 @@ QString tUsek04::GetLongResult()
     out << FormatVys(u"P1|Pravděpodobnost vzniku a rozšíření požáru P_1 =%n [e.r.]"_s, {P1});
     out << FormatVys(u"P2|Pravděpodobnost rozsahu škod zp. požárem P_2 =%n [e.r.]"_s, {P2});
     ShowOmezeni(out, omezeni);
-    WriteResult(u"EPS"_s, ReadBool(u"EPSano"_s));
+    WriteResult(u"EPS"_s, ReadBool(klic04::EPSano));
     DodejVodu(CelyUsek.pvoda, S, PocetHP, VnitrniVoda, VnitrniVodaKov, VnejsiVoda, out);
     if (VnitrniVoda && VnitrniVodaOK) {
         WriteResult(u"VnitrniVodaStr"_s, cNeniVyzadovano);
@@ -261,7 +262,7 @@ QString tUsek04::GetResult()
             out << cNePHM;
         if (NutnoOsvetleni())
             out << cOsvetleni;
-        if (ReadBool(u"Plyn"_s)) {
+        if (ReadBool(klic04::Plyn)) {
             out << cPlyn;
             out << QString();
         }
@@ -287,7 +288,7 @@ QString tUsek04::GetResult()
         out << u"Lze použít bez omezení (viz. článek 7.1.7/8)"_s;
     out << QString();
     if (Norma == nCSN730834_04) {
-        const int skupina = ReadInteger(u"Skupina34"_s);
+        const int skupina = ReadInteger(klic::Skupina34);
         if (skupina == 0 || skupina == 1) {
             out << QString();
             if (skupina == 1)
@@ -344,7 +345,7 @@ QString tUsek04::GetResult()
     if (PisPHJ()) {
         out << Format(u"hasicí přístroje=%d (%n)", {Nahoru(PocetHP), PocetHP});
         out << Format(u"pož. hasicí jednotky=%d", {PocetHJ});
-        if (ReadBool(u"PocitatPHP"_s))
+        if (ReadBool(klic::PocitatPHP))
             out << Format(u"zad. hasicí jednotky=%d", {ZadanHJ});
     }
     out << u"Dodávka pož.vody min. 30 min,"_s;

@@ -1,4 +1,6 @@
 #include "model/document/Dokument.h"
+#include "model/document/DokumentEditor.h"
+#include "model/base/Klice.h"
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
@@ -21,29 +23,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
-
-class tDokument::tEditor : public IVypocet
-{
-public:
-    tEditor(tDokument& doc, int norma) : fDoc(doc), fNorma(norma) {}
-
-    IVypocet* Soused() override { return &fDoc.Editor(fNorma == 2 ? 4 : 2); }
-    IListOwner* ListOwner() override { return &fDoc; }
-    tMistnosti* Mistnosti() override { return fDoc.fMistnosti.get(); }
-    tUseky* Useky() override { return fDoc.fUseky.get(); }
-    QList<tPol*> Budovy() override { return fDoc.Budovy(); }
-    bool VicObjektu() override { return fDoc.VicObjektu(); }
-    bool CopyMistnosti() override { return true; }
-    void Modified() override { fDoc.fModified = true; }
-    void ShowError(const QString& text, const QString& caption) override
-    {
-        fDoc.Zpravy.append(caption + u": "_s + text);
-    }
-
-private:
-    tDokument& fDoc;
-    int fNorma;
-};
 
 namespace {
 
@@ -85,7 +64,7 @@ tDokument::tDokument(std::unique_ptr<tDataFile> data)
     ModelContext(*fData); // made here, before a worker can read it
     NajdiPoskozeni();
     const QString objekt = QString::fromUtf16(cObjektSection);
-    for (const QString& name : FromCommaText(fData->ReadCommaString(objekt, u"Budovy"_s, QString())))
+    for (const QString& name : FromCommaText(fData->ReadCommaString(objekt, klic::Budovy.Name(), QString())))
         if (!name.trimmed().isEmpty())
             fBudovy.push_back(tPol::Make<tBudova>(name.trimmed(), fData.get(), nullptr,
                                                   std::initializer_list<IEditorPanel*>{}));
@@ -183,7 +162,7 @@ QString tDokument::ChybaVerze(tDataFile& data)
         return QString();
     const QString text = desktop.ValueFromIndex(at).trimmed();
     // The data file reads only a decimal integer in range; anything else reads as the default.
-    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, -1);
+    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), klic::Verze.Name(), -1);
     if (verze >= 0 && verze <= cVerzeDokumentu)
         return QString();
     return u"Dokument má verzi „%1“, kterou tento program nezná (zná verze 0 až %2); nepočítá se ani neukládá."_s.arg(
@@ -197,9 +176,9 @@ std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& i
     // with the code 0, which no standard has.
     const QString section = id + u'\\' + name + u'\\';
     const bool stored = isGUID(name) && fData->SectionExists(section) && !fData->FindSection(section).IsEmpty();
-    const QString code = fData->ReadString(section, u"Norma"_s, QString()).trimmed();
+    const QString code = fData->ReadString(section, klic::Norma.Name(), QString()).trimmed();
     const bool missing = stored && code.isEmpty();
-    const int norma = code.isEmpty() ? nCSN730802 : fData->ReadInteger(section, u"Norma"_s, 0);
+    const int norma = code.isEmpty() ? nCSN730802 : fData->ReadInteger(section, klic::Norma.Name(), 0);
     static const QSet<int> known = {nCSN730802,    nCSN730804,    nCSN730833, nCSN730835,
                                     nCSN730842,    nCSN730845,    nCSN730834_02, nCSN730834_04};
     const int main = norma > 100 ? norma % 10 : norma;
@@ -231,7 +210,7 @@ IVypocet& tDokument::Editor(int mainNorma) const
 
 bool tDokument::VicObjektu() const
 {
-    return fData->ReadInteger(QString::fromUtf16(cObjektSection), u"TypVypoctu"_s, 0) == 1;
+    return fData->ReadInteger(QString::fromUtf16(cObjektSection), klic::TypVypoctu.Name(), 0) == 1;
 }
 
 void tDokument::UpdateBudovy()

@@ -5,6 +5,7 @@
 #include "core/datafile/FileHistory.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "model/base/Klice.h"
 #include "model/common/Otvor.h"
 
 #include <QDir>
@@ -325,13 +326,13 @@ void tImport::ConvertObject(tDataFile& doc, qsizetype row, const QString& name)
         useky.append(U);
         const QString section = u"\\Úsek\\"_s + U;
         Useky.WriteToSection(doc, section, i);
-        doc.WriteString(section, u"Norma"_s, wsString, Norma);
+        doc.WriteString(section, klic::Norma.Name(), wsString, Norma);
         Distances(doc, name, U);
         Routes(doc, name, U);
         Rooms(doc, name, U, rooms);
     }
-    WriteList(doc, objekt, u"Úseky"_s, useky);
-    WriteList(doc, objekt, u"Místnosti"_s, rooms);
+    WriteList(doc, objekt, klic::Useky.Name(), useky);
+    WriteList(doc, objekt, klic::Mistnosti.Name(), rooms);
 }
 
 void tImport::Distances(tDataFile& doc, const QString& name, const QString& U)
@@ -361,11 +362,11 @@ void tImport::Distances(tDataFile& doc, const QString& name, const QString& U)
         distances.append(distance);
         const QString section = Format(u"%s\\%s\\%s\\%s", {u"\\Odstup"_s, U, variant, distance});
         Odstupy.WriteToSection(doc, section, i);
-        doc.WriteString(variantSection, u"OdstupPro"_s, wsString,
-                        doc.ReadString(section, u"OdstupPro"_s, QString()));
-        WriteList(doc, variantSection, u"Odstupy"_s, distances);
+        doc.WriteString(variantSection, klic::OdstupPro.Name(), wsString,
+                        doc.ReadString(section, klic::OdstupPro.Name(), QString()));
+        WriteList(doc, variantSection, klic::Odstupy.Name(), distances);
     }
-    WriteList(doc, u"\\Úsek\\"_s + U, u"Odstupy"_s, variants);
+    WriteList(doc, u"\\Úsek\\"_s + U, klic::Odstupy.Name(), variants);
 }
 
 void tImport::Routes(tDataFile& doc, const QString& name, const QString& U)
@@ -383,25 +384,25 @@ void tImport::Routes(tDataFile& doc, const QString& name, const QString& U)
 
         doc.DeleteSection(scratch);
         Cesty.WriteToSection(doc, scratch, i);
-        const int typ = doc.ReadInteger(scratch, u"TypCesty"_s, 0);
+        const int typ = doc.ReadInteger(scratch, klic::TypCesty.Name(), 0);
         const QString routeName = typ == 1 && segment > 1 ? Format(u"cesta %d - úsek %d", {route, segment})
                                                           : Format(u"cesta %d", {route});
         const QString routeSection = Format(u"%s\\%s\\%s\\%s", {u"\\Cesta"_s, U, variant, routeName});
         // The route's row replaces the previous row of the same route; its segments stay.
-        QStringList segments = FromCommaText(doc.ReadCommaString(routeSection, u"Cesty"_s, QString()));
+        QStringList segments = FromCommaText(doc.ReadCommaString(routeSection, klic::Cesty.Name(), QString()));
         doc.DeleteSection(routeSection);
         doc.RenameSection(scratch, routeSection);
 
-        QStringList routes = FromCommaText(doc.ReadCommaString(variantSection, u"Cesty"_s, QString()));
+        QStringList routes = FromCommaText(doc.ReadCommaString(variantSection, klic::Cesty.Name(), QString()));
         if (!ContainsName(routes, routeName)) {
             routes.append(routeName);
-            WriteList(doc, variantSection, u"Cesty"_s, routes);
-            doc.WriteString(variantSection, u"TypCesty"_s, wsString,
-                            doc.ReadString(routeSection, u"TypCesty"_s, QString()));
+            WriteList(doc, variantSection, klic::Cesty.Name(), routes);
+            doc.WriteString(variantSection, klic::TypCesty.Name(), wsString,
+                            doc.ReadString(routeSection, klic::TypCesty.Name(), QString()));
         }
         const QString segmentName = Format(u"úsek %d", {segment});
         AddOnce(segments, segmentName);
-        WriteList(doc, routeSection, u"Cesty"_s, segments);
+        WriteList(doc, routeSection, klic::Cesty.Name(), segments);
 
         const QString segmentSection =
             Format(u"%s\\%s\\%s\\%s\\%s", {u"\\Úsek cesty"_s, U, variant, routeName, segmentName});
@@ -412,10 +413,10 @@ void tImport::Routes(tDataFile& doc, const QString& name, const QString& U)
         }
         // The older version counted the width in units of 0,55 m.
         double width = 0;
-        if (TryStrToFloat(doc.ReadString(segmentSection, u"SirkaCesty"_s, QString()).trimmed(), width))
-            doc.WriteFloat(segmentSection, u"SirkaCesty"_s, width * 0.55);
+        if (TryStrToFloat(doc.ReadString(segmentSection, klic::SirkaCesty.Name(), QString()).trimmed(), width))
+            doc.WriteFloat(segmentSection, klic::SirkaCesty.Name(), width * 0.55);
     }
-    WriteList(doc, u"\\Úsek\\"_s + U, u"Cesty"_s, variants);
+    WriteList(doc, u"\\Úsek\\"_s + U, klic::Cesty.Name(), variants);
 }
 
 void tImport::Rooms(tDataFile& doc, const QString& name, const QString& U, QStringList& objectRooms)
@@ -431,7 +432,7 @@ void tImport::Rooms(tDataFile& doc, const QString& name, const QString& U, QStri
         rooms.append(R);
         const QString section = u"\\Místnost\\"_s + R;
         Mistnosti.WriteToSection(doc, section, i);
-        doc.WriteString(section, u"Norma"_s, wsString, Norma);
+        doc.WriteString(section, klic::Norma.Name(), wsString, Norma);
 
         QStringList types;
         QStringList openings;
@@ -451,11 +452,11 @@ void tImport::Rooms(tDataFile& doc, const QString& name, const QString& U, QStri
             doc.DeleteSection(scratch);
             openings.append(tOtvor::Import(row).AsString());
         }
-        WriteList(doc, section, u"Otvory"_s, openings);
+        WriteList(doc, section, klic::Otvory.Name(), openings);
     }
     std::sort(rooms.begin(), rooms.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    WriteList(doc, u"\\Úsek\\"_s + U, u"Místnosti"_s, rooms);
+    WriteList(doc, u"\\Úsek\\"_s + U, klic::Mistnosti.Name(), rooms);
 }
 
 int RunImportExporter(const QString& program, const QStringList& arguments, const std::function<bool()>& stop)

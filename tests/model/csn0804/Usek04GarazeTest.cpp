@@ -1,4 +1,4 @@
-#include "model/csn0804/Usek04Garaze.h"
+#include "model/csn0804/Pravidla04.h"
 
 #include "core/datafile/DataFile.h"
 #include "model/csn0804/Usek04.h"

@@ -118,7 +118,21 @@ TEST_F(CestyPageTest, EveryKeyTheRoutesReadIsAControl)
     const QSet<QString> own{u"cesta"_s, u"cesty"_s,       u"místnosti"_s, u"a"_s,
                             u"cx"_s,    u"cbsamhaszar"_s, u"cbsamodv"_s,  u"dc3x"_s};
     const QDir src(QDir(QString::fromUtf8(KX_TEST_DATA_DIR)).absoluteFilePath(u"../../src/model"_s));
-    const QRegularExpression read(uR"re(Read(?:Bool|Integer|Float|Str)\(u"([^"]+)")re"_s);
+    // the keys are the schema's constants (klic::Name), named without diacritics
+    const QRegularExpression read(uR"re(Read(?:Bool|Integer|Float|Str)\((?:klic0[24]|klic)::(\w+))re"_s);
+    auto plain = [](const QString& key) {
+        QString p;
+        for (const QChar c : key.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing)
+                p.append(c);
+        return p.toCaseFolded();
+    };
+    QSet<QString> plainControls;
+    for (const QString& c : controls)
+        plainControls.insert(plain(c));
+    QSet<QString> plainOwn;
+    for (const QString& o : own)
+        plainOwn.insert(plain(o));
     int count = 0;
     for (const QString& name : {u"common/Cesta.cpp"_s, u"csn0802/Cesta02.cpp"_s, u"csn0804/Cesta04.cpp"_s}) {
         QFile f(src.filePath(name));
@@ -126,10 +140,8 @@ TEST_F(CestyPageTest, EveryKeyTheRoutesReadIsAControl)
         const QString text = QString::fromUtf8(f.readAll());
         for (auto it = read.globalMatch(text); it.hasNext();) {
             const QString key = it.next().captured(1);
-            if (key.startsWith(u'*') || key.startsWith(u'<'))
-                continue;
             ++count;
-            EXPECT_TRUE(controls.contains(key.toCaseFolded()) || own.contains(key.toCaseFolded()))
+            EXPECT_TRUE(plainControls.contains(plain(key)) || plainOwn.contains(plain(key)))
                 << "the routes read \"" << key.toStdString() << "\", which no control carries";
         }
     }

@@ -1,5 +1,6 @@
 #include "core/SettingsFixture.h"
 #include "support/Examples.h"
+#include "workspace/ui/EditorKeys.h"
 #include "workspace/ui/WindowFixture.h"
 
 #include "core/datafile/DataFile.h"
@@ -72,26 +73,6 @@ const QSet<QString>& KeysOfOtherParts()
                 s.insert(k.toCaseFolded());
         return s;
     }();
-    return keys;
-}
-
-// The keys the model's compartment and room read literally, from its sources.
-QStringList ModelKeys()
-{
-    const QDir src(QDir(QString::fromUtf8(KX_TEST_DATA_DIR)).absoluteFilePath(u"../../src/model"_s));
-    const QRegularExpression read(uR"re(Read(?:Bool|Integer|Float|Str)\(u"([^"]+)")re"_s);
-    QStringList keys;
-    for (const QString& file : {u"common/Usek.cpp"_s, u"common/UsekVoda.cpp"_s, u"common/Mistnost.cpp"_s,
-                                u"csn0802/Usek02.cpp"_s, u"csn0802/Usek02Vysledky.cpp"_s, u"csn0802/Mistnost02.cpp"_s}) {
-        QFile f(src.filePath(file));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
-        const QString text = QString::fromUtf8(f.readAll());
-        for (auto it = read.globalMatch(text); it.hasNext();) {
-            const QString key = it.next().captured(1);
-            if (!key.startsWith(u'*') && !keys.contains(key))
-                keys.append(key);
-        }
-    }
     return keys;
 }
 
@@ -193,18 +174,16 @@ protected:
     tUsekPage* page = nullptr;
 };
 
-TEST_F(Vypocet02Test, EveryKeyTheModelReadsIsAControlOrBelongsToAnotherPart)
+// Every key the editor's controls store is a key of the schema, with the schema's type (the model
+// reads the schema's constants), so a control and the model cannot name a key differently.
+TEST_F(Vypocet02Test, EveryKeyTheControlsStoreIsInTheSchema)
 {
     QSet<QString> controls;
     for (const QWidget* root : editor->Roots())
         for (const QWidget* w : root->findChildren<QWidget*>())
             if (!w->objectName().isEmpty())
                 controls.insert(w->objectName().toCaseFolded());
-    const QStringList keys = ModelKeys();
-    ASSERT_GT(keys.size(), 40) << "the model's sources were found";
-    for (const QString& key : keys)
-        EXPECT_TRUE(controls.contains(key.toCaseFolded()) || KeysOfOtherParts().contains(key.toCaseFolded()))
-            << "the model reads \"" << qPrintable(key) << "\", which no control of the editor carries";
+    EXPECT_EQ(test::KeysOutsideSchema(*editor, tRodinaKlicu::Csn0802).toStdString(), "");
     // The compartment keys of this page are controls, not excused.
     for (const QString& own : {u"UzPodlU"_s, u"NadPodlU"_s, u"MaterialU"_s, u"Hu"_s, u"CRozmery"_s, u"PocPodl"_s,
                                u"Hpu"_s, u"Skupina34"_s, u"PredchoziStav"_s, u"Cu"_s, u"CzTab"_s, u"Criziko"_s,

@@ -1,4 +1,5 @@
 #include "workspace/ui/EditorFixture.h"
+#include "workspace/ui/EditorKeys.h"
 
 #include "core/datafile/DataFile.h"
 #include "core/ui/ControlBinding.h"
@@ -16,14 +17,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QMap>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <set>
@@ -34,24 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 namespace {
-
-// The keys an object's own calculation reads from its section in these model sources.
-QSet<QString> ModelKeys(const QStringList& files)
-{
-    const QString root = QDir(test::ExamplesDir()).absoluteFilePath(u".."_s);
-    // Reads on the object itself, not on another object ("usek->ReadBool(...)").
-    static const QRegularExpression read(uR"re((?<![>.\w])Read(?:Bool|Float|Integer|Str)\(u"(\w+)"_s)re"_s);
-    QSet<QString> keys;
-    for (const QString& name : files) {
-        QFile f(root + u'/' + name);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QString text = QString::fromUtf8(f.readAll());
-        for (const QRegularExpressionMatch& m : read.globalMatch(text))
-            keys.insert(m.captured(1).toLower());
-    }
-    EXPECT_FALSE(keys.isEmpty());
-    return keys;
-}
 
 // The keys of the document's sections of one kind that are values, not type lines or results.
 QSet<QString> DocumentKeys(tDataFile& data, const QString& kind)
@@ -108,8 +89,8 @@ class Vypocet04Test : public test::EditorFixture
 {
 };
 
-// Every key the model reads, and every key the example documents hold, has its control (or is
-// one the editor writes itself): a misspelt name on either side fails.
+// Every key the example documents hold has its control (or is one the editor writes itself), and
+// every key the controls store is a key of the schema: a misspelt name on either side fails.
 TEST_F(Vypocet04Test, EveryKeyOfTheFamilyHasItsControl)
 {
     for (const QString& example : {u"dilna"_s, u"garaze"_s, u"sklad"_s}) {
@@ -120,14 +101,14 @@ TEST_F(Vypocet04Test, EveryKeyOfTheFamilyHasItsControl)
         // The example as written, before the window adds what it keeps for itself.
         const std::unique_ptr<tDataFile> stored = tDataFile::CreateFromFile(test::ExampleDocument(example));
         QSet<QString> roomKeys = DocumentKeys(*stored, u"Místnost"_s);
-        roomKeys.unite(ModelKeys({u"src/model/common/Mistnost.cpp"_s, u"src/model/csn0804/Mistnost04.cpp"_s}));
         for (const QString& key : roomKeys)
             EXPECT_TRUE(room.contains(key) || kRoomNotControls.contains(key)) << "room key " << key.toStdString();
         QSet<QString> usekKeys = DocumentKeys(*stored, u"Úsek"_s);
-        usekKeys.unite(ModelKeys({u"src/model/csn0804/Usek04.cpp"_s, u"src/model/csn0804/Usek04Garaze.cpp"_s}));
         for (const QString& key : usekKeys)
             EXPECT_TRUE(usekControls.contains(key) || kUsekNotControls.contains(key))
                 << "compartment key " << key.toStdString();
+        EXPECT_EQ(test::KeysOutsideSchema(*editor, tRodinaKlicu::Csn0804).toStdString(), "")
+            << "keys the editor's controls store";
     }
     // The keys the editor writes besides the controls meet the controls case-blind.
     EXPECT_TRUE(ControlNames(editor->sxMistnost).contains(u"kp1m"_s));
