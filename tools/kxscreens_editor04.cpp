@@ -1,6 +1,7 @@
 // Pictures of the ČSN 73 0804 editor: the room panel with a room of a production compartment and
 // the fire-risk inputs of a garage and of a warehouse compartment, each in its own calculation
 // window over a copy of the example document.
+#include "kxscreens_widget.h"
 #include "kxscreens_example.h"
 #include "core/datafile/DataFile.h"
 #include "core/ui/ControlBinding.h"
@@ -28,11 +29,7 @@ namespace {
 
 bool Grab(QWidget& w, const QDir& out, const QString& name)
 {
-    QTest::qWait(300);
-    const QString file = out.filePath(name + u".png"_s);
-    const bool ok = w.grab().save(file);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot save", qPrintable(file));
-    return ok;
+    return kxscreens::GrabShown(w, out, name);
 }
 
 // One example's first ČSN 73 0804 compartment with rooms and its first room, in the editor.

@@ -1,6 +1,7 @@
 // Pictures of every page of both family editors: an example's first compartment of the family
 // with rooms, in its own calculation window, on each page the compartment editor shows, and its
 // first room on the room page.
+#include "kxscreens_widget.h"
 #include "kxscreens_example.h"
 #include "core/ui/JustListBox.h"
 #include "model/common/Usek.h"
@@ -23,11 +24,7 @@ namespace {
 
 bool Grab(QWidget& w, const QDir& out, const QString& name)
 {
-    QTest::qWait(300);
-    const QString file = out.filePath(name + u".png"_s);
-    const bool ok = w.grab().save(file);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "saved" : "cannot save", qPrintable(file));
-    return ok;
+    return kxscreens::GrabShown(w, out, name);
 }
 
 bool Rodina(const QDir& examples, const QString& example, int family, const QDir& out)

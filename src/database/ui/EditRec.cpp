@@ -1410,17 +1410,23 @@ void TfrEditDB::NewPopis()
             MsgBox(u"Chyba při zápisu"_s, ErrorText(e), DefMsgButton, mbOK, mbxError);
             continue;
         }
-        FillLookups();
         // The record's closure flag and usage stay as they were.
-        if (id != 0 && StartEdit()) {
-            SetField(u"KratkyPopis"_s, id);
-            const bool loading = std::exchange(fLoading, true);
-            SelectLookup(edKratkyPopis, id);
-            fLoading = loading;
-        }
-        UpdateActions();
+        TakeNewLookup(u"KratkyPopis"_s, edKratkyPopis, id);
         return;
     }
+}
+
+// A row just added to a lookup table becomes the record's choice, without the change handlers.
+void TfrEditDB::TakeNewLookup(const QString& field, QComboBox* combo, int id)
+{
+    FillLookups();
+    if (id != 0 && StartEdit()) {
+        SetField(field, id);
+        const bool loading = std::exchange(fLoading, true);
+        SelectLookup(combo, id);
+        fLoading = loading;
+    }
+    UpdateActions();
 }
 
 void TfrEditDB::EditPopis()
@@ -1490,14 +1496,7 @@ void TfrEditDB::NewVyrobce()
             MsgBox(u"Chyba při zápisu"_s, ErrorText(e), DefMsgButton, mbOK, mbxError);
             continue;
         }
-        FillLookups();
-        if (id != 0 && StartEdit()) {
-            SetField(u"Vyrobce"_s, id);
-            const bool loading = std::exchange(fLoading, true);
-            SelectLookup(edVyrobce, id);
-            fLoading = loading;
-        }
-        UpdateActions();
+        TakeNewLookup(u"Vyrobce"_s, edVyrobce, id);
         return;
     }
 }

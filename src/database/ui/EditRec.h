@@ -202,6 +202,7 @@ private:
     void FillLookups();
     void FillLookup(QComboBox* combo, TLiteQuery& q, const QString& field);
     void SelectLookup(QComboBox* combo, const QVariant& id);
+    void TakeNewLookup(const QString& field, QComboBox* combo, int id);
     void LoadRecordToControls();
     void LoadLongPopis();
     // Puts the record into its edit state (when it is not read-only); false when it cannot.

@@ -50,20 +50,9 @@ void Pump(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-class BackgroundCalculationTest : public test::SettingsFixture
+class BackgroundCalculationTest : public test::LiveWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        test::SettingsFixture::SetUp();
-        (void)StandardsTables::instance();
-        _Ini().WriteInteger(u"Program"_s, u"VypDelay"_s, 30);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        test::SettingsFixture::TearDown();
-    }
     void Open(const QString& file)
     {
         test::OpenDocumentWindow(window, file);
@@ -98,7 +87,6 @@ protected:
         return lines;
     }
 
-    std::unique_ptr<T_MainVyp> window;
     tRunVypocet* calc = nullptr;
     TJustListBox* lbUseky = nullptr;
 };

@@ -93,20 +93,9 @@ void Select(TJustListBox* box, const QList<int>& rows)
         box->item(row)->setSelected(true);
 }
 
-class ObjectDragTest : public test::SettingsFixture
+class ObjectDragTest : public test::LiveWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        test::SettingsFixture::SetUp();
-        (void)StandardsTables::instance();
-        _Ini().WriteInteger(u"Program"_s, u"VypDelay"_s, 30);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        test::SettingsFixture::TearDown();
-    }
     void Open(const QString& path)
     {
         file = path;
@@ -162,7 +151,6 @@ protected:
     }
 
     QString file;
-    std::unique_ptr<T_MainVyp> window;
     TJustListBox* lbUseky = nullptr;
     TJustListBox* lbMistnosti = nullptr;
 };

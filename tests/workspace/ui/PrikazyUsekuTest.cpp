@@ -99,20 +99,9 @@ tAkce Pojmenuj(const QString& name)
     };
 }
 
-class PrikazyUsekuTest : public test::SettingsFixture
+class PrikazyUsekuTest : public test::LiveWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        test::SettingsFixture::SetUp();
-        (void)StandardsTables::instance();
-        _Ini().WriteInteger(u"Program"_s, u"VypDelay"_s, 30);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        test::SettingsFixture::TearDown();
-    }
     void Open(const QString& example)
     {
         file = test::CopyExampleDocument(dir, example);
@@ -156,7 +145,6 @@ protected:
     }
 
     QString file;
-    std::unique_ptr<T_MainVyp> window;
     TJustListBox* lbUseky = nullptr;
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/SettingsFixture.h"
 #include "support/Examples.h"
+
+#include "core/settings/IniMain.h"
+#include "standards/StandardsTables.h"
 
 #include "workspace/ui/MainVyp.h"
 
@@ -31,5 +35,25 @@ inline void OpenDocumentWindow(std::unique_ptr<T_MainVyp>& window, const QString
     window.reset(T_MainVyp::CreateFromFile(file, QString()));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
 }
+
+// A calculation window with its real background calculation on a short delay; the window goes
+// before the settings it reads.
+class LiveWindowFixture : public SettingsFixture
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        (void)StandardsTables::instance();
+        _Ini().WriteInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), 30);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SettingsFixture::TearDown();
+    }
+
+    std::unique_ptr<T_MainVyp> window;
+};
 
 } // namespace kx::test
