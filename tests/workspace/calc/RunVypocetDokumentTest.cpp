@@ -57,7 +57,7 @@ TEST(RunVypocetDokument, RandomEditsStopsAndWaitsEndInTheHeadlessResult)
 
     std::mt19937 rng(4711);
     double pu = 20;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         switch (rng() % 5) {
         case 0:
         case 1: // a change: the window stops, writes, starts again
