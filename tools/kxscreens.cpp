@@ -296,6 +296,8 @@ int main(int argc, char** argv)
             ok &= SaveReportScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SaveRoomCommandScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SaveTextyScreens(*doc, [&](QWidget* w, const QString& name) { return Save(Screen(w), out, name); });
+            // The pictures' edits never reach the document they were taken over: closing asks nothing.
+            doc->wZmena(false);
         }
         // The shared rich-text toolbars bound to an editor, a misspelt word marked.
         auto* editor = new QTextEdit;
