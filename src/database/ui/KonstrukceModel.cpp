@@ -1,5 +1,7 @@
 #include "database/ui/KonstrukceModel.h"
 
+#include "core/text/NumberFormat.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -107,7 +109,7 @@ QString tKonstrukceModel::DisplayText(const QVariant& value)
     case QMetaType::QDateTime:
         return value.toDateTime().toString(u"d.M.yyyy H:mm:ss"_s);
     case QMetaType::Double:
-        return QString::number(value.toDouble()).replace(u'.', u',');
+        return FloatToStr(value.toDouble());
     default:
         return value.toString();
     }
