@@ -1,5 +1,7 @@
 #include "database/ui/MainDB.h"
 
+#include "database/EditRecRules.h"
+
 #include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
 #include "core/settings/Config.h"
@@ -1203,17 +1205,7 @@ void T_MainDB::ResetLook()
 
 bool T_MainDB::IsReadOnly(int zdroj) const
 {
-    if (ini().ReadBool(u"Program"_s, u"SuperUser"_s, false))
-        return false;
-    if (zdroj == 0 || zdroj == 9998 || zdroj == 9999 || !fDm || zdroj == fDm->fZdroj)
-        return false;
-    const QVariant status =
-        fDm->Connection().SelectValue(u"select Status from Zdroje where ID = ?"_s, {zdroj});
-    if (status.toInt() == 1)
-        return false;
-    if (status.toInt() == 2)
-        return !fDm->Connection().SelectValue(u"select Certifikovany from Zdroje where ID = ?"_s, {fDm->fZdroj}).toBool();
-    return true;
+    return fDm && isReadOnly(*fDm, zdroj);
 }
 
 void T_MainDB::RecordCommand(const tRecordCommand& command, bool refreshView)
