@@ -17,6 +17,7 @@
 #include "database/ui/MainDB.h"
 #include "model/ui/ImportDialog.h"
 #include "model/ui/OsobaDialog.h"
+#include "report/ui/ReportStructWindow.h"
 #include "shell/AboutTexts.h"
 #include "standards/Values.h"
 #include "shell/HelpSubst.h"
@@ -493,7 +494,18 @@ void T_MainKalorix::CreateActions()
     Add(u"acGenerovat"_s, u"Generovat výstup z šablony"_s, QKeySequence(u"F9"_s),
         [this] { GenerateReport(); },
         [=, this] { return !fInReport && dbReady() && window() && fTemplateFound; });
-    Add(u"acStruktura"_s, u"Definice šablony"_s, {}, [this] { NotYet(u"Struktura PBŘ"_s); });
+    Add(u"acStruktura"_s, u"Definice šablony"_s, {}, [this] {
+        ReportStructHost host;
+        host.templateFolder = TemplateDir(_Ini());
+        host.superUser = [] { return _Ini().ReadBool(cProgram, u"SuperUser"_s, false); };
+        if (Tdm* dm = Tdm::Instance(); dm && dm->Enabled()) {
+            host.database = &dm->Connection();
+            host.introPage = [] { return Tdm::Instance() ? Tdm::Instance()->LoadUvod() : std::nullopt; };
+        }
+        host.build = HasBuildSwitch(QCoreApplication::arguments());
+        TReportStruct::EditStruct(std::move(host), [this] { FillTemplateList(); }, {},
+                                  fTemplateBox ? fTemplateBox->currentText() : QString());
+    });
     Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { NotYet(u"Editor šablon"_s); });
     Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
     Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
