@@ -58,6 +58,7 @@ bool SavePickerScreens(const QDir& out);
 bool SaveRecordEditorScreens(const QDir& out);
 bool SaveVariantScreens(const QDir& out);
 bool SaveDatabaseScreens(const QDir& out);
+bool SaveStructureScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveEditorPageScreens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
@@ -371,6 +372,7 @@ int main(int argc, char** argv)
     }
     ok &= SaveConstructionScreens(out);
     ok &= SaveDialogScreens(out);
+    ok &= SaveStructureScreens(out);
     ok &= SavePickerScreens(out);
     ok &= SaveRecordEditorScreens(out);
     ok &= SaveVariantScreens(out);
