@@ -116,7 +116,11 @@ TReportStruct::TReportStruct(ReportStructHost host, Proc iApplyProc, Proc iClose
 
 TReportStruct::~TReportStruct()
 {
-    // The editors go first: their last signals see no window half gone.
+    // The controls' last signals must not reach a window half gone; the editors go before
+    // the documents they show.
+    fLoading = true;
+    for (QObject* sender : std::initializer_list<QObject*>{fTree, fTemplates, fPages, fSectionGrid})
+        QObject::disconnect(sender, nullptr, this, nullptr);
     delete std::exchange(fText, nullptr);
     delete std::exchange(fPopis, nullptr);
     delete std::exchange(fDefine, nullptr);
@@ -147,7 +151,10 @@ void TReportStruct::BuildUi()
     fTree->header()->setStretchLastSection(true);
     fTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fTree->setDragDropMode(QAbstractItemView::InternalMove);
-    tree->onDrop = [this](const QList<int>& ids, int target, bool before) { DropChapters(ids, target, before); };
+    // The tree is rebuilt once its drop has ended.
+    tree->onDrop = [this](const QList<int>& ids, int target, bool before) {
+        QTimer::singleShot(0, this, [this, ids, target, before] { DropChapters(ids, target, before); });
+    };
     tree->onPressOutside = [this] {
         Guarded([this] {
             SaveChapterText();
@@ -280,6 +287,23 @@ void TReportStruct::BuildUi()
             SaveSectionDefinition();
             ShowSectionDefinition(row);
         });
+    });
+    connect(fSectionGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (fLoading || item->row() >= fSections.size())
+            return;
+        PredefinedSection& s = fSections[item->row()];
+        if (item->column() == 0)
+            s.nazev = item->text();
+        else if (item->column() == 1)
+            s.popis = item->text();
+        else
+            s.ikona = item->text().toInt();
+        Guarded([&] {
+            if (fHost.database)
+                StoreSection(*fHost.database, s);
+        });
+        fChanged = true;
+        UpdateActions();
     });
     connect(fDefineDoc.document(), &QTextDocument::contentsChanged, this, [this] {
         if (!fLoading)
@@ -821,9 +845,10 @@ void TReportStruct::FillTree()
         if (c->ikona < 0)
             c->ikona = icon;
         item->setIcon(0, IconFor(icon));
-        item->setExpanded(!keep || expanded.contains(id));
         items.insert(id, item);
     }
+    for (auto it = items.cbegin(); it != items.cend(); ++it)
+        it.value()->setExpanded(!keep || expanded.contains(it.key()));
     fLoading = loading;
     QTreeWidgetItem* focus = items.value(focused);
     if (!focus && fTree->topLevelItemCount() > 0)
@@ -1115,23 +1140,6 @@ void TReportStruct::FillSectionsPage()
         fSectionGrid->setItem(r, 2, icon);
     }
     fLoading = loading;
-    connect(fSectionGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (fLoading || item->row() >= fSections.size())
-            return;
-        PredefinedSection& s = fSections[item->row()];
-        if (item->column() == 0)
-            s.nazev = item->text();
-        else if (item->column() == 1)
-            s.popis = item->text();
-        else
-            s.ikona = item->text().toInt();
-        Guarded([&] {
-            if (fHost.database)
-                StoreSection(*fHost.database, s);
-        });
-        fChanged = true;
-        UpdateActions();
-    }, Qt::UniqueConnection);
 }
 
 void TReportStruct::ShowSectionDefinition(int row)
