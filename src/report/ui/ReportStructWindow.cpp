@@ -1169,14 +1169,14 @@ void TReportStruct::SaveSectionDefinition()
 
 bool TReportStruct::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fText->viewport() && event->type() == QEvent::MouseButtonDblClick && !Protected()) {
+    if (fText && watched == fText->viewport() && event->type() == QEvent::MouseButtonDblClick && !Protected()) {
         if (Confirm(u"Opravdu chcete vymazat tento text?"_s)) {
             fTextDoc.clear();
             fTextChanged = true;
         }
         return true;
     }
-    if (watched == fDefine && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (fDefine && watched == fDefine && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         QTimer::singleShot(0, this, [this] { UpdateActions(); });
     return QMainWindow::eventFilter(watched, event);
 }

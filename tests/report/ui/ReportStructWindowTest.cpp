@@ -152,6 +152,7 @@ TEST_F(ReportStructWindowTest, ChaptersMadeInTheWindowReachTheChapterTextPanel)
 {
     auto w = Window(u"Moje"_s);
     AddChapter(*w, u"Popis stavby"_s);
+    QTest::qWait(1300);
     AddChapter(*w, u"Podrobnosti"_s);          // under the new, focused chapter
     const int child = w->FocusedId();
     EXPECT_EQ(w->Structure().Find(child)->poradi, 1000);
