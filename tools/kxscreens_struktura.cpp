@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,20 +91,8 @@ bool SaveStructureScreens(const QDir& out)
     host.templateFolder = folder;
     host.superUser = [&super] { return super; };
     host.introPage = [] { return std::optional<QByteArray>(Carried(u"Kalorix Office.kxi"_s)); };
-    {
-        kx::TReportStruct w(host, {}, {});
-        w.SelectTemplate(u"Moje PBŘ"_s);
-        w.move(80, 60);
-        w.show();
-        if (!QTest::qWaitForWindowExposed(&w))
-            return false;
-        w.Tree()->expandAll();
-        w.FocusChapter(5);
-        ok &= Save(w, out, u"struktura-pbr"_s);
-        w.close();
-    }
-    super = true;
-    {
+    // The window over the structure, pictured after a step of its own.
+    const auto picture = [&](const QString& name, const std::function<void(kx::TReportStruct&)>& step) {
         kx::TReportStruct w(host, {}, {});
         w.SelectTemplate(u"Moje PBŘ"_s);
         w.move(80, 60);
@@ -111,13 +100,22 @@ bool SaveStructureScreens(const QDir& out)
         if (!QTest::qWaitForWindowExposed(&w))
             return false;
         try {
-            w.SaveTemplate(u"Moje PBŘ"_s);
+            step(w);
         } catch (...) {
             return false;
         }
-        w.Pages()->setCurrentIndex(3);
-        ok &= Save(w, out, u"struktura-pbr-sablona"_s);
+        const bool saved = Save(w, out, name);
         w.close();
-    }
+        return saved;
+    };
+    ok &= picture(u"struktura-pbr"_s, [](kx::TReportStruct& w) {
+        w.Tree()->expandAll();
+        w.FocusChapter(5);
+    });
+    super = true;
+    ok &= picture(u"struktura-pbr-sablona"_s, [](kx::TReportStruct& w) {
+        w.SaveTemplate(u"Moje PBŘ"_s);
+        w.Pages()->setCurrentIndex(3);
+    });
     return ok;
 }

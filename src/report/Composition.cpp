@@ -74,28 +74,30 @@ QString UserTextCondition(const StructChapter& c)
     return condition;
 }
 
-RichLabel SectionStartLabel(const QString& sectionName, const QString& definition, const QString& hint, int styleNo)
+namespace {
+
+RichLabel SectionLabel(const QString& sectionName, bool start, const QString& tag, const QString& hint, int styleNo)
 {
     RichLabel l;
     l.name = sectionName;
-    l.text = Format(cStartSection[tsStatic], {sectionName});
-    l.tag = definition;
-    l.hint = Format(u"ZAČÁTEK\n\r%s", {hint});
+    l.text = Format(start ? cStartSection[tsStatic] : cEndSection[tsStatic], {sectionName});
+    l.tag = tag;
+    l.hint = Format(start ? u"ZAČÁTEK\n\r%s" : u"KONEC\n\r%s", {hint});
     l.protect = true;
     l.styleNo = styleNo;
     return l;
 }
 
+} // namespace
+
+RichLabel SectionStartLabel(const QString& sectionName, const QString& definition, const QString& hint, int styleNo)
+{
+    return SectionLabel(sectionName, true, definition, hint, styleNo);
+}
+
 RichLabel SectionEndLabel(const QString& sectionName, const QString& hint, int styleNo)
 {
-    RichLabel l;
-    l.name = sectionName;
-    l.text = Format(cEndSection[tsStatic], {sectionName});
-    l.tag = cEnd;
-    l.hint = Format(u"KONEC\n\r%s", {hint});
-    l.protect = true;
-    l.styleNo = styleNo;
-    return l;
+    return SectionLabel(sectionName, false, cEnd, hint, styleNo);
 }
 
 RichLabel UserTextLabel(const QString& editName, int styleNo)
