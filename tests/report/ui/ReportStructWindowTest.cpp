@@ -273,6 +273,38 @@ TEST_F(ReportStructWindowTest, TemplatesAddedRefusingTakenNamesAndProtectedSaves
     EXPECT_EQ(ReadBytes(folder + u"Kalorix Office.kxt"_s), Carried(u"Kalorix Office.kxt"_s));
 }
 
+TEST_F(ReportStructWindowTest, RenamingMovesTheFileAndDeletingAsksFirst)
+{
+    auto w = Window(u"Moje"_s);
+    {
+        ModalDriver d([&](QDialog* dlg) {
+            EXPECT_EQ(dlg->windowTitle(), u"Přejmenování šablony \"Moje\""_s);
+            AnswerName({u"Jiná"_s});
+        });
+        w->Action(u"acRenTemplate"_s)->trigger();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + u"Moje.kxt"_s));
+    EXPECT_TRUE(QFileInfo::exists(folder + u"Jiná.kxt"_s));
+    EXPECT_EQ(w->TemplateNames(), (QStringList{u"Kalorix Office"_s, u"Jiná"_s}));
+    EXPECT_EQ(w->SelectedTemplate(), u"Jiná"_s);
+    EXPECT_EQ(applied, 1);
+
+    {
+        ModalDriver d([](QDialog* dlg) { Answer(dlg, QMessageBox::No); });
+        w->Action(u"acDelTemplate"_s)->trigger();
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder + u"Jiná.kxt"_s));
+    {
+        ModalDriver d([](QDialog* dlg) { Answer(dlg, QMessageBox::Yes); });
+        w->Action(u"acDelTemplate"_s)->trigger();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + u"Jiná.kxt"_s));
+    EXPECT_EQ(w->SelectedTemplate(), u"Kalorix Office"_s);
+    EXPECT_EQ(applied, 2);
+    // The last template stays.
+    EXPECT_FALSE(w->Action(u"acDelTemplate"_s)->isEnabled());
+}
+
 TEST_F(ReportStructWindowTest, ClosingWithChangesAsksAndCallsTheCloseProcedure)
 {
     auto w = Window(u"Moje"_s);
