@@ -3,6 +3,7 @@
 #include "core/app/Exceptions.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/ShowInfo.h"
+#include "core/ui/VexApplication.h"
 #include "report/Composition.h"
 
 #include <QAction>
@@ -100,12 +101,22 @@ TReportStruct::TReportStruct(ReportStructHost host, Proc iApplyProc, Proc iClose
         if (fMoved)
             Guarded([this] { Renumber(false); });
     });
+    // The tables first: giving up leaves no half-made window behind.
+    while (fHost.database) {
+        try {
+            fSections = LoadSections(*fHost.database);
+            fStruct = LoadStoredStruct(*fHost.database);
+            break;
+        } catch (const Exception& e) {
+            QMessageBox box(QMessageBox::Critical, cConfirm, e.message() + u"\r\rChcete program ukončit?"_s,
+                            QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            if (box.exec() == QMessageBox::Yes)
+                StopApplication(stAbort);
+        }
+    }
     BuildUi();
     AddActions();
-    if (fHost.database) {
-        fSections = LoadSections(*fHost.database);
-        fStruct = LoadStoredStruct(*fHost.database);
-    }
     for (const PredefinedSection& s : fSections)
         cbDefinice->addItem(s.nazev, s.guid);
     FillSectionsPage();

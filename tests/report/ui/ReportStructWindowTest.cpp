@@ -325,6 +325,26 @@ TEST_F(ReportStructWindowTest, ClosingWithChangesAsksAndCallsTheCloseProcedure)
     EXPECT_EQ(StoredRows(), 1);
 }
 
+TEST_F(ReportStructWindowTest, TablesThatCannotBeOpenedAreTriedAgain)
+{
+    TLiteConnection empty;
+    empty.Open(dir.path() + u"/Prazdna.db"_s);
+    ReportStructHost host;
+    host.templateFolder = folder;
+    host.database = &empty;
+    int asked = 0;
+    // No tries again: the tables are there by then.
+    ModalDriver d([&](QDialog* dlg) {
+        ++asked;
+        EXPECT_TRUE(qobject_cast<QMessageBox*>(dlg)->text().endsWith(u"\r\rChcete program ukončit?"_s));
+        CreateReportTables(empty);
+        Answer(dlg, QMessageBox::No);
+    });
+    TReportStruct w(std::move(host), {}, {});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.TemplateNames().size(), 2);
+}
+
 TEST(ReportStructWindow, TheBuildSwitch)
 {
     EXPECT_TRUE(HasBuildSwitch({u"kalorix"_s, u"-build"_s}));
