@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,35 @@ TEST_F(ReportStructWindowTest, ChaptersMadeInTheWindowReachTheChapterTextPanel)
     EXPECT_TRUE(panel.Item(1)->isHidden());
     panel.UpdateEditor(0, 0, 1, 0);
     EXPECT_FALSE(panel.Item(1)->isHidden());
+}
+
+TEST_F(ReportStructWindowTest, AnOwnTextWithTheChapterVariableGoesIntoTheTemplate)
+{
+    auto w = Window(u"Moje"_s);
+    AddChapter(*w, u"Vlastní"_s);
+    const int own = w->FocusedId();
+    auto* kind = w->findChild<QComboBox*>(u"cbTypObsahu"_s);
+    kind->setCurrentIndex(ccVlastniText);
+    emit kind->activated(ccVlastniText);
+    EXPECT_FALSE(w->ChapterEditor()->isReadOnly());
+    w->findChild<QLineEdit*>(u"edEditor"_s)->setText(u"Ed"_s);
+    QTest::keyClicks(w->findChild<QLineEdit*>(u"edEditor"_s), u"1"_s);
+    QTest::keyClicks(w->ChapterEditor(), u"Text "_s);
+    w->Action(u"acInsertVariable"_s)->trigger();
+    EXPECT_EQ(w->ChapterDocument().labels().size(), 3);
+
+    // Leaving the chapter keeps its text in the row; the template carries it.
+    w->Tree()->setCurrentItem(nullptr);
+    AddChapter(*w, u"Další"_s);
+    EXPECT_FALSE(w->Structure().Find(own)->text.isEmpty());
+    w->Action(u"acSaveTemplate"_s)->trigger();
+    RichDocument saved;
+    saved.load(ReadBytes(folder + u"Moje.kxt"_s));
+    QStringList names;
+    for (const RichLabel& l : saved.labels())
+        names << l.name;
+    EXPECT_EQ(names.mid(0, 3), (QStringList{u"SECTION_ED1"_s, u"Ed1"_s, u"SECTION_ED1"_s}));
+    EXPECT_TRUE(saved.document()->toPlainText().contains(u"Text "_s));
 }
 
 TEST_F(ReportStructWindowTest, MovingAndDeletingChapters)
