@@ -160,6 +160,8 @@ void TReportStruct::BuildUi()
     fTree->setObjectName(u"tvStruktura"_s);
     fTree->setHeaderHidden(true);
     fTree->header()->setStretchLastSection(true);
+    // The record form is wide; the names keep room beside it.
+    fTree->setMinimumWidth(240);
     fTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fTree->setDragDropMode(QAbstractItemView::InternalMove);
     // The tree is rebuilt once its drop has ended.
