@@ -19,6 +19,7 @@ public:
     explicit TLiteServer(const QString& file)
     {
         db.Open(file);
+        db.ExecSQL(u"PRAGMA synchronous = OFF"_s);
         db.ExecText(QString::fromUtf8(DatabaseResource(u"KalorixDB.sql"_s)));
         db.ExecSQL(u"UPDATE System SET TriggerStatus = 0"_s);
     }
@@ -76,6 +77,7 @@ protected:
         server.reset();
         local.Close();
         local.Open(dir.filePath(folder + u"/Kalorix.db"_s));
+        local.ExecSQL(u"PRAGMA synchronous = OFF"_s);
         local.ExecText(QString::fromUtf8(DatabaseResource(u"KalorixDB.sql"_s)));
         local.ExecSQL(u"UPDATE System SET TriggerStatus = 0"_s);
         server = std::make_unique<TLiteServer>(dir.filePath(folder + u"/server.db"_s));
@@ -97,9 +99,11 @@ protected:
     void Konstrukce(TLiteConnection& db, qint64 id, const QString& name, qint64 vyrobce, const QString& lastEdit,
                     const QVariant& poznamka = QVariant())
     {
-        db.ExecSQL(u"INSERT INTO Konstrukce (ID, Nazev, Odolnost, Vyrobce, Zdroj, LastEdit, Poznamka) "
-                   "VALUES (?, ?, 30, ?, 7, ?, ?)"_s,
-                   {id, name, vyrobce, lastEdit, poznamka});
+        // The server keeps empty texts as one blank.
+        const QString empty = &db == &server->db ? u" "_s : QString(u""_s);
+        db.ExecSQL(u"INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, MezniStavy, Odolnost, Vyrobce, Zdroj, LastEdit, "
+                   "Poznamka) VALUES (?, ?, ?, ?, ?, 30, ?, 7, ?, ?)"_s,
+                   {id, name, empty, empty, empty, vyrobce, lastEdit, poznamka});
     }
     void Merge(const QString& table)
     {
@@ -212,10 +216,29 @@ TEST_F(TableMergeTest, NewerSideWinsAndEqualRowsAreOnlyConfirmed)
     EXPECT_EQ(Value(server->db, u"SELECT Poznamka FROM Konstrukce WHERE ID = 21"_s).toString(), u" "_s);
     EXPECT_EQ(Value(local, u"SELECT Poznamka FROM Konstrukce WHERE ID = 23"_s).toString(), QString());
     EXPECT_EQ(uploaded, 1);
-    // The equal row is not copied, only stamped with this run's time; a row that came down is not.
-    EXPECT_EQ(MergeTime(Value(local, u"SELECT LastPub FROM Konstrukce WHERE ID = 22"_s)), run.CliRange.CasDo);
+    // Rows with equal edit times are left alone in a full update, and a row that came down gets no
+    // publication time.
+    EXPECT_TRUE(Value(local, u"SELECT LastPub FROM Konstrukce WHERE ID = 22"_s).isNull());
     EXPECT_TRUE(Value(local, u"SELECT LastPub FROM Konstrukce WHERE ID = 20"_s).isNull());
     EXPECT_EQ(MergeTime(Value(local, u"SELECT LastPub FROM Konstrukce WHERE ID = 21"_s)), run.CliRange.CasDo);
+}
+
+TEST_F(TableMergeTest, QuickUpdateConfirmsTheRowsPublishedLastRun)
+{
+    run.UpdateAll = false;
+    run.CliRange.CasOd = run.SerRange.CasOd = QDateTime(QDate(2026, 2, 1), QTime(0, 0), Qt::UTC);
+    Konstrukce(local, 24, u"Sloup"_s, 1, u"2026-01-01 10:00:00"_s);
+    local.ExecSQL(u"UPDATE Konstrukce SET LastPub = '2026-02-01 00:00:00' WHERE ID = 24"_s);
+    Konstrukce(server->db, 24, u"Sloup"_s, 1, u"2026-01-01 10:00:00"_s);
+    server->db.ExecSQL(u"UPDATE Konstrukce SET LastPub = '2026-01-15 00:00:00' WHERE ID = 24"_s);
+    Konstrukce(local, 25, u"Nosník"_s, 1, u"2026-01-01 10:00:00"_s);  // unchanged, outside the window
+
+    Merge(u"Konstrukce"_s);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(uploaded, 0);
+    EXPECT_EQ(MergeTime(Value(local, u"SELECT LastPub FROM Konstrukce WHERE ID = 24"_s)), run.CliRange.CasDo);
+    EXPECT_TRUE(Value(local, u"SELECT LastPub FROM Konstrukce WHERE ID = 25"_s).isNull());
+    EXPECT_EQ(Value(server->db, u"SELECT COUNT(*) FROM Konstrukce WHERE ID = 25"_s).toInt(), 0);
 }
 
 TEST_F(TableMergeTest, DuplicateServerRowIsSkippedAndTheWalkGoesOn)
