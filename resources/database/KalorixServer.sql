@@ -220,18 +220,18 @@ DECLARE
 BEGIN
   FOREACH t IN ARRAY ARRAY['Zdroje', 'Vyrobci', 'Popisy', 'Podklady', 'KratkePopisy', 'Konstrukce'] LOOP
     EXECUTE format('CREATE TRIGGER %I BEFORE INSERT OR UPDATE ON %I FOR EACH ROW EXECUTE FUNCTION kx_stamp_pub()',
-                   t || '_Pub', t);
+                   t || '_Pub', lower(t));
     EXECUTE format('CREATE TRIGGER %I AFTER DELETE ON %I FOR EACH ROW EXECUTE FUNCTION kx_log_delete(%L)',
-                   t || '_Deleted', t, t);
-    EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', t);
-    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I TO kalorix_autor', t);
-    EXECUTE format('CREATE POLICY %I ON %I FOR SELECT USING (true)', t || '_Read', t);
+                   t || '_Deleted', lower(t), t);
+    EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', lower(t));
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I TO kalorix_autor', lower(t));
+    EXECUTE format('CREATE POLICY %I ON %I FOR SELECT USING (true)', t || '_Read', lower(t));
   END LOOP;
   FOREACH t IN ARRAY ARRAY['Vyrobci', 'Popisy', 'KratkePopisy', 'Konstrukce'] LOOP
-    EXECUTE format('CREATE POLICY %I ON %I FOR INSERT WITH CHECK (kx_may_edit(Zdroj))', t || '_Insert', t);
+    EXECUTE format('CREATE POLICY %I ON %I FOR INSERT WITH CHECK (kx_may_edit(Zdroj))', t || '_Insert', lower(t));
     EXECUTE format('CREATE POLICY %I ON %I FOR UPDATE USING (kx_may_edit(Zdroj)) WITH CHECK (kx_may_edit(Zdroj))',
-                   t || '_Update', t);
-    EXECUTE format('CREATE POLICY %I ON %I FOR DELETE USING (kx_may_edit(Zdroj))', t || '_Delete', t);
+                   t || '_Update', lower(t));
+    EXECUTE format('CREATE POLICY %I ON %I FOR DELETE USING (kx_may_edit(Zdroj))', t || '_Delete', lower(t));
   END LOOP;
 END $$;
 

@@ -482,6 +482,12 @@ TServer& Server()
 
 namespace {
 
+tAuthorsHook& AuthorsHook()
+{
+    static tAuthorsHook hook;
+    return hook;
+}
+
 int UserConfig(const QString& name, int def)
 {
     TDBIniFile* ini = Dbini();
@@ -495,6 +501,11 @@ bool Possible(Tdm& dm, const QString& setting)
 }
 
 } // namespace
+
+void SetAuthorsHook(tAuthorsHook hook)
+{
+    AuthorsHook() = std::move(hook);
+}
 
 bool UpdateDataPossible(Tdm& dm)
 {
@@ -558,11 +569,15 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
             module->Host().Tell(u"Chyba z serveru"_s, server.ErrorMessage(), mkError);
         } else {
             module->RefreshAll();
+            if (AuthorsHook())
+                AuthorsHook()(*module, false);
             module->Log(u"Konec aktualizace"_s);
             if (module->InfoProc)
                 module->InfoProc(QString());
         }
     };
+    if (AuthorsHook())
+        AuthorsHook()(dm, true);
     dm.SetUpdateRunning(true);
     if (!server.StartUpdate(settings, password)) {
         dm.SetUpdateRunning(false);

@@ -137,5 +137,10 @@ bool PublicDataPossible(Tdm& dm);
 bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why = nullptr);
 // UserConfig/TypUpdate 1: the commands run quick updates.
 bool QuickUpdate();
+// The author rules of the database module, told when a run starts (saveList true: remember the
+// known authors) and after a successful one (false: treat the authors it brought, rebuild the
+// access list).
+using tAuthorsHook = std::function<void(Tdm& dm, bool saveList)>;
+void SetAuthorsHook(tAuthorsHook hook);
 
 } // namespace kx

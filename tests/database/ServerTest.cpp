@@ -189,6 +189,7 @@ protected:
     {
         auto db = std::make_unique<TLiteConnection>();
         db->Open(Path(name));
+        db->ExecSQL(u"PRAGMA synchronous = OFF"_s);
         db->ExecText(QString::fromUtf8(DatabaseResource(u"KalorixDB.sql"_s)));
         db->ExecSQL(u"INSERT INTO Zdroje (ID, Name, Status) VALUES (?, ?, 0)"_s, {author, u"Autor %1"_s.arg(author)});
         return db;
@@ -309,6 +310,8 @@ TEST_F(ServerTest, CommandRunsOnWorkerWithThePasswordFromTheKeyring)
     ASSERT_TRUE(secrets->writeSecret(tServerSettings::PasswordKey(), u"heslo-sedm"_s));
     dm->RunScript(u"INSERT INTO Vyrobci (Nazev, Zdroj) VALUES ('Z okna', 7);"_s);
 
+    QList<bool> authorCalls;
+    SetAuthorsHook([&](Tdm&, bool saveList) { authorCalls.append(saveList); });
     ASSERT_TRUE(UpdateDataPossible(*dm));
     ASSERT_TRUE(RunUpdateDB(*dm, true, false));
     EXPECT_FALSE(dm->Editable());
@@ -320,6 +323,8 @@ TEST_F(ServerTest, CommandRunsOnWorkerWithThePasswordFromTheKeyring)
         QThread::msleep(10);
     }
     ASSERT_TRUE(dm->Editable());
+    SetAuthorsHook(nullptr);
+    EXPECT_EQ(authorCalls, (QList<bool>{true, false}));
     EXPECT_TRUE(dm->fLog.join(u'\n').contains(u"Konec aktualizace"_s)) << dm->fLog.join(u'\n').toStdString();
     EXPECT_NE(pg->Value(u"SELECT ID FROM Vyrobci WHERE Nazev = 'Z okna'"_s), u"<null>"_s);
     // The password stays in the keyring: nothing of it in the settings file.
