@@ -296,6 +296,20 @@ TEST_F(ServerTest, DeadServerOrWrongPasswordFailsWithCzechMessageAndKeepsTheTime
     EXPECT_TRUE(server.ErrorMessage().startsWith(u"Nelze se připojit k serveru"_s));
     EXPECT_EQ(db->SelectValue(u"SELECT PosledniUpdate FROM System"_s).toString().left(10), u"2026-01-01"_s);
     EXPECT_EQ(db->SelectValue(u"SELECT TriggerStatus FROM System"_s).toInt(), 1);
+
+    // A connection the server dropped after a good run: the next run says so, the one after connects anew.
+    Run(server, *db, 7, u"heslo-sedm"_s);
+    ASSERT_FALSE(server.isError()) << server.ErrorMessage().toStdString();
+    const QString last = db->SelectValue(u"SELECT PosledniUpdate FROM System"_s).toString();
+    ASSERT_TRUE(pg->Admin(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'autor_7'"_s));
+    Run(server, *db, 7, u"heslo-sedm"_s);
+    ASSERT_TRUE(server.isError());
+    EXPECT_TRUE(server.ErrorMessage().startsWith(u"Spojení se serverem bylo přerušeno"_s))
+        << server.ErrorMessage().toStdString();
+    EXPECT_EQ(db->SelectValue(u"SELECT PosledniUpdate FROM System"_s).toString(), last);
+    EXPECT_EQ(db->SelectValue(u"SELECT TriggerStatus FROM System"_s).toInt(), 1);
+    Run(server, *db, 7, u"heslo-sedm"_s);
+    EXPECT_FALSE(server.isError()) << server.ErrorMessage().toStdString();
 }
 
 TEST_F(ServerTest, CommandRunsOnWorkerWithThePasswordFromTheKeyring)
