@@ -291,7 +291,17 @@ QDateTime TPgConnection::Now()
 
 // ---- the client ----
 
-TServer::TServer() = default;
+TServer::TServer()
+{
+    connect(&UpdateTimer, &QTimer::timeout, this, [] {
+        if (Tdm* dm = Tdm::Instance())
+            UpdateTimerTimer(*dm);
+    });
+    connect(&ErrorTimer, &QTimer::timeout, this, [] {
+        if (Tdm* dm = Tdm::Instance())
+            ErrorTimerTimer(*dm);
+    });
+}
 
 TServer::~TServer()
 {
@@ -472,10 +482,31 @@ void TServer::RunUpdateNow(const tServerSettings& settings, const QString& passw
     EndUpdate();
 }
 
+namespace {
+std::unique_ptr<TServer>& ServerInstance()
+{
+    static std::unique_ptr<TServer> server;
+    return server;
+}
+} // namespace
+
 TServer& Server()
 {
-    static TServer server;
-    return server;
+    auto& server = ServerInstance();
+    if (!server)
+        server = std::make_unique<TServer>();
+    return *server;
+}
+
+void ReleaseServerConnection(TLiteConnection& connection)
+{
+    TServer* server = ServerInstance().get();
+    if (!server || server->LiteConnection() != &connection)
+        return;
+    server->WaitForEndUpdate(true);
+    server->SetLiteConnection(nullptr);
+    server->UpdateTimer.stop();
+    server->ErrorTimer.stop();
 }
 
 // ---- the database module's side ----
@@ -566,11 +597,14 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
             for (const QString& e : server.Errors())
                 module->Log(e);
             server.DisconnectServer();
+            if (_Ini().ReadBool(u"Database"_s, u"ReconnectOnError"_s, true))
+                server.ErrorTimer.start(std::max(1, _Ini().ReadInteger(u"Database"_s, u"WaitOnError"_s, 60)) * 1000);
             module->Host().Tell(u"Chyba z serveru"_s, server.ErrorMessage(), mkError);
         } else {
             module->RefreshAll();
             if (AuthorsHook())
                 AuthorsHook()(*module, false);
+            StartTimer(*module);
             module->Log(u"Konec aktualizace"_s);
             if (module->InfoProc)
                 module->InfoProc(QString());
@@ -585,6 +619,37 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
         return refuse(u"Aktualizace již běží."_s);
     }
     return true;
+}
+
+void StartTimer(Tdm& dm)
+{
+    QTimer& timer = Server().UpdateTimer;
+    if (!UpdateDataPossible(dm) || UserConfig(u"RunUpdate"_s, 0) > 0) {
+        timer.stop();
+        return;
+    }
+    const int interval = std::max(1, UserConfig(u"Interval"_s, 60)) * 60000;
+    if (timer.interval() != interval || !timer.isActive())
+        timer.start(interval);
+}
+
+void UpdateTimerTimer(Tdm& dm)
+{
+    QTimer& timer = Server().UpdateTimer;
+    if (dm.TriggerDisabled() || dm.InEdit() || dm.InRefresh()) {
+        timer.start(60000);  // try again in a minute
+        return;
+    }
+    timer.stop();
+    // A successful run arms it again.
+    RunUpdateDB(dm, false, QuickUpdate());
+}
+
+void ErrorTimerTimer(Tdm& dm)
+{
+    Server().ErrorTimer.stop();
+    if (UserConfig(u"RunUpdate"_s, 0) == 0)
+        RunUpdateDB(dm, false, QuickUpdate());
 }
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include "database/TableMerge.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 
@@ -78,6 +79,7 @@ public:
     ~TServer() override;
 
     void SetLiteConnection(TLiteConnection* connection) { fLiteConnection = connection; }
+    TLiteConnection* LiteConnection() const noexcept { return fLiteConnection; }
     void SetPublicMyData(bool on) { FPublicMyData = on; }
     void SetUpdateAll(bool on) { FUpdateAll = on; }
 
@@ -101,6 +103,9 @@ public:
     // Main thread: the progress of a run (text, position, count) and its end.
     std::function<void(const QString& text, int position, int count)> OnProgress;
     std::function<void()> OnUpdateFinished;
+
+    // The periodic update and the reconnect after a failed run, of the database module of the run.
+    QTimer UpdateTimer, ErrorTimer;
 
 private:
     void Error(const QString& message);
@@ -137,6 +142,15 @@ bool PublicDataPossible(Tdm& dm);
 bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why = nullptr);
 // UserConfig/TypUpdate 1: the commands run quick updates.
 bool QuickUpdate();
+// Arms the periodic update by UserConfig/RunUpdate and Interval (minutes), or switches it off.
+void StartTimer(Tdm& dm);
+// The periodic update: postponed by a minute while a record is edited or a data set refreshed.
+void UpdateTimerTimer(Tdm& dm);
+// The reconnect after a failed run: a new run when UserConfig/RunUpdate is 0.
+void ErrorTimerTimer(Tdm& dm);
+// The database module lets its connection go: a run on it is stopped and waited for.
+void ReleaseServerConnection(TLiteConnection& connection);
+
 // The author rules of the database module, told when a run starts (saveList true: remember the
 // known authors) and after a successful one (false: treat the authors it brought, rebuild the
 // access list).

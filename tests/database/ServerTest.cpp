@@ -1,6 +1,8 @@
 #include "DatabaseFixture.h"
 
 #include "core/settings/IniMain.h"
+#include "database/DBIniFiles.h"
+#include "database/DbConfig.h"
 #include "database/Server.h"
 
 #include <QCoreApplication>
@@ -347,6 +349,59 @@ TEST_F(ServerTest, CommandRunsOnWorkerWithThePasswordFromTheKeyring)
     if (registry.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(registry.readAll().contains("heslo-sedm"));
     }
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+class SyncScheduleTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        OpenNew();
+        _Ini().WriteString(u"Database.pg"_s, u"host"_s, u"server.invalid"_s);
+    }
+    void TearDown() override
+    {
+        Server().UpdateTimer.stop();
+        DatabaseFixture::TearDown();
+    }
+};
+
+TEST_F(SyncScheduleTest, TimerFollowsTheSettingsAndWaitsForEdits)
+{
+    QTimer& timer = Server().UpdateTimer;
+    Dbini()->WriteInteger(u"UserConfig"_s, u"RunUpdate"_s, 0);
+    Dbini()->WriteInteger(u"UserConfig"_s, u"Interval"_s, 5);
+    StartTimer(*dm);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 5 * 60000);
+
+    // An open record editor postpones the update by a minute, again and again.
+    dm->InEditOn();
+    for (int i = 0; i < 2; ++i) {
+        UpdateTimerTimer(*dm);
+        EXPECT_TRUE(timer.isActive());
+        EXPECT_EQ(timer.interval(), 60000);
+        EXPECT_FALSE(Server().InUpdate());
+    }
+    dm->InEditOff();
+
+    // Updates only on command from now on.
+    Dbini()->WriteInteger(u"UserConfig"_s, u"RunUpdate"_s, 1);
+    StartTimer(*dm);
+    EXPECT_FALSE(timer.isActive());
+    // No server configured: nothing to update.
+    Dbini()->WriteInteger(u"UserConfig"_s, u"RunUpdate"_s, 0);
+    _Ini().WriteString(u"Database.pg"_s, u"host"_s, QString());
+    StartTimer(*dm);
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_FALSE(UpdateDataPossible(*dm));
 }
 
 } // namespace

@@ -90,6 +90,16 @@ public:
     {
         MsgBox(u"Chyba v programu Kalorix"_s, message, DefMsgButton, mbOK, mbxError);
     }
+    // The update of an opened database starts once the opening has finished.
+    void ConnectServer(bool updateAfter) override
+    {
+        if (updateAfter)
+            QTimer::singleShot(0, [] {
+                if (Tdm* dm = Tdm::Instance(); dm && UpdateDataPossible(*dm))
+                    RunUpdateDB(*dm, false, QuickUpdate());
+            });
+    }
+    void DisconnectServer() override { Server().DisconnectServer(); }
 
 private:
     static TMsgBoxOptions KindOptions(TMsgDlgKind kind)
