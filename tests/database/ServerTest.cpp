@@ -104,33 +104,33 @@ public:
         s.connectTimeout = 5;
         return s;
     }
-    // Statements as the server's owner (RLS does not hold for it).
+    // Statements as the server's owner (row-level security does not hold for it).
     bool Admin(const QString& sql)
     {
-        const QByteArray conninfo =
-            u"host=%1 port=%2 dbname=postgres user=kxadmin password=spravce-heslo"_s.arg(dir.path()).arg(port).toUtf8();
-        PGconn* c = PQconnectdb(conninfo.constData());
-        PGresult* r = PQexec(c, sql.toUtf8().constData());
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
-        if (!ok)
-            error = QString::fromUtf8(PQerrorMessage(c));
-        PQclear(r);
-        PQfinish(c);
+        bool ok = false;
+        Owner(sql, &ok);
         return ok;
     }
-    QString Value(const QString& sql)
+    // The first value the owner's statement answers, "<null>" when there is none.
+    QString Value(const QString& sql) { return Owner(sql, nullptr); }
+
+private:
+    QString Owner(const QString& sql, bool* ok)
     {
         const QByteArray conninfo =
             u"host=%1 port=%2 dbname=postgres user=kxadmin password=spravce-heslo"_s.arg(dir.path()).arg(port).toUtf8();
         PGconn* c = PQconnectdb(conninfo.constData());
         PGresult* r = PQexec(c, sql.toUtf8().constData());
+        const bool good = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        if (!good)
+            error = QString::fromUtf8(PQerrorMessage(c));
+        if (ok)
+            *ok = good;
         QString v = PQntuples(r) > 0 && !PQgetisnull(r, 0, 0) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : u"<null>"_s;
         PQclear(r);
         PQfinish(c);
         return v;
     }
-
-private:
     QString Data() const { return dir.filePath(u"data"_s); }
     bool Fail(const QString& what)
     {
