@@ -395,7 +395,7 @@ void TServer::BeginUpdate(const tServerSettings& settings, const QString& passwo
     fUploaded = 0;
     fAborted = false;
     fInUpdate = true;
-    fAbortUpdate = false;
+    // The abort flag is cleared by Reset before the worker starts: a stop asked meanwhile holds.
     if (!fLiteConnection || !fLiteConnection->Connected())
         throw EDatabaseError(u"Databáze není otevřena"_s, __FILE__, __LINE__);
     if (!fPg || !fPg->Connected()) {
@@ -442,6 +442,7 @@ void TServer::RunUpdate(const tServerSettings& settings, const QString& password
 {
     if (fInUpdate.exchange(true))
         return;
+    fAbortUpdate = false;
     RunUpdateNow(settings, password);
 }
 
