@@ -546,7 +546,8 @@ bool UpdateDataPossible(Tdm& dm)
 
 bool PublicDataPossible(Tdm& dm)
 {
-    return Possible(dm, u"Comunity"_s);
+    // A publication is an update run: it needs the updates too.
+    return Possible(dm, u"Comunity"_s) && UserConfig(u"RunUpdate"_s, 0) < 2;
 }
 
 bool QuickUpdate()

@@ -133,7 +133,8 @@ private:
 TServer& Server();
 
 // What the database module's commands ask: updating (publishing) is possible: a database is open,
-// a server is configured, no run is in progress and UserConfig/RunUpdate (Comunity) is below 2.
+// a server is configured, no run is in progress and UserConfig/RunUpdate (for publishing also
+// Comunity) is below 2.
 bool UpdateDataPossible(Tdm& dm);
 bool PublicDataPossible(Tdm& dm);
 // Starts an update run of the open database (publishing too with publicDB); the progress goes to
