@@ -251,13 +251,15 @@ QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
     auto readOnce = [&](const QString& k) -> QString {
         const DataSection& s = OwnSection();
         QStringView raw;
-        const bool found = s.Find(k, raw);
-        stored = found ? tDataFile::StoredText(raw) : QString();
         // Only a format asks for the type.
-        if (aFormat.isEmpty())
+        if (aFormat.isEmpty()) {
+            stored = s.Find(k, raw) ? tDataFile::StoredText(raw) : QString();
             return stored;
+        }
         QStringView typeText;
-        type = s.Find(tDataFile::NameDataType(k), typeText) ? tDataFile::StoredInteger(typeText, dtNone) : dtNone;
+        const bool found = s.FindWithType(k, raw, typeText);
+        stored = found ? tDataFile::StoredText(raw) : QString();
+        type = typeText.isNull() ? dtNone : tDataFile::StoredInteger(typeText, dtNone);
         if (type < dtNone || type > dtStream)
             type = dtNone;
         auto asFloat = [&](double def) { return found ? tDataFile::StoredFloat(raw, def) : def; };
@@ -319,6 +321,25 @@ bool StoredPlainFloat(const DataSection& s, const auto& key, double& value)
     return true;
 }
 
+template <typename Key>
+int StoredIntegerOr(const DataSection& s, const Key& key, int missing)
+{
+    QStringView stored;
+    return s.Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : missing;
+}
+
+// A value that is not an integer reads as false.
+template <typename Key>
+bool StoredBoolOr(const DataSection& s, const Key& key, bool missing)
+{
+    QStringView stored;
+    try {
+        return s.Find(key, stored) ? tDataFile::StoredBool(stored) : missing;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
 double FloatOfText(const QString& read, double missing)
 {
     QString text = StripA0(read);
@@ -346,10 +367,27 @@ double tPol::ReadFloatOr(const QString& key, double missing)
 
 double tPol::ReadFloat(const DataKey& key)
 {
+    return ReadFloatOr(KeyRef(key), 0.0);
+}
+
+double tPol::ReadFloatOr(const KeyRef& key, double missing)
+{
     double v = 0;
-    if (!key.Text().endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
+    if (!key.text.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
         return v;
-    return FloatOfText(ReadStr(key.Text()), 0.0);
+    return FloatOfText(ReadStr(QString::fromRawData(key.text.data(), key.text.size())), missing);
+}
+
+QString tPol::ReadStr(const tKlic& key)
+{
+    // ReadStr's first try, without hashing the name; the fall-backs are its own.
+    QStringView stored;
+    if (!key.Jmeno.endsWith(u'-') && OwnSection().Find(key, stored) && !stored.isEmpty()) {
+        QString text = tDataFile::StoredText(stored);
+        if (!text.isEmpty())
+            return text;
+    }
+    return ReadStr(key.Name());
 }
 
 int tPol::ReadInteger(const QString& key)
@@ -359,14 +397,17 @@ int tPol::ReadInteger(const QString& key)
 
 int tPol::ReadIntegerOr(const QString& key, int missing)
 {
-    QStringView stored;
-    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : missing;
+    return StoredIntegerOr(OwnSection(), QStringView(key), missing);
 }
 
 int tPol::ReadInteger(const DataKey& key)
 {
-    QStringView stored;
-    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : 0;
+    return ReadIntegerOr(KeyRef(key), 0);
+}
+
+int tPol::ReadIntegerOr(const KeyRef& key, int missing)
+{
+    return StoredIntegerOr(OwnSection(), key, missing);
 }
 
 bool tPol::ReadBool(const QString& key)
@@ -376,22 +417,17 @@ bool tPol::ReadBool(const QString& key)
 
 bool tPol::ReadBoolOr(const QString& key, bool missing)
 {
-    QStringView stored;
-    try {
-        return OwnSection().Find(key, stored) ? tDataFile::StoredBool(stored) : missing;
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return StoredBoolOr(OwnSection(), QStringView(key), missing);
 }
 
 bool tPol::ReadBool(const DataKey& key)
 {
-    QStringView stored;
-    try {
-        return OwnSection().Find(key, stored) && tDataFile::StoredBool(stored);
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return ReadBoolOr(KeyRef(key), false);
+}
+
+bool tPol::ReadBoolOr(const KeyRef& key, bool missing)
+{
+    return StoredBoolOr(OwnSection(), key, missing);
 }
 
 // A read-only document gets no section from a write.
@@ -402,6 +438,11 @@ void tPol::WriteStr(const QString& key, const QString& value, bool CommaSeparate
 }
 
 void tPol::WriteStr(const DataKey& key, const QString& value, bool CommaSeparate)
+{
+    WriteStrAs(key, value, CommaSeparate);
+}
+
+void tPol::WriteStrAs(const KeyRef& key, const QString& value, bool CommaSeparate)
 {
     if (!Doc().ReadOnly)
         Doc().WriteString(OwnSection(), Section(), key, CommaSeparate ? wsCommaSep : wsString, value);
@@ -421,8 +462,13 @@ void tPol::WriteFloat(const QString& key, double value)
 
 void tPol::WriteFloat(const DataKey& key, double value)
 {
+    WriteFloatAs(key, value);
+}
+
+void tPol::WriteFloatAs(const KeyRef& key, double value)
+{
     if (value == cNeniHodnota) {
-        WriteStr(key, cNeniHodnotaStr);
+        WriteStrAs(key, cNeniHodnotaStr, false);
         return;
     }
     if (!Doc().ReadOnly)
@@ -437,6 +483,11 @@ void tPol::WriteInteger(const QString& key, int value)
 
 void tPol::WriteInteger(const DataKey& key, int value)
 {
+    WriteIntegerAs(key, value);
+}
+
+void tPol::WriteIntegerAs(const KeyRef& key, int value)
+{
     if (!Doc().ReadOnly)
         Doc().WriteInteger(OwnSection(), Section(), key, value);
 }
@@ -448,6 +499,11 @@ void tPol::WriteBool(const QString& key, bool value)
 }
 
 void tPol::WriteBool(const DataKey& key, bool value)
+{
+    WriteBoolAs(key, value);
+}
+
+void tPol::WriteBoolAs(const KeyRef& key, bool value)
 {
     if (!Doc().ReadOnly)
         Doc().WriteBool(OwnSection(), Section(), key, value);

@@ -765,6 +765,31 @@ TEST(DataSectionIndex, KeysEqualWithoutCaseHashAlike)
     }
 }
 
+// The hash of a key in two pieces, worked out by the compiler or at run time, is that of the
+// joined key; the compile-time folding of the Latin letters is the run-time one.
+TEST(DataSectionIndex, PiecewiseHashIsTheJoinedKeysHash)
+{
+    static_assert(FoldedHash(u"Plocha", u".type") == FoldedHash(u"PLOCHA.TYPE"));
+    static_assert(FoldedHash(u"Šířka") == FoldedHash(u"šÍŘKA"));
+    constexpr std::size_t atCompileTime = FoldedHash(u"Výška místnosti", u".type");
+    EXPECT_EQ(atCompileTime, FoldedKeyHash()(u"VÝŠKA MÍSTNOSTI.type"));
+    for (char16_t c = 0; c < 0x180; ++c)
+        ASSERT_EQ(fold_detail::FoldLatin(c), QChar::toCaseFolded(c)) << int(c);
+    const std::pair<QString, QString> pieces[] = {
+        {QString(), QString()},
+        {u"a"_s, QString()},
+        {u"abc"_s, u"d"_s},
+        {u"Klic"_s, u".type"_s},
+        {u"Úsek"_s, u"Místnost"_s},
+        {u"AbC\U00010400"_s, u"dEf"_s},
+        {u"x\xD801"_s, u"\xDC00yz"_s},
+        {u"\xD801"_s, u"\xD801\xDC00"_s},
+        {u"abc\u212A"_s, QString()},
+    };
+    for (const auto& [a, b] : pieces)
+        EXPECT_EQ(FoldedHash(a, b), FoldedKeyHash()(a + b)) << (a + b).toStdString();
+}
+
 // Writes through a key hashed once leave the lines that writes through its text leave: values
 // replaced in place, an empty text removing the value but writing its type, the log alike.
 TEST(DataSectionIndex, HashedKeysWriteAsTheirTexts)
