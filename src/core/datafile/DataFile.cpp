@@ -16,6 +16,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -103,13 +104,22 @@ bool IsSectionHeader(const QString& line)
     return TrimBlanks(line).startsWith(u'[') && JeSekce(line);
 }
 
+// Whether a blank at or after `from` (the first one) stands beside a backslash.
+bool BlankBesideBackslash(QStringView name, qsizetype from)
+{
+    for (qsizetype i = from; i < name.size(); ++i)
+        if (name[i] == u' ' && ((i > 0 && name[i - 1] == u'\\') || (i + 1 < name.size() && name[i + 1] == u'\\')))
+            return true;
+    return false;
+}
+
 // Drops every blank directly before or after a backslash. Names hold blanks between words
 // ("\Úsek cesty\"), so runs are copied whole, not character by character.
 QString NormaliseSectionName(const QString& name)
 {
     // Most names have no blank beside a backslash: they stay as they are, shared.
     qsizetype i = name.indexOf(u' ');
-    if (i < 0 || (!name.contains(u" \\") && !name.contains(u"\\ ")))
+    if (i < 0 || !BlankBesideBackslash(name, i))
         return name;
     const qsizetype n = name.size();
     QString out;
@@ -199,12 +209,24 @@ namespace {
 
 using fold_detail::MixWord;
 
+// Czech names are Latin-1 and Latin Extended-A: their folding from a table, not Qt's.
+constexpr auto LatinFold = [] {
+    std::array<char16_t, 0x180> table{};
+    for (char16_t c = 0; c < table.size(); ++c)
+        table[c] = fold_detail::FoldLatin(c);
+    return table;
+}();
+
 // Folds one unit, or a surrogate pair at src[i], into out; gives the units taken.
 inline qsizetype FoldUnit(const char16_t* src, qsizetype i, qsizetype n, char16_t* out) noexcept
 {
     char32_t c = src[i];
     if (c < 0x80) {
         out[0] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        return 1;
+    }
+    if (c < LatinFold.size()) {
+        out[0] = LatinFold[c];
         return 1;
     }
     if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {

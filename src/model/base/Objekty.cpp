@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -340,11 +341,12 @@ bool StoredBoolOr(const DataSection& s, const Key& key, bool missing)
     }
 }
 
-double FloatOfText(const QString& read, double missing)
+// The number of a text ReadStr gave; none for a text without one (a missing value).
+std::optional<double> FloatOfText(const QString& read)
 {
     QString text = StripA0(read);
     if (text.isEmpty())
-        return missing;
+        return std::nullopt;
     double v = 0;
     return TryStrToFloat(text, v) ? v : 0.0;
 }
@@ -362,20 +364,21 @@ double tPol::ReadFloatOr(const QString& key, double missing)
     double v = 0;
     if (!key.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
         return v;
-    return FloatOfText(ReadStr(key), missing);
+    return FloatOfText(ReadStr(key)).value_or(missing);
 }
 
 double tPol::ReadFloat(const DataKey& key)
 {
-    return ReadFloatOr(KeyRef(key), 0.0);
+    return ReadFloatOr(KeyRef(key), nullptr);
 }
 
-double tPol::ReadFloatOr(const KeyRef& key, double missing)
+double tPol::ReadFloatOr(const KeyRef& key, const tKlic* schema)
 {
     double v = 0;
     if (!key.text.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
         return v;
-    return FloatOfText(ReadStr(QString::fromRawData(key.text.data(), key.text.size())), missing);
+    const std::optional<double> read = FloatOfText(ReadStr(QString::fromRawData(key.text.data(), key.text.size())));
+    return read ? *read : schema ? schema->ImplicFloat() : 0.0;
 }
 
 QString tPol::ReadStr(const tKlic& key)
@@ -559,12 +562,12 @@ void tPol::Error(const QString& Msg)
 
 void tPol::OverRozsah(double V, double Min, double Max, const QString& name)
 {
-    const QString quoted = u'"' + name + u'"';
+    const auto quoted = [&] { return u'"' + name + u'"'; };
     if (Min != Max) {
         if (V < Min || V > Max)
-            Error(quoted + Format(u" je mimo rozsah (%n až %n)", {Min, Max}));
+            Error(quoted() + Format(u" je mimo rozsah (%n až %n)", {Min, Max}));
     } else if (V == Min) {
-        Error(quoted + Format(u" je rovno %n", {V}));
+        Error(quoted() + Format(u" je rovno %n", {V}));
     }
 }
 

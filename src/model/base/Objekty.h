@@ -180,7 +180,7 @@ public:
     void WriteBool(const QString& key, bool value);
     // The same through a key of the schema: a missing key reads as the schema's default.
     QString ReadStr(const tKlic& key);
-    double ReadFloat(const tKlic& key) { return ReadFloatOr(key, key.ImplicFloat()); }
+    double ReadFloat(const tKlic& key) { return ReadFloatOr(key, &key); }
     int ReadInteger(const tKlic& key) { return ReadIntegerOr(key, key.ImplicInteger()); }
     bool ReadBool(const tKlic& key) { return ReadBoolOr(key, key.ImplicBool()); }
     void WriteStr(const tKlic& key, const QString& value, bool CommaSeparate = false)
@@ -291,7 +291,8 @@ protected:
     int ReadIntegerOr(const QString& key, int missing);
     bool ReadBoolOr(const QString& key, bool missing);
     // Through a key hashed before (a schema constant or a DataKey).
-    double ReadFloatOr(const KeyRef& key, double missing);
+    // A missing value reads as the schema key's default (0 without one), parsed only then.
+    double ReadFloatOr(const KeyRef& key, const tKlic* schema);
     int ReadIntegerOr(const KeyRef& key, int missing);
     bool ReadBoolOr(const KeyRef& key, bool missing);
     void WriteStrAs(const KeyRef& key, const QString& value, bool CommaSeparate);

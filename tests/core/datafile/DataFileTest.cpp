@@ -945,6 +945,59 @@ TEST(DataSectionRewrite, LeavesTheLinesOfARemovalAndFreshWrites)
     }
 }
 
+// A value written with its type line leaves the lines of the two writes one after the other, and
+// read with its type finds what two reads find: type lines beside their values, apart from them,
+// missing, stale after a rewrite, shadowed by duplicates, names differing in case.
+TEST(DataSectionRewrite, ValueWithTypeActsAsTwoWrites)
+{
+    const QString keys[] = {u"<a>"_s, u"<A>"_s, u"<b>"_s, u"*m*"_s, u"x"_s, u"X"_s, u"Šíř"_s};
+    const QString values[] = {u"1"_s, u"2"_s, u"3,5"_s};
+    const QString types[] = {u"1"_s, u"2"_s};
+    unsigned seed = 4242;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    DataSection paired(QStringList{u"x=0"_s, u"bez"_s, u"<b>.type=3"_s});
+    DataSection reference(paired.Lines());
+    for (int round = 0; round < 300; ++round) {
+        if (round % 5 == 2) {
+            paired.RewriteNames(IsResultName);
+            reference.RewriteNames(IsResultName);
+        }
+        if (round % 13 == 7) {
+            // A duplicate line: the first of its name is the one read and written.
+            const QString line = keys[next() % std::size(keys)] + u".type=9"_s;
+            paired.Add(line);
+            reference.Add(line);
+        }
+        if (round % 17 == 9) {
+            const QString& gone = keys[next() % std::size(keys)];
+            paired.DeleteName(gone);
+            reference.DeleteName(gone);
+        }
+        for (int w = 0; w < 6; ++w) {
+            const QString& key = keys[next() % std::size(keys)];
+            const QString& value = values[next() % std::size(values)];
+            const QString& type = types[next() % std::size(types)];
+            QStringView a, at, b, bt;
+            const bool found = paired.FindWithType(key, a, at);
+            ASSERT_EQ(found, reference.Find(key, b)) << "round " << round;
+            if (found)
+                ASSERT_EQ(a, b);
+            if (!reference.Find(key + u".type"_s, bt))
+                bt = QStringView();
+            ASSERT_EQ(at.isNull(), bt.isNull()) << "round " << round;
+            ASSERT_EQ(at, bt);
+            if (next() % 2)
+                paired.SetValueAndType(key, value, type);
+            else
+                paired.SetValueAndType(KeyRef(DataKey(key)), value, type);
+            reference.SetValue(key, value);
+            reference.SetValue(key + u".type"_s, type);
+            ASSERT_EQ(paired.Count(), reference.Count()) << "round " << round;
+        }
+        ASSERT_EQ(paired.Lines(), reference.Lines()) << "round " << round;
+    }
+}
+
 TEST(DataSectionRewrite, AResultNotWrittenAgainReadsAsAbsentAndIsNotSaved)
 {
     const QString sec = u"\\U\\"_s;
