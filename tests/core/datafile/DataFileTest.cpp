@@ -980,8 +980,9 @@ TEST(DataSectionRewrite, ValueWithTypeActsAsTwoWrites)
             QStringView a, at, b, bt;
             const bool found = paired.FindWithType(key, a, at);
             ASSERT_EQ(found, reference.Find(key, b)) << "round " << round;
-            if (found)
+            if (found) {
                 ASSERT_EQ(a, b);
+            }
             if (!reference.Find(key + u".type"_s, bt))
                 bt = QStringView();
             ASSERT_EQ(at.isNull(), bt.isNull()) << "round " << round;
