@@ -79,10 +79,16 @@ QString JoinLine(const NameProbe& name, QStringView value)
     const qsizetype n = name.size();
     QString line(n + 1 + value.size(), Qt::Uninitialized);
     QChar* out = line.data();
-    std::memcpy(out, name.text.data(), static_cast<std::size_t>(name.text.size()) * sizeof(QChar));
-    std::memcpy(out + name.text.size(), name.suffix.data(), static_cast<std::size_t>(name.suffix.size()) * sizeof(QChar));
-    out[n] = u'=';
-    std::memcpy(out + n + 1, value.data(), static_cast<std::size_t>(value.size()) * sizeof(QChar));
+    // A piece may be empty and without characters at all: no copy from nothing.
+    auto put = [&out](QStringView piece) {
+        if (!piece.isEmpty())
+            std::memcpy(out, piece.data(), static_cast<std::size_t>(piece.size()) * sizeof(QChar));
+        out += piece.size();
+    };
+    put(name.text);
+    put(name.suffix);
+    *out++ = u'=';
+    put(value);
     return line;
 }
 
