@@ -16,6 +16,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -36,6 +37,8 @@ std::uint64_t NextLayout()
     return gLayouts.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+constexpr QStringView TypeSuffix = u".type";
+
 // The log is a diagnostic aid; beyond this many lines the oldest tenth is dropped.
 constexpr qsizetype MaxLogLines = 100000;
 
@@ -50,9 +53,19 @@ bool InsertFirst(FoldedIndex& index, QStringView key, qsizetype pos)
     return index.try_emplace(HashedKey{key, FoldedKeyHash()(key)}, pos).second;
 }
 
-HashedKey Hashed(QStringView key)
+NameProbe Hashed(QStringView key)
 {
-    return {key, FoldedKeyHash()(key)};
+    return {key, {}, FoldedKeyHash()(key)};
+}
+
+NameProbe Probe(const KeyRef& key)
+{
+    return {key.text, {}, key.hash};
+}
+
+NameProbe TypeProbe(const KeyRef& key)
+{
+    return {key.text, TypeSuffix, key.typeHash};
 }
 
 QStringView NameOf(const QString& line, qsizetype eq)
@@ -60,14 +73,22 @@ QStringView NameOf(const QString& line, qsizetype eq)
     return QStringView(line).left(eq);
 }
 
-// "name=value" in one allocation.
-QString JoinLine(QStringView name, QStringView value)
+// "name<suffix>=value" in one allocation.
+QString JoinLine(const NameProbe& name, QStringView value)
 {
-    QString line(name.size() + 1 + value.size(), Qt::Uninitialized);
+    const qsizetype n = name.size();
+    QString line(n + 1 + value.size(), Qt::Uninitialized);
     QChar* out = line.data();
-    std::memcpy(out, name.data(), static_cast<std::size_t>(name.size()) * sizeof(QChar));
-    out[name.size()] = u'=';
-    std::memcpy(out + name.size() + 1, value.data(), static_cast<std::size_t>(value.size()) * sizeof(QChar));
+    // A piece may be empty and without characters at all: no copy from nothing.
+    auto put = [&out](QStringView piece) {
+        if (!piece.isEmpty())
+            std::memcpy(out, piece.data(), static_cast<std::size_t>(piece.size()) * sizeof(QChar));
+        out += piece.size();
+    };
+    put(name.text);
+    put(name.suffix);
+    *out++ = u'=';
+    put(value);
     return line;
 }
 
@@ -89,13 +110,22 @@ bool IsSectionHeader(const QString& line)
     return TrimBlanks(line).startsWith(u'[') && JeSekce(line);
 }
 
+// Whether a blank at or after `from` (the first one) stands beside a backslash.
+bool BlankBesideBackslash(QStringView name, qsizetype from)
+{
+    for (qsizetype i = from; i < name.size(); ++i)
+        if (name[i] == u' ' && ((i > 0 && name[i - 1] == u'\\') || (i + 1 < name.size() && name[i + 1] == u'\\')))
+            return true;
+    return false;
+}
+
 // Drops every blank directly before or after a backslash. Names hold blanks between words
 // ("\Úsek cesty\"), so runs are copied whole, not character by character.
 QString NormaliseSectionName(const QString& name)
 {
     // Most names have no blank beside a backslash: they stay as they are, shared.
     qsizetype i = name.indexOf(u' ');
-    if (i < 0 || (!name.contains(u" \\") && !name.contains(u"\\ ")))
+    if (i < 0 || !BlankBesideBackslash(name, i))
         return name;
     const qsizetype n = name.size();
     QString out;
@@ -183,11 +213,15 @@ QString DataSection::ValueFromIndex(qsizetype i) const
 
 namespace {
 
-inline std::uint64_t MixWord(std::uint64_t h, std::uint64_t w) noexcept
-{
-    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
-}
+using fold_detail::MixWord;
+
+// Czech names are Latin-1 and Latin Extended-A: their folding from a table, not Qt's.
+constexpr auto LatinFold = [] {
+    std::array<char16_t, 0x180> table{};
+    for (char16_t c = 0; c < table.size(); ++c)
+        table[c] = fold_detail::FoldLatin(c);
+    return table;
+}();
 
 // Folds one unit, or a surrogate pair at src[i], into out; gives the units taken.
 inline qsizetype FoldUnit(const char16_t* src, qsizetype i, qsizetype n, char16_t* out) noexcept
@@ -195,6 +229,10 @@ inline qsizetype FoldUnit(const char16_t* src, qsizetype i, qsizetype n, char16_
     char32_t c = src[i];
     if (c < 0x80) {
         out[0] = static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        return 1;
+    }
+    if (c < LatinFold.size()) {
+        out[0] = LatinFold[c];
         return 1;
     }
     if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
@@ -217,7 +255,7 @@ std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
     // that straddles two words carries its low unit into the next.
     const qsizetype n = key.size();
     const char16_t* src = key.utf16();
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(n);
+    std::uint64_t h = fold_detail::Seed ^ static_cast<std::uint64_t>(n);
     char16_t carry = 0;
     bool carried = false;
     qsizetype i = 0;
@@ -257,17 +295,31 @@ std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
             k += FoldUnit(src, i + k, n, folded + k);
         std::uint64_t w = 0;
         std::memcpy(&w, folded, static_cast<std::size_t>(n - i) * sizeof(char16_t));
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ w) * fold_detail::Mul;
     }
-    h ^= h >> 32;
-    h *= 0x94D049BB133111EBull;
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h);
+    return fold_detail::Finish(h);
 }
 
+namespace fold_detail {
+
+char16_t FoldedUnitAt(QStringView a, QStringView b, qsizetype i) noexcept
+{
+    const qsizetype n = a.size() + b.size();
+    auto at = [&](qsizetype k) { return k < a.size() ? a[k].unicode() : b[k - a.size()].unicode(); };
+    const char16_t c = at(i);
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(at(i + 1)))
+        return QChar::highSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(c, at(i + 1))));
+    if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(at(i - 1)))
+        return QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(at(i - 1), c)));
+    return static_cast<char16_t>(QChar::toCaseFolded(c));
+}
+
+void KeyCharacterNotFoldableAtCompileTime() {}
+
+} // namespace fold_detail
+
 DataKey::DataKey(QString text)
-    : fText(std::move(text)), fTypeText(tDataFile::NameDataType(fText)), fHash(FoldedKeyHash()(fText)),
-      fTypeHash(FoldedKeyHash()(fTypeText))
+    : fText(std::move(text)), fHash(FoldedKeyHash()(fText)), fTypeHash(FoldedHash(fText, TypeSuffix))
 {
 }
 
@@ -293,14 +345,14 @@ void DataSection::EnsureIndex() const
     fIndexValid = true;
 }
 
-qsizetype DataSection::RawIndexOf(const HashedKey& name) const
+qsizetype DataSection::RawIndexOf(const NameProbe& name) const
 {
     EnsureIndex();
     const auto it = fIndex.find(name);
     return it == fIndex.end() ? -1 : it->second;
 }
 
-qsizetype DataSection::IndexOf(const HashedKey& name) const
+qsizetype DataSection::IndexOf(const NameProbe& name) const
 {
     const qsizetype i = RawIndexOf(name);
     return fStaleFrom >= 0 && i >= fStaleFrom ? -1 : i;
@@ -311,18 +363,18 @@ qsizetype DataSection::IndexOfName(QStringView name) const
     return IndexOf(Hashed(name));
 }
 
-qsizetype DataSection::IndexOfName(const DataKey& name) const
+qsizetype DataSection::IndexOfName(const KeyRef& name) const
 {
-    return IndexOf({name.Text(), name.Hash()});
+    return IndexOf(Probe(name));
 }
 
-bool DataSection::FindHashed(const HashedKey& name, QStringView& stored) const
+bool DataSection::FindHashed(const NameProbe& name, QStringView& stored) const
 {
     const qsizetype i = IndexOf(name);
     if (i < 0)
         return false;
     // The index holds names up to the first "=", and only names of the key's length match.
-    stored = QStringView(fLines[i]).sliced(name.text.size() + 1);
+    stored = QStringView(fLines[i]).sliced(name.size() + 1);
     return true;
 }
 
@@ -331,14 +383,14 @@ bool DataSection::Find(QStringView name, QStringView& stored) const
     return FindHashed(Hashed(name), stored);
 }
 
-bool DataSection::Find(const DataKey& name, QStringView& stored) const
+bool DataSection::Find(const KeyRef& name, QStringView& stored) const
 {
-    return FindHashed({name.Text(), name.Hash()}, stored);
+    return FindHashed(Probe(name), stored);
 }
 
-bool DataSection::FindType(const DataKey& name, QStringView& stored) const
+bool DataSection::FindType(const KeyRef& name, QStringView& stored) const
 {
-    return FindHashed({name.TypeText(), name.TypeHash()}, stored);
+    return FindHashed(TypeProbe(name), stored);
 }
 
 void DataSection::Add(const QString& line)
@@ -389,19 +441,77 @@ void DataSection::SetValue(QStringView name, QStringView value)
     SetHashed(Hashed(name), value);
 }
 
-void DataSection::SetValue(const DataKey& name, QStringView value)
+void DataSection::SetValue(const KeyRef& name, QStringView value)
 {
-    SetHashed({name.Text(), name.Hash()}, value);
+    SetHashed(Probe(name), value);
 }
 
-void DataSection::SetType(const DataKey& name, QStringView value)
+void DataSection::SetType(const KeyRef& name, QStringView value)
 {
-    SetHashed({name.TypeText(), name.TypeHash()}, value);
+    SetHashed(TypeProbe(name), value);
 }
 
-void DataSection::SetHashed(const HashedKey& key, QStringView value)
+void DataSection::SetValueAndType(const KeyRef& name, QStringView value, QStringView type)
 {
-    const QStringView name = key.text;
+    const qsizetype i = SetHashed(Probe(name), value);
+    const NameProbe t = TypeProbe(name);
+    if (!SetNext(i + 1, t, type))
+        SetHashed(t, type);
+}
+
+void DataSection::SetValueAndType(QStringView name, QStringView value, QStringView type)
+{
+    const qsizetype i = SetHashed(Hashed(name), value);
+    NameProbe t{name, TypeSuffix, 0};
+    if (SetNext(i + 1, t, type))
+        return;
+    t.hash = FoldedHash(name, TypeSuffix);
+    SetHashed(t, type);
+}
+
+bool DataSection::FindWithType(QStringView name, QStringView& stored, QStringView& type) const
+{
+    const qsizetype i = IndexOf(Hashed(name));
+    NameProbe t{name, TypeSuffix, 0};
+    if (i >= 0) {
+        stored = QStringView(fLines[i]).sliced(name.size() + 1);
+        if (IsNextLine(i + 1, t, Count())) {
+            type = QStringView(fLines[i + 1]).sliced(t.size() + 1);
+            return true;
+        }
+    }
+    t.hash = FoldedHash(name, TypeSuffix);
+    if (!FindHashed(t, type))
+        type = QStringView();
+    return i >= 0;
+}
+
+bool DataSection::IsNextLine(qsizetype j, const NameProbe& key, qsizetype end) const
+{
+    // Without duplicate names the line is the first of its name, as the index would give it.
+    if (!fIndexValid || fShadowed > 0 || j <= 0 || j >= end)
+        return false;
+    const QStringView line = fLines[j];
+    const qsizetype n = key.size();
+    return line.size() > n && line[n] == u'=' && HashedKeyEqual::Matches(line.first(n), key)
+        && !line.first(n).contains(u'=');
+}
+
+bool DataSection::SetNext(qsizetype j, const NameProbe& key, QStringView value)
+{
+    // A type line mostly follows its value, live or the next stale one; any other case is
+    // SetHashed's.
+    const bool stale = j == fStaleFrom;
+    if (!IsNextLine(j, key, stale ? fLines.size() : Count()))
+        return false;
+    if (stale && ++fStaleFrom == fLines.size())
+        fStaleFrom = -1;
+    WriteAt(j, key, value);
+    return true;
+}
+
+qsizetype DataSection::SetHashed(const NameProbe& key, QStringView value)
+{
     qsizetype i = RawIndexOf(key);
     if (fStaleFrom >= 0 && i >= fStaleFrom) {
         if (i == fStaleFrom) {
@@ -414,15 +524,22 @@ void DataSection::SetHashed(const HashedKey& key, QStringView value)
         }
     }
     if (i < 0) {
-        Add(JoinLine(name, value));
-        return;
+        Add(JoinLine(key, value));
+        return fLines.size() - 1;
     }
+    WriteAt(i, key, value);
+    return i;
+}
+
+void DataSection::WriteAt(qsizetype i, const NameProbe& key, QStringView value)
+{
     // A recalculation mostly writes what is there already: spare the new line and its re-index.
-    const QString& line = fLines[i];
-    if (line.size() == name.size() + 1 + value.size() && line[name.size()] == u'='
-        && QStringView(line).left(name.size()) == name && QStringView(line).sliced(name.size() + 1) == value)
+    const QStringView line = fLines[i];
+    const qsizetype n = key.size();
+    if (line.size() == n + 1 + value.size() && line[n] == u'=' && line.first(key.text.size()) == key.text
+        && line.sliced(key.text.size(), key.suffix.size()) == key.suffix && line.sliced(n + 1) == value)
         return;
-    ReplaceLine(i, JoinLine(name, value));
+    ReplaceLine(i, JoinLine(key, value));
 }
 
 bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
@@ -982,31 +1099,37 @@ void tDataFile::WriteTyped(DataSection& s, const QString& section, const QString
 {
     if (ReadOnly)
         return;
-    SetValue(s, key, value);
-    SetTypeLine(s, key, type);
+    if (value.isEmpty()) {
+        s.DeleteName(key);
+        SetTypeLine(s, key, type);
+    } else {
+        const QChar digit(u'0' + static_cast<char16_t>(type));
+        s.SetValueAndType(QStringView(key), value, QStringView(&digit, 1));
+    }
     LogWrite(section, key, value, type, logTag);
 }
 
-void tDataFile::WriteTyped(DataSection& s, const QString& section, const DataKey& key, const QString& value,
+void tDataFile::WriteTyped(DataSection& s, const QString& section, const KeyRef& key, const QString& value,
                            tDataType type, QStringView logTag)
 {
     if (ReadOnly)
         return;
-    if (value.isEmpty())
-        s.DeleteName(key.Text());
-    else
-        s.SetValue(key, value);
     const QChar digit(u'0' + static_cast<char16_t>(type));
-    s.SetType(key, QStringView(&digit, 1));
-    LogWrite(section, key.Text(), value, type, logTag);
+    if (value.isEmpty()) {
+        s.DeleteName(key.text);
+        s.SetType(key, QStringView(&digit, 1));
+    } else {
+        s.SetValueAndType(key, value, QStringView(&digit, 1));
+    }
+    LogWrite(section, key.text, value, type, logTag);
 }
 
-void tDataFile::LogWrite(const QString& section, const QString& key, const QString& value, tDataType type,
+void tDataFile::LogWrite(const QString& section, QStringView key, const QString& value, tDataType type,
                          QStringView logTag)
 {
     if (FLogEnabled) {
         const bool quoted = type == dtString || type == dtCommaString || type == dtStream;
-        AddLog(logTag.toString() + u' ' + section + u": "_s + key + u'=' + (quoted ? QuotedForLog(value) : value));
+        AddLog(logTag.toString() + u' ' + section + u": "_s + key.toString() + u'=' + (quoted ? QuotedForLog(value) : value));
     }
 }
 
@@ -1040,23 +1163,23 @@ void tDataFile::WriteBool(DataSection& s, const QString& section, const QString&
     WriteTyped(s, section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
 }
 
-void tDataFile::WriteString(DataSection& s, const QString& section, const DataKey& key, tWriteStr kind,
+void tDataFile::WriteString(DataSection& s, const QString& section, const KeyRef& key, tWriteStr kind,
                             const QString& value)
 {
     WriteStringAs(s, section, key, kind, value);
 }
 
-void tDataFile::WriteInteger(DataSection& s, const QString& section, const DataKey& key, int value)
+void tDataFile::WriteInteger(DataSection& s, const QString& section, const KeyRef& key, int value)
 {
     WriteTyped(s, section, key, IntToStr(value), dtInteger, u"WI");
 }
 
-void tDataFile::WriteFloat(DataSection& s, const QString& section, const DataKey& key, double value)
+void tDataFile::WriteFloat(DataSection& s, const QString& section, const KeyRef& key, double value)
 {
     WriteTyped(s, section, key, FloatToStr(value), dtFloat, u"WF");
 }
 
-void tDataFile::WriteBool(DataSection& s, const QString& section, const DataKey& key, bool value)
+void tDataFile::WriteBool(DataSection& s, const QString& section, const KeyRef& key, bool value)
 {
     WriteTyped(s, section, key, value ? u"1"_s : u"0"_s, dtBool, u"WB");
 }

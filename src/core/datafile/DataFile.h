@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QIODevice;
@@ -63,6 +64,95 @@ struct FoldedKeyEqual
 // Keys seen, compared the same way (the views' texts must outlive the set).
 using FoldedSet = absl::flat_hash_set<QStringView, FoldedKeyHash, FoldedKeyEqual>;
 
+namespace fold_detail {
+
+inline constexpr std::uint64_t Seed = 0x9E3779B97F4A7C15ull;
+inline constexpr std::uint64_t Mul = 0xBF58476D1CE4E5B9ull;
+
+constexpr std::uint64_t MixWord(std::uint64_t h, std::uint64_t w) noexcept
+{
+    h = (h ^ w) * Mul;
+    return h ^ (h >> 31);
+}
+
+constexpr std::size_t Finish(std::uint64_t h) noexcept
+{
+    h ^= h >> 32;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h);
+}
+
+// The simple case folding of Latin-1 and Latin Extended-A, all that a key spelt in the program's
+// source holds; a test holds it to QChar::toCaseFolded.
+constexpr char16_t FoldLatin(char16_t c) noexcept
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    if (c == 0xB5)
+        return 0x3BC;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<char16_t>(c + 0x20);
+    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return static_cast<char16_t>(c | 1);
+    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && (c & 1))
+        return static_cast<char16_t>(c + 1);
+    if (c == 0x178)
+        return 0xFF;
+    if (c == 0x17F)
+        return u's';
+    return c;
+}
+
+// Reached only by a constant key with a character beyond FoldLatin: it stops the compilation.
+void KeyCharacterNotFoldableAtCompileTime();
+
+// The folded unit at i of a text in (up to) two pieces; a surrogate pair folds as one character.
+char16_t FoldedUnitAt(QStringView a, QStringView b, qsizetype i) noexcept;
+
+} // namespace fold_detail
+
+// FoldedKeyHash of key followed by suffix, without joining them; usable at compile time.
+constexpr std::size_t FoldedHash(QStringView key, QStringView suffix = {}) noexcept
+{
+    const qsizetype n = key.size() + suffix.size();
+    auto unit = [&](qsizetype i) -> char16_t {
+        const char16_t c = i < key.size() ? key[i].unicode() : suffix[i - key.size()].unicode();
+        if (c < 0x80)
+            return fold_detail::FoldLatin(c);
+        if (std::is_constant_evaluated()) {
+            if (c >= 0x180)
+                fold_detail::KeyCharacterNotFoldableAtCompileTime();
+            return fold_detail::FoldLatin(c);
+        }
+        return fold_detail::FoldedUnitAt(key, suffix, i);
+    };
+    std::uint64_t h = fold_detail::Seed ^ static_cast<std::uint64_t>(n);
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w = 0;
+        for (int k = 0; k < 4; ++k)
+            w |= static_cast<std::uint64_t>(unit(i + k)) << (16 * k);
+        h = fold_detail::MixWord(h, w);
+    }
+    if (i < n) {
+        std::uint64_t w = 0;
+        for (int k = 0; i + k < n; ++k)
+            w |= static_cast<std::uint64_t>(unit(i + k)) << (16 * k);
+        h = (h ^ w) * fold_detail::Mul;
+    }
+    return fold_detail::Finish(h);
+}
+
+// A key's text with its folded hash and that of its "<key>.type" companion, worked out before:
+// a look-up through it hashes nothing. The text must outlive it.
+struct KeyRef
+{
+    QStringView text;
+    std::size_t hash = 0;
+    std::size_t typeHash = 0;
+};
+
 // A key whose folded hash is worked out once, with that of its "<key>.type" companion: the
 // model's keys are constants, and looking one up hashes nothing.
 class DataKey
@@ -73,13 +163,11 @@ public:
 
     const QString& Text() const noexcept { return fText; }
     std::size_t Hash() const noexcept { return fHash; }
-    // "<key>.type" and its hash.
-    QStringView TypeText() const noexcept { return fTypeText; }
     std::size_t TypeHash() const noexcept { return fTypeHash; }
+    operator KeyRef() const noexcept { return {fText, fHash, fTypeHash}; }
 
 private:
     QString fText;
-    QString fTypeText;
     std::size_t fHash = 0;
     std::size_t fTypeHash = 0;
 };
@@ -90,22 +178,38 @@ struct HashedKey
     QStringView text;
     std::size_t hash = 0;
 };
+// A name looked up, possibly in two pieces ("<key>" and ".type"), with the hash of both.
+struct NameProbe
+{
+    QStringView text;
+    QStringView suffix;
+    std::size_t hash = 0;
+    qsizetype size() const noexcept { return text.size() + suffix.size(); }
+};
 struct HashedKeyHash
 {
     using is_transparent = void;
     std::size_t operator()(const HashedKey& k) const noexcept { return k.hash; }
+    std::size_t operator()(const NameProbe& k) const noexcept { return k.hash; }
     std::size_t operator()(QStringView k) const noexcept { return FoldedKeyHash()(k); }
 };
 struct HashedKeyEqual
 {
     using is_transparent = void;
-    static QStringView Text(const HashedKey& k) noexcept { return k.text; }
-    static QStringView Text(QStringView k) noexcept { return k; }
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const noexcept
+    static bool Matches(QStringView stored, const NameProbe& p) noexcept
     {
-        return FoldedKeyEqual()(Text(a), Text(b));
+        if (stored.size() != p.size())
+            return false;
+        if (p.suffix.isEmpty())
+            return FoldedKeyEqual()(stored, p.text);
+        return FoldedKeyEqual()(stored.first(p.text.size()), p.text)
+            && FoldedKeyEqual()(stored.sliced(p.text.size()), p.suffix);
     }
+    bool operator()(const HashedKey& a, const HashedKey& b) const noexcept { return FoldedKeyEqual()(a.text, b.text); }
+    bool operator()(const HashedKey& a, QStringView b) const noexcept { return FoldedKeyEqual()(a.text, b); }
+    bool operator()(QStringView a, const HashedKey& b) const noexcept { return FoldedKeyEqual()(a, b.text); }
+    bool operator()(const HashedKey& a, const NameProbe& b) const noexcept { return Matches(a.text, b); }
+    bool operator()(const NameProbe& a, const HashedKey& b) const noexcept { return Matches(b.text, a); }
 };
 // Key (a view into the text that holds it, with its hash) -> position. A flat table: a document
 // holds a line per key, and a node per line (the standard map's) doubled the allocations of
@@ -152,21 +256,28 @@ public:
     QString ValueFromIndex(qsizetype i) const;
     // Position of the first line of that name, -1 when none; lines without "=" have no name.
     qsizetype IndexOfName(QStringView name) const;
-    qsizetype IndexOfName(const DataKey& name) const;
+    qsizetype IndexOfName(const KeyRef& name) const;
     // The stored text after the "=" of the first line of that name; false when there is none.
     bool Find(QStringView name, QStringView& stored) const;
-    bool Find(const DataKey& name, QStringView& stored) const;
+    bool Find(const KeyRef& name, QStringView& stored) const;
     // The same for the key's "<key>.type" line.
-    bool FindType(const DataKey& name, QStringView& stored) const;
+    bool FindType(const KeyRef& name, QStringView& stored) const;
 
     void Add(const QString& line);
     void SetLine(qsizetype i, const QString& line);
     // The first line of that name becomes name=value (appended when there is none); a line that
     // reads so already is left as it is.
     void SetValue(QStringView name, QStringView value);
-    void SetValue(const DataKey& name, QStringView value);
+    void SetValue(const KeyRef& name, QStringView value);
     // The same for the key's "<key>.type" line.
-    void SetType(const DataKey& name, QStringView value);
+    void SetType(const KeyRef& name, QStringView value);
+    // SetValue and SetType together: the type line that follows its value is found without a
+    // look-up.
+    void SetValueAndType(const KeyRef& name, QStringView value, QStringView type);
+    void SetValueAndType(QStringView name, QStringView value, QStringView type);
+    // Find and Find of "<name>.type" in one look-up where the type line follows the value; type is
+    // null when there is no type line.
+    bool FindWithType(QStringView name, QStringView& stored, QStringView& type) const;
     void Delete(qsizetype i);
     // Removes every line of that name: with the first gone, a later duplicate would read as the
     // value again, an old one.
@@ -203,10 +314,16 @@ private:
     void EnsureIndex() const;
     bool IndexLine(qsizetype i) const;
     // Position of the first line of that name, stale lines included.
-    qsizetype RawIndexOf(const HashedKey& name) const;
-    qsizetype IndexOf(const HashedKey& name) const;
-    bool FindHashed(const HashedKey& name, QStringView& stored) const;
-    void SetHashed(const HashedKey& name, QStringView value);
+    qsizetype RawIndexOf(const NameProbe& name) const;
+    qsizetype IndexOf(const NameProbe& name) const;
+    bool FindHashed(const NameProbe& name, QStringView& stored) const;
+    // Gives the position of the line written.
+    qsizetype SetHashed(const NameProbe& name, QStringView value);
+    void WriteAt(qsizetype i, const NameProbe& name, QStringView value);
+    // Whether line j is the first line of that name, live, found without the index; SetNext
+    // writes it so when it is (the next stale line included).
+    bool IsNextLine(qsizetype j, const NameProbe& name, qsizetype end) const;
+    bool SetNext(qsizetype j, const NameProbe& name, QStringView value);
     // Replaces line i, keeping the index.
     void ReplaceLine(qsizetype i, QString line);
     // Removes the stale lines; logically they are gone already, so even a const reader may.
@@ -313,10 +430,10 @@ public:
     void WriteFloat(DataSection& s, const QString& section, const QString& key, double value);
     void WriteBool(DataSection& s, const QString& section, const QString& key, bool value);
     // And with keys hashed once.
-    void WriteString(DataSection& s, const QString& section, const DataKey& key, tWriteStr kind, const QString& value);
-    void WriteInteger(DataSection& s, const QString& section, const DataKey& key, int value);
-    void WriteFloat(DataSection& s, const QString& section, const DataKey& key, double value);
-    void WriteBool(DataSection& s, const QString& section, const DataKey& key, bool value);
+    void WriteString(DataSection& s, const QString& section, const KeyRef& key, tWriteStr kind, const QString& value);
+    void WriteInteger(DataSection& s, const QString& section, const KeyRef& key, int value);
+    void WriteFloat(DataSection& s, const QString& section, const KeyRef& key, double value);
+    void WriteBool(DataSection& s, const QString& section, const KeyRef& key, bool value);
 
     // Changes whenever a section held from FindSection may be gone or no longer the first of its
     // name (a section removed or renamed); holders look their section up again then.
@@ -365,11 +482,11 @@ private:
     static void SetTypeLine(DataSection& section, QStringView key, tDataType type);
     void WriteTyped(DataSection& s, const QString& section, const QString& key, const QString& value,
                     tDataType type, QStringView logTag);
-    void WriteTyped(DataSection& s, const QString& section, const DataKey& key, const QString& value,
+    void WriteTyped(DataSection& s, const QString& section, const KeyRef& key, const QString& value,
                     tDataType type, QStringView logTag);
     template <typename Key>
     void WriteStringAs(DataSection& s, const QString& section, const Key& key, tWriteStr kind, const QString& value);
-    void LogWrite(const QString& section, const QString& key, const QString& value, tDataType type,
+    void LogWrite(const QString& section, QStringView key, const QString& value, tDataType type,
                   QStringView logTag);
     void AddLog(const QString& line);
 

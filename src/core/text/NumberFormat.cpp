@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -129,18 +130,41 @@ QString SpecialText(double value)
     return value < 0 ? u"-INF"_s : u"INF"_s;
 }
 
-// Integer digits of a rounded decimal, optionally grouped by three.
-QString IntegerDigits(const Decimal& d, QChar thousands = QChar())
+// The characters of a number text, gathered on the stack: a text is made for every value a
+// calculation writes, and one allocation at the end beats one append per character.
+class NumberText
 {
-    QString out;
+public:
+    void Add(QChar c) { fChars.append(c.unicode()); }
+    void AddDigit(char digit) { fChars.append(static_cast<char16_t>(digit)); }
+    void Add(QStringView text) { fChars.append(text.utf16(), text.size()); }
+    QString Take() const { return QString(reinterpret_cast<const QChar*>(fChars.constData()), fChars.size()); }
+
+private:
+    QVarLengthArray<char16_t, 48> fChars;
+};
+
+// Integer digits of a rounded decimal, optionally grouped by three.
+void AddIntegerDigits(NumberText& out, const Decimal& d, QChar thousands = QChar())
+{
     const int count = std::max(d.point, 1);
     for (int i = 0; i < count; ++i) {
-        out += QChar::fromLatin1(d.point > 0 ? d.digit(i) : '0');
+        out.AddDigit(d.point > 0 ? d.digit(i) : '0');
         const int fromRight = count - 1 - i;
         if (!thousands.isNull() && fromRight > 0 && fromRight % 3 == 0)
-            out += thousands;
+            out.Add(thousands);
     }
-    return out;
+}
+
+// The decimal digits of an exponent, without a sign, at least `minimum` of them.
+void AddExponent(NumberText& out, int exponent, int minimum = 1)
+{
+    char digits[12];
+    const auto res = std::to_chars(digits, digits + sizeof digits, std::abs(exponent));
+    for (int pad = minimum - static_cast<int>(res.ptr - digits); pad > 0; --pad)
+        out.AddDigit('0');
+    for (const char* p = digits; p < res.ptr; ++p)
+        out.AddDigit(*p);
 }
 
 // Fixed-point text of a value rounded to `decimals` decimals.
@@ -151,16 +175,16 @@ QString FixedText(double value, int decimals, bool thousands)
     const FormatSettings& fs = GlobalFormatSettings();
     Decimal d = ToDecimal(value);
     RoundToDecimals(d, decimals);
-    QString out;
+    NumberText out;
     if (d.negative)
-        out += u'-';
-    out += IntegerDigits(d, thousands ? fs.ThousandSeparator : QChar());
+        out.Add(u'-');
+    AddIntegerDigits(out, d, thousands ? fs.ThousandSeparator : QChar());
     if (decimals > 0) {
-        out += fs.DecimalSeparator;
+        out.Add(fs.DecimalSeparator);
         for (int i = 0; i < decimals; ++i)
-            out += QChar::fromLatin1(d.digit(d.point + i));
+            out.AddDigit(d.digit(d.point + i));
     }
-    return out;
+    return out.Take();
 }
 
 // Scientific text "-d,ddd…E+ddd" with `precision` digits in all.
@@ -170,20 +194,20 @@ QString ExponentText(double value, int precision, int exponentDigits)
         return SpecialText(value);
     Decimal d = ToDecimal(value);
     RoundToSignificant(d, precision);
-    QString out;
+    NumberText out;
     if (d.negative)
-        out += u'-';
-    out += QChar::fromLatin1(d.digit(0));
+        out.Add(u'-');
+    out.AddDigit(d.digit(0));
     if (precision > 1) {
-        out += GlobalFormatSettings().DecimalSeparator;
+        out.Add(GlobalFormatSettings().DecimalSeparator);
         for (int i = 1; i < precision; ++i)
-            out += QChar::fromLatin1(d.digit(i));
+            out.AddDigit(d.digit(i));
     }
     const int exponent = d.isZero() ? 0 : d.point - 1;
-    out += u'E';
-    out += exponent < 0 ? u'-' : u'+';
-    out += QString::number(std::abs(exponent)).rightJustified(exponentDigits, u'0');
-    return out;
+    out.Add(u'E');
+    out.Add(exponent < 0 ? u'-' : u'+');
+    AddExponent(out, exponent, exponentDigits);
+    return out.Take();
 }
 
 // The shortest text with up to `precision` significant digits: fixed point, or scientific for
@@ -197,31 +221,31 @@ QString GeneralText(double value, int precision)
     if (d.isZero())
         return u"0"_s;
     const QChar sep = GlobalFormatSettings().DecimalSeparator;
-    QString out;
+    NumberText out;
     if (d.negative)
-        out += u'-';
+        out.Add(u'-');
     const int size = static_cast<int>(d.digits.size());
     if (d.point > precision || d.point < -3) {
-        out += QChar::fromLatin1(d.digits[0]);
+        out.AddDigit(d.digits[0]);
         if (size > 1) {
-            out += sep;
+            out.Add(sep);
             for (int i = 1; i < size; ++i)
-                out += QChar::fromLatin1(d.digits[i]);
+                out.AddDigit(d.digits[i]);
         }
         const int exponent = d.point - 1;
-        out += u'E';
+        out.Add(u'E');
         if (exponent < 0)
-            out += u'-';
-        out += QString::number(std::abs(exponent));
-        return out;
+            out.Add(u'-');
+        AddExponent(out, exponent);
+        return out.Take();
     }
-    out += IntegerDigits(d);
+    AddIntegerDigits(out, d);
     if (size > d.point) {
-        out += sep;
+        out.Add(sep);
         for (int i = d.point; i < size; ++i)
-            out += QChar::fromLatin1(d.digit(i));
+            out.AddDigit(d.digit(i));
     }
-    return out;
+    return out.Take();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,11 +316,16 @@ QString FormatImpl(QStringView pattern, const FormatArg* args, qsizetype argCoun
     };
 
     while (i < n) {
-        const QChar c = pattern[i++];
-        if (c != u'%') {
-            out += c;
+        // Literal text up to the next conversion goes in one piece.
+        if (pattern[i] != u'%') {
+            qsizetype e = pattern.indexOf(u'%', i);
+            if (e < 0)
+                e = n;
+            out += pattern.sliced(i, e - i);
+            i = e;
             continue;
         }
+        ++i;
         if (i >= n)
             ThrowFormatError(pattern);
         if (pattern[i] == u'%') {

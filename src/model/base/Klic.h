@@ -29,6 +29,11 @@ struct tKlic
     tDataType StaryTyp = dtNone;
     // As the file stores it: decimal comma, "1"/"0" for Boolean values.
     QStringView Implic;
+    // The folded hashes of the name and of its "<name>.type" line, worked out by the compiler.
+    std::size_t Hash = FoldedHash(Jmeno);
+    std::size_t TypHash = FoldedHash(Jmeno, u".type");
+
+    constexpr operator KeyRef() const noexcept { return {Jmeno, Hash, TypHash}; }
 
     // The name as a QString over the constant's own characters, without a copy.
     QString Name() const { return QString::fromRawData(Jmeno.data(), Jmeno.size()); }

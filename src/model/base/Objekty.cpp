@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -251,13 +252,15 @@ QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
     auto readOnce = [&](const QString& k) -> QString {
         const DataSection& s = OwnSection();
         QStringView raw;
-        const bool found = s.Find(k, raw);
-        stored = found ? tDataFile::StoredText(raw) : QString();
         // Only a format asks for the type.
-        if (aFormat.isEmpty())
+        if (aFormat.isEmpty()) {
+            stored = s.Find(k, raw) ? tDataFile::StoredText(raw) : QString();
             return stored;
+        }
         QStringView typeText;
-        type = s.Find(tDataFile::NameDataType(k), typeText) ? tDataFile::StoredInteger(typeText, dtNone) : dtNone;
+        const bool found = s.FindWithType(k, raw, typeText);
+        stored = found ? tDataFile::StoredText(raw) : QString();
+        type = typeText.isNull() ? dtNone : tDataFile::StoredInteger(typeText, dtNone);
         if (type < dtNone || type > dtStream)
             type = dtNone;
         auto asFloat = [&](double def) { return found ? tDataFile::StoredFloat(raw, def) : def; };
@@ -319,11 +322,31 @@ bool StoredPlainFloat(const DataSection& s, const auto& key, double& value)
     return true;
 }
 
-double FloatOfText(const QString& read, double missing)
+template <typename Key>
+int StoredIntegerOr(const DataSection& s, const Key& key, int missing)
+{
+    QStringView stored;
+    return s.Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : missing;
+}
+
+// A value that is not an integer reads as false.
+template <typename Key>
+bool StoredBoolOr(const DataSection& s, const Key& key, bool missing)
+{
+    QStringView stored;
+    try {
+        return s.Find(key, stored) ? tDataFile::StoredBool(stored) : missing;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+// The number of a text ReadStr gave; none for a text without one (a missing value).
+std::optional<double> FloatOfText(const QString& read)
 {
     QString text = StripA0(read);
     if (text.isEmpty())
-        return missing;
+        return std::nullopt;
     double v = 0;
     return TryStrToFloat(text, v) ? v : 0.0;
 }
@@ -341,15 +364,33 @@ double tPol::ReadFloatOr(const QString& key, double missing)
     double v = 0;
     if (!key.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
         return v;
-    return FloatOfText(ReadStr(key), missing);
+    return FloatOfText(ReadStr(key)).value_or(missing);
 }
 
 double tPol::ReadFloat(const DataKey& key)
 {
+    return ReadFloatOr(KeyRef(key), nullptr);
+}
+
+double tPol::ReadFloatOr(const KeyRef& key, const tKlic* schema)
+{
     double v = 0;
-    if (!key.Text().endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
+    if (!key.text.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
         return v;
-    return FloatOfText(ReadStr(key.Text()), 0.0);
+    const std::optional<double> read = FloatOfText(ReadStr(QString::fromRawData(key.text.data(), key.text.size())));
+    return read ? *read : schema ? schema->ImplicFloat() : 0.0;
+}
+
+QString tPol::ReadStr(const tKlic& key)
+{
+    // ReadStr's first try, without hashing the name; the fall-backs are its own.
+    QStringView stored;
+    if (!key.Jmeno.endsWith(u'-') && OwnSection().Find(key, stored) && !stored.isEmpty()) {
+        QString text = tDataFile::StoredText(stored);
+        if (!text.isEmpty())
+            return text;
+    }
+    return ReadStr(key.Name());
 }
 
 int tPol::ReadInteger(const QString& key)
@@ -359,14 +400,17 @@ int tPol::ReadInteger(const QString& key)
 
 int tPol::ReadIntegerOr(const QString& key, int missing)
 {
-    QStringView stored;
-    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : missing;
+    return StoredIntegerOr(OwnSection(), QStringView(key), missing);
 }
 
 int tPol::ReadInteger(const DataKey& key)
 {
-    QStringView stored;
-    return OwnSection().Find(key, stored) ? tDataFile::StoredInteger(stored, 0) : 0;
+    return ReadIntegerOr(KeyRef(key), 0);
+}
+
+int tPol::ReadIntegerOr(const KeyRef& key, int missing)
+{
+    return StoredIntegerOr(OwnSection(), key, missing);
 }
 
 bool tPol::ReadBool(const QString& key)
@@ -376,22 +420,17 @@ bool tPol::ReadBool(const QString& key)
 
 bool tPol::ReadBoolOr(const QString& key, bool missing)
 {
-    QStringView stored;
-    try {
-        return OwnSection().Find(key, stored) ? tDataFile::StoredBool(stored) : missing;
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return StoredBoolOr(OwnSection(), QStringView(key), missing);
 }
 
 bool tPol::ReadBool(const DataKey& key)
 {
-    QStringView stored;
-    try {
-        return OwnSection().Find(key, stored) && tDataFile::StoredBool(stored);
-    } catch (const EConvertError&) {
-        return false;
-    }
+    return ReadBoolOr(KeyRef(key), false);
+}
+
+bool tPol::ReadBoolOr(const KeyRef& key, bool missing)
+{
+    return StoredBoolOr(OwnSection(), key, missing);
 }
 
 // A read-only document gets no section from a write.
@@ -402,6 +441,11 @@ void tPol::WriteStr(const QString& key, const QString& value, bool CommaSeparate
 }
 
 void tPol::WriteStr(const DataKey& key, const QString& value, bool CommaSeparate)
+{
+    WriteStrAs(key, value, CommaSeparate);
+}
+
+void tPol::WriteStrAs(const KeyRef& key, const QString& value, bool CommaSeparate)
 {
     if (!Doc().ReadOnly)
         Doc().WriteString(OwnSection(), Section(), key, CommaSeparate ? wsCommaSep : wsString, value);
@@ -421,8 +465,13 @@ void tPol::WriteFloat(const QString& key, double value)
 
 void tPol::WriteFloat(const DataKey& key, double value)
 {
+    WriteFloatAs(key, value);
+}
+
+void tPol::WriteFloatAs(const KeyRef& key, double value)
+{
     if (value == cNeniHodnota) {
-        WriteStr(key, cNeniHodnotaStr);
+        WriteStrAs(key, cNeniHodnotaStr, false);
         return;
     }
     if (!Doc().ReadOnly)
@@ -437,6 +486,11 @@ void tPol::WriteInteger(const QString& key, int value)
 
 void tPol::WriteInteger(const DataKey& key, int value)
 {
+    WriteIntegerAs(key, value);
+}
+
+void tPol::WriteIntegerAs(const KeyRef& key, int value)
+{
     if (!Doc().ReadOnly)
         Doc().WriteInteger(OwnSection(), Section(), key, value);
 }
@@ -448,6 +502,11 @@ void tPol::WriteBool(const QString& key, bool value)
 }
 
 void tPol::WriteBool(const DataKey& key, bool value)
+{
+    WriteBoolAs(key, value);
+}
+
+void tPol::WriteBoolAs(const KeyRef& key, bool value)
 {
     if (!Doc().ReadOnly)
         Doc().WriteBool(OwnSection(), Section(), key, value);
@@ -503,12 +562,12 @@ void tPol::Error(const QString& Msg)
 
 void tPol::OverRozsah(double V, double Min, double Max, const QString& name)
 {
-    const QString quoted = u'"' + name + u'"';
+    const auto quoted = [&] { return u'"' + name + u'"'; };
     if (Min != Max) {
         if (V < Min || V > Max)
-            Error(quoted + Format(u" je mimo rozsah (%n až %n)", {Min, Max}));
+            Error(quoted() + Format(u" je mimo rozsah (%n až %n)", {Min, Max}));
     } else if (V == Min) {
-        Error(quoted + Format(u" je rovno %n", {V}));
+        Error(quoted() + Format(u" je rovno %n", {V}));
     }
 }
 

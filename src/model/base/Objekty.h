@@ -20,6 +20,7 @@
 namespace kx {
 
 class DataKey;
+struct KeyRef;
 class DataSection;
 class tDataFile;
 class tTisk;
@@ -178,17 +179,17 @@ public:
     void WriteInteger(const QString& key, int value);
     void WriteBool(const QString& key, bool value);
     // The same through a key of the schema: a missing key reads as the schema's default.
-    QString ReadStr(const tKlic& key) { return ReadStr(key.Name()); }
-    double ReadFloat(const tKlic& key) { return ReadFloatOr(key.Name(), key.ImplicFloat()); }
-    int ReadInteger(const tKlic& key) { return ReadIntegerOr(key.Name(), key.ImplicInteger()); }
-    bool ReadBool(const tKlic& key) { return ReadBoolOr(key.Name(), key.ImplicBool()); }
+    QString ReadStr(const tKlic& key);
+    double ReadFloat(const tKlic& key) { return ReadFloatOr(key, &key); }
+    int ReadInteger(const tKlic& key) { return ReadIntegerOr(key, key.ImplicInteger()); }
+    bool ReadBool(const tKlic& key) { return ReadBoolOr(key, key.ImplicBool()); }
     void WriteStr(const tKlic& key, const QString& value, bool CommaSeparate = false)
     {
-        WriteStr(key.Name(), value, CommaSeparate);
+        WriteStrAs(key, value, CommaSeparate);
     }
-    void WriteFloat(const tKlic& key, double value) { WriteFloat(key.Name(), value); }
-    void WriteInteger(const tKlic& key, int value) { WriteInteger(key.Name(), value); }
-    void WriteBool(const tKlic& key, bool value) { WriteBool(key.Name(), value); }
+    void WriteFloat(const tKlic& key, double value) { WriteFloatAs(key, value); }
+    void WriteInteger(const tKlic& key, int value) { WriteIntegerAs(key, value); }
+    void WriteBool(const tKlic& key, bool value) { WriteBoolAs(key, value); }
     int DataType(const tKlic& key) { return DataType(key.Name()); }
     void DeleteValue(const tKlic& key) { DeleteValue(key.Name()); }
     void WriteResult(const QString& name, int value);
@@ -289,6 +290,15 @@ protected:
     double ReadFloatOr(const QString& key, double missing);
     int ReadIntegerOr(const QString& key, int missing);
     bool ReadBoolOr(const QString& key, bool missing);
+    // Through a key hashed before (a schema constant or a DataKey).
+    // A missing value reads as the schema key's default (0 without one), parsed only then.
+    double ReadFloatOr(const KeyRef& key, const tKlic* schema);
+    int ReadIntegerOr(const KeyRef& key, int missing);
+    bool ReadBoolOr(const KeyRef& key, bool missing);
+    void WriteStrAs(const KeyRef& key, const QString& value, bool CommaSeparate);
+    void WriteFloatAs(const KeyRef& key, double value);
+    void WriteIntegerAs(const KeyRef& key, int value);
+    void WriteBoolAs(const KeyRef& key, bool value);
     tDataFile& Doc() const;
     // The document's section of the object (made when missing), held between look-ups.
     DataSection& OwnSection();

@@ -765,6 +765,31 @@ TEST(DataSectionIndex, KeysEqualWithoutCaseHashAlike)
     }
 }
 
+// The hash of a key in two pieces, worked out by the compiler or at run time, is that of the
+// joined key; the compile-time folding of the Latin letters is the run-time one.
+TEST(DataSectionIndex, PiecewiseHashIsTheJoinedKeysHash)
+{
+    static_assert(FoldedHash(u"Plocha", u".type") == FoldedHash(u"PLOCHA.TYPE"));
+    static_assert(FoldedHash(u"Šířka") == FoldedHash(u"šÍŘKA"));
+    constexpr std::size_t atCompileTime = FoldedHash(u"Výška místnosti", u".type");
+    EXPECT_EQ(atCompileTime, FoldedKeyHash()(u"VÝŠKA MÍSTNOSTI.type"));
+    for (char16_t c = 0; c < 0x180; ++c)
+        ASSERT_EQ(fold_detail::FoldLatin(c), QChar::toCaseFolded(c)) << int(c);
+    const std::pair<QString, QString> pieces[] = {
+        {QString(), QString()},
+        {u"a"_s, QString()},
+        {u"abc"_s, u"d"_s},
+        {u"Klic"_s, u".type"_s},
+        {u"Úsek"_s, u"Místnost"_s},
+        {u"AbC\U00010400"_s, u"dEf"_s},
+        {u"x\xD801"_s, u"\xDC00yz"_s},
+        {u"\xD801"_s, u"\xD801\xDC00"_s},
+        {u"abc\u212A"_s, QString()},
+    };
+    for (const auto& [a, b] : pieces)
+        EXPECT_EQ(FoldedHash(a, b), FoldedKeyHash()(a + b)) << (a + b).toStdString();
+}
+
 // Writes through a key hashed once leave the lines that writes through its text leave: values
 // replaced in place, an empty text removing the value but writing its type, the log alike.
 TEST(DataSectionIndex, HashedKeysWriteAsTheirTexts)
@@ -917,6 +942,60 @@ TEST(DataSectionRewrite, LeavesTheLinesOfARemovalAndFreshWrites)
             reference.DeleteName(u"X");
         }
         ASSERT_EQ(rewritten.Lines(), reference.Lines()) << "round " << round;
+    }
+}
+
+// A value written with its type line leaves the lines of the two writes one after the other, and
+// read with its type finds what two reads find: type lines beside their values, apart from them,
+// missing, stale after a rewrite, shadowed by duplicates, names differing in case.
+TEST(DataSectionRewrite, ValueWithTypeActsAsTwoWrites)
+{
+    const QString keys[] = {u"<a>"_s, u"<A>"_s, u"<b>"_s, u"*m*"_s, u"x"_s, u"X"_s, u"Šíř"_s};
+    const QString values[] = {u"1"_s, u"2"_s, u"3,5"_s};
+    const QString types[] = {u"1"_s, u"2"_s};
+    unsigned seed = 4242;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    DataSection paired(QStringList{u"x=0"_s, u"bez"_s, u"<b>.type=3"_s});
+    DataSection reference(paired.Lines());
+    for (int round = 0; round < 300; ++round) {
+        if (round % 5 == 2) {
+            paired.RewriteNames(IsResultName);
+            reference.RewriteNames(IsResultName);
+        }
+        if (round % 13 == 7) {
+            // A duplicate line: the first of its name is the one read and written.
+            const QString line = keys[next() % std::size(keys)] + u".type=9"_s;
+            paired.Add(line);
+            reference.Add(line);
+        }
+        if (round % 17 == 9) {
+            const QString& gone = keys[next() % std::size(keys)];
+            paired.DeleteName(gone);
+            reference.DeleteName(gone);
+        }
+        for (int w = 0; w < 6; ++w) {
+            const QString& key = keys[next() % std::size(keys)];
+            const QString& value = values[next() % std::size(values)];
+            const QString& type = types[next() % std::size(types)];
+            QStringView a, at, b, bt;
+            const bool found = paired.FindWithType(key, a, at);
+            ASSERT_EQ(found, reference.Find(key, b)) << "round " << round;
+            if (found) {
+                ASSERT_EQ(a, b);
+            }
+            if (!reference.Find(key + u".type"_s, bt))
+                bt = QStringView();
+            ASSERT_EQ(at.isNull(), bt.isNull()) << "round " << round;
+            ASSERT_EQ(at, bt);
+            if (next() % 2)
+                paired.SetValueAndType(key, value, type);
+            else
+                paired.SetValueAndType(KeyRef(DataKey(key)), value, type);
+            reference.SetValue(key, value);
+            reference.SetValue(key + u".type"_s, type);
+            ASSERT_EQ(paired.Count(), reference.Count()) << "round " << round;
+        }
+        ASSERT_EQ(paired.Lines(), reference.Lines()) << "round " << round;
     }
 }
 

@@ -168,3 +168,23 @@ TEST(KliceTest, TheConstantsAreTheSchemasKeys)
     for (const char16_t* result : {u"<Pv>", u"*Tau*", u"*34 K1"})
         EXPECT_TRUE(KlicRadku(result).isEmpty());
 }
+
+// Every constant carries the hashes of its name and of its type line, so that a read through it
+// finds the lines a read through its text finds.
+TEST(KliceTest, TheConstantsCarryTheHashesOfTheirLines)
+{
+    for (tRodinaKlicu rodina : {tRodinaKlicu::Spolecne, tRodinaKlicu::Csn0802, tRodinaKlicu::Csn0804}) {
+        for (const tKlic* k : KliceRodiny(rodina)) {
+            const QString name = k->Name();
+            ASSERT_EQ(k->Hash, FoldedKeyHash()(name)) << name.toStdString();
+            ASSERT_EQ(k->TypHash, FoldedKeyHash()(name.toUpper() + u".TYPE"_s)) << name.toStdString();
+        }
+    }
+    DataSection s(QStringList{u"x=1"_s, u"zástupce=1"_s, u"ZÁSTUPCE.type=4"_s});
+    QStringView stored;
+    ASSERT_TRUE(s.Find(klic::Zastupce, stored));
+    EXPECT_EQ(stored, u"1");
+    ASSERT_TRUE(s.FindType(klic::Zastupce, stored));
+    EXPECT_EQ(stored, u"4");
+    EXPECT_FALSE(s.Find(klic::PlochaM, stored));
+}
