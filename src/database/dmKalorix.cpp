@@ -261,8 +261,9 @@ bool Tdm::CreateNewDatabase(const QString& fileName)
 
 void Tdm::OpenDatabase(const QString& fileName, int authorId)
 {
-    fZdroj = authorId;
+    fZdroj = authorId;  // the migration of an older file marks this author's rows
     OpenSequence(fileName);
+    SettleOwnAuthor(authorId);
 }
 
 void Tdm::OpenDatabase(const QString& fileName, const QString&)

@@ -320,6 +320,10 @@ void T_MainKalorix::OpenConstructionDatabase(bool newVersion)
             fDm = std::make_unique<Tdm>(std::make_shared<MainDatabaseHost>());
         Tdm* dm = Tdm::Instance();
         dm->SetInfoProc([this](const QString& text) { InfoDB(text); });
+        SetDatabaseRepair([] {
+            if (Tdm* d = Tdm::Instance())
+                d->RunRepair();
+        });
         const QString file = DatabaseDir(ini) + u"Kalorix.db"_s;
         if (newVersion && !QFileInfo::exists(file))
             dm->CreateNewDatabase(file);
