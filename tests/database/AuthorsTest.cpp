@@ -176,7 +176,7 @@ TEST_F(Authors, AccessListFollowsStatusAndTheOwnCertification)
     dm->InitAcessList();
     for (const Case& c : cases)
         EXPECT_EQ(isReadOnly(*dm, c.zdroj), c.readOnlyCertified) << c.zdroj;
-    EXPECT_EQ(dm->fAccessList, (QList<int>{301, 302}));
+    EXPECT_EQ(dm->fAccessList, (QList<int>{301, 302, 471}));  // the own row lets everybody by default
 
     ini().WriteBool(u"Program"_s, u"SuperUser"_s, true);
     EXPECT_FALSE(isReadOnly(*dm, 300));
