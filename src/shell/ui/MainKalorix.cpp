@@ -96,10 +96,16 @@ public:
         if (updateAfter)
             QTimer::singleShot(0, [] {
                 if (Tdm* dm = Tdm::Instance(); dm && UpdateDataPossible(*dm))
-                    RunUpdateDB(*dm, false, QuickUpdate());
+                    kx::RunUpdateDB(*dm, false, QuickUpdate());
             });
     }
     void DisconnectServer() override { Server().DisconnectServer(); }
+    void WaitForEndUpdate(bool abort) override { Server().WaitForEndUpdate(abort); }
+    void RunUpdateDB(bool publicDB, bool quick) override
+    {
+        if (Tdm* dm = Tdm::Instance())
+            kx::RunUpdateDB(*dm, publicDB, quick);
+    }
 
 private:
     static TMsgBoxOptions KindOptions(TMsgDlgKind kind)
