@@ -56,6 +56,7 @@ bool SaveConstructionScreens(const QDir& out);
 bool SaveDialogScreens(const QDir& out);
 bool SavePickerScreens(const QDir& out);
 bool SaveRecordEditorScreens(const QDir& out);
+bool SaveAuthorScreens(const QDir& out);
 bool SaveVariantScreens(const QDir& out);
 bool SaveDatabaseScreens(const QDir& out);
 bool SaveStructureScreens(const QDir& out);
@@ -375,6 +376,7 @@ int main(int argc, char** argv)
     ok &= SaveStructureScreens(out);
     ok &= SavePickerScreens(out);
     ok &= SaveRecordEditorScreens(out);
+    ok &= SaveAuthorScreens(out);
     ok &= SaveVariantScreens(out);
     // The ČSN 73 0804 editor over the examples beside the given document.
     if (!args.isEmpty()) {

@@ -36,6 +36,10 @@ void IDatabaseHost::EndProgram(bool restart, const QStringList& arguments)
 
 void IDatabaseHost::ConnectServer(bool) {}
 
+void IDatabaseHost::WaitForEndUpdate(bool) {}
+
+void IDatabaseHost::RunUpdateDB(bool, bool) {}
+
 void IDatabaseHost::DisconnectServer() {}
 
 } // namespace kx

@@ -32,6 +32,11 @@ public:
     // Hands the open connection to the synchronisation client and starts connecting.
     virtual void ConnectServer(bool updateAfter);
     virtual void DisconnectServer();
+    // Waits for a running update run to end, asking it to stop first when abort is set.
+    virtual void WaitForEndUpdate(bool abort);
+    // Starts an update run: publicDB sends the user's own rows, quick compares only the rows
+    // changed since the last run.
+    virtual void RunUpdateDB(bool publicDB, bool quick);
 };
 
 } // namespace kx

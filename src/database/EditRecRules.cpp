@@ -3,6 +3,7 @@
 #include "core/app/Exceptions.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniFile.h"
+#include "database/Authors.h"
 #include "database/LiteQuery.h"
 #include "database/dmKalorix.h"
 
@@ -200,14 +201,9 @@ bool isReadOnly(Tdm& dm, int zdroj)
 {
     if (ini().ReadBool(u"Program"_s, u"SuperUser"_s, false))
         return false;
-    if (zdroj == 0 || zdroj == 9998 || zdroj == 9999 || zdroj == dm.fZdroj)
+    if (IsFreeAuthor(zdroj) || zdroj == dm.fZdroj)
         return false;
-    if (!dm.Enabled())
-        return true;
-    const bool jsemCert =
-        dm.SelectAsInteger(u"select Certifikovany from Zdroje where ID = ?"_s, {dm.fZdroj}) != 0;
-    const int status = dm.SelectAsInteger(u"select Status from Zdroje where ID = ?"_s, {zdroj});
-    return !(status == 1 || (status == 2 && jsemCert));
+    return !std::binary_search(dm.fAccessList.cbegin(), dm.fAccessList.cend(), zdroj);
 }
 
 bool isEditable(Tdm& dm, const TLiteQuery& ds)

@@ -65,8 +65,8 @@ private:
 };
 
 // The user may not change rows of this author: false in the maintainer mode, for the authors 0,
-// 9998 and 9999, for the own author and for authors whose status lets the user edit their rows
-// (1 everybody, 2 certified authors when the own author is certified).
+// 9998 and 9999, for the own author and for the authors of the module's access list (rebuilt by
+// Tdm::InitAcessList: status 1 everybody, 2 certified authors when the own author is certified).
 bool isReadOnly(Tdm& dm, int zdroj);
 // The row's author is one the user may edit; true when the data set has no "Zdroj".
 bool isEditable(Tdm& dm, const TLiteQuery& ds);

@@ -98,6 +98,12 @@ Tdm::Tdm(std::shared_ptr<IDatabaseHost> host) : fHost(host ? std::move(host) : s
     // The usage tables answer only while a database is open, and keep their definitions in it.
     SetUsageTablesAvailability([] { return gInstance && gInstance->Enabled(); });
     SetUsageTablesDefinitionStore([]() -> IniFile* { return Dbini(); });
+    // An update run remembers the authors when it starts and decides about new ones after it.
+    SetAuthorsHook([](Tdm& dm, bool saveList) {
+        if (!saveList)
+            dm.InitAcessList();
+        dm.CheckZdroje(saveList);
+    });
 }
 
 Tdm::~Tdm()
@@ -263,8 +269,9 @@ bool Tdm::CreateNewDatabase(const QString& fileName)
 
 void Tdm::OpenDatabase(const QString& fileName, int authorId)
 {
-    fZdroj = authorId;
+    fZdroj = authorId;  // the migration of an older file marks this author's rows
     OpenSequence(fileName);
+    SettleOwnAuthor(authorId);
 }
 
 void Tdm::OpenDatabase(const QString& fileName, const QString&)

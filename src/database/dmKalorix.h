@@ -136,7 +136,22 @@ public:
     TLiteQuery LiteKonstrukce, qrEditKonstrukce, LiteKratkePopisy, LitePopisy, LiteVyrobci, LitePodklady,
         LiteZdroje, LiteZakKon, LitePohledy, LiteFiltry, LiteConfig, LiteTexty, qrSystem;
 
+    // Authors and access (Authors.cpp). SetZdroj makes the id the own author, rebuilds the access
+    // list and keeps the own author row in step with the author settings; UpdateZdroj first
+    // writes those settings into the own row. CheckZdroje(true) remembers the authors before an
+    // update run, CheckZdroje(false) treats the ones it brought by `UserConfig`/`NewAuthor`.
+    // RunRepair makes the user's published rows local again and asks for a full update (false
+    // when nothing was changed).
+    void SetZdroj(int id);
+    void UpdateZdroj(int id);
+    void InitAcessList();
+    void CheckZdroje(bool saveList);
+    bool RunRepair();
+
     int fZdroj = 0;
+    QList<int> fAccessList;  // sorted: authors whose rows the user may change
+    bool fJsemCert = false;  // the own author is certified
+    QList<int> fZdroje;      // the authors before an update run
     QStringList fLog;
     bool NewFlag = false;
 
@@ -147,6 +162,8 @@ private:
     void BeforePostKonstrukce(TLiteQuery& q);
     void CalcKonstrukce(TLiteQuery& q, bool full);
     void OpenSequence(const QString& fileName);
+    void SettleOwnAuthor(int authorId);
+    void KeepOwnAuthorRow(int id);
     void AttachUserDatabase(const QString& folder);
     bool FindText(const QString& name);
     QString TempFolder();

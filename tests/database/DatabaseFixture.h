@@ -19,6 +19,7 @@ public:
     QList<int> answers;        // taken one by one; the default answer when empty
     QStringList picks;         // files the open dialog returns; cancelled when empty
     QStringList asked, told, errors;
+    QStringList updates;  // the synchronisation runs asked for, in order
     int ends = 0, restarts = 0, connects = 0;
     QStringList restartArguments;
 
@@ -48,6 +49,11 @@ public:
         }
     }
     void ConnectServer(bool) override { ++connects; }
+    void WaitForEndUpdate(bool abort) override { updates.append(abort ? QStringLiteral("wait, abort") : QStringLiteral("wait")); }
+    void RunUpdateDB(bool publicDB, bool quick) override
+    {
+        updates.append(QStringLiteral("update public=%1 quick=%2").arg(int(publicDB)).arg(int(quick)));
+    }
 };
 
 // A private folder with its own settings store and a module over a recording host.

@@ -151,6 +151,7 @@ TEST_F(EditRecRules, RowsOfOtherAuthorsFollowTheirStatus)
     author(300, 0, false);
     author(301, 1, false);
     author(302, 2, false);
+    dm->InitAcessList();
     struct Case
     {
         int zdroj;
@@ -164,6 +165,7 @@ TEST_F(EditRecRules, RowsOfOtherAuthorsFollowTheirStatus)
     // A certified own author may edit the rows of authors of status 2.
     dm->fZdroj = 500;
     author(500, 0, true);
+    dm->InitAcessList();
     EXPECT_FALSE(isReadOnly(*dm, 302));
     EXPECT_TRUE(isReadOnly(*dm, 300));
 

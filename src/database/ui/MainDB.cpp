@@ -1162,6 +1162,9 @@ void T_MainDB::InitConfig()
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
     c->AddItem(u"Name"_s, user, u"Jméno uživatele|Zkrácené jméno uživatele pro autorizaci změn v databázi"_s);
+    // The own author row follows these settings.
+    if (fDm)
+        fDm->UpdateZdroj(store->ReadInteger(u"UserConfig"_s, u"Serial"_s, fDm->fZdroj));
     c->AddGroup(u"email"_s, u"Konfigurace e-mailu"_s, true);
     c->AddItem(u"Prijemce"_s, QString(), u"Příjemce"_s);
     c->AddItem(u"Jmeno"_s, QString(), u"Jméno"_s);
@@ -1276,9 +1279,7 @@ void T_MainDB::AutorInfo()
     else if (status == 1)
         answer = u"ANO"_s;
     else if (status == 2)
-        answer = fDm->Connection().SelectValue(u"select Certifikovany from Zdroje where ID = ?"_s, {fDm->fZdroj}).toBool()
-                     ? u"ANO"_s
-                     : u"NE"_s;
+        answer = fDm->fJsemCert ? u"ANO"_s : u"NE"_s;
     MsgBox(u"Informace o autorovi záznamu"_s,
            Format(u"Autor: %s\r\r\nE-mail: %s\r\nTelefon: %s\r\n\r\nMůžete upravovat jeho záznamy: %s",
                   {name, email, phone, answer}),

@@ -97,10 +97,16 @@ public:
         if (updateAfter)
             QTimer::singleShot(0, [] {
                 if (Tdm* dm = Tdm::Instance(); dm && UpdateDataPossible(*dm))
-                    RunUpdateDB(*dm, false, QuickUpdate());
+                    kx::RunUpdateDB(*dm, false, QuickUpdate());
             });
     }
     void DisconnectServer() override { Server().DisconnectServer(); }
+    void WaitForEndUpdate(bool abort) override { Server().WaitForEndUpdate(abort); }
+    void RunUpdateDB(bool publicDB, bool quick) override
+    {
+        if (Tdm* dm = Tdm::Instance())
+            kx::RunUpdateDB(*dm, publicDB, quick);
+    }
 
 private:
     static TMsgBoxOptions KindOptions(TMsgDlgKind kind)
@@ -332,6 +338,10 @@ void T_MainKalorix::OpenConstructionDatabase(bool newVersion)
             fDm = std::make_unique<Tdm>(std::make_shared<MainDatabaseHost>());
         Tdm* dm = Tdm::Instance();
         dm->SetInfoProc([this](const QString& text) { InfoDB(text); });
+        SetDatabaseRepair([] {
+            if (Tdm* d = Tdm::Instance())
+                d->RunRepair();
+        });
         const QString file = DatabaseDir(ini) + u"Kalorix.db"_s;
         if (newVersion && !QFileInfo::exists(file))
             dm->CreateNewDatabase(file);

@@ -6,6 +6,7 @@
 #include "core/text/TextFile.h"
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"
+#include "database/EditRecRules.h"
 #include "database/PickKonstrukce.h"
 #include "database/ui/KonstrukceModel.h"
 #include "database/ui/MainDB.h"
@@ -342,6 +343,40 @@ TEST_F(MainDB, DeletingRefusesRowsOfProtectedAuthors)
     }
     EXPECT_EQ(Names(*w), Sorted({u"Dveře"_s, u"Stěna"_s}));
     EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from Konstrukce where ID in (2, 3)"_s), 1);
+    w->reject();
+}
+
+TEST_F(MainDB, TheWindowsSettingsKeepTheOwnAuthorRow)
+{
+    dm->SetZdroj(471);  // made from the installation's names
+    Dbini()->WriteString(u"UserConfig"_s, u"Admin"_s, u"Nová firma"_s);
+    Dbini()->WriteString(u"UserConfig"_s, u"Email"_s, u"info@firma.cz"_s);
+    auto w = EditWindow();
+    auto q = dm->LiteQuery(u"select Name, Email from Zdroje where ID = 471"_s);
+    EXPECT_EQ(q->AsString(u"Name"_s), u"Nová firma"_s);
+    EXPECT_EQ(q->AsString(u"Email"_s), u"info@firma.cz"_s);
+    EXPECT_EQ(dm->fZdroj, 471);
+    w->reject();
+}
+
+TEST_F(MainDB, AuthorInfoAnswersByTheOwnCertification)
+{
+    dm->TriggerOff();
+    dm->Connection().ExecSQL(u"update Zdroje set Status = 2 where ID = 50"_s);
+    dm->TriggerOn();
+    auto w = EditWindow();
+    ASSERT_TRUE(w->SelectId(1));
+    auto info = [&] {
+        Dialogs d({Press(mbOK)});
+        w->Action(u"acAutorInfo"_s)->trigger();
+        return d.seen.value(0);
+    };
+    EXPECT_TRUE(info().contains(u"Můžete upravovat jeho záznamy: NE"_s));
+    EXPECT_TRUE(isReadOnly(*dm, 50));
+    dm->Connection().ExecSQL(u"insert into Zdroje (ID, Name, Certifikovany) values (7, 'Já', 1)"_s);
+    dm->InitAcessList();
+    EXPECT_TRUE(info().contains(u"Můžete upravovat jeho záznamy: ANO"_s));
+    EXPECT_FALSE(isReadOnly(*dm, 50));
     w->reject();
 }
 
