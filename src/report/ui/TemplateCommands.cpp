@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -404,26 +405,26 @@ void TemplateCommands::InsertVariable()
         return;
     RichDocument& doc = *c.target.doc;
     const tDefine d(def);
-    QTextCursor w(c.target.edit->document());
-    w.setPosition(at);
-    w.beginEditBlock();
-    switch (d.TypeValue()) {
-    case tvFile: {
+    QByteArray content;
+    if (d.TypeValue() == tvFile) {
         const QString file = d.Value(cTextV);
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             KX_THROW(EFileError, Format(u"Chyba při načtení souboru \"%s\"", {file}));
-        InsertDocumentBytes(doc, w, f.readAll());
-        break;
+        content = f.readAll();
+    } else if (d.TypeValue() == tvStream) {
+        content = source->GetInsertStream(def, doc);
     }
-    case tvStream:
-        InsertDocumentBytes(doc, w, source->GetInsertStream(def, doc));
-        break;
-    default:
-        doc.insertLabel(w, CreateVar(d.Name(), def, hint, tvNone, MakeMarkerStyles(doc.styles()), CaretStyle(w)));
-        break;
+    QTextCursor w(c.target.edit->document());
+    w.setPosition(at);
+    {
+        w.beginEditBlock();
+        const auto done = qScopeGuard([&w] { w.endEditBlock(); });
+        if (d.TypeValue() == tvFile || d.TypeValue() == tvStream)
+            InsertDocumentBytes(doc, w, content);
+        else
+            doc.insertLabel(w, CreateVar(d.Name(), def, hint, tvNone, MakeMarkerStyles(doc.styles()), CaretStyle(w)));
     }
-    w.endEditBlock();
     c.target.edit->setTextCursor(w);
     emit Modified();
 }
