@@ -423,6 +423,29 @@ TEST_F(TemplateCommandsTest, EditVariableKeepsKindAndStyle)
     EXPECT_TRUE(LabelAt(0).tag.startsWith(cFilePrefix));
 }
 
+// The table-of-contents marker is edited in the contents dialog; the definition goes into the
+// marker, the document's property and to the editor.
+TEST_F(TemplateCommandsTest, ContentsMarkerGoesToTheContentsDialog)
+{
+    Load(u"p 0: {toc}\n"_s);
+    CaretTo(LabelPos(u"‹Obsah›"_s));
+    cmds.EditVariable();
+    EXPECT_FALSE(doc.document()->isUndoAvailable());
+    cmds.SetContentsEditor([](QString& def) {
+        def = u"ABCD"_s;
+        return true;
+    });
+    QSignalSpy changed(&cmds, &TemplateCommands::ContentDefChanged);
+    cmds.EditVariable();
+    const RichLabel l = LabelAt(LabelPos(u"‹Obsah›"_s));
+    EXPECT_TRUE(l.tag.startsWith(cObsahPrefix));
+    EXPECT_EQ(tDefine(CompleteDefinition(NormalizeTag(l.tag), l.name)).ObsahDef(), u"ABCD"_s);
+    EXPECT_EQ(l.styleNo, MakeMarkerStyles(doc.styles()).TextStyleObsah);
+    EXPECT_EQ(doc.property(u"ContentDef"_s).toString(), u"ABCD"_s);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toString(), u"ABCD"_s);
+}
+
 // Enabled states and the context menu follow the caret's item and the data source.
 TEST_F(TemplateCommandsTest, ActionsAndContextMenuFollowTheCaret)
 {
