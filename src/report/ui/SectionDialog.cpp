@@ -45,6 +45,25 @@ QSpinBox* spin(const char* name, const QString& hint, int min, QWidget* parent)
 
 } // namespace
 
+void DefinitionDialogLayout(QDialog& dialog, QLayout* fields, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = new QPushButton(u"OK"_s, &dialog);
+    ok->setObjectName(u"btOK"_s);
+    ok->setDefault(true);
+    cancel = new QPushButton(u"Storno"_s, &dialog);
+    cancel->setObjectName(u"btCancel"_s);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    auto* main = new QVBoxLayout(&dialog);
+    main->addLayout(fields);
+    main->addStretch(1);
+    main->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}
+
 T_SectionEditor::T_SectionEditor(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"_SectionEditor"_s);
@@ -85,24 +104,8 @@ T_SectionEditor::T_SectionEditor(QWidget* parent) : QDialog(parent)
     form->addRow(u"Podmínka opakování:"_s, edPodminkaR);
     form->addRow(QString(), cbNewPageBefore);
 
-    btOK = new QPushButton(u"OK"_s, this);
-    btOK->setObjectName(u"btOK"_s);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(u"Storno"_s, this);
-    btCancel->setObjectName(u"btCancel"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btOK);
-    buttons->addStretch(1);
-    buttons->addWidget(btCancel);
-
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addStretch(1);
-    main->addLayout(buttons);
+    DefinitionDialogLayout(*this, form, btOK, btCancel);
     resize(460, sizeHint().height());
-
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edType, &QComboBox::activated, this, &T_SectionEditor::TypeChosen);
     connect(edType, &QComboBox::currentIndexChanged, this, [this] {
         TypeRules();

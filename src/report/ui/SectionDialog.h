@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -54,6 +55,9 @@ private:
 
     tDefineKX Data;
 };
+
+// The fields above the bottom row of OK (default) and "Storno" that the definition dialogs share.
+void DefinitionDialogLayout(QDialog& dialog, QLayout* fields, QPushButton*& ok, QPushButton*& cancel);
 
 // Shows the dialog modally on aDefine; true when confirmed, aDefine then holding the new text.
 bool EditSection(QString& aDefine, const QString& aOwner, QWidget* parent);

@@ -100,6 +100,25 @@ TemplateCommands::Caret TemplateCommands::CaretOf(const TemplateTarget& target) 
     return c;
 }
 
+IDataSource* TemplateCommands::Source() const
+{
+    return fSource ? fSource() : nullptr;
+}
+
+std::pair<int, int> TemplateCommands::ClosedRange(const Caret& caret, QStringView refusal)
+{
+    const auto range = GetSectionRange(caret.items.items, caret.index);
+    if (range.first < 0)
+        KX_THROW(Exception, Format(u"Sekce \"%s\" není uzavřena! %s", {caret.item()->text, refusal.toString()}));
+    return range;
+}
+
+void TemplateCommands::Done(const TemplateTarget& target, const QTextCursor& caret)
+{
+    target.edit->setTextCursor(caret);
+    emit Modified();
+}
+
 void TemplateCommands::Run(void (TemplateCommands::*command)())
 {
     try {
@@ -112,7 +131,7 @@ void TemplateCommands::Run(void (TemplateCommands::*command)())
 
 void TemplateCommands::UpdateActions()
 {
-    const bool source = fSource && fSource();
+    const bool source = Source() != nullptr;
     const Caret c = CaretOf(Target());
     for (QAction* a : {acInsertSection, acInsertVar, acInsertFile})
         a->setEnabled(source && c.valid());
@@ -168,7 +187,7 @@ bool TemplateCommands::EditorEvent(QTextEdit* edit, QEvent* event)
     const ReportItem& label = items.At(index);
 
     if (event->type() == QEvent::MouseButtonPress) {
-        IDataSource* source = fSource ? fSource() : nullptr;
+        IDataSource* source = Source();
         if (!(mouse->modifiers() & Qt::ControlModifier) || !source || !isIncludeFile(label))
             return false;
         const QString file = source->GetIncludeFileName(CompleteDefinition(NormalizeTag(label.tag), label.name));
@@ -196,7 +215,7 @@ SectionTypeOf TypeOf(IDataSource* source)
 
 void TemplateCommands::InsertSection()
 {
-    IDataSource* source = fSource ? fSource() : nullptr;
+    IDataSource* source = Source();
     const Caret c = CaretOf(Target());
     if (!source || !c.valid())
         return;
@@ -237,19 +256,16 @@ void TemplateCommands::InsertSection()
     w.setPosition(startAt);
     doc.insertLabel(w, CreateSection(name, def, hint, true, type, styles));
     w.endEditBlock();
-    c.target.edit->setTextCursor(w);
-    emit Modified();
+    Done(c.target, w);
 }
 
 void TemplateCommands::EditSection()
 {
-    IDataSource* source = fSource ? fSource() : nullptr;
+    IDataSource* source = Source();
     const Caret c = CaretOf(Target());
     if (!source || !c.onSection())
         return;
-    const auto [first, last] = GetSectionRange(c.items.items, c.index);
-    if (first < 0)
-        KX_THROW(Exception, Format(u"Sekce \"%s\" není uzavřena! Nelze upravovat", {c.item()->text}));
+    const auto [first, last] = ClosedRange(c, u"Nelze upravovat");
     const ReportItem& start = c.items.At(first);
     QString def = DefinitionOf(start);
     QString hint = start.hint;
@@ -265,8 +281,7 @@ void TemplateCommands::EditSection()
     ReplaceLabel(c.target, c.items.pos[std::size_t(first)], CreateSection(name, def, hint, true, type, styles));
     w.endEditBlock();
     w.setPosition(c.items.pos[std::size_t(c.index)]);
-    c.target.edit->setTextCursor(w);
-    emit Modified();
+    Done(c.target, w);
 }
 
 void TemplateCommands::ReplaceLabel(const TemplateTarget& target, int position, const RichLabel& label)
@@ -280,11 +295,9 @@ void TemplateCommands::ReplaceLabel(const TemplateTarget& target, int position, 
 void TemplateCommands::DeleteSection()
 {
     const Caret c = CaretOf(Target());
-    if (!(fSource && fSource()) || !c.onSection())
+    if (!Source() || !c.onSection())
         return;
-    const auto [first, last] = GetSectionRange(c.items.items, c.index);
-    if (first < 0)
-        KX_THROW(Exception, Format(u"Sekce \"%s\" není uzavřena! Nelze vymazat", {c.item()->text}));
+    const auto [first, last] = ClosedRange(c, u"Nelze vymazat");
     const QString hint = c.item()->hint;
     const qsizetype br = hint.indexOf(u"\r\n"_s);
     const QString popis = br < 0 ? QString() : hint.mid(br + 2);
@@ -303,9 +316,7 @@ void TemplateCommands::DeleteSection()
 
 void TemplateCommands::DeleteSectionAt(const Caret& c, bool whole)
 {
-    const auto [first, last] = GetSectionRange(c.items.items, c.index);
-    if (first < 0)
-        KX_THROW(Exception, Format(u"Sekce \"%s\" není uzavřena! Nelze vymazat", {c.item()->text}));
+    const auto [first, last] = ClosedRange(c, u"Nelze vymazat");
     QTextCursor w(c.target.edit->document());
     w.beginEditBlock();
     if (whole) {
@@ -316,18 +327,15 @@ void TemplateCommands::DeleteSectionAt(const Caret& c, bool whole)
     }
     w.endEditBlock();
     w.setPosition(std::min(c.items.pos[std::size_t(first)], c.target.edit->document()->characterCount() - 1));
-    c.target.edit->setTextCursor(w);
-    emit Modified();
+    Done(c.target, w);
 }
 
 void TemplateCommands::CopySection()
 {
     const Caret c = CaretOf(Target());
-    if (!(fSource && fSource()) || !c.onSection())
+    if (!Source() || !c.onSection())
         return;
-    const auto [first, last] = GetSectionRange(c.items.items, c.index);
-    if (first < 0)
-        KX_THROW(Exception, Format(u"Sekce \"%s\" není uzavřena! Nelze kopírovat", {c.item()->text}));
+    const auto [first, last] = ClosedRange(c, u"Nelze kopírovat");
     if (last == c.items.Count() - 1)
         KX_THROW(Exception, u"Přidejte na konec řádek, nejde kopírovat"_s);
     QTextCursor selection(c.target.edit->document());
@@ -340,12 +348,10 @@ void TemplateCommands::CopySection()
 void TemplateCommands::CutSection()
 {
     const Caret c = CaretOf(Target());
-    if (!(fSource && fSource()) || !c.onSection())
+    if (!Source() || !c.onSection())
         return;
-    const auto [first, last] = GetSectionRange(c.items.items, c.index);
     // Nothing goes to the clipboard of a section that cannot be deleted.
-    if (first < 0)
-        KX_THROW(Exception, Format(u"Sekce \"%s\" není uzavřena! Nelze vymazat", {c.item()->text}));
+    const auto [first, last] = ClosedRange(c, u"Nelze vymazat");
     QTextCursor selection(c.target.edit->document());
     selection.setPosition(c.items.pos[std::size_t(first)]);
     selection.setPosition(last + 1 < c.items.Count() ? c.items.pos[std::size_t(last) + 1] : c.items.End(last),
@@ -366,8 +372,7 @@ void TemplateCommands::PasteSection()
     w.beginEditBlock();
     t.doc->insertFragment(w, mime->data(RichDocument::MimeType));
     w.endEditBlock();
-    t.edit->setTextCursor(w);
-    emit Modified();
+    Done(t, w);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -395,7 +400,7 @@ int CaretStyle(const QTextCursor& cursor)
 
 void TemplateCommands::InsertVariable()
 {
-    IDataSource* source = fSource ? fSource() : nullptr;
+    IDataSource* source = Source();
     const Caret c = CaretOf(Target());
     if (!source || !c.valid())
         return;
@@ -425,13 +430,12 @@ void TemplateCommands::InsertVariable()
         else
             doc.insertLabel(w, CreateVar(d.Name(), def, hint, tvNone, MakeMarkerStyles(doc.styles()), CaretStyle(w)));
     }
-    c.target.edit->setTextCursor(w);
-    emit Modified();
+    Done(c.target, w);
 }
 
 void TemplateCommands::InsertFile()
 {
-    IDataSource* source = fSource ? fSource() : nullptr;
+    IDataSource* source = Source();
     const Caret c = CaretOf(Target());
     if (!source || !c.valid())
         return;
@@ -443,13 +447,12 @@ void TemplateCommands::InsertFile()
     QTextCursor w(c.target.edit->document());
     w.setPosition(at);
     doc.insertLabel(w, CreateVar(tDefine::GetName(def), def, hint, tvFile, MakeMarkerStyles(doc.styles()), 0));
-    c.target.edit->setTextCursor(w);
-    emit Modified();
+    Done(c.target, w);
 }
 
 void TemplateCommands::EditVariable()
 {
-    IDataSource* source = fSource ? fSource() : nullptr;
+    IDataSource* source = Source();
     const Caret c = CaretOf(Target());
     if (!source || !c.onVariable())
         return;
@@ -496,8 +499,7 @@ void TemplateCommands::EditVariable()
     ReplaceLabel(c.target, at, label);
     w.endEditBlock();
     w.setPosition(at);
-    c.target.edit->setTextCursor(w);
-    emit Modified();
+    Done(c.target, w);
 }
 
 } // namespace kx

@@ -2,12 +2,15 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringView>
 
 #include <functional>
+#include <utility>
 
 class QAction;
 class QEvent;
 class QMenu;
+class QTextCursor;
 class QTextEdit;
 class QWidget;
 
@@ -83,6 +86,11 @@ private:
     struct Caret;
     TemplateTarget Target() const;
     Caret CaretOf(const TemplateTarget& target) const;
+    IDataSource* Source() const;
+    // The start and end of the caret's section; raises the refusal when it is not closed.
+    static std::pair<int, int> ClosedRange(const Caret& caret, QStringView refusal);
+    // The caret after a change, and the change told.
+    void Done(const TemplateTarget& target, const QTextCursor& caret);
     void Run(void (TemplateCommands::*command)());
     void DeleteSectionAt(const Caret& caret, bool whole);
     void ReplaceLabel(const TemplateTarget& target, int position, const RichLabel& label);

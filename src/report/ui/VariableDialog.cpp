@@ -1,6 +1,7 @@
 #include "report/ui/VariableDialog.h"
 
 #include "core/text/Encodings.h"
+#include "report/ui/SectionDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,24 +91,10 @@ T_VariableEditor::T_VariableEditor(QWidget* parent) : QDialog(parent)
     sum->addWidget(edSumText, 1);
     form->addRow(u"Sumace:"_s, sum);
 
-    btOK = new QPushButton(u"OK"_s, this);
-    btOK->setObjectName(u"btOK"_s);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(u"Storno"_s, this);
-    btCancel->setObjectName(u"btCancel"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btOK);
-    buttons->addStretch(1);
-    buttons->addWidget(btCancel);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addStretch(1);
-    main->addLayout(buttons);
+    DefinitionDialogLayout(*this, form, btOK, btCancel);
     setMinimumSize(360, 210);
     resize(420, sizeHint().height());
 
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edNameEx, &QComboBox::currentTextChanged, edName, &QLineEdit::setText);
     connect(edName, &QLineEdit::textChanged, this, &T_VariableEditor::Rules);
     connect(edType, &QComboBox::currentIndexChanged, this, &T_VariableEditor::Rules);
