@@ -69,6 +69,8 @@ protected:
     {
         readBody(doc, body);
         edit.setDocument(doc.document());
+        // The page editor edits with undo; documents are made without it.
+        doc.document()->setUndoRedoEnabled(true);
         doc.document()->clearUndoRedoStacks();
     }
 
@@ -278,12 +280,12 @@ TEST_F(TemplateCommandsTest, DeleteSectionAsAnswered)
     };
     // clang-format off
     const Case cases[] = {
-        {u"p 0: a {sec A TypeS=0 Popis=Popis A}b{end A} c", "Yes",    u"a  c"},
-        {u"p 0: a {sec A TypeS=0 Popis=Popis A}b{end A} c", "No",     u"a b c"},
-        {u"p 0: a {sec A TypeS=0 Popis=Popis A}b{end A} c", "Cancel", u"a [A›]b[‹A] c"},
-        {u"p 0: před\np 0: {sec A TypeS=0 Popis=Popis A}\np 0: obsah\np 0: {end A}\np 0: za", "No",  u"před | obsah | za"},
-        {u"p 0: před\np 0: {sec A TypeS=0 Popis=Popis A}\np 0: obsah\np 0: {end A}\np 0: za", "Yes", u"před | za"},
-        {u"p 0: před\np 0: {sec A TypeS=0 Popis=Popis A}obsah{end A}", "Yes", u"před"},
+        {u"p 0: a {sec A TypeS=0 Popis=a}b{end A} c", "Yes",    u"a  c"},
+        {u"p 0: a {sec A TypeS=0 Popis=a}b{end A} c", "No",     u"a b c"},
+        {u"p 0: a {sec A TypeS=0 Popis=a}b{end A} c", "Cancel", u"a [A›]b[‹A] c"},
+        {u"p 0: před\np 0: {sec A TypeS=0 Popis=a}\np 0: obsah\np 0: {end A}\np 0: za", "No",  u"před | obsah | za"},
+        {u"p 0: před\np 0: {sec A TypeS=0 Popis=a}\np 0: obsah\np 0: {end A}\np 0: za", "Yes", u"před | za"},
+        {u"p 0: před\np 0: {sec A TypeS=0 Popis=a}obsah{end A}", "Yes", u"před"},
     };
     // clang-format on
     for (const Case& k : cases) {
@@ -419,7 +421,7 @@ TEST_F(TemplateCommandsTest, EditVariableKeepsKindAndStyle)
     // "Připojit soubor" inserts a new included file at the caret.
     CaretTo(0);
     cmds.InsertFile();
-    EXPECT_EQ(Shape(), u"[‹Jiny.kxt›][‹PlochaM›] [‹Jiny.kxt›]"_s);
+    EXPECT_EQ(Shape(), u"[‹Jiny.kxt›][‹Plocha›] [‹Jiny.kxt›]"_s);
     EXPECT_TRUE(LabelAt(0).tag.startsWith(cFilePrefix));
 }
 

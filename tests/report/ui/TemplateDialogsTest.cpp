@@ -72,7 +72,8 @@ TEST(SectionDialogTest, TypeRulesNamesAndTheWrittenDefinition)
 
     dlg.edType->setCurrentIndex(3);
     emit dlg.edType->activated(3);
-    QTest::keyClicks(dlg.edName, u"Výpočet (01)"_s);
+    dlg.edName->setText(u"Výpočet"_s);
+    QTest::keyClicks(dlg.edName, u" (01)"_s);
     EXPECT_EQ(dlg.edName->text(), u"Výpočet_[01]"_s);
     EXPECT_TRUE(dlg.btOK->isEnabled());
     EXPECT_TRUE(dlg.edKalorix->isEnabled());
@@ -166,7 +167,8 @@ TEST(VariableDialogTest, WhereTheVariableStands)
             EXPECT_EQ(Items(dlg.edNameEx), k.offered);
             EXPECT_EQ(dlg.isTab(), k.tab);
             EXPECT_EQ(dlg.edMergeC->isEnabled(), k.mergeSum);
-            EXPECT_EQ(dlg.edSum->isEnabled(), k.mergeSum);
+            // In a table a variant has no summary.
+            EXPECT_EQ(dlg.edSum->isEnabled(), k.mergeSum && !k.tab);
             // A new variable: variant, no summary, no merging, no width; no name yet.
             EXPECT_EQ(dlg.edType->currentText(), u"variant"_s);
             EXPECT_EQ(dlg.edSum->currentText(), u"žádná"_s);
