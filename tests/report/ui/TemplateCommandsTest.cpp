@@ -237,6 +237,30 @@ TEST_F(TemplateCommandsTest, DialogsGetTheOwnerOfTheCaret)
     EXPECT_EQ(source.owners.value(0), StringToEscStr(outer, false));
 }
 
+// In a table cell the commands work on the cell's items; a variable's owners are those of the
+// table's place in the document.
+TEST_F(TemplateCommandsTest, CommandsInATableCell)
+{
+    const QString table = u"T\tTypeS=2\r\nTypeKX=2\r\n"_s;
+    Load(u"p 0: {sec T TypeS=2 TypeKX=2}\ntable rows=1 cols=2\n  cell 0,0\n    p 0: a\n  cell 0,1\n    p 0: b\n"
+         u"p 0: {end T}\n"_s);
+    source.section = Gives(kStatic);
+    source.variable = Gives(u"Plocha\tTypeV=1\r\n"_s);
+    CaretAt(u"a"_s);
+    cmds.InsertVariable();
+    EXPECT_EQ(source.owners.value(0), StringToEscStr(table, false));
+    CaretAt(u"b"_s);
+    cmds.InsertSection();
+    EXPECT_EQ(source.owners.value(1), QString());
+    EXPECT_EQ(Shape(), u"[T»] | a[‹Plocha›] | [S›]b[‹S] | [«T]"_s);
+
+    // A section alone in its cell's paragraph leaves the cell's paragraph, not the next cell's.
+    Reply reply(u"Yes"_s);
+    CaretTo(LabelPos(u"S›"_s));
+    cmds.DeleteSection();
+    EXPECT_EQ(Shape(), u"[T»] | a[‹Plocha›] |  | [«T]"_s);
+}
+
 // Editing renames both markers in one undo step; a section that is not closed is refused.
 TEST_F(TemplateCommandsTest, EditSectionRenamesBothMarkers)
 {
