@@ -66,6 +66,7 @@ bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
 bool SaveRoutePageScreens(const QDir& out, const QDir& examples);
 bool SaveFireRiskScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
+bool SaveTemplateScreens(const QDir& out, const QDir& examples);
 bool SavePrintScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveRoomCommandScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
@@ -389,6 +390,9 @@ int main(int argc, char** argv)
     // The distance page's sub-pages and the venting page's methods.
     if (!args.isEmpty())
         ok &= SaveVariantPageScreens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
+    // The template commands' menu and the section and variable dialogs over an example's data.
+    if (!args.isEmpty())
+        ok &= SaveTemplateScreens(out, QDir(QFileInfo(args.first()).absoluteDir().filePath(u".."_s)));
     // The ČSN 73 0804 editor and the variant pages over the examples beside the given document.
     if (!args.isEmpty()) {
         const QDir examples(QFileInfo(args.first()).absoluteDir().filePath(u".."_s));
