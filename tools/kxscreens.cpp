@@ -58,6 +58,7 @@ bool SavePickerScreens(const QDir& out);
 bool SaveRecordEditorScreens(const QDir& out);
 bool SaveVariantScreens(const QDir& out);
 bool SaveDatabaseScreens(const QDir& out);
+bool SaveTemplateEditorScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveEditorPageScreens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
@@ -370,6 +371,7 @@ int main(int argc, char** argv)
         main.close();
     }
     ok &= SaveConstructionScreens(out);
+    ok &= SaveTemplateEditorScreens(out);
     ok &= SaveDialogScreens(out);
     ok &= SavePickerScreens(out);
     ok &= SaveRecordEditorScreens(out);
