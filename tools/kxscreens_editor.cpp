@@ -2,6 +2,7 @@
 // in tabs, and a definition panel docked beside the template.
 #include "kxscreens_widget.h"
 
+#include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "report/CarriedTemplates.h"
 #include "report/ui/Editor.h"
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTextEdit>
 
 using namespace Qt::Literals::StringLiterals;

@@ -14,7 +14,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -347,7 +349,7 @@ TEST_F(EditorTest, OpensFromTheDialogIntoANewTabAndClosesTabs)
             auto* f = qobject_cast<QFileDialog*>(d);
             ASSERT_NE(f, nullptr);
             f->selectFile(b);
-            f->accept();
+            static_cast<QDialog*>(f)->accept();
         });
         ASSERT_TRUE(e.OpenFile());
     }
@@ -439,7 +441,7 @@ TEST_F(EditorTest, PageConfigurationGoesToTheSettingsAndBack)
 
     RichDocument target;
     e.LoadPageConfig(u"Uvod"_s, &target, true);
-    EXPECT_EQ(target.pageSetup().marginLeft, 35);
+    EXPECT_EQ(target.pageSetup().marginLeft, 35.0);
     EXPECT_EQ(target.header()->toPlainText(), u"Požární zpráva"_s);
     EXPECT_TRUE(target.footer()->isEmpty());
     EXPECT_EQ(e.ContentDef(), u"Urovne=3"_s);
