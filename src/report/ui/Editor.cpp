@@ -5,6 +5,7 @@
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "core/text/TextFile.h"
+#include "core/ui/FormPlacement.h"
 #include "core/ui/MsgBox.h"
 #include "platform/Mail.h"
 #include "platform/Registry.h"
@@ -29,6 +30,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -207,6 +209,11 @@ T_Editor::T_Editor(QWidget* parent) : QDialog(parent, Qt::Window)
     fTabs->setVisible(fMultiEdit);
 
     resize(storedInt(u"ClientWidth"_s, 1000), storedInt(u"ClientHeight"_s, 720));
+    // Kept inside the desktop: a screen that is gone does not take the window with it.
+    const QRect desk = DesktopRect();
+    const QPoint at(storedInt(u"Left"_s, -1), storedInt(u"Top"_s, -1));
+    if (at.x() >= 0 && at.y() >= 0 && desk.contains(at))
+        move(at);
     const int panel = storedInt(u"PanelWidth"_s, 300);
     fSplitter->setSizes({std::max(200, width() - panel), panel});
     UpdateStates();
@@ -217,6 +224,12 @@ T_Editor::~T_Editor()
     // The docked panel belongs to its window: it leaves before the side panel goes.
     if (fDocked)
         fDocked->setParent(nullptr);
+    // The editors go before their documents, and no event of theirs reaches a window half gone.
+    for (const auto& p : fPages) {
+        p->edit->viewport()->removeEventFilter(this);
+        delete p->edit;
+    }
+    fPages.clear();
     if (editorInstance() == this)
         editorInstance() = nullptr;
 }
@@ -468,6 +481,7 @@ void T_Editor::RemovePage(int i)
         return;
     Page& p = *fPages[std::size_t(i)];
     fStack->removeWidget(p.edit);
+    p.edit->viewport()->removeEventFilter(this);
     delete p.edit;
     {
         const QSignalBlocker block(fTabs);
@@ -1149,8 +1163,20 @@ void T_Editor::StoreState() const
     storeInt(u"Definice"_s, fViewDefinice ? 1 : 0);
     storeInt(u"ClientWidth"_s, width());
     storeInt(u"ClientHeight"_s, height());
+    storeInt(u"Left"_s, x());
+    storeInt(u"Top"_s, y());
     if (fExternal->isVisible())
         storeInt(u"PanelWidth"_s, fExternal->width());
+}
+
+bool T_Editor::event(QEvent* event)
+{
+    // The long hint of the command under the mouse goes to the status bar.
+    if (event->type() == QEvent::StatusTip) {
+        fStatus->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 bool T_Editor::eventFilter(QObject* watched, QEvent* event)

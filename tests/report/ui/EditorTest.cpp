@@ -463,7 +463,7 @@ TEST_F(EditorTest, ListsAndHandsOutTheSectionsOfTheActiveTemplate)
     doc.setStyles(styles);
     QTextCursor c(doc.document());
     c.movePosition(QTextCursor::End);
-    const QString def = u"TypeS=1"_s;
+    const QString def = u"Useky\tTypeS=1"_s;
     doc.insertLabel(c, CreateSection(u"Useky"_s, def, u"Úseky"_s, true, tsRepeat, ms));
     doc.insertText(c, u"obsah úseku"_s, 0);
     doc.insertLabel(c, CreateSection(u"Useky"_s, def, u"Úseky"_s, false, tsRepeat, ms));
