@@ -686,21 +686,28 @@ bool T_Editor::OpenFile()
         return false;
     if (fMultiEdit)
         AddPage();
-    const auto dropAdded = [&] {
-        if (fMultiEdit && EditorCount() > 1) {
-            RemovePage(fActive);
-            SelectEditor(std::min(before, EditorCount() - 1));
-        }
-    };
     const QString file = PickFile(false, QString());
     if (file.isEmpty()) {
-        dropAdded();
+        DropAddedPage(before);
         return false;
     }
+    return LoadOpened(file, EditorFileFormat(file, Option(u"MainFilter"_s)), before);
+}
+
+void T_Editor::DropAddedPage(int before)
+{
+    if (fMultiEdit && EditorCount() > 1) {
+        RemovePage(fActive);
+        SelectEditor(std::min(before, EditorCount() - 1));
+    }
+}
+
+bool T_Editor::LoadOpened(const QString& file, int format, int before)
+{
     try {
-        LoadFile(file, EditorFileFormat(file, Option(u"MainFilter"_s)));
+        LoadFile(file, format);
     } catch (const Exception& e) {
-        dropAdded();
+        DropAddedPage(before);
         showError(e.message());
         return false;
     }
@@ -829,19 +836,7 @@ bool T_Editor::OpenRecent(int index)
         AddPage();
     else if (!AskSave(fActive))
         return false;
-    try {
-        LoadFile(entry.fileName, entry.format);
-    } catch (const Exception& e) {
-        if (fMultiEdit && EditorCount() > 1) {
-            RemovePage(fActive);
-            SelectEditor(std::min(before, EditorCount() - 1));
-        }
-        showError(e.message());
-        return false;
-    }
-    if (fDataSource)
-        fDataSource->OpenTemplate(fOpenFile);
-    return true;
+    return LoadOpened(entry.fileName, entry.format, before);
 }
 
 bool T_Editor::OpenRecent(const QString& caption)

@@ -149,6 +149,10 @@ private:
     void RemovePage(int i);
     void PrepareNew(RichDocument& doc);
     bool AskSave(int i);
+    // Loads into the active page; a page added for it (MultiEdit) goes again on failure and the
+    // page `before` is selected.
+    bool LoadOpened(const QString& file, int format, int before);
+    void DropAddedPage(int before);
     bool SavePage(int i, const QString& fileName, int format);
     QString PickFile(bool save, const QString& current);
     void FileChanged(int i);
