@@ -183,6 +183,9 @@ void T_MainKalorix::MailTemplate()
 
 void T_MainKalorix::EditTemplate()
 {
+    // The shared text bars stay off the editor's documents meanwhile.
+    inEditTemplate = true;
+    const auto done = qScopeGuard([this] { inEditTemplate = false; });
     if (CalcWindow* c = ActiveCalcWindow()) {
         c->EditTemplate();
         return;

@@ -914,11 +914,13 @@ TEST_F(MainWindowTest, EditTemplateOpensTheCurrentTemplateAloneOrWithTheCalculat
     {
         QString file, filter;
         bool source = false;
+        bool editing = false;
     } seen;
     auto look = [&](QDialog* d) {
         auto* editor = qobject_cast<T_Editor*>(d);
         ASSERT_TRUE(editor);
-        seen = {editor->ActiveFile(), editor->Option(u"MainFilter"_s), editor->DataSource() != nullptr};
+        seen = {editor->ActiveFile(), editor->Option(u"MainFilter"_s), editor->DataSource() != nullptr,
+                main->inEditTemplate};
         d->close();
     };
     {
@@ -929,6 +931,8 @@ TEST_F(MainWindowTest, EditTemplateOpensTheCurrentTemplateAloneOrWithTheCalculat
     EXPECT_EQ(seen.file, QFileInfo(current).absoluteFilePath());
     EXPECT_EQ(seen.filter, u"Kalorix Templates (*.kxt)|*.kxt;*.kxp;*.kxi"_s);
     EXPECT_FALSE(seen.source);
+    EXPECT_TRUE(seen.editing) << "the shared text bars keep off the editor";
+    EXPECT_FALSE(main->inEditTemplate);
 
     // The active calculation window connects itself for as long as its template is edited.
     T_MainVyp* w = OpenThroughTheDialog(*main, Copy(u"kancelare"_s));
