@@ -234,6 +234,8 @@ T_MainKalorix::~T_MainKalorix()
         SetCalcWindowHost(nullptr);
     OpenCalculator = nullptr;
     SetIntroPageEditor(nullptr);
+    // The template editor lives for the run, which ends with this window.
+    FreeEditor();
 }
 
 void T_MainKalorix::FormCreate()
