@@ -57,8 +57,11 @@ bool SaveTemplateEditorScreens(const QDir& out)
             panel->addItem(sections.DefName(i));
         editor.Ribbon()->setCurrentIndex(2);
         editor.DockDefineEditor(panel);
+        editor.show();
+        // Showing restores the stored check state; the panel is switched on afterwards.
         editor.SetViewDefinice(true);
-        ok &= kxscreens::SaveWidget(editor, out, u"editor-definice"_s, false);
+        ok &= kxscreens::GrabShown(editor, out, u"editor-definice"_s);
+        editor.hide();
         editor.DockDefineEditor(nullptr);
         delete panel;
     }

@@ -660,6 +660,7 @@ void T_Editor::LoadFile(const QString& fileName, int format)
     MakeMarkerStylesOf(*doc);
     doc->document()->clearUndoRedoStacks();
     doc->document()->setModified(false);
+    p.edit->moveCursor(QTextCursor::Start);
     FileChanged(fActive);
 }
 
