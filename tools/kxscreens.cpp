@@ -60,6 +60,7 @@ bool SaveAuthorScreens(const QDir& out);
 bool SaveVariantScreens(const QDir& out);
 bool SaveDatabaseScreens(const QDir& out);
 bool SaveStructureScreens(const QDir& out);
+bool SaveTemplateEditorScreens(const QDir& out);
 bool SaveEditor04Screens(const QDir& out, const QDir& examples);
 bool SaveEditorPageScreens(const QDir& out, const QDir& examples);
 bool SaveConstructionPageScreens(const QDir& out, const QDir& examples);
@@ -373,6 +374,7 @@ int main(int argc, char** argv)
         main.close();
     }
     ok &= SaveConstructionScreens(out);
+    ok &= SaveTemplateEditorScreens(out);
     ok &= SaveDialogScreens(out);
     ok &= SaveStructureScreens(out);
     ok &= SavePickerScreens(out);

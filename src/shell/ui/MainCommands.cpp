@@ -9,6 +9,7 @@
 #include "core/ui/MsgBox.h"
 #include "database/dmKalorix.h"
 #include "platform/Mail.h"
+#include "report/ui/Editor.h"
 #include "report/ui/ObnovaZHistorie.h"
 #include "workspace/ui/CalcWindow.h"
 
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -177,6 +179,33 @@ void T_MainKalorix::MailDocument()
 void T_MainKalorix::MailTemplate()
 {
     Mail({u"Šablona programu Kalorix Office."_s, QString(), rTemplateName()});
+}
+
+void T_MainKalorix::EditTemplate()
+{
+    // The shared text bars stay off the editor's documents meanwhile.
+    inEditTemplate = true;
+    const auto done = qScopeGuard([this] { inEditTemplate = false; });
+    if (CalcWindow* c = ActiveCalcWindow()) {
+        c->EditTemplate();
+        return;
+    }
+    T_Editor& editor = aEditor();
+    editor.SetOption(SetOptions());
+    editor.HistoryPath = HistoryDir;
+    editor.EditTemplate(rTemplateName());
+    FillTemplateList();
+}
+
+void T_MainKalorix::EditIntroPage(const QString& file)
+{
+    T_Editor& editor = aEditor();
+    editor.SetOption({u"MainFilter=Úvody Kalorix (*.kxi)|*.kxi"_s, u"MainExt=kxi"_s,
+                      u"MainTitle=Úvod pro šablonu Kalorix"_s, u"StylesFilter=Kalorix styles (*.kxs)|*.kxs"_s,
+                      u"StylesExt=kxs"_s, u"HideSections=1"_s});
+    const auto back = qScopeGuard([&editor] { editor.SetOption(SetOptions()); });
+    editor.HistoryPath = HistoryDir;
+    editor.EditTemplate(file);
 }
 
 void T_MainKalorix::ShowDatabaseLog()

@@ -18,6 +18,7 @@
 #include "database/ui/MainDB.h"
 #include "model/ui/ImportDialog.h"
 #include "model/ui/OsobaDialog.h"
+#include "report/ui/Editor.h"
 #include "report/ui/ReportStructWindow.h"
 #include "shell/AboutTexts.h"
 #include "standards/Values.h"
@@ -207,6 +208,7 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     CreateToolBars();
     CreateStatusBar();
     CreateTextBars();
+    SetIntroPageEditor([this](const QString& file) { EditIntroPage(file); });
     connect(fAutoSaveTimer, &QTimer::timeout, this, [this] { RunAutoSave(); });
     // The commands' states follow the application whenever it is idle.
     fIdleTimer->setInterval(250);
@@ -249,6 +251,9 @@ T_MainKalorix::~T_MainKalorix()
     if (&CalcWindowHost() == this)
         SetCalcWindowHost(nullptr);
     OpenCalculator = nullptr;
+    SetIntroPageEditor(nullptr);
+    // The template editor lives for the run, which ends with this window.
+    FreeEditor();
 }
 
 void T_MainKalorix::FormCreate()
@@ -532,7 +537,7 @@ void T_MainKalorix::CreateActions()
         TReportStruct::EditStruct(std::move(host), [this] { FillTemplateList(); }, {},
                                   fTemplateBox ? fTemplateBox->currentText() : QString());
     });
-    Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { NotYet(u"Editor šablon"_s); });
+    Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { EditTemplate(); });
     Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
     Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
         [=, this] { return window() && ActiveEditor(); });
@@ -945,7 +950,12 @@ void T_MainKalorix::OpenList(const QStringList& names)
             continue;
         }
         if (isTemplate(name)) {
-            NotYet(u"Editor šablon (%1)"_s.arg(QFileInfo(name).fileName()));
+            // A template given to the program is edited alone; the program ends with the editor.
+            T_Editor& editor = aEditor();
+            editor.SetOption(SetOptions());
+            editor.HistoryPath = HistoryDir;
+            editor.EditTemplate(name);
+            QTimer::singleShot(0, this, &QWidget::close);
             break;
         }
         CreateMDIChild(name);

@@ -179,6 +179,11 @@ private:
     void UnpackTemplates();
     void MailDocument();
     void MailTemplate();
+    // "Upravit šablonu": the active calculation window edits its template, else the editor
+    // edits the current template.
+    void EditTemplate();
+    // The intro page of the settings dialog in the template editor, with the intro's options.
+    void EditIntroPage(const QString& file);
     void ShowDatabaseLog();
     void RunScripts(const QStringList& scripts);
     void CheckSpelling();

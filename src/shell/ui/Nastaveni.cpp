@@ -13,6 +13,7 @@
 #include "core/ui/ShowInfo.h"
 #include "core/ui/WidgetHint.h"
 #include "database/dmKalorix.h"
+#include "report/ui/Editor.h"
 #include "shell/MainFolders.h"
 #include "shell/ui/MainKalorix.h"
 
@@ -795,6 +796,10 @@ void T_Nastaveni::RunEditUvod(bool store)
     if (cbVolbaStylu->currentIndex() < 0) {
         cbVolbaStylu->setCurrentIndex(0);
         cbVolbaStylu->setEnabled(true);
+    }
+    if (T_Editor* editor = EditorIfCreated()) {
+        editor->SaveStyle(u"{UVOD}"_s);
+        editor->SavePageConfig(cProgram);
     }
     if (QFileInfo::exists(file))
         dm->SaveUvod(file);

@@ -46,6 +46,8 @@ public:
     virtual bool ReadProtocol(const QString& /*fileName*/) { return false; }
     // The main window's template choice changed: what the window takes from its template follows.
     virtual void UpdateSections() {}
+    // "Upravit šablonu": the window's template in the template editor.
+    virtual void EditTemplate() {}
 };
 
 // What a calculation window asks of the main window that holds it. The main window registers

@@ -32,6 +32,8 @@ class TJustListBox;
 class TVysledkyPage;
 class TVystupovaStranka;
 class CalcReportSource;
+struct tReportOptions;
+struct tReportHooks;
 class RichDocument;
 class T_Vypocet;
 class tBudova;
@@ -247,6 +249,9 @@ public:
     void ShowReportPage() override;
     // The chapters of the template now chosen.
     void UpdateSections() override;
+    // The current template in the shared template editor with this window as its data source;
+    // nothing when the template file is missing.
+    void EditTemplate() override;
     TVystupovaStranka* VsechnyVypocty() const noexcept { return fVsechny; }
     TVystupovaStranka* Zprava() const noexcept { return fZprava; }
     // The template of the last complete report.
@@ -365,6 +370,8 @@ private:
     // One template run into target with the report data written first (buildings summary,
     // building page, construction tables renumbered and restored).
     void RunReport(const QString& templateFile, RichDocument& target, bool full);
+    // What a data source over this window is made with.
+    void ReportSetup(tReportOptions& options, tReportHooks& hooks);
     // A regeneration the page change started: a failure goes to the status line.
     void AutoReport(const std::function<void()>& run);
     // The building page into the document, change tracking suspended.

@@ -8,6 +8,7 @@
 #include "core/ui/MsgBox.h"
 #include "database/dmKalorix.h"
 #include "report/Generator.h"
+#include "report/ui/Editor.h"
 #include "workspace/KonstrukceTables.h"
 #include "workspace/report/Generovani.h"
 #include "workspace/report/ReportSource.h"
@@ -18,6 +19,7 @@
 #include "workspace/ui/VystupyStranky.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -61,10 +63,9 @@ void T_MainVyp::AutoReport(const std::function<void()>& run)
     }
 }
 
-void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, bool full)
+void T_MainVyp::ReportSetup(tReportOptions& options, tReportHooks& hooks)
 {
     ICalcWindowHost& host = CalcWindowHost();
-    tReportOptions options;
     options.typProgramu = host.TypProgramu();
     options.verzeProgramu = host.VerzeProgramu();
     options.verzeNormy = [](int code) { return CalcWindowHost().VerzeNormy(code); };
@@ -72,13 +73,43 @@ void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, boo
     options.templateDir = host.TemplateFolder();
     options.currentTemplate = host.CurrentTemplate();
     options.dbKonstrukci = fStavba->Tables().JePouzitaDB();
-    tReportHooks hooks;
     hooks.showError = [](const QString& text, const QString& caption) {
         MsgBox(caption, text, DefMsgButton, mbOK, mbxError);
     };
     hooks.hint = [this](const QString& text) { Hint(text); };
     if (Tdm* dm = Tdm::Instance())
         hooks.dbText = DbTextHook(*dm);
+}
+
+void T_MainVyp::EditTemplate()
+{
+    const QString file = TemplateName();
+    if (!fUseky || !QFileInfo::exists(file))
+        return;
+    EditOff();
+    const auto on = qScopeGuard([this] { EditOn(); });
+    tReportOptions options;
+    tReportHooks hooks;
+    ReportSetup(options, hooks);
+    CalcReportSource source(ReportData(), std::move(options), std::move(hooks));
+    TemplateGenerator generator(&source);
+    T_Editor& editor = aEditor();
+    source.Hooks().generator = &generator;
+    source.Hooks().editor = &editor;
+    editor.SetDataSource(&source);
+    const auto disconnect = qScopeGuard([&editor] { editor.SetDataSource(nullptr); });
+    editor.HistoryPath = CalcWindowHost().HistoryFolder();
+    source.ChTemplate = false;
+    editor.EditTemplate(file);
+    if (source.ChTemplate)
+        UpdateSections();
+}
+
+void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, bool full)
+{
+    tReportOptions options;
+    tReportHooks hooks;
+    ReportSetup(options, hooks);
     CalcReportSource source(ReportData(), std::move(options), std::move(hooks));
     TemplateGenerator generator(&source);
     source.Hooks().generator = &generator;

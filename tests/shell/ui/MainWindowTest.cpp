@@ -10,6 +10,7 @@
 #include "core/ui/HintPause.h"
 #include "core/ui/JustListBox.h"
 #include "database/dmKalorix.h"
+#include "report/ui/Editor.h"
 #include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
@@ -30,6 +31,7 @@
 #include <QTextLayout>
 #include <QTreeWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -899,6 +901,52 @@ TEST_F(MainWindowTest, AnExampleOpensInTheCalculationWindowWithItsFiveMainPages)
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->pcMain()->isTabVisible(T_MainVyp::pgMistnosti));
     EXPECT_EQ(main->CalcWindows().size(), 2);
+}
+
+TEST_F(MainWindowTest, EditTemplateOpensTheCurrentTemplateAloneOrWithTheCalculationAsItsSource)
+{
+    Start();
+    const auto freed = qScopeGuard([] { FreeEditor(); });
+    const QString current = main->rTemplateName();
+    ASSERT_TRUE(QFileInfo::exists(current));
+    // Without a calculation window the editor edits the current template with the main window's options.
+    struct Seen
+    {
+        QString file, filter;
+        bool source = false;
+        bool editing = false;
+    } seen;
+    auto look = [&](QDialog* d) {
+        auto* editor = qobject_cast<T_Editor*>(d);
+        ASSERT_TRUE(editor);
+        seen = {editor->ActiveFile(), editor->Option(u"MainFilter"_s), editor->DataSource() != nullptr,
+                main->inEditTemplate};
+        d->close();
+    };
+    {
+        test::ModalDriver driver(look);
+        main->Action(u"acUpravitSablonu"_s)->trigger();
+        EXPECT_TRUE(driver.Seen());
+    }
+    EXPECT_EQ(seen.file, QFileInfo(current).absoluteFilePath());
+    EXPECT_EQ(seen.filter, u"Kalorix Templates (*.kxt)|*.kxt;*.kxp;*.kxi"_s);
+    EXPECT_FALSE(seen.source);
+    EXPECT_TRUE(seen.editing) << "the shared text bars keep off the editor";
+    EXPECT_FALSE(main->inEditTemplate);
+
+    // The active calculation window connects itself for as long as its template is edited.
+    T_MainVyp* w = OpenThroughTheDialog(*main, Copy(u"kancelare"_s));
+    ASSERT_TRUE(w);
+    seen = {};
+    {
+        test::ModalDriver driver(look);
+        main->Action(u"acUpravitSablonu"_s)->trigger();
+        EXPECT_TRUE(driver.Seen());
+    }
+    EXPECT_TRUE(seen.source);
+    EXPECT_EQ(QFileInfo(seen.file).fileName(), QFileInfo(w->TemplateName()).fileName());
+    EXPECT_EQ(aEditor().DataSource(), nullptr);
+    EXPECT_FALSE(w->Modified());
 }
 
 TEST_F(MainWindowTest, ClosingAChangedDocumentAsksCancelKeepsItNoLeavesTheFileYesSavesIt)

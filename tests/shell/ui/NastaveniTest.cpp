@@ -13,6 +13,7 @@
 #include "database/dmKalorix.h"
 #include "shell/MainFolders.h"
 #include "shell/ui/MainKalorix.h"
+#include "report/ui/Editor.h"
 #include "shell/ui/Nastaveni.h"
 
 #include <QAction>
@@ -311,7 +312,18 @@ TEST_F(Nastaveni, AnIntroPageFileIsStoredThroughAPrivateFolderAndPreviewed)
     T_Nastaveni d(*main);
     d.Fill();
     d.PickIntroFile = [&] { return source; };
-    d.OpenUvod();
+    {
+        // The loaded page opens in the template editor with the intro's options; closing it keeps the page.
+        QString filter;
+        test::ModalDriver editor([&](QDialog* e) {
+            if (auto* t = qobject_cast<T_Editor*>(e))
+                filter = t->Option(u"MainFilter"_s);
+            e->close();
+        });
+        d.OpenUvod();
+        EXPECT_TRUE(editor.Seen());
+        EXPECT_EQ(filter, u"Úvody Kalorix (*.kxi)|*.kxi"_s);
+    }
     EXPECT_TRUE(dm->JeUvod());
     EXPECT_TRUE(d.rvUvod->toPlainText().contains(u"Úvodní strana zprávy"_s));
     EXPECT_TRUE(QFileInfo::exists(source));

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "core/template/EditInterfaces.h"
+#include "report/ui/EditorFile.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+
+namespace kx {
+
+class RichDocument;
+class RichStyleTable;
+class TemplateCommands;
+
+// The template editor "Editor": templates, intro pages and generated reports are edited in it,
+// and the rest of the program generates reports through it. One instance lives for the whole
+// run (aEditor). A window that works with templates connects itself as the data source.
+//
+// The ribbon is a tab widget of tool bars, one tool bar per group: "Soubor", "Domů", "Šablona"
+// (the template commands) and "Zobrazit"; the documents are QTextEdits over RichDocuments.
+class T_Editor final : public QDialog, public IEditor
+{
+    Q_OBJECT
+
+public:
+    explicit T_Editor(QWidget* parent = nullptr);
+    ~T_Editor() override;
+
+    // --- IEditor ---
+    bool UpdateEditor() override { return true; }
+    bool EditTemplate(const QString& iFileName) override;
+    bool OpenTemplate(const QString& iFileName) override;
+    bool OpenFile() override;
+    bool GetSectionsList(tDefineList& list) override;
+    bool GetVariablesList(tDefineList& list) override;
+    // A widget: moves it into the side panel and returns its former parent; null: hides the
+    // panel and returns null.
+    QObject* DockDefineEditor(QObject* aControl) override;
+    void DefineEditorHided() override;
+    void DoGenerate(RichDocument& rv, tDataSection* ds, int iPosun, bool loadConfig) override;
+    tVarRecord GetVariable(const QString& aName, const QString& aDefine) override;
+    QByteArray GetSection(const tDefine& define) override;
+    bool CopySection(const tDefine& define) override;
+    bool GetTemplateProperty(QStringList& prop) override;
+
+    IDataSource* DataSource() const noexcept { return fDataSource; }
+    // Asks a connected source for its options and applies them.
+    void SetDataSource(IDataSource* source);
+    // Host options as name=value lines ("MainExt", "MainFilter", "MainTitle", "StylesFilter",
+    // "StylesExt", "HideSections").
+    void SetOption(const QStringList& S);
+    QString Option(const QString& name) const;
+
+    // Style sets stored under a template's file name.
+    static bool LoadStyle(RichStyleTable& aStyle, const QString& iFileName);
+    void SaveStyle(const QString& iFileName);
+    static void SaveStyle(const QString& iFileName, const RichStyleTable& styles);
+    // The page setup, header, footer and contents definition of the active document in a
+    // settings section, and back (doc null: the active document).
+    void SavePageConfig(const QString& iSection);
+    void LoadPageConfig(const QString& iSection, RichDocument* doc, bool iHeader);
+
+    bool MultiEdit() const noexcept { return fMultiEdit; }
+    void SetMultiEdit(bool on);
+    bool ViewDefinice() const noexcept { return fViewDefinice; }
+    void SetViewDefinice(bool on);
+    QString ActiveFile() const;
+    QString ContentDef() const { return fContentDef; }
+    // The history folder of the copies (empty: "__historie" beside the file).
+    QString HistoryPath;
+
+    // The documents.
+    int EditorCount() const noexcept { return int(fPages.size()); }
+    int ActiveIndex() const noexcept { return fActive; }
+    QTextEdit* ActiveEditor() const;
+    RichDocument* ActiveDocument() const;
+    QTextEdit* Editor(int i) const;
+    QString FileName(int i) const;
+    void SelectEditor(int i);
+
+    // The commands of the window.
+    void NewFile();
+    bool SaveFile();
+    bool SaveFileAs();
+    // "Close": the active tab, after the save question.
+    bool CloseActive();
+    // A recent entry by index, or by caption (the first entry when none matches).
+    bool OpenRecent(int index);
+    bool OpenRecent(const QString& caption);
+    QList<RecentFile> RecentFiles() const { return fRecent; }
+    void RestoreFromHistory();
+    void SendByMail();
+    void ShowPreview();
+    // Loads a file into the active document in the format given; raises kx::Exception.
+    void LoadFile(const QString& fileName, int format);
+
+    QAction* Action(const QString& name) const;
+    QToolBar* Group(const QString& name) const;
+    QTabWidget* Ribbon() const noexcept { return fRibbon; }
+    QTabBar* Tabs() const noexcept { return fTabs; }
+    QWidget* External() const noexcept { return fExternal; }
+    QStatusBar* StatusBar() const noexcept { return fStatus; }
+    TemplateCommands* Commands() const noexcept { return fCommands; }
+
+    // The window's sizes and check states in the settings of the editor.
+    void StoreState() const;
+
+signals:
+    // Another document became the active one (the shared text bars follow it).
+    void ActiveEditorChanged(QTextEdit* editor);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+public:
+    void reject() override;
+
+private:
+    struct Page;
+
+    void CreateRibbon();
+    void CreateStatus();
+    QAction* AddAction(QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
+                       std::function<void()> run, bool checkable = false);
+    QToolBar* AddGroup(QWidget* page, const QString& name, const QString& caption);
+    void AddPage();
+    void RemovePage(int i);
+    void PrepareNew(RichDocument& doc);
+    bool AskSave(int i);
+    // Loads into the active page; a page added for it (MultiEdit) goes again on failure and the
+    // page `before` is selected.
+    bool LoadOpened(const QString& file, int format, int before);
+    void DropAddedPage(int before);
+    bool SavePage(int i, const QString& fileName, int format);
+    QString PickFile(bool save, const QString& current);
+    void FileChanged(int i);
+    void UpdateTab(int i);
+    void UpdateStates();
+    void UpdateStatus();
+    void UpdateRecentMenu();
+    void LoadRecent();
+    void StoreRecent() const;
+    void ShowDefinitionPanel(bool show);
+    void MakeMarkerStylesOf(RichDocument& doc);
+
+    std::vector<std::unique_ptr<Page>> fPages;
+    int fActive = -1;
+    IDataSource* fDataSource = nullptr;
+    QStringList fOptions;
+    bool fMultiEdit = false;
+    bool fViewDefinice = false;
+    bool fClosing = false;
+    bool fShowNames = false;
+    QString fOpenFile;
+    QString fContentDef;
+    QPointer<QWidget> fDocked;
+    QList<RecentFile> fRecent;
+
+    QTabWidget* fRibbon = nullptr;
+    QTabBar* fTabs = nullptr;
+    QSplitter* fSplitter = nullptr;
+    QStackedWidget* fStack = nullptr;
+    QWidget* fExternal = nullptr;
+    QStatusBar* fStatus = nullptr;
+    QList<QLabel*> fPanels;
+    QProgressBar* fProgress = nullptr;
+    QMenu* fRecentMenu = nullptr;
+    TemplateCommands* fCommands = nullptr;
+    QList<QAction*> fActions;
+    QList<QToolBar*> fGroups;
+};
+
+// The single template editor, made on first use.
+T_Editor& aEditor();
+// The editor when it was made, else null (nothing is made).
+T_Editor* EditorIfCreated();
+// Frees it (tests, the end of the run).
+void FreeEditor();
+
+} // namespace kx
