@@ -272,7 +272,7 @@ void tMydataSection::BuildRecords()
     case toOtvory: {
         QList<tPol*> rooms;
         AddRooms(rooms);
-        const QString key = fOpak == toObsah ? u"PnAn"_s : u"Otvory"_s;
+        const QString key = (fOpak == toObsah ? klic::PnAn : klic::Otvory).Name();
         for (tPol* room : rooms) {
             const QString list = d.data->ReadCommaString(room->Section(), key, QString());
             for (const QString& item : FromCommaText(list)) {

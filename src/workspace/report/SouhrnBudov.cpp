@@ -141,7 +141,7 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
         if (rodina == 4) {
             S.WriteBool(klic::Norma04, true);
             spb04 += QString::number(stupen) + u',';
-            if (Vysledek(*usek, u"NutnoSHZ2"_s))
+            if (Vysledek(*usek, klic::NutnoSHZ2.Name()))
                 S.WriteBool(klic::NutnoSHZ2, true);
         } else {
             S.WriteBool(klic::Norma02, true);

@@ -58,18 +58,18 @@ tPrintCust TiskCislem(const QString& name)
 
 QString TiskZarazeni(tPol& usek, int mainNorma)
 {
-    static const std::pair<const char16_t*, const char16_t*> druhy[] = {
-        {u"RodDum", u"rodinný dům"},
-        {u"CerpStanice", u"čerpací stanice"},
-        {u"Nevyrobni", u"nevýrobní objekt"},
-        {u"Vyrobni", u"výr. objekt, sklad"},
-        {u"Technologie", u"otevřené technol."},
+    static const std::pair<const tKlic*, const char16_t*> druhy[] = {
+        {&klic::RodDum, u"rodinný dům"},
+        {&klic::CerpStanice, u"čerpací stanice"},
+        {&klic::Nevyrobni, u"nevýrobní objekt"},
+        {&klic::Vyrobni, u"výr. objekt, sklad"},
+        {&klic::Technologie, u"otevřené technol."},
     };
     for (const auto& [key, caption] : druhy) {
-        if (!usek.ReadBool(QString::fromUtf16(key)))
+        if (!usek.ReadBool(*key))
             continue;
         QString text = QString::fromUtf16(caption);
-        if (QStringView(key) == u"Technologie" && mainNorma == 2)
+        if (key == &klic::Technologie && mainNorma == 2)
             text += u" zařízení"_s;
         return text;
     }
@@ -204,28 +204,28 @@ QString TiskOdstup(tPol& odstup, tSloupecOdstupu sloupec, int mainNorma)
 {
     const int T = DruhOdstupu(odstup);
     const bool r04 = mainNorma == 4;
-    auto stored = [&](const char16_t* key) { return odstup.ReadStr(QString::fromUtf16(key)); };
+    auto stored = [&](const tKlic& key) { return odstup.ReadStr(key); };
     auto result = [&](const char16_t* key) { return TiskCislo(odstup, QString::fromUtf16(key)); };
     switch (sloupec) {
     case tSloupecOdstupu::Vyska:
         switch (T) {
-        case 0: return stored(u"VyskaOSteny");
-        case 1: return stored(u"VyskaPrStrechy");
-        case 2: return stored(u"Pad");
-        case 3: return stored(u"VyskaHU");
+        case 0: return stored(klic::VyskaOSteny);
+        case 1: return stored(klic::VyskaPrStrechy);
+        case 2: return stored(klic::Pad);
+        case 3: return stored(klic::VyskaHu);
         case 4:
         case 5: return r04 ? result(u"*HU*") : QString();
-        case 6: return stored(u"_VyskaOtvoru");
+        case 6: return stored(klic::VyskaOtvoru_);
         default: return QString();
         }
     case tSloupecOdstupu::Delka:
         switch (T) {
-        case 0: return stored(u"DelkaOSteny");
-        case 1: return stored(u"DelkaPrStrechy");
-        case 3: return stored(u"DelkaHU");
+        case 0: return stored(klic::DelkaOSteny);
+        case 1: return stored(klic::DelkaPrStrechy);
+        case 3: return stored(klic::DelkaHu);
         case 4:
         case 5: return r04 ? result(u"L1") : QString();
-        case 6: return stored(u"_DelkaOtvoru");
+        case 6: return stored(klic::DelkaOtvoru_);
         default: return QString();
         }
     case tSloupecOdstupu::OtevrenaPlocha:

@@ -241,7 +241,7 @@ bool tSeznamDialog::eventFilter(QObject* watched, QEvent* e)
 // --- T_ZadaniOsob ---
 
 T_ZadaniOsob::T_ZadaniOsob(int norma, tDataFile& data, const QString& section, double plocha, QWidget* parent)
-    : tSeznamDialog(data, section, u"Osoby"_s, parent), fPlocha(plocha)
+    : tSeznamDialog(data, section, klic::Osoby.Name(), parent), fPlocha(plocha)
 {
     setObjectName(u"T_ZadaniOsob"_s);
     setWindowTitle(u"Zadání počtu osob dle ČSN 730818"_s);
@@ -307,9 +307,9 @@ bool Zadani_Osob(int norma, tDataFile& data, const QString& section, int& osoby,
 
 // --- T_ZadaniObsahu ---
 
-T_ZadaniObsahu::T_ZadaniObsahu(int rodina, int norma, tDataFile& data, const QString& section, double Sm,
-                               double Hsc, QWidget* parent)
-    : tSeznamDialog(data, section, u"PnAn"_s, parent), fRodina(rodina), fNorma(norma), fSm(Sm), fHsc(Hsc)
+T_ZadaniObsahu::T_ZadaniObsahu(int rodina, int norma, tDataFile& data, const QString& section, double Sm, double Hsc,
+                               QWidget* parent)
+    : tSeznamDialog(data, section, klic::PnAn.Name(), parent), fRodina(rodina), fNorma(norma), fSm(Sm), fHsc(Hsc)
 {
     setObjectName(u"T_ZadaniObsahu"_s);
     setWindowTitle(rodina == 2 ? u"Výpočet pn a an"_s : u"Výpočet pn"_s);

@@ -242,7 +242,7 @@ void tMistnost04Vstupy::TabulkaKP2()
     tDataFile& data = fEditor->Data();
     QStringList vyber;
     RResult r;
-    if (!VyberZTabulky(data, section, u"TabulkaKP2"_s, *StandardsTables::instance().TabKP2, r, vyber))
+    if (!VyberZTabulky(data, section, klic04::TabulkaKP2.Name(), *StandardsTables::instance().TabKP2, r, vyber))
         return;
     data.WriteFloat(section, klic04::KP2T.Name(), r.KP2T());
     data.WriteFloat(section, klic04::KP2K.Name(), r.KP2K());
@@ -263,7 +263,7 @@ void tMistnost04Vstupy::TabulkaP1P2()
     tDataFile& data = fEditor->Data();
     QStringList vyber;
     RResult r;
-    if (!VyberZTabulky(data, section, u"TabulkaP1P2"_s, *StandardsTables::instance().TabP1P2, r, vyber))
+    if (!VyberZTabulky(data, section, klic04::TabulkaP1P2.Name(), *StandardsTables::instance().TabP1P2, r, vyber))
         return;
     P1M->SetFloat(r.P1());
     P2M->SetFloat(r.P2());

@@ -493,7 +493,7 @@ void tMistnostPanel::TabulkouProvozu()
     tDataFile& data = fEditor->Data();
     QStringList vyber;
     RResult r;
-    if (!VyberZTabulky(data, section, u"TabulkaPnAn"_s, *StandardsTables::instance().TabPnAn, r, vyber))
+    if (!VyberZTabulky(data, section, klic02::TabulkaPnAn.Name(), *StandardsTables::instance().TabPnAn, r, vyber))
         return;
     ValueTab = r;
     data.DeleteValue(section, klic::PnAn.Name(), true);
