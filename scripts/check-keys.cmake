@@ -1,27 +1,63 @@
-# Fails when the model names a document key as a string literal at a typed read or write of an
-# object (ReadFloat(u"PlochaM"_s)): such keys are the schema's constants (model/base/Klice.h), so
-# that a misspelt one does not compile. Results ("<X>", "*X*") and the lines derived from a key
-# ("X.GUID", "Hint X") stay literals. scripts/keys-convert.py turns literals into the constants.
+# Fails when the model or the windows name a document key as a string literal: at a typed read or
+# write of an object (ReadFloat(u"PlochaM"_s)), any key; at a call of the data file after its
+# section (ReadInteger(section, u"Norma"_s, 0)), a key the schema knows. Such keys are the schema's
+# constants (model/base/Klice.h), so that a misspelt one does not compile. Results ("<X>", "*X*")
+# and the lines derived from a key ("X.GUID", "Hint X") stay literals, and so do the settings' keys
+# (lines reading _Ini(), ini() or an `ini` object: the settings file, not a document).
+# scripts/keys-convert.py turns literals into the constants.
 # Run: cmake -DROOT=<project> -P scripts/check-keys.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   get_filename_component(ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 endif()
 
-file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/src/model/*.h" "${ROOT}/src/model/*.cpp")
-set(faults "")
-set(pattern "(Read|Write)(Str|Float|Integer|Bool)\\(u\"[^\"]*\"_s")
-foreach(f IN LISTS files)
-  file(STRINGS "${ROOT}/${f}" lines REGEX "${pattern}" ENCODING UTF-8)
+set(folders src/model src/workspace)
+set(globs "")
+foreach(folder IN LISTS folders)
+  list(APPEND globs "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+endforeach()
+file(GLOB_RECURSE files RELATIVE "${ROOT}" ${globs})
+
+# The schema's names, folded as the document compares them.
+file(GLOB schemas "${ROOT}/src/model/*/Klice*.keys")
+set(known "")
+foreach(schema IN LISTS schemas)
+  file(STRINGS "${schema}" lines ENCODING UTF-8)
   foreach(line IN LISTS lines)
-    string(REGEX MATCHALL "${pattern}" calls "${line}")
+    if(line MATCHES "^[ \t]*([^# \t]+)")
+      string(TOLOWER "${CMAKE_MATCH_1}" name)
+      list(APPEND known "${name}")
+    endif()
+  endforeach()
+endforeach()
+
+set(faults "")
+set(typed "(Read|Write)(Str|Float|Integer|Bool)\\(u\"[^\"]*\"_s")
+set(datafile "((Read|Write)(String|Integer|Float|Bool|CommaString)|DeleteValue|DataType)\\(([^,()]|\\([^()]*\\))+, *u\"[^\"]*\"_s")
+set(settings "_Ini\\(\\)|(^|[^A-Za-z0-9_])ini(\\(\\))?(\\.|->)")
+foreach(f IN LISTS files)
+  file(STRINGS "${ROOT}/${f}" lines REGEX "(Read|Write|DeleteValue|DataType)[A-Za-z]*\\(" ENCODING UTF-8)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${settings}")
+      continue()
+    endif()
+    string(REGEX MATCHALL "${typed}" calls "${line}")
     foreach(call IN LISTS calls)
       string(REGEX MATCH "u\"([^\"]*)\"_s" _ "${call}")
       set(key "${CMAKE_MATCH_1}")
-      if(key MATCHES "^[<*]" OR key MATCHES "\\." OR key MATCHES "^Hint ")
+      # a key never holds a backslash: that is the section of a call of the data file
+      if(key MATCHES "^[<*]" OR key MATCHES "[.\\]" OR key MATCHES "^Hint ")
         continue()
       endif()
       list(APPEND faults "${f}: ${call}")
+    endforeach()
+    string(REGEX MATCHALL "${datafile}" calls "${line}")
+    foreach(call IN LISTS calls)
+      string(REGEX MATCH "u\"([^\"]*)\"_s$" _ "${call}")
+      string(TOLOWER "${CMAKE_MATCH_1}" key)
+      if(key IN_LIST known)
+        list(APPEND faults "${f}: ${call}")
+      endif()
     endforeach()
   endforeach()
 endforeach()
@@ -31,4 +67,4 @@ if(faults)
   string(REPLACE ";" "\n  " text "${faults}")
   message(FATAL_ERROR "${n} document key(s) written as literals, not as the schema's constants:\n  ${text}")
 endif()
-message(STATUS "the model names its document keys through the schema")
+message(STATUS "the model and the windows name their document keys through the schema")

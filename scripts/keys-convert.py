@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns the document keys written as string literals into the schema's constants.
 
-    python3 scripts/keys-convert.py [--check] [files or folders ...]   (default: src/model)
+    python3 scripts/keys-convert.py [--check] [files or folders ...]   (default: src/model src/workspace)
 
 A key a typed read or write of an object names (ReadFloat(u"PlochaM"_s) -> ReadFloat(klic::PlochaM)),
 or that a call of the data file names after its section (ReadInteger(section, u"Norma"_s, 0) ->
@@ -48,6 +48,7 @@ TYPED = re.compile(r'\b((?:Read|Write)(?:Str|Float|Integer|Bool)|DataType|Delete
 DATAFILE = re.compile(r'\b((?:Read|Write)(?:String|Integer|Float|Bool|CommaString)\((?:[^,()]|\([^()]*\))+,\s*)u"([^"]*)"_s')
 
 
+SETTINGS = re.compile(r'_Ini\(\)|(?<![A-Za-z0-9_])ini(?:\(\))?(?:\.|->)')
 CONSTANT = re.compile(r'\b(klic0[24]|klic)::(\w+)\b')
 
 
@@ -101,7 +102,7 @@ def convert(text, keys, unknown, respelt, where):
     out = []
     for line in text.split('\n'):
         line = CONSTANT.sub(rehome, line)
-        if '_Ini()' not in line:  # the settings file, not a document
+        if not SETTINGS.search(line):  # the settings file, not a document
             line = TYPED.sub(typed, line)
             line = DATAFILE.sub(datafile, line)
         out.append(line)
@@ -130,7 +131,7 @@ def add_include(text, path):
 
 
 def sources(args):
-    for a in args or ['src/model']:
+    for a in args or ['src/model', 'src/workspace']:
         p = os.path.join(ROOT, a)
         if os.path.isfile(p):
             yield p

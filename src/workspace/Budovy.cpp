@@ -4,6 +4,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "model/base/Klice.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
 
@@ -31,20 +32,21 @@ tBudovyStavby::~tBudovyStavby() = default;
 std::unique_ptr<tBudova> tBudovyStavby::Make(const QString& entry, tDataFile& data)
 {
     std::unique_ptr<tBudova> b = fFactory(entry);
-    b->SetVerze(data.ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, 5));
+    b->SetVerze(data.ReadInteger(QString::fromUtf16(cDesktopSection), klic::Verze.Name(), 5));
     return b;
 }
 
 void tBudovyStavby::Read(tDataFile& data)
 {
     Clear();
-    for (const QString& entry : FromCommaText(data.ReadCommaString(ObjektSection(), u"Budovy"_s, kHlavniBudova)))
+    for (const QString& entry :
+         FromCommaText(data.ReadCommaString(ObjektSection(), klic::Budovy.Name(), kHlavniBudova)))
         if (!entry.trimmed().isEmpty())
             fBudovy.push_back(Make(entry.trimmed(), data));
     // A list of blanks is no list: the construction still has its building.
     if (fBudovy.empty())
         fBudovy.push_back(Make(kHlavniBudova, data));
-    SetIndex(data.ReadInteger(ObjektSection(), u"Budova"_s, 0));
+    SetIndex(data.ReadInteger(ObjektSection(), klic::Budova.Name(), 0));
 }
 
 void tBudovyStavby::Write(tDataFile& data) const
@@ -55,8 +57,8 @@ void tBudovyStavby::Write(tDataFile& data) const
         b->WorkEx(true);
         guids << b->GUID();
     }
-    data.WriteInteger(ObjektSection(), u"Budova"_s, fIndex);
-    data.WriteString(ObjektSection(), u"Budovy"_s, wsCommaSep, ToCommaText(guids));
+    data.WriteInteger(ObjektSection(), klic::Budova.Name(), fIndex);
+    data.WriteString(ObjektSection(), klic::Budovy.Name(), wsCommaSep, ToCommaText(guids));
 }
 
 void tBudovyStavby::Clear()
@@ -121,7 +123,7 @@ tBudova& tBudovyStavby::Add(const QString& name)
     CheckUnique(name, -1);
     std::unique_ptr<tBudova> b = fFactory(name.trimmed());
     if (b->Data)
-        b->SetVerze(b->Data->ReadInteger(QString::fromUtf16(cDesktopSection), u"verze"_s, 5));
+        b->SetVerze(b->Data->ReadInteger(QString::fromUtf16(cDesktopSection), klic::Verze.Name(), 5));
     fBudovy.push_back(std::move(b));
     return *fBudovy.back();
 }
@@ -133,7 +135,7 @@ bool tBudovyStavby::Rename(int index, const QString& name)
         return false;
     CheckUnique(name, index);
     b->Rename(name);
-    b->WriteStr(u"Name"_s, b->Name);
+    b->WriteStr(klic::Name, b->Name);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/Exceptions.h"
 #include "core/text/EditNValue.h"
 #include "core/text/NumberFormat.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 
 #include <cmath>
@@ -166,7 +167,7 @@ QString VypocetKategorieStavby(tPol& budova)
         const tKategorieVstupy v = tKategorieVstupy::Read(budova);
         const tKategorie k = VypocetKategorie(v);
         const int typ = v.TypToxicity;
-        budova.WriteStr(u"TypToxicityStr"_s, typ >= 0 && typ <= 2 ? kToxicita[typ] : QString());
+        budova.WriteStr(klic::TypToxicityStr, typ >= 0 && typ <= 2 ? kToxicita[typ] : QString());
         budova.WriteResult(u"KatStavby"_s, k.KatStavby());
         budova.WriteResult(u"TridaStavby"_s, k.TridaStavby());
         budova.WriteResult(u"Kategorie"_s, k.Kategorie());

@@ -1,6 +1,7 @@
 #include "workspace/document/Desktop.h"
 
 #include "core/text/Encodings.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "workspace/document/DocumentFile.h"
 
@@ -21,29 +22,29 @@ void WorkDesktop(tDataFile& data, tDataWork direction, tDesktop& d)
 {
     const QString s = DesktopSection();
     // The keys that go both ways, in the order they are written.
-    const QList<QPair<QString, int*>> sizes = {
-        {u"pcMain"_s, &d.pcMain},       {u"pnUseky"_s, &d.pnUseky},   {u"pnMistnosti"_s, &d.pnMistnosti},
-        {u"pnVysledky"_s, &d.pnVysledky}, {u"pnTools"_s, &d.pnTools}, {u"pnBlok2"_s, &d.pnBlok2},
-        {u"pnObjekt"_s, &d.pnObjekt},   {u"pnBudovy"_s, &d.pnBudovy}, {u"pnPozarniUsek"_s, &d.pnPozarniUsek},
+    const QList<QPair<const tKlic*, int*>> sizes = {
+        {&klic::pcMain, &d.pcMain},         {&klic::pnUseky, &d.pnUseky},   {&klic::pnMistnosti, &d.pnMistnosti},
+        {&klic::pnVysledky, &d.pnVysledky}, {&klic::pnTools, &d.pnTools},   {&klic::pnBlok2, &d.pnBlok2},
+        {&klic::pnObjekt, &d.pnObjekt},     {&klic::pnBudovy, &d.pnBudovy}, {&klic::pnPozarniUsek, &d.pnPozarniUsek},
     };
     if (direction == dwWrite) {
-        data.WriteString(s, u"Program"_s, wsString, d.Program);
-        data.WriteInteger(s, u"pcUseky"_s, d.pcUseky);
-        data.WriteInteger(s, u"Verze"_s, cDocumentVersion);
+        data.WriteString(s, klic::Program.Name(), wsString, d.Program);
+        data.WriteInteger(s, klic::pcUseky.Name(), d.pcUseky);
+        data.WriteInteger(s, klic::Verze.Name(), cDocumentVersion);
         for (const auto& [key, value] : sizes)
-            data.WriteInteger(s, key, *value);
+            data.WriteInteger(s, key->Name(), *value);
         for (const auto& [name, height] : d.Editors)
             data.WriteInteger(s, name, height);
-        data.WriteInteger(s, u"StartPage"_s, d.StartPage);
+        data.WriteInteger(s, klic::StartPage.Name(), d.StartPage);
         return;
     }
     if (direction != dwRead)
         return;
     for (const auto& [key, value] : sizes)
-        *value = data.ReadInteger(s, key, *value);
+        *value = data.ReadInteger(s, key->Name(), *value);
     for (auto& [name, height] : d.Editors)
         height = data.ReadInteger(s, name, height);
-    d.StartPage = data.ReadInteger(s, u"StartPage"_s, d.StartPage);
+    d.StartPage = data.ReadInteger(s, klic::StartPage.Name(), d.StartPage);
 }
 
 void SavePC(tDataFile& data, const QList<QPair<QString, int>>& pages)

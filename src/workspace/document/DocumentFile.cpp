@@ -2,6 +2,7 @@
 
 #include "core/app/Exceptions.h"
 #include "core/datafile/FileHistory.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/base/Objekty.h"
 
@@ -227,7 +228,7 @@ OpenResult DocumentFile::Open(const QString& fileName, const OpenOptions& option
     result.isNew = !exists;
     ReadFile(exists ? fileName : options.newFileSource);
 
-    fStoredVersion = fData->ReadInteger(Desktop(), u"verze"_s, 0);
+    fStoredVersion = fData->ReadInteger(Desktop(), klic::Verze.Name(), 0);
     result.storedVersion = fStoredVersion;
     if (fStoredVersion > cDocumentVersion) {
         fNewerVersion = true;
@@ -300,20 +301,20 @@ void DocumentFile::Read(IDocumentReader& reader)
     tModelContext& context = ModelContext(*fData);
     context.PrevodVerze = true;
     auto clear = qScopeGuard([&] { context.PrevodVerze = false; });
-    int typ = fData->ReadInteger(Objekt(), u"TypObjektu"_s, 0);
+    int typ = fData->ReadInteger(Objekt(), klic::TypObjektu.Name(), 0);
     if (typ > 1) {
         // A family house was a kind of object; it is a kind of building now.
         reader.ReadObjekt();
         reader.SetFirstBuildingType(2);
         typ = 0;
     }
-    fData->WriteInteger(Objekt(), u"TypVypoctu"_s, typ);
+    fData->WriteInteger(Objekt(), klic::TypVypoctu.Name(), typ);
     reader.ReadObjekt();
     reader.ReadLists();
     PrevedVerzi(reader, fStoredVersion, cDocumentVersion);
     clear.dismiss();
     context.PrevodVerze = false;
-    fData->WriteInteger(Desktop(), u"verze"_s, cDocumentVersion);
+    fData->WriteInteger(Desktop(), klic::Verze.Name(), cDocumentVersion);
     reader.ReadDesktop();
 }
 

@@ -5,6 +5,7 @@
 #include "core/table/MemTable.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
+#include "model/base/Klice.h"
 #include "model/base/Seznam.h"
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
@@ -34,7 +35,7 @@ tDataFile& DataOf(CalcReportSource& source)
 
 bool VicObjektu(tDataFile& data)
 {
-    return data.ReadInteger(QString::fromUtf16(cObjektSection), u"TypVypoctu"_s, 0) == 1;
+    return data.ReadInteger(QString::fromUtf16(cObjektSection), klic::TypVypoctu.Name(), 0) == 1;
 }
 
 ConditionValue FieldValue(const FieldDef& field, const QVariant& v)
@@ -271,7 +272,7 @@ void tMydataSection::BuildRecords()
     case toOtvory: {
         QList<tPol*> rooms;
         AddRooms(rooms);
-        const QString key = fOpak == toObsah ? u"PnAn"_s : u"Otvory"_s;
+        const QString key = (fOpak == toObsah ? klic::PnAn : klic::Otvory).Name();
         for (tPol* room : rooms) {
             const QString list = d.data->ReadCommaString(room->Section(), key, QString());
             for (const QString& item : FromCommaText(list)) {

@@ -4,6 +4,7 @@
 #include "core/richtext/Tisk.h"
 #include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "model/base/Seznam.h"
 #include "model/common/Usek.h"
@@ -28,7 +29,7 @@ QString Objekt()
 // Compartments of ČSN 73 0834 without a group are left out of the protocol of all compartments.
 bool VTisku(tPol& usek)
 {
-    return usek.Norma <= 100 || usek.ReadInteger(u"Skupina34"_s) != 0;
+    return usek.Norma <= 100 || usek.ReadInteger(klic::Skupina34) != 0;
 }
 
 int StupenUseku(tPol& usek)

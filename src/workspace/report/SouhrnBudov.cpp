@@ -2,11 +2,11 @@
 
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
+#include "model/base/Klice.h"
 #include "model/base/ResultKeys.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
 #include "model/document/Dokument.h"
-#include "standards/Values.h"
 
 #include <array>
 
@@ -17,20 +17,25 @@ namespace {
 
 const QString kObjekt = u"\\Objekt\\"_s;
 
-// The results that any compartment sets for the building.
-const std::array<QString, 8> kPriznaky{u"NutnoEPS"_s, u"NutnoSHZ"_s, u"NutnoSOZ"_s, u"VnitrniVoda"_s,
-                                       u"Norma02"_s,  u"Norma04"_s,  u"Norma45"_s,  u"Norma34"_s};
-const std::array<QString, 8> kVoda{u"vodaHydrant"_s, u"vodaStojan"_s, u"vodaMisto"_s, u"vodaTok"_s,
-                                   u"vodaPotrubi"_s, u"vodaQ08"_s,    u"vodaQ15"_s,   u"vodaObsah"_s};
+// The results that any compartment sets for the building, kept there under the result's own name.
+const std::array<const tKlic*, 8> kPriznaky{&klic::NutnoEPS, &klic02::NutnoSHZ, &klic02::NutnoSOZ, &klic::VnitrniVoda,
+                                            &klic::Norma02,  &klic::Norma04,    &klic::Norma45,    &klic::Norma34};
+const std::array<const tKlic*, 8> kVoda{&klic::vodaHydrant, &klic::vodaStojan, &klic::vodaMisto, &klic::vodaTok,
+                                        &klic::vodaPotrubi, &klic::vodaQ08,    &klic::vodaQ15,   &klic::vodaObsah};
 
 bool Vysledek(tPol& usek, const QString& name)
 {
     return usek.ReadBool(NameResult(name));
 }
 
-QString KlicSPB(int rodina, int stupen)
+// The key of a level (1 to 7) of the family (2 or 4).
+const tKlic& KlicSPB(int rodina, int stupen)
 {
-    return u"SPB%1_%2"_s.arg(rodina, 2, 10, QChar(u'0')).arg(Rimske[static_cast<std::size_t>(stupen)]);
+    static const std::array<const tKlic*, 7> spb02{&klic::SPB02_I, &klic::SPB02_II, &klic::SPB02_III, &klic::SPB02_IV,
+                                                   &klic::SPB02_V, &klic::SPB02_VI, &klic::SPB02_VII};
+    static const std::array<const tKlic*, 7> spb04{&klic::SPB04_I, &klic::SPB04_II, &klic::SPB04_III, &klic::SPB04_IV,
+                                                   &klic::SPB04_V, &klic::SPB04_VI, &klic::SPB04_VII};
+    return *(rodina == 2 ? spb02 : spb04)[static_cast<std::size_t>(stupen - 1)];
 }
 
 } // namespace
@@ -61,10 +66,10 @@ void tSouhrnBudov::ZapisData()
     if (fData.updateBudovy)
         fData.updateBudovy();
     const QList<tPol*> budovy = fData.budovy ? fData.budovy() : QList<tPol*>{};
-    const bool jednaBudova = fData.data->ReadInteger(kObjekt, u"TypVypoctu"_s, 0) != 1;
+    const bool jednaBudova = fData.data->ReadInteger(kObjekt, klic::TypVypoctu.Name(), 0) != 1;
     for (qsizetype i = 0; i < budovy.size(); ++i)
         ZapisBudovu(*budovy[i], jednaBudova, i == 0);
-    fData.data->WriteBool(kObjekt, u"TiskTechZarizeni"_s, fTiskTech);
+    fData.data->WriteBool(kObjekt, klic::TiskTechZarizeni.Name(), fTiskTech);
 }
 
 void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujData)
@@ -77,10 +82,11 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
     // Every building starts from a clean summary: a building that is not reset would keep the
     // flags and add the persons of earlier runs. The fire-water maximum alone carries over while
     // one object stands for the whole construction (every building then sees the same compartments).
-    for (const QString& key : {u"Norma02"_s, u"Norma04"_s, u"NutnoEPS"_s, u"NutnoSHZ"_s, u"NutnoSHZ2"_s,
-                               u"NutnoSOZ"_s, u"VnitrniVoda"_s, u"Odstupy02"_s, u"Odstupy04"_s, u"Cesty02"_s,
-                               u"Cesty04"_s, u"Norma45"_s, u"Norma34"_s, u"ZjednodusenyVypocet"_s, u"TiskHP"_s})
-        S.WriteBool(key, false);
+    for (const tKlic* key :
+         {&klic::Norma02, &klic::Norma04, &klic::NutnoEPS, &klic02::NutnoSHZ, &klic::NutnoSHZ2, &klic02::NutnoSOZ,
+          &klic::VnitrniVoda, &klic::Odstupy02, &klic::Odstupy04, &klic::Cesty02, &klic::Cesty04, &klic::Norma45,
+          &klic::Norma34, &klic02::ZjednodusenyVypocet, &klic::TiskHP})
+        S.WriteBool(*key, false);
     if (NulujData || !JakoJednaBudova) {
         fVoda = nullptr;
         fVodaMax = -1;
@@ -94,7 +100,7 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
         auto* usek = dynamic_cast<tUsek*>(item.object);
         if (!usek || (!JakoJednaBudova && usek->Budova() != &aBudova))
             continue;
-        if (usek->ReadBool(u"PocitatPHP"_s))
+        if (usek->ReadBool(klic::PocitatPHP))
             ++php;
         if (usek->ZjednodusenyVypocet())
             ++zjednodusene;
@@ -114,10 +120,10 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
                 cesty04 = true;
         }
         osoby += usek->ReadInteger(NameResult(u"PocetOsobPU"_s));
-        for (const QString& key : kPriznaky)
-            if (Vysledek(*usek, key))
-                S.WriteBool(key, true);
-        const double potrubi = usek->ReadFloat(NameResult(u"vodaPotrubi"_s));
+        for (const tKlic* key : kPriznaky)
+            if (Vysledek(*usek, key->Name()))
+                S.WriteBool(*key, true);
+        const double potrubi = usek->ReadFloat(NameResult(klic::vodaPotrubi.Name()));
         if (potrubi > fVodaMax) {
             fVodaMax = potrubi;
             fVoda = usek;
@@ -133,31 +139,32 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
         if (stupen > 0)
             S.WriteBool(KlicSPB(rodina, stupen), true);
         if (rodina == 4) {
-            S.WriteBool(u"Norma04"_s, true);
+            S.WriteBool(klic::Norma04, true);
             spb04 += QString::number(stupen) + u',';
-            if (Vysledek(*usek, u"NutnoSHZ2"_s))
-                S.WriteBool(u"NutnoSHZ2"_s, true);
+            if (Vysledek(*usek, klic::NutnoSHZ2.Name()))
+                S.WriteBool(klic::NutnoSHZ2, true);
         } else {
-            S.WriteBool(u"Norma02"_s, true);
+            S.WriteBool(klic::Norma02, true);
             spb02 += QString::number(stupen) + u',';
         }
     }
-    S.WriteInteger(u"PocetOsob"_s, osoby);
+    S.WriteInteger(klic::PocetOsob, osoby);
 
-    for (const QString& key : kVoda)
-        S.WriteStr(key, fVoda ? fData.data->ReadString(fVoda->Section(), NameResult(key), QString()) : QString());
+    for (const tKlic* key : kVoda)
+        S.WriteStr(*key,
+                   fVoda ? fData.data->ReadString(fVoda->Section(), NameResult(key->Name()), QString()) : QString());
     const bool tech = zjednodusene == 0 && plne > 0;
-    S.WriteBool(u"TiskTechZarizeni"_s, tech);
+    S.WriteBool(klic::TiskTechZarizeni, tech);
     if (tech)
         fTiskTech = true;
     if (php > 0)
-        S.WriteBool(u"TiskHP"_s, true);
-    S.WriteBool(u"Odstupy04"_s, odstupy04);
-    S.WriteBool(u"Odstupy02"_s, odstupy02);
-    S.WriteBool(u"Cesty04"_s, cesty04);
-    S.WriteBool(u"Cesty02"_s, cesty02);
-    S.WriteStr(u"SPB02"_s, spb02);
-    S.WriteStr(u"SPB04"_s, spb04);
+        S.WriteBool(klic::TiskHP, true);
+    S.WriteBool(klic::Odstupy04, odstupy04);
+    S.WriteBool(klic::Odstupy02, odstupy02);
+    S.WriteBool(klic::Cesty04, cesty04);
+    S.WriteBool(klic::Cesty02, cesty02);
+    S.WriteStr(klic::SPB02, spb02);
+    S.WriteStr(klic::SPB04, spb04);
 }
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
 #include "core/text/TextFunctions.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "model/common/Cesta.h"
 #include "model/common/Odstup.h"
@@ -29,13 +30,13 @@ tCesta* CestaUseku(tPol& usekCesty)
 int TypCesty(tPol& cesta)
 {
     auto* c = dynamic_cast<tCesta*>(&cesta);
-    return c && c->Varianta() ? c->Varianta()->ReadInteger(u"TypCesty"_s) : -1;
+    return c && c->Varianta() ? c->Varianta()->ReadInteger(klic::TypCesty) : -1;
 }
 
 int DruhOdstupu(tPol& odstup)
 {
     auto* o = dynamic_cast<tPolozka*>(&odstup);
-    return o && o->Varianta() ? o->Varianta()->ReadInteger(u"OdstupPro"_s) : -1;
+    return o && o->Varianta() ? o->Varianta()->ReadInteger(klic::OdstupPro) : -1;
 }
 
 } // namespace
@@ -57,18 +58,18 @@ tPrintCust TiskCislem(const QString& name)
 
 QString TiskZarazeni(tPol& usek, int mainNorma)
 {
-    static const std::pair<const char16_t*, const char16_t*> druhy[] = {
-        {u"RodDum", u"rodinný dům"},
-        {u"CerpStanice", u"čerpací stanice"},
-        {u"Nevyrobni", u"nevýrobní objekt"},
-        {u"Vyrobni", u"výr. objekt, sklad"},
-        {u"Technologie", u"otevřené technol."},
+    static const std::pair<const tKlic*, const char16_t*> druhy[] = {
+        {&klic::RodDum, u"rodinný dům"},
+        {&klic::CerpStanice, u"čerpací stanice"},
+        {&klic::Nevyrobni, u"nevýrobní objekt"},
+        {&klic::Vyrobni, u"výr. objekt, sklad"},
+        {&klic::Technologie, u"otevřené technol."},
     };
     for (const auto& [key, caption] : druhy) {
-        if (!usek.ReadBool(QString::fromUtf16(key)))
+        if (!usek.ReadBool(*key))
             continue;
         QString text = QString::fromUtf16(caption);
-        if (QStringView(key) == u"Technologie" && mainNorma == 2)
+        if (key == &klic::Technologie && mainNorma == 2)
             text += u" zařízení"_s;
         return text;
     }
@@ -77,15 +78,15 @@ QString TiskZarazeni(tPol& usek, int mainNorma)
 
 QString TiskOtvory(tPol& mistnost)
 {
-    if (!mistnost.ReadBool(u"SOtvory"_s))
+    if (!mistnost.ReadBool(klic::SOtvory))
         return u"-/-"_s;
-    return Format(u"%n/%n", {mistnost.ReadFloat(u"So"_s), mistnost.ReadFloat(u"Ho"_s)});
+    return Format(u"%n/%n", {mistnost.ReadFloat(klic::So), mistnost.ReadFloat(klic::Ho)});
 }
 
 QString TiskTabulkaPnAn(tPol& mistnost, bool dlouhy)
 {
     QStringList texts;
-    for (const QString& row : FromCommaText(FromFile(mistnost.ReadStr(u"TabulkaPnAn"_s))))
+    for (const QString& row : FromCommaText(FromFile(mistnost.ReadStr(klic02::TabulkaPnAn))))
         texts.append(dlouhy ? DejPopis(0, row) + u' ' + DejPopis(1, row) : DejPopis(0, row));
     return texts.join(u", "_s);
 }
@@ -93,9 +94,13 @@ QString TiskTabulkaPnAn(tPol& mistnost, bool dlouhy)
 QString TiskNazevCesty(tPol& cesta)
 {
     QStringList letters;
-    for (const QChar c : u"ABCD"_s)
-        if (cesta.ReadBool(u"Prodlouzeni"_s + c))
-            letters.append(QString(c).toLower());
+    const std::pair<const tKlic*, char16_t> prodlouzeni[] = {{&klic::ProdlouzeniA, u'a'},
+                                                             {&klic::ProdlouzeniB, u'b'},
+                                                             {&klic::ProdlouzeniC, u'c'},
+                                                             {&klic::ProdlouzeniD, u'd'}};
+    for (const auto& [key, letter] : prodlouzeni)
+        if (cesta.ReadBool(*key))
+            letters.append(QString(QChar(letter)));
     if (letters.isEmpty())
         return cesta.Name;
     return Format(u"%s\r\rProdlouženo dle čl. 9.10.3 %s.", {cesta.Name, letters.join(u", "_s)});
@@ -105,25 +110,25 @@ QString TiskNazevCesty02(tPol& cesta)
 {
     const QString name = TiskNazevCesty(cesta);
     const int typ = TypCesty(cesta);
-    if ((typ != 0 && typ != 1) || cesta.ReadInteger(u"TypPavlace"_s) <= 0)
+    if ((typ != 0 && typ != 1) || cesta.ReadInteger(klic::TypPavlace) <= 0)
         return name;
-    if (cesta.ReadBool(u"AzVypoctu"_s))
+    if (cesta.ReadBool(klic::AzVypoctu))
         return name + u" (pavlač)"_s;
-    return Format(u"%s (pavlač, a=%n)", {name, cesta.ReadFloat(u"A"_s)});
+    return Format(u"%s (pavlač, a=%n)", {name, cesta.ReadFloat(klic::a)});
 }
 
 QString TiskVCesty(tPol& varianta)
 {
-    const QString shrom = varianta.ReadStr(u"ShromProst"_s);
-    if (!varianta.ReadBool(u"CSN31"_s) || shrom.isEmpty())
+    const QString shrom = varianta.ReadStr(klic02::ShromProst);
+    if (!varianta.ReadBool(klic02::CSN31) || shrom.isEmpty())
         return varianta.Name;
     return Format(u"%s\r\rZařazení dle ČSN 730 831: %s.", {varianta.Name, shrom});
 }
 
 QString TiskOsoby(tPol& cesta)
 {
-    return Format(u"%d/%d/%d", {cesta.ReadInteger(u"PocOsobSamPoh"_s), cesta.ReadInteger(u"PocOsobOmPoh"_s),
-                                cesta.ReadInteger(u"PocOsobNepoh"_s)});
+    return Format(u"%d/%d/%d", {cesta.ReadInteger(klic::PocOsobSamPoh), cesta.ReadInteger(klic::PocOsobOmPoh),
+                                cesta.ReadInteger(klic::PocOsobNepoh)});
 }
 
 QStringList PolozkyZpusobUniku()
@@ -146,22 +151,22 @@ QString TiskZpusobUniku(tPol& cesta)
     const int typ = TypCesty(cesta);
     if (typ < 2 || typ > 5)
         return QString();
-    return Polozka(PolozkyZpusobUniku(), cesta.ReadInteger(u"ZpusobUniku"_s));
+    return Polozka(PolozkyZpusobUniku(), cesta.ReadInteger(klic::ZpusobUniku));
 }
 
 QString TiskProvedeniUseku(tPol& cesta)
 {
     if (TypCesty(cesta) != 1)
         return QString();
-    return Polozka(PolozkyProvedeniUseku(), cesta.ReadInteger(u"ProvedeniUseku"_s));
+    return Polozka(PolozkyProvedeniUseku(), cesta.ReadInteger(klic::ProvedeniUseku));
 }
 
 QString TiskSklon(tPol& usekCesty)
 {
-    switch (usekCesty.ReadInteger(u"UnikPo"_s)) {
+    switch (usekCesty.ReadInteger(klic::UnikPo)) {
     case 0: return u"rovina"_s;
-    case 1: return Format(u"dolů %s", {usekCesty.ReadStr(u"SklonSchodu"_s)});
-    case 2: return Format(u"nah. %s", {usekCesty.ReadStr(u"SklonSchodu"_s)});
+    case 1: return Format(u"dolů %s", {usekCesty.ReadStr(klic::SklonSchodu)});
+    case 2: return Format(u"nah. %s", {usekCesty.ReadStr(klic::SklonSchodu)});
     default: return QString();
     }
 }
@@ -185,10 +190,10 @@ namespace {
 // The share of open areas in per cent; at least 40 is printed, with the value in parentheses.
 QString ProcentoPloch(tPol& odstup)
 {
-    const double sp = odstup.ReadFloat(u"sp"_s);
+    const double sp = odstup.ReadFloat(klic::sp);
     if (sp == 0)
         return QString();
-    const double P = odstup.ReadFloat(u"spo"_s) / sp * 100.0;
+    const double P = odstup.ReadFloat(klic::spo) / sp * 100.0;
     const QString text = Format(u"%n", {P});
     return Uprav(P) < 40 ? Format(u"40 (%s)", {text}) : text;
 }
@@ -199,28 +204,28 @@ QString TiskOdstup(tPol& odstup, tSloupecOdstupu sloupec, int mainNorma)
 {
     const int T = DruhOdstupu(odstup);
     const bool r04 = mainNorma == 4;
-    auto stored = [&](const char16_t* key) { return odstup.ReadStr(QString::fromUtf16(key)); };
+    auto stored = [&](const tKlic& key) { return odstup.ReadStr(key); };
     auto result = [&](const char16_t* key) { return TiskCislo(odstup, QString::fromUtf16(key)); };
     switch (sloupec) {
     case tSloupecOdstupu::Vyska:
         switch (T) {
-        case 0: return stored(u"VyskaOSteny");
-        case 1: return stored(u"VyskaPrStrechy");
-        case 2: return stored(u"Pad");
-        case 3: return stored(u"VyskaHU");
+        case 0: return stored(klic::VyskaOSteny);
+        case 1: return stored(klic::VyskaPrStrechy);
+        case 2: return stored(klic::Pad);
+        case 3: return stored(klic::VyskaHu);
         case 4:
         case 5: return r04 ? result(u"*HU*") : QString();
-        case 6: return stored(u"_VyskaOtvoru");
+        case 6: return stored(klic::VyskaOtvoru_);
         default: return QString();
         }
     case tSloupecOdstupu::Delka:
         switch (T) {
-        case 0: return stored(u"DelkaOSteny");
-        case 1: return stored(u"DelkaPrStrechy");
-        case 3: return stored(u"DelkaHU");
+        case 0: return stored(klic::DelkaOSteny);
+        case 1: return stored(klic::DelkaPrStrechy);
+        case 3: return stored(klic::DelkaHu);
         case 4:
         case 5: return r04 ? result(u"L1") : QString();
-        case 6: return stored(u"_DelkaOtvoru");
+        case 6: return stored(klic::DelkaOtvoru_);
         default: return QString();
         }
     case tSloupecOdstupu::OtevrenaPlocha:
@@ -253,79 +258,79 @@ QString TiskPozZatizeni(tPol& odstup, int mainNorma)
         return QString();
     double pv = 0;
     if (mainNorma == 4)
-        pv = odstup.ReadBool(u"_TauC"_s) && o->Usek() ? o->Usek()->ReadFloat(u"*TauE*"_s)
-                                                      : odstup.ReadFloat(u"_TauE"_s);
+        pv = odstup.ReadBool(klic04::TauC_) && o->Usek() ? o->Usek()->ReadFloat(u"*TauE*"_s)
+                                                         : odstup.ReadFloat(klic04::TauE_);
     else
-        pv = odstup.ReadBool(u"_PvypC"_s) && o->Usek() ? o->Usek()->ReadFloat(u"Pvyp"_s)
-                                                       : odstup.ReadFloat(u"_Pvyp"_s);
+        pv = odstup.ReadBool(klic02::PvypC_) && o->Usek() ? o->Usek()->ReadFloat(klic02::PVyp)
+                                                          : odstup.ReadFloat(klic02::pvyp_);
     return Format(u"%n", {o->KorigovanePvyp(pv)});
 }
 
 QString TiskKoeficientC02(tPol& usek)
 {
-    QString text = usek.ReadStr(u"Cu"_s);
-    if (usek.ReadBool(u"CzTab"_s))
+    QString text = usek.ReadStr(klic::Cu);
+    if (usek.ReadBool(klic::CzTab))
         text += u" ("_s + usek.ReadStr(u"Hint cu"_s) + u')';
-    if (usek.ReadBool(u"Criziko"_s))
+    if (usek.ReadBool(klic02::CRiziko))
         text += u", použít pro riziko"_s;
-    if (usek.ReadBool(u"CRozmery"_s))
+    if (usek.ReadBool(klic::CRozmery))
         text += u", použít pro mez.rozměry"_s;
     return text;
 }
 
 QString TiskSM(tPol& usek)
 {
-    return usek.ReadBool(u"zSMu"_s) ? u"automaticky"_s : usek.ReadStr(u"SMu"_s);
+    return usek.ReadBool(klic02::zSMu) ? u"automaticky"_s : usek.ReadStr(klic02::SMu);
 }
 
 QString TiskPolohaUseku02(tPol& usek, const QStringList& podzemi)
 {
-    const int index = usek.ReadInteger(u"Podzemi"_s);
+    const int index = usek.ReadInteger(klic::Podzemi);
     return index < 0 ? u"?"_s : Polozka(podzemi, index);
 }
 
 QString TiskKoeficientC04(tPol& usek)
 {
-    QString text = usek.ReadStr(u"C"_s);
-    if (usek.ReadBool(u"CRozmery"_s))
+    QString text = usek.ReadStr(klic::c);
+    if (usek.ReadBool(klic::CRozmery))
         text += u", použít pro mez.rozměry"_s;
     return text;
 }
 
 QString TiskSkupinaGarazi(tPol& usek, const QStringList& skupiny)
 {
-    if (!usek.ReadBool(u"Garaze"_s))
+    if (!usek.ReadBool(klic04::Garaze))
         return QString();
-    return Polozka(skupiny, usek.ReadInteger(u"SkupinaGarazi"_s)).trimmed();
+    return Polozka(skupiny, usek.ReadInteger(klic04::SkupinaGarazi)).trimmed();
 }
 
 QString TiskTypGarazi(tPol& usek, const QStringList& typy)
 {
-    if (!usek.ReadBool(u"Garaze"_s))
+    if (!usek.ReadBool(klic04::Garaze))
         return QString();
-    const int typ = usek.ReadInteger(u"TypGarazi"_s);
+    const int typ = usek.ReadInteger(klic04::TypGarazi);
     QString text = Polozka(typy, typ).trimmed();
     if (typ == 1 || typ == 2)
-        text += usek.ReadBool(u"VolneStojici"_s) ? u", volně stojící"_s : u", vestavěná"_s;
-    if (typ == 2 && usek.ReadBool(u"Oddeleni"_s))
+        text += usek.ReadBool(klic04::VolneStojici) ? u", volně stojící"_s : u", vestavěná"_s;
+    if (typ == 2 && usek.ReadBool(klic04::Oddeleni))
         text += u", členěna na oddělení"_s;
     return text;
 }
 
 QString TiskPocetStani(tPol& usek)
 {
-    return usek.ReadBool(u"Garaze"_s) ? usek.ReadStr(u"PocetStani"_s) : QString();
+    return usek.ReadBool(klic04::Garaze) ? usek.ReadStr(klic04::PocetStani) : QString();
 }
 
 QString TiskSkupina45(tPol& usek, const QStringList& skupiny)
 {
-    const QString caption = Polozka(skupiny, usek.ReadInteger(u"Skupina45"_s));
+    const QString caption = Polozka(skupiny, usek.ReadInteger(klic04::Skupina45));
     return caption.isEmpty() ? QString() : caption.chopped(1) + u"\n2\n"_s;
 }
 
 QString TiskKp(tPol& mistnost, const QString& key)
 {
-    if (!mistnost.ReadStr(u"PnAn"_s).isEmpty())
+    if (!mistnost.ReadStr(klic::PnAn).isEmpty())
         return QString();
     return mistnost.ReadStr(key);
 }

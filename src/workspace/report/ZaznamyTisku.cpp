@@ -1,5 +1,6 @@
 #include "workspace/report/ZaznamyTisku.h"
 
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "model/document/Dokument.h"
 #include "workspace/KonstrukceTables.h"
@@ -27,7 +28,7 @@ QList<tPol*> BudovyKTisku(const QList<tPol*>& budovy, bool several)
     // The records are exactly this list: it is what the section counts and walks.
     QSet<QString> guids;
     for (tPol* b : budovy) {
-        if (!b || b->ReadBool(u"SousedniObjekt"_s))
+        if (!b || b->ReadBool(klic::SousedniObjekt))
             continue;
         const QString guid = b->ReadGUID().toLower();
         if (out.contains(b) || guids.contains(guid))

@@ -2,6 +2,7 @@
 
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "model/document/Dokument.h"
 
@@ -60,13 +61,13 @@ int ReadNormu(tDataFile& data, const QString& kind, const QString& name, int cur
               const std::function<void(const QString& text)>& warn)
 {
     const QString section = kind + u'\\' + name + u'\\';
-    const int code = data.ReadInteger(section, u"Norma"_s, current);
+    const int code = data.ReadInteger(section, klic::Norma.Name(), current);
     if (NormaInfo(code))
         return code;
     if (warn)
         warn(Format(u"V položce \"%s\" se vyskytla neznámá (%d) norma!\r\rPoložce bude přiřazena ČSN 73 0802 !",
                     {name, code}));
-    data.WriteInteger(section, u"Norma"_s, 2);
+    data.WriteInteger(section, klic::Norma.Name(), 2);
     return 2;
 }
 

@@ -9,6 +9,7 @@
 #include "core/ui/MsgBox.h"
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"
+#include "model/base/Klice.h"
 #include "workspace/Budovy.h"
 #include "workspace/KategorieStavby.h"
 #include "workspace/calc/DocumentAccess.h"
@@ -275,7 +276,7 @@ QWidget* TInfoStavbaPage::CreateCommon()
             ObjectChange();
             if (name == u"PocitatPHP"_s && !fBudovyList.IsEmpty()) {
                 // Stored at once: the compartments' extinguisher calculation reads it.
-                fBudovyList.aBudova().WriteBool(u"PocitatPHP"_s, check->isChecked());
+                fBudovyList.aBudova().WriteBool(klic::PocitatPHP, check->isChecked());
                 if (check->isChecked() && fPrepocitejUseky)
                     fPrepocitejUseky();
             }
@@ -618,7 +619,7 @@ void TInfoStavbaPage::ConnectKategorie()
             return;
         // The simplified family house takes its area from here.
         if (tPol* usek = RodinnyDomek())
-            usek->WriteFloat(u"Srd"_s, plocha->IsValue() ? plocha->GetFloat() : 0);
+            usek->WriteFloat(klic02::Srd, plocha->IsValue() ? plocha->GetFloat() : 0);
     });
     UpdateKategorieEnabled();
 }
@@ -629,7 +630,7 @@ tPol* TInfoStavbaPage::RodinnyDomek() const
     if (fTypObjektu->currentIndex() != 2 || !useky || useky->Count() == 0)
         return nullptr;
     tPol* first = useky->GetUsek(0);
-    return first && first->MainNorma() == 33 && first->ReadBool(u"ZjednodusenyVypocet"_s) ? first : nullptr;
+    return first && first->MainNorma() == 33 && first->ReadBool(klic02::ZjednodusenyVypocet) ? first : nullptr;
 }
 
 void TInfoStavbaPage::UpdateKategorieEnabled()
@@ -658,7 +659,7 @@ void TInfoStavbaPage::KategorieEntered()
         Edit(u"PocNadzPodlazi"_s)->SetInteger(nad);
     if (tPol* usek = RodinnyDomek()) {
         TEditN* plocha = Edit(u"ZastPlochaStavby"_s);
-        const double srd = usek->ReadFloat(u"Srd"_s);
+        const double srd = usek->ReadFloat(klic02::Srd);
         if (!plocha->IsValue() || plocha->GetFloat() != srd)
             plocha->SetFloat(srd);
     }
@@ -794,7 +795,7 @@ void TInfoStavbaPage::Write(tDataFile& data)
     if (!fBudovyList.IsEmpty())
         fBudovyList.aBudova().Work(true);
     WorkControls(data, true, this, ObjektSection());
-    data.WriteInteger(ObjektSection(), u"TypVypoctu"_s, fTypVypoctu->currentIndex());
+    data.WriteInteger(ObjektSection(), klic::TypVypoctu.Name(), fTypVypoctu->currentIndex());
     fBudovyList.Write(data);
 }
 
@@ -822,7 +823,7 @@ bool TInfoStavbaPage::VicObjektu() const
 
 void TInfoStavbaPage::ReadTypVypoctu(tDataFile& data)
 {
-    fTypVypoctu->setCurrentIndex(std::clamp(data.ReadInteger(ObjektSection(), u"TypVypoctu"_s, 0), 0, 1));
+    fTypVypoctu->setCurrentIndex(std::clamp(data.ReadInteger(ObjektSection(), klic::TypVypoctu.Name(), 0), 0, 1));
     fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
 }
 

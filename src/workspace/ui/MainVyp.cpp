@@ -4,6 +4,7 @@
 #include "core/app/Exceptions.h"
 #include "core/app/MsgBoxAnswers.h"
 #include "core/datafile/DataFile.h"
+#include "core/datafile/SectionLines.h"
 #include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
@@ -11,33 +12,33 @@
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
 #include "core/ui/ShowDialog.h"
-#include "core/datafile/SectionLines.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
-#include "platform/Mail.h"
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
-#include "workspace/calc/RunVypocet.h"
+#include "platform/Mail.h"
 #include "workspace/MainPages.h"
+#include "workspace/calc/RunVypocet.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
 #include "workspace/report/ReportSource.h"
 #include "workspace/standards/Normy.h"
-#include "workspace/ui/dialogs/NovaPolozka.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/KonstrukcePage.h"
+#include "workspace/ui/RenamePU.h"
 #include "workspace/ui/ResultPanel.h"
 #include "workspace/ui/SeznamyOkna.h"
-#include "workspace/ui/RenamePU.h"
 #include "workspace/ui/SkladTextuPanel.h"
 #include "workspace/ui/StavbaPages.h"
+#include "workspace/ui/Vypocet.h"
 #include "workspace/ui/VysledkyPage.h"
 #include "workspace/ui/VystupyStranky.h"
-#include "workspace/ui/Vypocet.h"
-#include "workspace/ui/editor/Vypocet02.h"
+#include "workspace/ui/dialogs/NovaPolozka.h"
 #include "workspace/ui/editor/EditorPieces.h"
 #include "workspace/ui/editor/KonstrukceEditor.h"
+#include "workspace/ui/editor/Vypocet02.h"
 #include "workspace/ui/editor/Vypocet04.h"
 
 #include <QAction>
@@ -180,7 +181,7 @@ public:
     void ReadObjekt() override
     {
         tDataFile& data = fW.Data();
-        CalcWindowHost().SetTemplatename(&fW, data.ReadString(Objekt(), u"Template"_s, QString()));
+        CalcWindowHost().SetTemplatename(&fW, data.ReadString(Objekt(), klic::Template.Name(), QString()));
         if (fW.fStavba->Budovy().IsEmpty())
             fW.fStavba->Budovy().Read(data);
     }
@@ -846,7 +847,7 @@ void T_MainVyp::CSN7308XXClick(QAction* item)
     // The calculation may be reading the compartment and its rooms.
     auto zapis = ZapisDokumentu();
     fUseky->WritePol();
-    fUseky->AktUsek()->WriteInteger(u"Norma"_s, code);
+    fUseky->AktUsek()->WriteInteger(klic::Norma, code);
     fUseky->Old = -1;
     // The old object lets its rooms go before the new one takes them, or they would seem to
     // belong to two compartments.
@@ -880,7 +881,7 @@ void T_MainVyp::ZmenaNormyMistnosti(int code, const QList<tPolItem>& rooms)
             continue;
         auto room = editor->NewMistnost(guid);
         // Every room keeps its new standard, not only the one a save writes.
-        room->WriteInteger(u"Norma"_s, code);
+        room->WriteInteger(klic::Norma, code);
         made.emplace_back(guid, std::move(room));
     }
     for (auto& [guid, room] : made)
@@ -925,7 +926,7 @@ void T_MainVyp::UsekClick()
     fUseky->ChangePol();
     if (usek->Norma == 0) {
         usek->Norma = LastNewNorma;
-        usek->WriteInteger(u"Norma"_s, LastNewNorma);
+        usek->WriteInteger(klic::Norma, LastNewNorma);
     }
     wNorma(usek->Norma);
     UpdateNadpisUseku();
@@ -1004,7 +1005,7 @@ tReportData T_MainVyp::ReportData()
     d.fileName = FFileName;
     d.updateBudovy = [this] {
         if (fUseky)
-            fStavba->Budovy().UpdateBudovy(*fUseky, Data().ReadInteger(Objekt(), u"TypVypoctu"_s, 0) == 1);
+            fStavba->Budovy().UpdateBudovy(*fUseky, Data().ReadInteger(Objekt(), klic::TypVypoctu.Name(), 0) == 1);
     };
     return d;
 }
@@ -1550,7 +1551,7 @@ void T_MainVyp::FormActivate()
     EditOff();
     auto on = qScopeGuard([this] { EditOn(); });
     auto cteni = CteniDokumentu();
-    CalcWindowHost().SetTemplatename(this, Data().ReadString(Objekt(), u"Template"_s, QString()));
+    CalcWindowHost().SetTemplatename(this, Data().ReadString(Objekt(), klic::Template.Name(), QString()));
 }
 
 void T_MainVyp::keyPressEvent(QKeyEvent* e)

@@ -1,5 +1,6 @@
 // The compartment and room lists of the calculation window: titles, selecting a room, deleting,
 // renaming, sorting and moving rooms between compartments.
+#include "model/base/Klice.h"
 #include "workspace/ui/MainVyp.h"
 
 #include "core/app/Exceptions.h"
@@ -220,7 +221,7 @@ void T_MainVyp::UpdateNormuM()
     fPnNMistnosti->setToolTip(ZalomitHint(room->Name));
     QString norma = u"místnost není v úseku  "_s;
     if (tPol* usek = room->Usek()) {
-        room->WriteStr(u"NazevUseku"_s, usek->Name);
+        room->WriteStr(klic::NazevUseku, usek->Name);
         const tNormaInfo* info = NormaInfo(usek->Norma);
         norma = Format(u"%s - %s  ", {usek->Name, info ? QString::fromUtf16(info->menuCaption) : QString()});
     }

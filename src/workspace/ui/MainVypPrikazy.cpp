@@ -1,5 +1,6 @@
 // The calculation window's commands that make compartments, edit one room in a dialog and keep
 // the editors' layout in the document.
+#include "model/base/Klice.h"
 #include "workspace/ui/MainVyp.h"
 
 #include "core/app/Exceptions.h"
@@ -141,7 +142,7 @@ void T_MainVyp::NovyUsekSMistnosti()
             {
                 auto zapis = ZapisDokumentu();
                 now->NulujZastupce();
-                now->WriteInteger(u"PodlUsekM"_s, 1);
+                now->WriteInteger(klic::PodlUsekM, 1);
             }
             MoveMistnost(now, now->Usek(), novy);
         }

@@ -2,6 +2,7 @@
 
 #include "core/datafile/DataFile.h"
 #include "database/dmKalorix.h"
+#include "model/base/Klice.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
 #include "report/ui/ReportEdit.h"
@@ -238,7 +239,7 @@ void tStavbaPages::InitTexty(const QString& templateFile)
         return;
     fReportEdit->InitEditor(templateFile);
     fReportEdit->SetBudova(InfoPage()->VicObjektu() ? InfoPage()->cbBudovy()->currentText() : QString());
-    fReportEdit->SetLastEditor(fW.Data().ReadString(u"\\Desktop\\"_s, u"LastEditor"_s, QString()));
+    fReportEdit->SetLastEditor(fW.Data().ReadString(u"\\Desktop\\"_s, klic::LastEditor.Name(), QString()));
     UpdateEditorList();
 }
 
@@ -309,7 +310,7 @@ void tStavbaPages::Save(tDataFile& data)
     fTables.Save(data);
     if (fReportEdit) {
         fReportEdit->SaveEditor();
-        data.WriteString(u"\\Desktop\\"_s, u"LastEditor"_s, wsString, fReportEdit->LastEditor());
+        data.WriteString(u"\\Desktop\\"_s, klic::LastEditor.Name(), wsString, fReportEdit->LastEditor());
     }
 }
 

@@ -3,17 +3,18 @@
 
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
+#include "core/richtext/RichDocument.h"
+#include "model/base/Klic.h"
 #include "model/base/ResultKeys.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
 #include "model/document/Dokument.h"
-#include "standards/StandardsTables.h"
-#include "workspace/report/ReportSource.h"
-#include "workspace/report/SouhrnBudov.h"
-#include "core/richtext/RichDocument.h"
 #include "report/CarriedTemplates.h"
 #include "report/ClipboardFormats.h"
 #include "report/Generator.h"
+#include "standards/StandardsTables.h"
+#include "workspace/report/ReportSource.h"
+#include "workspace/report/SouhrnBudov.h"
 
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -282,6 +283,40 @@ TEST_F(SouhrnBudovTest, ReportOfSeveralObjectsPrintsEachBuildingOnce)
     EXPECT_TRUE(lines.mid(a, b - a).join(u'\n').contains(useky[0].object->Name));
     EXPECT_FALSE(lines.mid(a, b - a).join(u'\n').contains(useky[1].object->Name + u'\t'));
     EXPECT_TRUE(lines.mid(b).join(u'\n').contains(useky[1].object->Name + u'\t'));
+}
+
+// What the summary stores on the buildings and the object is read back through the key schema: every
+// key is the schema's, stored with the schema's type.
+TEST_F(SouhrnBudovTest, StoresOnlyTheSchemasKeys)
+{
+    for (const char* folder : {"kancelare", "sklad"}) {
+        SCOPED_TRACE(folder);
+        auto doc = Spocitany(DveBudovy(folder, true));
+        tSouhrnBudov(*doc).ZapisData();
+        QStringList sections{kObjekt};
+        for (tPol* b : doc->Budovy())
+            sections << b->Section();
+        QStringList faults;
+        for (const QString& name : sections) {
+            const DataSection& section = doc->Data().FindSection(name);
+            ASSERT_GT(section.Count(), 0) << name.toStdString();
+            for (qsizetype j = 0; j < section.Count(); ++j) {
+                const QString line = section.Names(j);
+                const QStringView key = KlicRadku(line);
+                if (key.isEmpty()) // a result follows its own rule
+                    continue;
+                const tKlic* k = NajdiKlic(key, tRodinaKlicu::Csn0802);
+                if (!k)
+                    k = NajdiKlic(key, tRodinaKlicu::Csn0804);
+                if (!k)
+                    faults << name + u' ' + line + u": unknown key"_s;
+                else if (line.endsWith(u".type"_s)
+                         && !k->TypSouhlasi(tDataFile::StoredInteger(section.ValueFromIndex(j), -1)))
+                    faults << name + u' ' + line + u": not the schema's type"_s;
+            }
+        }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
 }
 
 TEST(SouhrnBudovRodina, FamiliesOfCodes)

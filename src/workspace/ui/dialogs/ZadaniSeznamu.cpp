@@ -5,12 +5,13 @@
 #include "core/text/StringList.h"
 #include "core/text/TextFunctions.h"
 #include "core/ui/EditN.h"
+#include "model/base/Klice.h"
 #include "model/common/Obsah.h"
 #include "model/common/Osoba.h"
 #include "model/ui/ObsahDialog.h"
-#include "workspace/ui/dialogs/Koeficienty.h"
 #include "model/ui/OsobaDialog.h"
 #include "workspace/dialogs/ZadaniSeznamu.h"
+#include "workspace/ui/dialogs/Koeficienty.h"
 
 #include <QAction>
 #include <QApplication>
@@ -240,7 +241,7 @@ bool tSeznamDialog::eventFilter(QObject* watched, QEvent* e)
 // --- T_ZadaniOsob ---
 
 T_ZadaniOsob::T_ZadaniOsob(int norma, tDataFile& data, const QString& section, double plocha, QWidget* parent)
-    : tSeznamDialog(data, section, u"Osoby"_s, parent), fPlocha(plocha)
+    : tSeznamDialog(data, section, klic::Osoby.Name(), parent), fPlocha(plocha)
 {
     setObjectName(u"T_ZadaniOsob"_s);
     setWindowTitle(u"Zadání počtu osob dle ČSN 730818"_s);
@@ -251,7 +252,7 @@ T_ZadaniOsob::T_ZadaniOsob(int norma, tDataFile& data, const QString& section, d
     cbZvysit->setObjectName(u"cbZvysit"_s);
     cbZvysit->setVisible(norma / 10 == 34);
     if (norma / 10 == 34)
-        cbZvysit->setChecked(data.ReadBool(section, u"Zvysit"_s, false));
+        cbZvysit->setChecked(data.ReadBool(section, klic::Zvysit.Name(), false));
     eCelkem = ResultField(this, u"Celkem"_s, u"Celkový počet osob:"_s);
     eCelkem->SetEditType(etInteger);
     AddResult(cbZvysit);
@@ -298,7 +299,7 @@ bool Zadani_Osob(int norma, tDataFile& data, const QString& section, int& osoby,
     T_ZadaniOsob dialog(norma, data, section, plocha, QApplication::activeWindow());
     const bool ok = dialog.Execute();
     if (!dialog.cbZvysit->isHidden())
-        data.WriteBool(section, u"Zvysit"_s, dialog.cbZvysit->isChecked());
+        data.WriteBool(section, klic::Zvysit.Name(), dialog.cbZvysit->isChecked());
     if (ok)
         osoby = StrToIntDef(dialog.eCelkem->Text(), 0);
     return ok;
@@ -306,9 +307,9 @@ bool Zadani_Osob(int norma, tDataFile& data, const QString& section, int& osoby,
 
 // --- T_ZadaniObsahu ---
 
-T_ZadaniObsahu::T_ZadaniObsahu(int rodina, int norma, tDataFile& data, const QString& section, double Sm,
-                               double Hsc, QWidget* parent)
-    : tSeznamDialog(data, section, u"PnAn"_s, parent), fRodina(rodina), fNorma(norma), fSm(Sm), fHsc(Hsc)
+T_ZadaniObsahu::T_ZadaniObsahu(int rodina, int norma, tDataFile& data, const QString& section, double Sm, double Hsc,
+                               QWidget* parent)
+    : tSeznamDialog(data, section, klic::PnAn.Name(), parent), fRodina(rodina), fNorma(norma), fSm(Sm), fHsc(Hsc)
 {
     setObjectName(u"T_ZadaniObsahu"_s);
     setWindowTitle(rodina == 2 ? u"Výpočet pn a an"_s : u"Výpočet pn"_s);
@@ -359,7 +360,7 @@ void T_ZadaniObsahu::Spocti()
 
 void T_ZadaniObsahu::Zapis()
 {
-    fData.WriteString(fSection, u"Q45vyp"_s, wsString, fQ45vyp);
+    fData.WriteString(fSection, klic04::Q45vyp.Name(), wsString, fQ45vyp);
 }
 
 bool Zadani_Obsahu(int rodina, int norma, tDataFile& data, double& pn, double& an, double& Vp, double Sm,

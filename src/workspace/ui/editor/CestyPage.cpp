@@ -8,6 +8,7 @@
 #include "core/ui/EditN.h"
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "model/base/Seznam.h"
 #include "model/common/Mistnost.h"
@@ -399,7 +400,7 @@ void tCestyPage::OsobyZMistnosti()
     tMistnosti* rooms = fEditor->Mistnosti();
     if (!cesta || !rooms)
         return;
-    QStringList vyber = FromCommaText(cesta->ReadStr(u"Místnosti"_s));
+    QStringList vyber = FromCommaText(cesta->ReadStr(klic::Mistnosti));
     QStringList all;
     for (const tPolItem& item : rooms->Items())
         all.append(item.text);
@@ -415,14 +416,14 @@ void tCestyPage::OsobyZMistnosti()
             fEditor->ShowError(Format(u"Místnost \"%s\" nenalezena!", {name}), u"Chyba"_s);
             return;
         }
-        celkem += room->ReadInteger(u"PocetOsob"_s);
-        omezene += room->ReadInteger(u"PocetOsobO"_s);
-        neschopne += room->ReadInteger(u"PocetOsobN"_s);
+        celkem += room->ReadInteger(klic::PocetOsob);
+        omezene += room->ReadInteger(klic::PocetOsobO);
+        neschopne += room->ReadInteger(klic::PocetOsobN);
     }
     PocOsobSamPoh->SetInteger(celkem - omezene - neschopne);
     PocOsobOmPoh->SetInteger(omezene);
     PocOsobNepoh->SetInteger(neschopne);
-    cesta->WriteStr(u"Místnosti"_s, ToCommaText(vyber));
+    cesta->WriteStr(klic::Mistnosti, ToCommaText(vyber));
     Zmena();
 }
 

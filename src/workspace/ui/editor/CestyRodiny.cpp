@@ -1,6 +1,7 @@
 #include "workspace/ui/editor/CestyRodiny.h"
 
 #include "core/datafile/DataFile.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "model/base/Seznam.h"
 #include "standards/StandardsTables.h"
@@ -131,8 +132,8 @@ void PridejCesty02(T_Vypocet& editor, tCestyPage& page)
             return;
         // The compartment's section is the background calculation's while it runs.
         auto zapis = editor.Owner().ZapisDokumentu();
-        if (usek->ReadBool(u"zAu"_s))
-            page.A->SetFloat(usek->ReadFloat(u"a"_s));
+        if (usek->ReadBool(klic02::zAu))
+            page.A->SetFloat(usek->ReadFloat(klic::a));
     };
 }
 

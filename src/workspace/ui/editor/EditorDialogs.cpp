@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/ui/EditN.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "workspace/ui/CalcWindow.h"
 #include "workspace/ui/Vypocet.h"
@@ -42,7 +43,7 @@ void JoinMistnost(T_Vypocet& editor, tMistnostPanel& panel)
     if (!panel.fObsahDialog)
         panel.fObsahDialog = [e, p](const QString& section, double& pn, double& vp, double& an) {
             tPol* usek = e->Usek();
-            const double hsc = usek ? usek->ReadFloat(u"Hsc"_s) : 0.0;
+            const double hsc = usek ? usek->ReadFloat(klic04::Hsc) : 0.0;
             return Zadani_Obsahu(e->Rodina(), e->rNorma(), e->Data(), pn, an, vp, p->PlochaM->GetFloat(), hsc,
                                  section);
         };

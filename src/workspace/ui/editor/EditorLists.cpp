@@ -5,8 +5,9 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/JustListBox.h"
-#include "core/ui/ShowForm.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ShowForm.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
@@ -596,7 +597,7 @@ void T_Vypocet::NovaVarianta(int number)
             return;
         varianta->WriteInteger(typKey, typ);
         if (number == 8)
-            varianta->WriteStr(u"Typ"_s, dlg->AllVar.value(typ));
+            varianta->WriteStr(klic::Typ, dlg->AllVar.value(typ));
         // The page's kind box follows, and with it the page's inputs.
         if (auto* box = qobject_cast<QComboBox*>(Control(typKey))) {
             box->setCurrentIndex(typ);

@@ -3,6 +3,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/text/StringList.h"
 #include "core/text/TextFunctions.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "standards/StandardsTables.h"
 #include "standards/TablePicking.h"
@@ -115,8 +116,8 @@ tMistnost04Vstupy::tMistnost04Vstupy(T_Vypocet* editor, tMistnostPanel* panel)
         const QString section = RoomSection();
         if (section.isEmpty())
             return;
-        fEditor->Data().WriteFloat(section, u"K_"_s, an);
-        fEditor->Data().WriteFloat(section, u"Vp"_s, vp);
+        fEditor->Data().WriteFloat(section, klic04::K_.Name(), an);
+        fEditor->Data().WriteFloat(section, klic04::Vp.Name(), vp);
     });
     connect(panel, &tMistnostPanel::zatizeniZadano, this, &tMistnost04Vstupy::OnOffLatky);
     connect(panel, &tMistnostPanel::nactena, this, &tMistnost04Vstupy::OnOffLatky);
@@ -129,10 +130,10 @@ QString tMistnost04Vstupy::RoomSection() const
     return room ? room->Section() : QString();
 }
 
-double tMistnost04Vstupy::StoredKp(const QString& key) const
+double tMistnost04Vstupy::StoredKp(const tKlic& key) const
 {
     const QString section = RoomSection();
-    const double kp = section.isEmpty() ? 0 : fEditor->Data().ReadFloat(section, key, 0);
+    const double kp = section.isEmpty() ? 0 : fEditor->Data().ReadFloat(section, key.Name(), 0);
     return kp == 0 ? 1 : kp;
 }
 
@@ -157,8 +158,8 @@ int tMistnost04Vstupy::HorLatky() const
 void tMistnost04Vstupy::OnOffLatky()
 {
     const QString section = RoomSection();
-    pnLatky->setEnabled(section.isEmpty() ||
-                        fEditor->Data().ReadCommaString(section, u"PnAn"_s, QString()).isEmpty());
+    pnLatky->setEnabled(section.isEmpty()
+                        || fEditor->Data().ReadCommaString(section, klic::PnAn.Name(), QString()).isEmpty());
 }
 
 void tMistnost04Vstupy::Kp1Click()
@@ -170,7 +171,7 @@ void tMistnost04Vstupy::Kp1Click()
         KP1M->SetFloat(HorLatky() == hlPevne ? 0.9 : 1.0);
         KP1M->SetHint(kVychozi);
     } else {
-        KP1M->SetFloat(StoredKp(u"Kp1M"_s));
+        KP1M->SetFloat(StoredKp(klic04::Kp1M));
     }
     fEditor->EditOn();
     fEditor->wZmena(true);
@@ -184,7 +185,7 @@ void tMistnost04Vstupy::Kp2Click()
         KP2M->SetFloat(1);
         KP2M->SetHint(kVychozi);
     } else {
-        KP2M->SetFloat(StoredKp(u"Kp2M"_s));
+        KP2M->SetFloat(StoredKp(klic04::Kp2M));
     }
     fEditor->EditOn();
     fEditor->wZmena(true);
@@ -208,8 +209,8 @@ void tMistnost04Vstupy::LatkaClick()
 {
     // Loading fires this too: only a user's choice takes the kp2 of the substance.
     if (fEditor->inEdit() && !Kp2Default->isChecked()) {
-        static const QString klice[] = {u"KP2T"_s, u"KP2K"_s, u"KP2P"_s};
-        KP2M->SetFloat(StoredKp(klice[HorLatky()]));
+        static const tKlic* const klice[] = {&klic04::KP2T, &klic04::KP2K, &klic04::KP2P};
+        KP2M->SetFloat(StoredKp(*klice[HorLatky()]));
     }
     if (Kp1Default->isChecked())
         KP1M->SetFloat(HorLatky() == hlPevne ? 0.9 : 1.0);
@@ -229,7 +230,7 @@ void tMistnost04Vstupy::DialogKp1()
     Stored(KP1M, true);
     KP1M->SetFloat(kp1);
     KP1M->SetHint(popis);
-    fEditor->Data().WriteFloat(section, u"Kp1M"_s, kp1);
+    fEditor->Data().WriteFloat(section, klic04::Kp1M.Name(), kp1);
     fEditor->wZmena(true);
 }
 
@@ -241,15 +242,15 @@ void tMistnost04Vstupy::TabulkaKP2()
     tDataFile& data = fEditor->Data();
     QStringList vyber;
     RResult r;
-    if (!VyberZTabulky(data, section, u"TabulkaKP2"_s, *StandardsTables::instance().TabKP2, r, vyber))
+    if (!VyberZTabulky(data, section, klic04::TabulkaKP2.Name(), *StandardsTables::instance().TabKP2, r, vyber))
         return;
-    data.WriteFloat(section, u"KP2T"_s, r.KP2T());
-    data.WriteFloat(section, u"KP2K"_s, r.KP2K());
-    data.WriteFloat(section, u"KP2P"_s, r.KP2P());
+    data.WriteFloat(section, klic04::KP2T.Name(), r.KP2T());
+    data.WriteFloat(section, klic04::KP2K.Name(), r.KP2K());
+    data.WriteFloat(section, klic04::KP2P.Name(), r.KP2P());
     const double kp2[] = {r.KP2T(), r.KP2K(), r.KP2P()};
     Kp2Default->setChecked(false);
     KP2M->SetFloat(kp2[HorLatky()]);
-    data.WriteFloat(section, u"Kp2M"_s, KP2M->GetFloat());
+    data.WriteFloat(section, klic04::Kp2M.Name(), KP2M->GetFloat());
     KP2M->SetHint(ZalomitHint(vyber.join(u", "_s)));
     fEditor->wZmena(true);
 }
@@ -262,7 +263,7 @@ void tMistnost04Vstupy::TabulkaP1P2()
     tDataFile& data = fEditor->Data();
     QStringList vyber;
     RResult r;
-    if (!VyberZTabulky(data, section, u"TabulkaP1P2"_s, *StandardsTables::instance().TabP1P2, r, vyber))
+    if (!VyberZTabulky(data, section, klic04::TabulkaP1P2.Name(), *StandardsTables::instance().TabP1P2, r, vyber))
         return;
     P1M->SetFloat(r.P1());
     P2M->SetFloat(r.P2());

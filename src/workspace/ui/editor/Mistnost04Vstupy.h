@@ -12,6 +12,7 @@ namespace kx {
 class T_Vypocet;
 class TEditN;
 class tMistnostPanel;
+struct tKlic;
 
 // The room inputs of the ČSN 73 0804 family in the room panel: p1 and p2, kp1 and kp2 with their
 // defaults, the state of the burning substances and the room's perimeter.
@@ -56,7 +57,7 @@ private:
     void TabulkaP1P2();
     QString RoomSection() const;
     // A stored kp of 0 means none: 1.
-    double StoredKp(const QString& key) const;
+    double StoredKp(const tKlic& key) const;
 
     T_Vypocet* fEditor;
     tMistnostPanel* fPanel;

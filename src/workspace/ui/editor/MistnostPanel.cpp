@@ -8,6 +8,7 @@
 #include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
 #include "core/ui/MsgBox.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "model/common/Mistnost.h"
 #include "model/ui/OtvorDialog.h"
@@ -362,7 +363,7 @@ void tMistnostPanel::MakeNew(tDataFile& data)
 void tMistnostPanel::ReadOtvory(tDataFile& data, const QString& section)
 {
     lbOtvory->clear();
-    for (const QString& value : FromCommaText(data.ReadCommaString(section, u"Otvory"_s, QString())))
+    for (const QString& value : FromCommaText(data.ReadCommaString(section, klic::Otvory.Name(), QString())))
         AddOtvor(value);
     lbOtvory->setCurrentRow(-1);
 }
@@ -372,7 +373,7 @@ void tMistnostPanel::WriteOtvory(tDataFile& data, const QString& section) const
     QStringList values;
     for (int i = 0; i < lbOtvory->count(); ++i)
         values << lbOtvory->item(i)->data(kOtvorRole).toString();
-    data.WriteString(section, u"Otvory"_s, wsCommaSep, ToCommaText(values));
+    data.WriteString(section, klic::Otvory.Name(), wsCommaSep, ToCommaText(values));
 }
 
 void tMistnostPanel::PredejOtvory()
@@ -392,7 +393,7 @@ int tMistnostPanel::PodlaziUseku() const
     if (auto* shown = fEditor->ControlAs<TEditN>(u"PocPodl"_s); shown && shown->IsValue())
         return shown->GetInteger();
     tPol* usek = fEditor->Usek();
-    return usek ? fEditor->Data().ReadInteger(usek->Section(), u"PocPodl"_s, 1) : 0;
+    return usek ? fEditor->Data().ReadInteger(usek->Section(), klic::PocPodl.Name(), 1) : 0;
 }
 
 QString tMistnostPanel::RoomSection() const
@@ -437,13 +438,13 @@ void tMistnostPanel::VypocetStalePS()
 bool tMistnostPanel::ZadanoTabulkou() const
 {
     const QString section = RoomSection();
-    return !section.isEmpty() && !fEditor->Data().ReadString(section, u"TabulkaPnAn"_s, QString()).isEmpty();
+    return !section.isEmpty() && !fEditor->Data().ReadString(section, klic02::TabulkaPnAn.Name(), QString()).isEmpty();
 }
 
 bool tMistnostPanel::ZadanoObsahem() const
 {
     const QString section = RoomSection();
-    return !section.isEmpty() && !fEditor->Data().ReadCommaString(section, u"PnAn"_s, QString()).isEmpty();
+    return !section.isEmpty() && !fEditor->Data().ReadCommaString(section, klic::PnAn.Name(), QString()).isEmpty();
 }
 
 void tMistnostPanel::ZmenaPodlazi()
@@ -467,7 +468,7 @@ void tMistnostPanel::ZmenaOsob()
     // A typed count replaces the person records.
     const QString section = RoomSection();
     if (fEditor->inEdit() && !section.isEmpty())
-        fEditor->Data().DeleteValue(section, u"Osoby"_s, true);
+        fEditor->Data().DeleteValue(section, klic::Osoby.Name(), true);
 }
 
 void tMistnostPanel::Odvetravani()
@@ -492,10 +493,10 @@ void tMistnostPanel::TabulkouProvozu()
     tDataFile& data = fEditor->Data();
     QStringList vyber;
     RResult r;
-    if (!VyberZTabulky(data, section, u"TabulkaPnAn"_s, *StandardsTables::instance().TabPnAn, r, vyber))
+    if (!VyberZTabulky(data, section, klic02::TabulkaPnAn.Name(), *StandardsTables::instance().TabPnAn, r, vyber))
         return;
     ValueTab = r;
-    data.DeleteValue(section, u"PnAn"_s, true);
+    data.DeleteValue(section, klic::PnAn.Name(), true);
     PNM->SetFloat(r.Pn());
     Zmena();
     emit tabulkouPrijato();
@@ -511,7 +512,7 @@ void tMistnostPanel::ObsahemMistnosti()
     if (!fObsahDialog(section, pn, vp, an))
         return;
     PNM->SetFloat(pn);
-    fEditor->Data().DeleteValue(section, u"TabulkaPnAn"_s, true);
+    fEditor->Data().DeleteValue(section, klic02::TabulkaPnAn.Name(), true);
     fEditor->wZmena(true);
     emit obsahPrijat(vp, an);
     emit zatizeniZadano();
@@ -538,10 +539,10 @@ void tMistnostPanel::Vicepodlazni()
         return;
     tDataFile& data = fEditor->Data();
     T_Vicepodl dialog(fEditor->rNorma(), aClanek, this);
-    dialog.Schodiste->setChecked(data.ReadBool(section, u"Schodiste"_s, false));
+    dialog.Schodiste->setChecked(data.ReadBool(section, klic::Schodiste.Name(), false));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    data.WriteBool(section, u"Schodiste"_s, dialog.Schodiste->isChecked());
+    data.WriteBool(section, klic::Schodiste.Name(), dialog.Schodiste->isChecked());
     fEditor->wZmena(true);
 }
 

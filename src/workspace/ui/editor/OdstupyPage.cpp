@@ -4,6 +4,7 @@
 #include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
 #include "core/ui/EditN.h"
+#include "model/base/Klice.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Odstup.h"
 #include "model/common/Useky.h"
@@ -352,7 +353,7 @@ tOdstup* tOdstupyPage::AktOdstup() const
 double tOdstupyPage::TepelnyTok(double pv)
 {
     tOdstup* odstup = AktOdstup();
-    if (!odstup || odstup->ReadBool(u"pouzitTG"_s))
+    if (!odstup || odstup->ReadBool(klic::PouzitTG))
         return 0;
     return odstup->TepelnyTok(odstup->KorekcePvyp(pv), emisivita->GetFloat());
 }
@@ -448,7 +449,7 @@ void tOdstupyPage::OtvoryDPlus()
     QStringList all;
     for (const tOtvorMistnosti& o : otvory)
         all.append(o.text);
-    QStringList selection = FromCommaText(odstup->ReadStr(u"OtvoryD+"_s));
+    QStringList selection = FromCommaText(odstup->ReadStr(klic::OtvoryD_));
     if (!VyberPolozky(u"Otvory v místnostech"_s, 2, true, selection, all) || selection.isEmpty())
         return;
     for (const tOtvorMistnosti& o : otvory)
@@ -457,7 +458,7 @@ void tOdstupyPage::OtvoryDPlus()
             DelkaHU->SetFloat(o.sirka);
             break;
         }
-    odstup->WriteStr(u"OtvoryD+"_s, ToCommaText(selection), true);
+    odstup->WriteStr(klic::OtvoryD_, ToCommaText(selection), true);
     fEditor.wZmena(true);
 }
 

@@ -1,6 +1,7 @@
 #include "workspace/ui/editor/OdstupyRodiny.h"
 
 #include "core/ui/EditN.h"
+#include "model/base/Klice.h"
 #include "model/common/Usek.h"
 #include "model/csn0804/Usek04.h"
 #include "workspace/ui/Vypocet.h"
@@ -108,7 +109,7 @@ void tOdstupy02::Pvyp(const tZVypoctu& pair, bool focus)
 {
     Pristup(pair, focus, fEditor);
     if (pair.C->isChecked())
-        pair.E->SetFloat(fEditor.Usek() ? fEditor.Usek()->ReadFloat(u"PVyp"_s) : 0);
+        pair.E->SetFloat(fEditor.Usek() ? fEditor.Usek()->ReadFloat(klic02::PVyp) : 0);
     if (pair.C == TepVyk.C)
         TepelnyTok();
     fEditor.wZmena(true);

@@ -1,6 +1,7 @@
 #include "workspace/ui/editor/Riziko04.h"
 
 #include "core/datafile/DataFile.h"
+#include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/editor/EditorControls.h"
@@ -392,7 +393,7 @@ void tRiziko04::zHsuClick()
     fEditor->EditOff();
     const QString section = UsekSection();
     if (!section.isEmpty())
-        fEditor->Data().WriteBool(section, u"zHsu"_s, zHsu->isChecked());
+        fEditor->Data().WriteBool(section, klic::zHsu.Name(), zHsu->isChecked());
     if (zHsu->isChecked() && Hsu->GetFloat() == 0)
         Hsu->SetFloat(2.5);
     fEditor->NastavVyskuHs();

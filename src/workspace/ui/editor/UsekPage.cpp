@@ -4,6 +4,7 @@
 #include "core/datafile/DataFile.h"
 #include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
+#include "model/base/Klice.h"
 #include "model/common/Usek.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
@@ -333,12 +334,12 @@ void tUsekPage::NastavVyskuHs()
         auto* vyska = fEditor->ControlAs<TEditN>(u"VyskaM"_s);
         if (!usek || !vyska)
             return;
-        const bool prescribed = usek->ReadBool(u"zHSu"_s);
+        const bool prescribed = usek->ReadBool(klic::zHsu);
         vyska->SetReadOnly(prescribed);
         if (prescribed) {
-            vyska->SetText(fEditor->Data().ReadString(usek->Section(), u"HSu"_s, QString()));
+            vyska->SetText(fEditor->Data().ReadString(usek->Section(), klic::HSu.Name(), QString()));
             if (tPol* room = fEditor->Mistnost())
-                room->WriteFloat(u"VyskaM"_s, vyska->GetFloat());
+                room->WriteFloat(klic::VyskaM, vyska->GetFloat());
         }
         SetTag(vyska, prescribed ? -1 : 0);
     } catch (...) {
@@ -383,8 +384,8 @@ void tUsekPage::VyberPredchoziStav()
     QList<tPolItem> kandidati;
     for (const tPolItem& item : useky->Items()) {
         tPol* o = item.object;
-        if (o && o->Norma == fEditor->rNorma() && !SameGUID(o->GUID(), usek->GUID()) &&
-            o->ReadInteger(u"Skupina34"_s) == 0)
+        if (o && o->Norma == fEditor->rNorma() && !SameGUID(o->GUID(), usek->GUID())
+            && o->ReadInteger(klic::Skupina34) == 0)
             kandidati.append(item);
     }
     if (kandidati.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "core/text/TextFunctions.h"
 #include "core/ui/EditN.h"
 #include "core/ui/WidgetHint.h"
+#include "model/base/Klice.h"
 #include "model/base/Seznam.h"
 #include "standards/StandardsTables.h"
 #include "standards/TablePicking.h"
@@ -280,7 +281,7 @@ void tVetraniPage::NastavMetodu(int index)
     TypVetrani->setCurrentIndex(index);
     emit TypVetrani->activated(index);
     if (tSeznam* variants = fEditor.SeznamNebo(8); variants && variants->AktPol()) {
-        variants->AktPol()->WriteStr(u"Typ"_s, TypVetrani->currentText());
+        variants->AktPol()->WriteStr(klic::Typ, TypVetrani->currentText());
         variants->AktPol()->Write();
     }
 }
@@ -319,8 +320,8 @@ void tVetraniPage::TypObjektuRule()
     if (kind != 0 && fEditor.inEdit()) {
         const QString section = SekceVetrani();
         if (!section.isEmpty())
-            FindtextInCB(SkupinaRizika, fEditor.Data().ReadString(section, kind == 1 ? u"SkRizikV"_s : u"SkRizikS"_s,
-                                                                 QString()));
+            FindtextInCB(SkupinaRizika, fEditor.Data().ReadString(
+                                            section, (kind == 1 ? klic::SkRizikV : klic::SkRizikS).Name(), QString()));
     }
     fEditor.wZmena(true);
 }
@@ -368,12 +369,12 @@ void tVetraniPage::VyberSkupinyUzivani()
     if (section.isEmpty())
         return;
     tDataFile& data = fEditor.Data();
-    QStringList rows = FromCommaText(FromFile(data.ReadString(section, u"SkUzivani"_s, QString())));
+    QStringList rows = FromCommaText(FromFile(data.ReadString(section, klic::SkUzivani.Name(), QString())));
     RResult r;
     if (!Tabulka(*StandardsTables::instance().TabSU, r, rows))
         return;
     FindtextInCB(SkupinaUzivani, Format(u"%0.0n", {double(r.SkUzivani())}));
-    data.WriteString(section, u"SkUzivani"_s, wsString, ToFile(ToCommaText(rows)));
+    data.WriteString(section, klic::SkUzivani.Name(), wsString, ToFile(ToCommaText(rows)));
     SetWidgetHint(SkupinaUzivani, PrvniSloupec(rows));
 }
 
@@ -383,14 +384,14 @@ void tVetraniPage::VyberSkupinyRizika()
     if (section.isEmpty())
         return;
     tDataFile& data = fEditor.Data();
-    QStringList rows = FromCommaText(FromFile(data.ReadString(section, u"SkRizik"_s, QString())));
+    QStringList rows = FromCommaText(FromFile(data.ReadString(section, klic::SkRizik.Name(), QString())));
     RResult r;
     if (!Tabulka(*StandardsTables::instance().TabSR, r, rows))
         return;
-    data.WriteString(section, u"SkRizikV"_s, wsString, r.Vyroba());
-    data.WriteString(section, u"SkRizikS"_s, wsString, r.Skladovani());
+    data.WriteString(section, klic::SkRizikV.Name(), wsString, r.Vyroba());
+    data.WriteString(section, klic::SkRizikS.Name(), wsString, r.Skladovani());
     FindtextInCB(SkupinaRizika, TypObjektuIndex() == 2 ? r.Skladovani() : r.Vyroba());
-    data.WriteString(section, u"SkRizik"_s, wsString, ToFile(ToCommaText(rows)));
+    data.WriteString(section, klic::SkRizik.Name(), wsString, ToFile(ToCommaText(rows)));
     SetWidgetHint(SkupinaRizika, PrvniSloupec(rows));
 }
 

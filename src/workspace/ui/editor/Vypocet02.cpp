@@ -1,5 +1,6 @@
 #include "workspace/ui/editor/Vypocet02.h"
 
+#include "model/base/Klice.h"
 #include "workspace/ui/editor/CestyPage.h"
 #include "workspace/ui/editor/CestyRodiny.h"
 
@@ -485,7 +486,7 @@ void T_Vypocet02::VypocetC()
     CzTab->setEnabled(true);
     tPol* usek = Usek();
     // The rapid sprinkler row of the c table requires tu.
-    const bool sprinkler = usek && usek->ReadInteger(u"Cx"_s) == 3;
+    const bool sprinkler = usek && usek->ReadInteger(klic::Cx) == 3;
     if (sprinkler)
         PocitatTu->setChecked(true);
     PocitatTu->setEnabled(!sprinkler);
@@ -496,7 +497,7 @@ void T_Vypocet02::PoDialoguC(const QString& popis)
 {
     CzTab->setChecked(true);
     tPol* usek = Usek();
-    if (usek && usek->ReadInteger(u"Cx"_s) == 0)
+    if (usek && usek->ReadInteger(klic::Cx) == 0)
         Criziko->setChecked(false);
     CzTabClick();
     Cu->SetHint(popis);
@@ -507,7 +508,7 @@ void T_Vypocet02::CzTabClick()
 {
     tPol* usek = Usek();
     const bool on = CzTab->isChecked();
-    const bool riziko = !on || (usek && usek->ReadInteger(u"Cx"_s) > 0);
+    const bool riziko = !on || (usek && usek->ReadInteger(klic::Cx) > 0);
     Criziko->setEnabled(riziko);
     lbCriziko->setEnabled(riziko);
     Cu->SetReadOnly(on);
@@ -517,8 +518,8 @@ void T_Vypocet02::CzTabClick()
         // A stale row of the dialog would still count (sprinklers, alarm). Only the
         // compartment whose own c is by hand is written: the defaults of a new compartment
         // must not reach the current one.
-        if (usek && (inEdit() || !usek->ReadBool(u"CzTab"_s)))
-            usek->WriteInteger(u"Cx"_s, -1);
+        if (usek && (inEdit() || !usek->ReadBool(klic::CzTab)))
+            usek->WriteInteger(klic::Cx, -1);
         PocitatTu->setEnabled(true);
         SetTag(PocitatTu, 0);
         if (inEdit())
@@ -538,7 +539,7 @@ void T_Vypocet02::zHsuClick()
         EditOff();
         const auto on = qScopeGuard([this] { EditOn(); });
         if (tPol* usek = Usek(); usek && user)
-            usek->WriteBool(u"zHsu"_s, zHsu->isChecked());
+            usek->WriteBool(klic::zHsu, zHsu->isChecked());
         UsekPage()->NastavVyskuHs();
     }
     Zmena();

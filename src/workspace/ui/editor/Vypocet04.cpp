@@ -1,5 +1,6 @@
 #include "workspace/ui/editor/Vypocet04.h"
 
+#include "model/base/Klice.h"
 #include "workspace/ui/dialogs/Koeficienty.h"
 #include "workspace/ui/editor/CestyRodiny.h"
 
@@ -142,13 +143,13 @@ void T_Vypocet04::SetKoeficienty()
         // c as the compartment evaluates the stored choice.
         tDataFile& d = Data();
         rVstupC in;
-        in.dC1x = d.ReadBool(section, u"dC1x"_s, false);
-        in.dC2x = d.ReadBool(section, u"dC2x"_s, false);
-        in.dC3x = d.ReadBool(section, u"dC3x"_s, false);
-        in.DC2xx = d.ReadInteger(section, u"DC2xx"_s, 0);
-        in.c2t = d.ReadInteger(section, u"c2t"_s, 0);
-        in.SkupinaPV = d.ReadInteger(section, u"SkupinaPV"_s, 0);
-        in.NadPodlU = d.ReadInteger(section, u"NadPodlU"_s, 0);
+        in.dC1x = d.ReadBool(section, klic04::dC1x.Name(), false);
+        in.dC2x = d.ReadBool(section, klic04::dC2x.Name(), false);
+        in.dC3x = d.ReadBool(section, klic04::dC3x.Name(), false);
+        in.DC2xx = d.ReadInteger(section, klic04::DC2xx.Name(), 0);
+        in.c2t = d.ReadInteger(section, klic::c2t.Name(), 0);
+        in.SkupinaPV = d.ReadInteger(section, klic04::SkupinaPV.Name(), 0);
+        in.NadPodlU = d.ReadInteger(section, klic::NadPodlU.Name(), 0);
         if (auto* usek = dynamic_cast<tUsek04*>(Usek())) {
             in.Sklad45 = usek->Norma == nCSN730845;
             in.iSPS = usek->iSPS;
