@@ -31,6 +31,7 @@ class DocumentFile;
 class TJustListBox;
 class TVysledkyPage;
 class TVystupovaStranka;
+class T_PreviewForm;
 class CalcReportSource;
 class RichDocument;
 class T_Vypocet;
@@ -62,6 +63,8 @@ public:
     void SetFileName(const QString& fileName);
     // The file name without folder and extension: the window's caption.
     QString GetCaption() const;
+    // The base name of the report preview's outputs: the report folder and the file's name.
+    QString PreviewFile() const;
     bool Modified() const override { return fZmeny.Zmena(); }
     // The document changed (or saved, false): out-of-date marks and, for true, a recalculation
     // after the delay; nothing while change tracking is suspended.
@@ -248,7 +251,8 @@ public:
     // The chapters of the template now chosen.
     void UpdateSections() override;
     TVystupovaStranka* VsechnyVypocty() const noexcept { return fVsechny; }
-    TVystupovaStranka* Zprava() const noexcept { return fZprava; }
+    // The report preview whose page editor is docked on "Kompletní PBŘ".
+    T_PreviewForm* Zprava() const noexcept { return fZprava; }
     // The template of the last complete report.
     QString LastTemplate;
     // A report is being generated; it is the all-calculations view.
@@ -412,7 +416,7 @@ private:
     QMenu* fPmUseky = nullptr;
     TVysledkyPage* fVysledky = nullptr;
     TVystupovaStranka* fVsechny = nullptr;
-    TVystupovaStranka* fZprava = nullptr;
+    T_PreviewForm* fZprava = nullptr;
     QMenu* fPmMistnosti = nullptr;
     QMenu* fMnMetoda2 = nullptr;
     QLabel* fPnNMistnosti = nullptr;

@@ -15,6 +15,7 @@
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/VysledkyPage.h"
+#include "report/ui/PreviewForm.h"
 #include "workspace/ui/VystupyStranky.h"
 
 #include <QFile>
@@ -151,6 +152,7 @@ void T_MainVyp::GenerujReportProObjekt(const QString& aTemplate, bool FullReport
         fZprava->View()->moveCursor(QTextCursor::Start);
         fZprava->View()->setFocus();
     });
+    fZprava->SetActiveFile(PreviewFile());
     ran = fVysledky->Generuj([&] { RunReport(file, fZprava->Editor(), FullReport); }, false);
 }
 
