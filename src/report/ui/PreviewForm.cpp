@@ -36,6 +36,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -166,9 +168,8 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
 
 T_PreviewForm::~T_PreviewForm()
 {
-    // The editor goes before its document, wherever it is docked.
-    fView->removeEventFilter(this);
-    delete fPanel;
+    // The editor goes before its document, wherever it is docked (unless its page took it along).
+    delete fPanel.data();
 }
 
 bool T_PreviewForm::JeZadany() const
@@ -283,13 +284,13 @@ bool T_PreviewForm::SaveAndRum(const QString& iFileName, tRunType aRunType)
         return false;
     const QString file = OutputName(iFileName, entry);
     if (entry == kProtocol) {
-        const TSysInfo system;
+        const TSysInfo sys;
         tKalorixInfo info;
         info.serial = fHooks.serial ? fHooks.serial() : (Dbini() ? Dbini()->ReadInteger(u"UserConfig"_s, u"Serial"_s, 0) : 0);
         info.datum = QDateTime::currentDateTime();
         info.file = QFileInfo(iFileName).fileName();
-        info.editor = system.NetUserName();
-        info.computer = system.NetComputerName();
+        info.editor = sys.NetUserName();
+        info.computer = sys.NetComputerName();
         SetProtocolProperties(fDoc, fHooks.documentText ? fHooks.documentText() : QByteArray(), info);
     }
     if (!Write(file, entry)) {

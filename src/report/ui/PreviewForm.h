@@ -4,6 +4,7 @@
 #include "report/PageEngine.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -127,7 +128,7 @@ private:
     bool fExists = false;
     int fPosun = 0;
 
-    QWidget* fPanel;
+    QPointer<QWidget> fPanel;
     QToolBar* fBar;
     QTextEdit* fView;
     QComboBox* fFormats;

@@ -159,7 +159,7 @@ TEST_F(PreviewFormTest, SaveAsAsksForTheFileAndNamesIt)
         ASSERT_TRUE(fd);
         title = fd->windowTitle();
         filter = fd->nameFilters().join(u';');
-        if (auto* edit = fd->findChild<QLineEdit*>())
+        if (auto* edit = fd->findChild<QLineEdit*>(u"fileNameEdit"_s))
             proposed = edit->text();
         fd->selectFile(chosen);
         fd->accept();
@@ -231,9 +231,16 @@ TEST_F(PreviewFormTest, EmptyLinesGoAndPageBreaksComeAndGo)
     ReportWriter w(form->Editor());
     w.para(ParaLeft).text(QString());
     w.para(ParaLeft).text(u"Konec"_s);
-    const int before = form->Editor().document()->blockCount();
+    const auto empty = [&] {
+        int n = 0;
+        for (QTextBlock b = form->Editor().document()->begin(); b.isValid(); b = b.next())
+            n += b.text().isEmpty() ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(empty(), 0);
     form->Command(u"acPrazdne"_s)->trigger();
-    EXPECT_EQ(form->Editor().document()->blockCount(), before - 1);
+    EXPECT_EQ(empty(), 0);
+    EXPECT_EQ(form->Editor().document()->firstBlock().text(), u"Kapitola 1"_s);
     EXPECT_EQ(form->Editor().document()->lastBlock().text(), u"Konec"_s);
 
     QTextCursor c(form->Editor().document()->lastBlock());
@@ -261,7 +268,8 @@ TEST_F(PreviewFormTest, TheEditorDocksIntoAPageAndBack)
         EXPECT_TRUE(page.isAncestorOf(form.View()));
         EXPECT_TRUE(page.isAncestorOf(form.FormatList()));
         page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
         form.View()->setFocus();
         other->setFocus();
         EXPECT_EQ(focus, (QList<QTextEdit*>{form.View(), nullptr}));

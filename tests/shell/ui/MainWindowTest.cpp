@@ -13,6 +13,7 @@
 #include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
+#include "report/ui/PreviewForm.h"
 #include "shell/ui/RichTextBars.h"
 #include "workspace/ui/CalcWindow.h"
 #include "workspace/ui/MainVyp.h"
@@ -961,4 +962,34 @@ TEST_F(MainWindowTest, ANewDocumentIsSavedUnderTheNameThatTheSaveDialogGives)
     EXPECT_EQ(main->MdiArea()->activeSubWindow()->windowTitle(), u"dům"_s) << "the window list shows the new name";
     EXPECT_TRUE(QFileInfo(named).isFile());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Nový soubor.kxc"_s)));
+}
+
+// A report saved as a protocol carries its calculation: opening the protocol writes that
+// calculation into "Data z protokolu" of the work folder and shows the report on its page.
+TEST_F(MainWindowTest, AProtocolOpensAsTheCalculationItWasSavedFrom)
+{
+    Start();
+    const QString file = Copy(u"kancelare"_s);
+    auto* w = dynamic_cast<T_MainVyp*>(main->CreateMDIChild(file));
+    ASSERT_TRUE(w);
+    T_PreviewForm* preview = w->Zprava();
+    EXPECT_EQ(preview->ActiveFile(), main->ReportDir + u"kancelare.kxc"_s);
+    w->GenerujReportProObjekt(QString(), true);
+    const QString report = preview->Editor().document()->toPlainText();
+    ASSERT_FALSE(report.isEmpty());
+    preview->SetFormat(0);
+    preview->Save();
+    const QString protocol = main->ReportDir + u"kancelare.kxp"_s;
+    ASSERT_TRUE(QFileInfo::exists(protocol));
+    const QByteArray calculation = w->Data().SaveToBytes();
+
+    auto* opened = dynamic_cast<T_MainVyp*>(main->CreateMDIChild(protocol));
+    ASSERT_TRUE(opened);
+    const QString document = main->WorkDir + u"Data z protokolu/kancelare.kxc"_s;
+    EXPECT_EQ(QDir::cleanPath(opened->FileName()), QDir::cleanPath(document));
+    QFile f(document);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), calculation);
+    EXPECT_EQ(opened->pcMain()->currentIndex(), T_MainVyp::pgZprava);
+    EXPECT_EQ(opened->Zprava()->Editor().document()->toPlainText(), report);
 }
