@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
-#include <QTimeZone>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,7 +36,7 @@ QDateTime ParseInfoTime(const QString& text)
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     // The milliseconds are written without padding: ".5Z" is 5 ms.
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
-    return QDateTime(date, time, QTimeZone::UTC);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 } // namespace
@@ -47,13 +46,8 @@ QString ReportInfoTime(const QDateTime& utc)
     const QDateTime t = utc.toUTC();
     const QDate d = t.date();
     const QTime h = t.time();
-    return u"%1-%2-%3T%4:%5:%6.%7Z"_s.arg(d.year(), 4, 10, u'0')
-        .arg(d.month(), 2, 10, u'0')
-        .arg(d.day(), 2, 10, u'0')
-        .arg(h.hour(), 2, 10, u'0')
-        .arg(h.minute(), 2, 10, u'0')
-        .arg(h.second(), 2, 10, u'0')
-        .arg(h.msec());
+    return QString::asprintf("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%dZ", d.year(), d.month(), d.day(), h.hour(), h.minute(),
+                             h.second(), h.msec());
 }
 
 QString ReportInfoValue(const tReportInfo& info)

@@ -23,7 +23,7 @@ namespace {
 
 QDateTime Utc(int y, int mo, int d, int h, int mi, int s, int ms)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::UTC);
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
 }
 
 // A calculation document as its file holds it, with Czech text and a line outside the code page.

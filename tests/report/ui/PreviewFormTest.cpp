@@ -4,12 +4,14 @@
 #include "core/SettingsFixture.h"
 #include "report/PdfText.h"
 #include "report/ReportFixture.h"
+#include "report/ReportTestUtil.h"
 #include "support/Files.h"
 #include "support/ui/ModalDriver.h"
 
 #include "core/richtext/RichDocument.h"
 #include "core/text/Encodings.h"
 #include "platform/Mail.h"
+#include "report/Contents.h"
 #include "report/ReportProperties.h"
 #include "report/ui/PreviewForm.h"
 
@@ -162,7 +164,7 @@ TEST_F(PreviewFormTest, SaveAsAsksForTheFileAndNamesIt)
         if (auto* edit = fd->findChild<QLineEdit*>(u"fileNameEdit"_s))
             proposed = edit->text();
         fd->selectFile(chosen);
-        fd->accept();
+        d->accept(); // through QDialog: the file dialog's own accept is protected
     });
     form->Command(u"acSaveAs"_s)->trigger();
     ASSERT_TRUE(driver.Seen());
@@ -223,6 +225,31 @@ TEST_F(PreviewFormTest, PagesAreNumberedFromTheStartPage)
     EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst PAGE}"));
     EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst NUMPAGES}"));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A new start page renumbers the table of contents at once; the caret stays where it was.
+TEST_F(PreviewFormTest, TheContentsFollowTheStartPage)
+{
+    auto form = Make();
+    readBody(form->Editor(), u"p 0: {toc}\np 1: A\np 1: B\n"_s);
+    GenerujObsah(form->Editor(), NajdiObsah(form->Editor()), QString(), 0, {});
+    const auto contents = [&] {
+        QStringList lines;
+        for (QTextBlock b = form->Editor().document()->begin(); b.isValid(); b = b.next())
+            if (b.text().contains(u'\t'))
+                lines << b.text().replace(u'\t', u'>');
+        return lines.join(u'|');
+    };
+    ASSERT_EQ(contents(), u"A>1|B>1"_s);
+    QTextCursor c(form->Editor().document()->lastBlock());
+    form->View()->setTextCursor(c);
+    const int caret = form->View()->textCursor().position();
+    form->StartPage()->setValue(3);
+    EXPECT_EQ(contents(), u"A>3|B>3"_s);
+    EXPECT_EQ(form->View()->textCursor().position(), caret);
+    form->StartPage()->setValue(1);
+    EXPECT_EQ(contents(), u"A>1|B>1"_s);
+    EXPECT_EQ(offsets, (QList<int>{2, 0}));
 }
 
 TEST_F(PreviewFormTest, EmptyLinesGoAndPageBreaksComeAndGo)
