@@ -974,7 +974,14 @@ TEST_F(MainWindowTest, AProtocolOpensAsTheCalculationItWasSavedFrom)
     ASSERT_TRUE(w);
     T_PreviewForm* preview = w->Zprava();
     EXPECT_EQ(preview->ActiveFile(), main->ReportDir + u"kancelare.kxc"_s);
-    w->GenerujReportProObjekt(QString(), true);
+    // Nothing here asks; a message would be a failure, answered so that the test goes on.
+    QString message;
+    test::ModalDriver driver([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            message += l->text();
+        d->reject();
+    });
+    ASSERT_NO_THROW(w->GenerujReportProObjekt(QString(), true));
     const QString report = preview->Editor().document()->toPlainText();
     ASSERT_FALSE(report.isEmpty());
     preview->SetFormat(0);
@@ -992,4 +999,5 @@ TEST_F(MainWindowTest, AProtocolOpensAsTheCalculationItWasSavedFrom)
     EXPECT_EQ(f.readAll(), calculation);
     EXPECT_EQ(opened->pcMain()->currentIndex(), T_MainVyp::pgZprava);
     EXPECT_EQ(opened->Zprava()->Editor().document()->toPlainText(), report);
+    EXPECT_FALSE(driver.Seen()) << message.toStdString();
 }
