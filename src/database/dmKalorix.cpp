@@ -12,6 +12,7 @@
 #include "database/DatabaseHost.h"
 #include "database/DbConfig.h"
 #include "database/LiteScript.h"
+#include "database/Server.h"
 #include "standards/TabulkyOdolnosti.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,7 @@ Tdm::Tdm(std::shared_ptr<IDatabaseHost> host) : fHost(host ? std::move(host) : s
 
 Tdm::~Tdm()
 {
+    ReleaseServerConnection(fConnection);  // a synchronisation run on this connection ends first
     if (gInstance == this)
         gInstance = nullptr;
     if (Dbini() && Dbini()->DataSet() == &LiteConfig)
@@ -297,6 +299,7 @@ void Tdm::OpenSequence(const QString& name)
         }
     }
 
+    ReleaseServerConnection(fConnection);
     for (TLiteQuery* q : Queries())
         q->Close();
     fConnection.Close();

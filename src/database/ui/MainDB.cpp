@@ -15,6 +15,7 @@
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"
 #include "database/PickKonstrukce.h"
+#include "database/Server.h"
 #include "database/ui/KonstrukceModel.h"
 #include "database/ui/ViewDB.h"
 #include "standards/TabulkyOdolnosti.h"
@@ -312,9 +313,8 @@ void T_MainDB::BuildActions()
 {
     const QString db = u"Soubor"_s, k = u"Konstrukce"_s, s = u"Sloupce"_s, n = u"Nastroje"_s, r = u"Řádky"_s,
                   a = u"Autoři"_s, vy = u"Výběr"_s;
-    // The synchronisation client is not part of this program yet: update and publish stay off.
-    Add(u"Action18"_s, u"Aktualizovat databázi"_s, {}, db, [] {});
-    Add(u"Action19"_s, u"Publikovat databázi"_s, {}, db, [] {});
+    Add(u"Action18"_s, u"Aktualizovat databázi"_s, {}, db, [this] { RunSync(false); });
+    Add(u"Action19"_s, u"Publikovat databázi"_s, {}, db, [this] { RunSync(true); });
     Add(u"Action17"_s, u"Komprimovat databázi"_s, u"Zkomprimuje databázi požárních konstrukcí"_s, db,
         [this] { Compact(); });
     Add(u"Action3"_s, u"Otevřít databázi..."_s, {}, db, [this] { OpenOtherDatabase(); });
@@ -1377,6 +1377,15 @@ void T_MainDB::OpenOtherDatabase()
 // ---------------------------------------------------------------------------------------------
 // Enabled states
 
+void T_MainDB::RunSync(bool publish)
+{
+    if (!fDm)
+        return;
+    // The run goes on its worker; the window stays usable and only the record commands wait.
+    RunUpdateDB(*fDm, publish, QuickUpdate());
+    UpdateActions();
+}
+
 void T_MainDB::UpdateActions()
 {
     if (fActions.isEmpty())
@@ -1390,8 +1399,9 @@ void T_MainDB::UpdateActions()
     Action(u"acEditKonstrukce"_s)->setEnabled(editable && rows && bool(rec.EditRecord));
     for (const QString& name : {u"acDelKonstrukce"_s, u"acHideKonstrukce"_s, u"acAutorInfo"_s, u"acAutorHide"_s})
         Action(name)->setEnabled(editable && rows);
-    for (const QString& name : {u"Action18"_s, u"Action19"_s, u"Action1"_s})
-        Action(name)->setEnabled(false);
+    Action(u"Action18"_s)->setEnabled(connected && UpdateDataPossible(*fDm));
+    Action(u"Action19"_s)->setEnabled(connected && PublicDataPossible(*fDm));
+    Action(u"Action1"_s)->setEnabled(false);
     for (const QString& name : {u"Action17"_s, u"Action16"_s, u"Action20"_s, u"Action2"_s, u"Action13"_s})
         Action(name)->setEnabled(editable);
     Action(u"Action3"_s)->setEnabled(fDm != nullptr);

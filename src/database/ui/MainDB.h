@@ -115,6 +115,7 @@ private:
                  std::function<void()> run);
     void Run(const std::function<void()>& command);
     void UpdateActions();
+    void RunSync(bool publish);
     QString Section() const;
     void ApplyDataSetFilter();
     void FocusedChanged();

@@ -12,6 +12,7 @@
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
 #include "database/DatabaseHost.h"
+#include "database/Server.h"
 #include "database/dmKalorix.h"
 #include "database/ui/EditRec.h"
 #include "database/ui/MainDB.h"
@@ -90,6 +91,16 @@ public:
     {
         MsgBox(u"Chyba v programu Kalorix"_s, message, DefMsgButton, mbOK, mbxError);
     }
+    // The update of an opened database starts once the opening has finished.
+    void ConnectServer(bool updateAfter) override
+    {
+        if (updateAfter)
+            QTimer::singleShot(0, [] {
+                if (Tdm* dm = Tdm::Instance(); dm && UpdateDataPossible(*dm))
+                    RunUpdateDB(*dm, false, QuickUpdate());
+            });
+    }
+    void DisconnectServer() override { Server().DisconnectServer(); }
 
 private:
     static TMsgBoxOptions KindOptions(TMsgDlgKind kind)
@@ -462,10 +473,15 @@ void T_MainKalorix::CreateActions()
     Add(u"acDatabazeOtvoru"_s, u"Databáze otvorů..."_s, {},
         [this] { tDatabazeOtvoruService(DatabaseFolder(), AppBasePath()).EditDatabazeOtvoru(); });
     Add(u"acDatabaze"_s, u"Databáze konstrukcí..."_s, {}, [this] { EditDatabase(this); }, dbReady);
-    Add(u"acAktualizovat"_s, u"Aktualizovat databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); }, [] { return false; });
-    Add(u"acAktualizovatVse"_s, u"Aktualizovat celou databázi"_s, {}, [this] { NotYet(u"Synchronizace databáze"_s); },
-        [] { return false; });
-    Add(u"acPublikovat"_s, u"Publikovat data"_s, {}, [this] { NotYet(u"Publikování dat"_s); }, [] { return false; });
+    const auto sync = [](bool publish, bool quick) {
+        if (Tdm* dm = Tdm::Instance())
+            RunUpdateDB(*dm, publish, quick);
+    };
+    const auto canUpdate = [] { return Tdm::Instance() && UpdateDataPossible(*Tdm::Instance()); };
+    Add(u"acAktualizovat"_s, u"Aktualizovat databázi"_s, {}, [sync] { sync(false, QuickUpdate()); }, canUpdate);
+    Add(u"acAktualizovatVse"_s, u"Aktualizovat celou databázi"_s, {}, [sync] { sync(false, false); }, canUpdate);
+    Add(u"acPublikovat"_s, u"Publikovat data"_s, {}, [sync] { sync(true, QuickUpdate()); },
+        [] { return Tdm::Instance() && PublicDataPossible(*Tdm::Instance()); });
     Add(u"acOpravitData"_s, u"Opravit data"_s, {}, [this] {
             if (CalcWindow* c = ActiveCalcWindow())
                 c->RepairData();

@@ -2,6 +2,7 @@
 
 #include "core/settings/Config.h"
 #include "core/settings/IniFile.h"
+#include "core/settings/IniMain.h"
 #include "core/text/TextFile.h"
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"
@@ -365,6 +366,29 @@ TEST_F(MainDB, NewGuidsOnlyForEditableRowsOfTheAuthor)
     EXPECT_NE(Guid(1), g1);
     EXPECT_EQ(Guid(3), g3);
     w->reject();
+}
+
+TEST_F(MainDB, UpdateAndPublishNeedAServerAndTheirSettings)
+{
+    struct Case
+    {
+        const char* name;
+        const char* host;
+        int runUpdate, comunity;
+        bool update, publish;
+    };
+    for (const Case& c : {Case{"no server", "", 0, 0, false, false}, Case{"server", "server.invalid", 0, 0, true, true},
+                          Case{"no publishing", "server.invalid", 1, 2, true, false},
+                          Case{"no updates", "server.invalid", 2, 0, false, false}}) {
+        SCOPED_TRACE(c.name);
+        _Ini().WriteString(u"Database.pg"_s, u"host"_s, QString::fromLatin1(c.host));
+        Dbini()->WriteInteger(u"UserConfig"_s, u"RunUpdate"_s, c.runUpdate);
+        Dbini()->WriteInteger(u"UserConfig"_s, u"Comunity"_s, c.comunity);
+        auto w = EditWindow();
+        EXPECT_EQ(w->Action(u"Action18"_s)->isEnabled(), c.update);
+        EXPECT_EQ(w->Action(u"Action19"_s)->isEnabled(), c.publish);
+        w->reject();
+    }
 }
 
 TEST_F(MainDB, CopyAndOpenOntoTheOpenFileDoNothing)
