@@ -70,6 +70,7 @@ bool SaveVariantPageScreens(const QDir& out, const QDir& examples);
 bool SaveTemplateScreens(const QDir& out, const QDir& examples);
 bool SavePrintScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
+bool SaveNahledScreens(kx::T_MainVyp& doc, const QDir& out, const std::function<bool(const QString&)>& save);
 bool SaveRoomCommandScreens(kx::T_MainVyp& doc, const std::function<bool(const QString&)>& save);
 bool SaveTextyScreens(kx::T_MainVyp& doc, const std::function<bool(QWidget*, const QString&)>& save);
 
@@ -298,6 +299,7 @@ int main(int argc, char** argv)
             ok &= SaveFireRiskScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SavePrintScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SaveReportScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
+            ok &= SaveNahledScreens(*doc, out, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SaveRoomCommandScreens(*doc, [&](const QString& name) { return Save(Screen(&main), out, name); });
             ok &= SaveTextyScreens(*doc, [&](QWidget* w, const QString& name) { return Save(Screen(w), out, name); });
             // The pictures' edits never reach the document they were taken over: closing asks nothing.

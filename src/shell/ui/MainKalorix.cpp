@@ -18,6 +18,7 @@
 #include "database/ui/MainDB.h"
 #include "model/ui/ImportDialog.h"
 #include "model/ui/OsobaDialog.h"
+#include "report/ReportProperties.h"
 #include "report/ui/Editor.h"
 #include "report/ui/ReportStructWindow.h"
 #include "shell/AboutTexts.h"
@@ -981,11 +982,14 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
             return c;
         }
     if (isProtocol(fileName)) {
-        // The data inside a protocol come with the report documents; the existing document of that
-        // name would be overwritten then, so it keeps a history copy.
+        // The protocol's data replace the document of that name, which keeps a history copy first.
         if (QFileInfo::exists(document))
             BackupFile(document, true, QString(), HistoryDir);
-        ShowHint(u"Protokol %1: data z protokolu zatím nelze načíst."_s.arg(QFileInfo(fileName).fileName()));
+        try {
+            WriteProtocolDocument(fileName, document);
+        } catch (const Exception& e) {
+            ShowHint(e.message());
+        }
     }
     CalcWindow* child = MakeCalcWindow(document, NewFileFromFile());
     if (isProtocol(fileName))

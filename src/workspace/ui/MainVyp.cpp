@@ -23,6 +23,7 @@
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
+#include "report/ui/PreviewForm.h"
 #include "workspace/report/ReportSource.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
@@ -58,6 +59,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -523,8 +525,16 @@ void T_MainVyp::CreatePages()
     fPcMain->addTab(CreateUsekyPage(), u"  Požární úseky  "_s);
     fPcMain->addTab(CreateMistnostiPage(), u"  Místnosti  "_s);
     fPcMain->addTab(tsVysledky, u"  Výsledky  "_s);
-    fZprava = new TVystupovaStranka(u"tsZprava"_s, u"rvReport"_s, tDruhVystupu::Zprava, fileName, refuse);
-    fPcMain->addTab(fZprava, u"Kompletní PBŘ"_s);
+    T_PreviewForm::tHooks preview;
+    preview.documentText = [this] { return Data().SaveToBytes(); };
+    preview.refuse = refuse;
+    preview.editorFocus = [](QTextEdit* editor) { CalcWindowHost().UpdateEditor(editor, editor == nullptr); };
+    fZprava = new T_PreviewForm(this, std::move(preview));
+    fZprava->SetActiveFile(PreviewFile());
+    auto* tsZprava = new QWidget;
+    tsZprava->setObjectName(u"tsZprava"_s);
+    fZprava->DockTo(tsZprava);
+    fPcMain->addTab(tsZprava, u"Kompletní PBŘ"_s);
     fPcMain->setTabVisible(pgMistnosti, _Ini().ReadBool(kProgram, u"Místnosti"_s, false));
     connect(fPcMain, &QTabWidget::currentChanged, this, [this](int index) { MainPageChanged(index); });
     connect(pcVysledky, &QTabWidget::currentChanged, this, [this] { MainPageChanged(fPcMain->currentIndex()); });
@@ -1437,6 +1447,13 @@ void T_MainVyp::SetFileName(const QString& fileName)
 {
     FFileName = fileName;
     setWindowTitle(GetCaption());
+    if (fZprava)
+        fZprava->SetActiveFile(PreviewFile());
+}
+
+QString T_MainVyp::PreviewFile() const
+{
+    return CalcWindowHost().ReportFolder() + QFileInfo(FFileName).fileName();
 }
 
 QString T_MainVyp::GetCaption() const

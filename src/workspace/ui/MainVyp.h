@@ -31,6 +31,7 @@ class DocumentFile;
 class TJustListBox;
 class TVysledkyPage;
 class TVystupovaStranka;
+class T_PreviewForm;
 class CalcReportSource;
 struct tReportOptions;
 struct tReportHooks;
@@ -64,6 +65,8 @@ public:
     void SetFileName(const QString& fileName);
     // The file name without folder and extension: the window's caption.
     QString GetCaption() const;
+    // The base name of the report preview's outputs: the report folder and the file's name.
+    QString PreviewFile() const;
     bool Modified() const override { return fZmeny.Zmena(); }
     // The document changed (or saved, false): out-of-date marks and, for true, a recalculation
     // after the delay; nothing while change tracking is suspended.
@@ -253,7 +256,8 @@ public:
     // nothing when the template file is missing.
     void EditTemplate() override;
     TVystupovaStranka* VsechnyVypocty() const noexcept { return fVsechny; }
-    TVystupovaStranka* Zprava() const noexcept { return fZprava; }
+    // The report preview whose page editor is docked on "Kompletní PBŘ".
+    T_PreviewForm* Zprava() const noexcept { return fZprava; }
     // The template of the last complete report.
     QString LastTemplate;
     // A report is being generated; it is the all-calculations view.
@@ -419,7 +423,7 @@ private:
     QMenu* fPmUseky = nullptr;
     TVysledkyPage* fVysledky = nullptr;
     TVystupovaStranka* fVsechny = nullptr;
-    TVystupovaStranka* fZprava = nullptr;
+    T_PreviewForm* fZprava = nullptr;
     QMenu* fPmMistnosti = nullptr;
     QMenu* fMnMetoda2 = nullptr;
     QLabel* fPnNMistnosti = nullptr;

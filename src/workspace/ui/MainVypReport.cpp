@@ -16,6 +16,7 @@
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/VysledkyPage.h"
+#include "report/ui/PreviewForm.h"
 #include "workspace/ui/VystupyStranky.h"
 
 #include <QFile>
@@ -182,6 +183,7 @@ void T_MainVyp::GenerujReportProObjekt(const QString& aTemplate, bool FullReport
         fZprava->View()->moveCursor(QTextCursor::Start);
         fZprava->View()->setFocus();
     });
+    fZprava->SetActiveFile(PreviewFile());
     ran = fVysledky->Generuj([&] { RunReport(file, fZprava->Editor(), FullReport); }, false);
 }
 

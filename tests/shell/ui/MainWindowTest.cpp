@@ -4,6 +4,7 @@
 
 #include "core/app/InNastaveni.h"
 #include "core/datafile/DataFile.h"
+#include "core/text/Cp1250.h"
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "core/ui/EditN.h"
@@ -14,6 +15,7 @@
 #include "shell/SpellChecker.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
+#include "report/ui/PreviewForm.h"
 #include "shell/ui/RichTextBars.h"
 #include "workspace/ui/CalcWindow.h"
 #include "workspace/ui/MainVyp.h"
@@ -1009,4 +1011,43 @@ TEST_F(MainWindowTest, ANewDocumentIsSavedUnderTheNameThatTheSaveDialogGives)
     EXPECT_EQ(main->MdiArea()->activeSubWindow()->windowTitle(), u"dům"_s) << "the window list shows the new name";
     EXPECT_TRUE(QFileInfo(named).isFile());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"Nový soubor.kxc"_s)));
+}
+
+// A report saved as a protocol carries its calculation: opening the protocol writes that
+// calculation into "Data z protokolu" of the work folder and shows the report on its page.
+TEST_F(MainWindowTest, AProtocolOpensAsTheCalculationItWasSavedFrom)
+{
+    Start();
+    const QString file = Copy(u"kancelare"_s);
+    auto* w = dynamic_cast<T_MainVyp*>(main->CreateMDIChild(file));
+    ASSERT_TRUE(w);
+    T_PreviewForm* preview = w->Zprava();
+    EXPECT_EQ(preview->ActiveFile(), main->ReportDir + u"kancelare.kxc"_s);
+    // Nothing here asks; a message would be a failure, answered so that the test goes on.
+    QString message;
+    test::ModalDriver driver([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            message += l->text();
+        d->reject();
+    });
+    ASSERT_NO_THROW(w->GenerujReportProObjekt(QString(), true));
+    const QString report = preview->Editor().document()->toPlainText();
+    ASSERT_FALSE(report.isEmpty());
+    preview->SetFormat(0);
+    preview->Save();
+    const QString protocol = main->ReportDir + u"kancelare.kxp"_s;
+    ASSERT_TRUE(QFileInfo::exists(protocol));
+    const QByteArray calculation = w->Data().SaveToBytes();
+
+    auto* opened = dynamic_cast<T_MainVyp*>(main->CreateMDIChild(protocol));
+    ASSERT_TRUE(opened);
+    const QString document = main->WorkDir + u"Data z protokolu/kancelare.kxc"_s;
+    EXPECT_EQ(QDir::cleanPath(opened->FileName()), QDir::cleanPath(document));
+    // The opened window may write its own layout keys back; the calculation is the saved one.
+    const QString useky = tDataFile::CreateFromString(Cp1250ToString(calculation))->ReadCommaString(u"\\Objekt\\"_s, u"Úseky"_s, {});
+    EXPECT_FALSE(useky.isEmpty());
+    EXPECT_EQ(tDataFile::CreateFromFile(document)->ReadCommaString(u"\\Objekt\\"_s, u"Úseky"_s, {}), useky);
+    EXPECT_EQ(opened->pcMain()->currentIndex(), T_MainVyp::pgZprava);
+    EXPECT_EQ(opened->Zprava()->Editor().document()->toPlainText(), report);
+    EXPECT_FALSE(driver.Seen()) << message.toStdString();
 }

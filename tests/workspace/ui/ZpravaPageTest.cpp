@@ -15,6 +15,7 @@
 #include "report/CarriedTemplates.h"
 #include "report/ClipboardFormats.h"
 #include "report/Generator.h"
+#include "report/ui/PreviewForm.h"
 #include "standards/StandardsTables.h"
 #include "workspace/report/Generovani.h"
 #include "workspace/report/ReportSource.h"
@@ -143,7 +144,11 @@ protected:
         tGenerovani(generator, source, doc->Data()).Report(host.Templates + templateFile, out, 0);
         return ReportPlainText(*out.document());
     }
-    static QString Text(TVystupovaStranka* page) { return ReportPlainText(*page->Editor().document()); }
+    template <class Page>
+    static QString Text(Page* page)
+    {
+        return ReportPlainText(*page->Editor().document());
+    }
 
     Host host;
     QString file;
@@ -321,8 +326,10 @@ TEST_F(ZpravaPageTest, OutputsOfTheReport)
     window->GenerujReportProObjekt(QString(), true);
     const QString pdf = dir.filePath(u"zprava.pdf"_s);
     const QString rtf = dir.filePath(u"zprava.rtf"_s);
-    ASSERT_TRUE(window->Zprava()->SavePdf(pdf));
-    ASSERT_TRUE(window->Zprava()->SaveRtf(rtf));
+    window->Zprava()->SetFormat(2);
+    ASSERT_TRUE(window->Zprava()->SaveAndRum(pdf, T_PreviewForm::rtNone));
+    window->Zprava()->SetFormat(1);
+    ASSERT_TRUE(window->Zprava()->SaveAndRum(rtf, T_PreviewForm::rtNone));
     QFile p(pdf), r(rtf);
     ASSERT_TRUE(p.open(QIODevice::ReadOnly));
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "core/richtext/RichDocument.h"
+#include "report/PageEngine.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QProgressBar;
+class QSpinBox;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+class QAction;
+
+namespace kx {
+
+struct MailMessage;
+
+// "Náhled": the generated report of a calculation in its page editor, and what is done with it:
+// saved as a protocol, as RTF or PDF, mailed, a saved protocol loaded back, pages numbered from
+// a chosen start page, the table of contents refreshed, empty lines removed. The calculation
+// window docks the editor with its toolbar into its report page.
+class T_PreviewForm final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum tRunType { rtNone, rtShell, rtEmail };
+
+    // One entry of the export list.
+    struct tExportFormat
+    {
+        QString caption;
+        QString extension; // without the dot
+    };
+
+    // What the preview asks of its calculation window and of the desktop.
+    struct tHooks
+    {
+        // The calculation document's text as its file holds it (carried by a saved protocol).
+        std::function<QByteArray()> documentText;
+        // The user's author id; by default the database settings' UserConfig/Serial.
+        std::function<int()> serial;
+        // A report is under way: the commands do nothing.
+        std::function<bool()> refuse;
+        // Opens a saved file in its program; by default the desktop's association.
+        std::function<void(const QString& fileName)> open;
+        // Hands a message to the mail client; by default the platform's mail layer.
+        std::function<bool(const MailMessage& message)> mail;
+        // The page offset changed (the shared template editor's table of contents follows it).
+        std::function<void(int posun)> posunChanged;
+        // The docked editor got (the editor) or lost (none) the focus.
+        std::function<void(QTextEdit* editor)> editorFocus;
+    };
+
+    explicit T_PreviewForm(QWidget* parent = nullptr, tHooks hooks = {});
+    ~T_PreviewForm() override;
+
+    // The export list: "Kalorix protokol", "RichText soubor", then the converters (here the
+    // program's own PDF writer).
+    static QList<tExportFormat> ExportFormats();
+
+    RichDocument& Editor() noexcept { return fDoc; }
+    const RichDocument& Editor() const noexcept { return fDoc; }
+    QTextEdit* View() const noexcept { return fView; }
+    // The page editor has content: more than one paragraph, or one with text.
+    bool JeZadany() const;
+
+    // The base name of the outputs; every output replaces its extension.
+    QString ActiveFile() const { return fActiveFile; }
+    void SetActiveFile(const QString& fileName);
+    // The output of the chosen entry exists.
+    bool OutputExists() const noexcept { return fExists; }
+
+    // The chosen entry of the export list, -1 for none.
+    int Format() const;
+    void SetFormat(int entry);
+
+    // The page-number offset: the start page minus 1.
+    int Posun() const noexcept { return fPosun; }
+    // A new start page: the offset follows and the table of contents is refreshed.
+    void SetStartPage(int page);
+    // The pages as every output numbers them.
+    PageOptions Options() const;
+
+    // Moves the editor, the toolbar and the progress bar into W; none moves them back.
+    void DockTo(QWidget* W);
+    bool Docked() const;
+
+    // Saves the report by the chosen entry under iFileName with that entry's extension, then
+    // opens or mails the file; false after the error message when the file cannot be written.
+    bool SaveAndRum(const QString& iFileName, tRunType aRunType);
+
+    // The toolbar's commands.
+    void Save();    // to ActiveFile, then opened
+    void SaveAs();  // "Uložit zprávu do souboru"
+    void Send();    // to ActiveFile, then mailed
+    bool Load();    // "Načíst zprávu": the saved protocol back into the editor
+    void RefreshContents();
+    void RemoveEmptyLines();
+    void InsertPageBreak(bool on);
+    void Print();
+
+    QComboBox* FormatList() const noexcept { return fFormats; }
+    QSpinBox* StartPage() const noexcept { return fStartPage; }
+    QProgressBar* Progress() const noexcept { return fProgress; }
+    QAction* Command(const QString& name) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString PrintTitle() const;
+    QString OutputName(const QString& fileName, int entry) const;
+    void UpdateExists();
+    void UpdateCommands();
+    bool Refuse() const { return fHooks.refuse && fHooks.refuse(); }
+    bool Write(const QString& file, int entry);
+
+    tHooks fHooks;
+    RichDocument fDoc;
+    QString fActiveFile;
+    bool fExists = false;
+    int fPosun = 0;
+
+    QPointer<QWidget> fPanel;
+    QToolBar* fBar;
+    QTextEdit* fView;
+    QComboBox* fFormats;
+    QSpinBox* fStartPage;
+    QProgressBar* fProgress;
+};
+
+} // namespace kx
