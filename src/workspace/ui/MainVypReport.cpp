@@ -9,6 +9,8 @@
 #include "database/dmKalorix.h"
 #include "report/Generator.h"
 #include "report/ui/Editor.h"
+#include "report/ui/SectionDialog.h"
+#include "report/ui/VariableDialog.h"
 #include "workspace/KonstrukceTables.h"
 #include "workspace/report/Generovani.h"
 #include "workspace/report/ReportSource.h"
@@ -97,6 +99,12 @@ void T_MainVyp::EditTemplate()
     T_Editor& editor = aEditor();
     source.Hooks().generator = &generator;
     source.Hooks().editor = &editor;
+    source.Hooks().editSection = [&editor](QString& define, const QString& owner) {
+        return kx::EditSection(define, owner, &editor);
+    };
+    source.Hooks().editVariable = [&source, &editor](QString& define, const QString& owner) {
+        return kx::EditVariable(define, &source, owner, &editor);
+    };
     editor.SetDataSource(&source);
     const auto disconnect = qScopeGuard([&editor] { editor.SetDataSource(nullptr); });
     editor.HistoryPath = CalcWindowHost().HistoryFolder();
