@@ -1,6 +1,7 @@
 // Pictures of the generated documents of a calculation window: the overview of all calculations
 // and the complete report, at its start and further down at the tables of the buildings.
 #include "core/app/Exceptions.h"
+#include "report/ui/PreviewForm.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/VystupyStranky.h"
 

@@ -36,25 +36,6 @@ namespace {
 const QString kStatic = u"S\tTypeS=0\r\nPopis=nový\r\n"_s;
 const QString kRepeat = u"R\tTypeS=1\r\nTypeKX=3\r\n"_s;
 
-// Answers the next message box with the named button and keeps what it said.
-struct Reply
-{
-    explicit Reply(const QString& button)
-        : driver([this, button](QDialog* d) {
-              for (QLabel* l : d->findChildren<QLabel*>())
-                  text += l->text();
-              for (QPushButton* b : d->findChildren<QPushButton*>())
-                  if (b->objectName() == button) {
-                      b->click();
-                      return;
-                  }
-          })
-    {
-    }
-    QString text;
-    ModalDriver driver;
-};
-
 class TemplateCommandsTest : public SettingsFixture
 {
 protected:

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -32,6 +34,25 @@ private:
     std::function<void(QDialog*)> fAct;
     QTimer fTimer;
     bool fSeen = false;
+};
+
+// Answers the next message box with the named button ("Yes", "No", "OK", …) and keeps its text.
+struct Reply
+{
+    explicit Reply(const QString& button)
+        : driver([this, button](QDialog* d) {
+              for (QLabel* l : d->findChildren<QLabel*>())
+                  text += l->text();
+              for (QPushButton* b : d->findChildren<QPushButton*>())
+                  if (b->objectName() == button) {
+                      b->click();
+                      return;
+                  }
+          })
+    {
+    }
+    QString text;
+    ModalDriver driver;
 };
 
 } // namespace kx::test

@@ -25,25 +25,6 @@ using namespace kx;
 
 namespace {
 
-// Answers the next message box with the named button (ButtonName: "Yes", "No", "OK").
-struct Reply
-{
-    explicit Reply(const QString& button)
-        : driver([this, button](QDialog* d) {
-              for (QLabel* l : d->findChildren<QLabel*>())
-                  text += l->text();
-              for (QPushButton* b : d->findChildren<QPushButton*>())
-                  if (b->objectName() == button) {
-                      b->click();
-                      return;
-                  }
-          })
-    {
-    }
-    QString text;
-    test::ModalDriver driver;
-};
-
 class RenamePUTest : public test::SettingsFixture
 {
 protected:
@@ -110,7 +91,7 @@ protected:
     static void Tick(T_RenamePU* d, int row) { List(d)->item(row)->setCheckState(Qt::Checked); }
     static void ConfirmOk(T_RenamePU* d)
     {
-        Reply yes(u"Yes"_s);
+        test::Reply yes(u"Yes"_s);
         QTest::mouseClick(Btn(d, u"OKBtn"_s), Qt::LeftButton);
     }
 
@@ -173,12 +154,12 @@ TEST_F(RenamePUTest, NamesThatWouldCollideAreRefused)
         }
         EXPECT_EQ(List(d)->item(1)->text(), u"Společný název"_s);
         {
-            Reply warning(u"OK"_s);
+            test::Reply warning(u"OK"_s);
             QTest::mouseClick(Btn(d, u"OKBtn"_s), Qt::LeftButton);
             EXPECT_TRUE(warning.text.contains(u"Společný název"_s)) << warning.text.toStdString();
         }
         EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
-        Reply yes(u"Yes"_s);
+        test::Reply yes(u"Yes"_s);
         QTest::mouseClick(Btn(d, u"CancelBtn"_s), Qt::LeftButton);
         EXPECT_TRUE(yes.text.contains(u"zahodit"_s)) << "renames to lose are asked about";
     });
