@@ -6,6 +6,7 @@
 #include "core/text/Encodings.h"
 #include "model/document/Dokument.h"
 #include "report/TemplateText.h"
+#include "report/ui/EditorObsahu.h"
 #include "report/ui/SectionDialog.h"
 #include "report/ui/TemplateCommands.h"
 #include "report/ui/VariableDialog.h"
@@ -80,6 +81,17 @@ bool SaveTemplateScreens(const QDir& out, const QDir& examples)
             ok &= kxscreens::GrabShown(*dlg.edNameEx->view()->window(), out, u"sablona-promenna-nazvy"_s);
             dlg.edNameEx->hidePopup();
             dlg.close();
+        }
+        {
+            // The contents definition with four levels, the second one in bold.
+            EditorObsahu::tObsah obsah;
+            obsah.SetLevel(4);
+            RichTextStyle bold = obsah.Styles().text(1);
+            bold.bold = true;
+            obsah.Styles().setText(1, bold);
+            T_EditorObsahu dlg;
+            dlg.Load(obsah);
+            ok &= kxscreens::SaveWidget(dlg, out, u"obsah-definice"_s);
         }
         return ok;
     } catch (const kx::Exception& e) {

@@ -13,6 +13,7 @@
 #include "report/Markers.h"
 #include "report/PageField.h"
 #include "report/ReportItems.h"
+#include "report/ui/EditorObsahu.h"
 #include "report/ui/ObnovaZHistorie.h"
 #include "report/ui/TemplateCommands.h"
 
@@ -140,6 +141,12 @@ T_Editor::T_Editor(QWidget* parent) : QDialog(parent, Qt::Window)
 
     fCommands = new TemplateCommands([this] { return TemplateTarget{ActiveEditor(), ActiveDocument()}; },
                                      [this] { return fDataSource; }, this, this);
+    fCommands->SetContentsEditor([this](QString& contentDef) {
+        RichDocument* d = ActiveDocument();
+        return EditujObsah(contentDef, d ? &d->styles() : nullptr, this);
+    });
+    connect(fCommands, &TemplateCommands::ContentDefChanged, this,
+            [this](const QString& contentDef) { fContentDef = contentDef; });
     connect(fCommands, &TemplateCommands::Modified, this, [this] {
         if (RichDocument* d = ActiveDocument())
             d->document()->setModified(true);
@@ -242,6 +249,22 @@ QToolBar* T_Editor::AddGroup(QWidget* page, const QString& name, const QString& 
     page->layout()->addWidget(bar);
     fGroups << bar;
     return bar;
+}
+
+void T_Editor::EditContentDef()
+{
+    RichDocument* doc = ActiveDocument();
+    if (!doc)
+        return;
+    QString def = fContentDef;
+    if (!EditujObsah(def, &doc->styles(), this))
+        return;
+    fContentDef = def;
+    // The table-of-contents marker keeps its own definition.
+    if (doc->property(u"ContentDef"_s).toString() != def) {
+        doc->setTextProperty(u"ContentDef"_s, def);
+        doc->document()->setModified(true);
+    }
 }
 
 QAction* T_Editor::AddAction(QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
@@ -362,6 +385,7 @@ void T_Editor::CreateRibbon()
     g = AddGroup(sablona, u"grSablona"_s, u"Šablona"_s);
     AddAction(g, u"acDefinice"_s, u"Definice"_s, u"Panel definice|Zobrazí / skryje panel pro definici šablony"_s,
               [this] { SetViewDefinice(!fViewDefinice); }, true);
+    AddAction(g, u"acObsah"_s, u"Obsah..."_s, QString(), [this] { EditContentDef(); });
     AddAction(g, u"acPromenne"_s, u"Proměnné"_s,
               u"Zobrazení proměnných|Zobrazí / skryje názvy systémových proměnných"_s, [this] {
                   fShowNames = !fShowNames;

@@ -85,6 +85,8 @@ public:
     void SetViewDefinice(bool on);
     QString ActiveFile() const;
     QString ContentDef() const { return fContentDef; }
+    // "Obsah...": the template's contents definition in its dialog; kept in "ContentDef".
+    void EditContentDef();
     // The history folder of the copies (empty: "__historie" beside the file).
     QString HistoryPath;
 

@@ -10,11 +10,13 @@
 #include "core/settings/IniMain.h"
 #include "report/Markers.h"
 #include "report/ui/Editor.h"
+#include "report/ui/EditorObsahu.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -483,6 +485,36 @@ TEST_F(EditorTest, ListsAndHandsOutTheSectionsOfTheActiveTemplate)
     QStringList props;
     EXPECT_TRUE(e.GetTemplateProperty(props));
     e.SetDataSource(nullptr);
+}
+
+// "Obsah..." keeps a confirmed contents definition in the template; Storno changes nothing.
+TEST_F(EditorTest, ContentsDefinitionCommand)
+{
+    T_Editor& e = Make();
+    RichDocument* doc = e.ActiveDocument();
+    ASSERT_TRUE(doc);
+    doc->document()->setModified(false);
+    {
+        ModalDriver cancel([](QDialog* d) { d->reject(); });
+        e.EditContentDef();
+        EXPECT_TRUE(cancel.Seen());
+    }
+    EXPECT_TRUE(e.ContentDef().isEmpty());
+    EXPECT_FALSE(doc->property(u"ContentDef"_s).isValid());
+    EXPECT_FALSE(doc->document()->isModified());
+    {
+        ModalDriver ok([](QDialog* d) {
+            auto* dlg = qobject_cast<T_EditorObsahu*>(d);
+            ASSERT_TRUE(dlg);
+            dlg->seLevel->setValue(3);
+            dlg->accept();
+        });
+        e.EditContentDef();
+        EXPECT_TRUE(ok.Seen());
+    }
+    EXPECT_EQ(EditorObsahu::tObsah(e.ContentDef()).Level(), 3);
+    EXPECT_EQ(doc->property(u"ContentDef"_s).toString(), e.ContentDef());
+    EXPECT_TRUE(doc->document()->isModified());
 }
 
 } // namespace
