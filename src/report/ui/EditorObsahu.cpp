@@ -2,6 +2,7 @@
 
 #include "core/text/NumberFormat.h"
 #include "core/ui/MsgBox.h"
+#include "report/ui/SectionDialog.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -98,20 +99,7 @@ T_EditorObsahu::T_EditorObsahu(QWidget* parent) : T_HelpDialog(parent)
     fields->addLayout(left);
     fields->addLayout(right, 1);
 
-    btOK = new QPushButton(u"OK"_s, this);
-    btOK->setObjectName(u"btOK"_s);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(u"Storno"_s, this);
-    btCancel->setObjectName(u"btCancel"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btOK);
-    buttons->addStretch(1);
-    buttons->addWidget(btCancel);
-    auto* main = new QVBoxLayout(this);
-    main->addLayout(fields, 1);
-    main->addLayout(buttons);
-    connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    DefinitionDialogLayout(*this, fields, btOK, btCancel);
 
     connect(seLevel, &QSpinBox::valueChanged, this, &T_EditorObsahu::Rebuild);
     connect(edTab, &QDoubleSpinBox::valueChanged, this, &T_EditorObsahu::TabChanged);
