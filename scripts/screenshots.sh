@@ -8,8 +8,11 @@
 # dialogs), the ČSN 73 0804 editor's room panel and fire-risk inputs, the escape-route pages of both
 # families and the extinguisher page over the examples beside that document, the construction page
 # with its rows evaluated, every page of both family editors, the chapter texts over a template's
-# report structure, the results page without automatic views and the working window), started under
-# a virtual X server with an example document and a fresh home folder.
+# report structure, the results page without automatic views and the working window, the template
+# editor with its tabs and definition panel, the template commands' menu with the section, variable
+# and contents dialogs, the protocol preview on the report page and as its own window, the
+# report-structure window and the composed template, the author information), started under a
+# virtual X server with an example document and a fresh home folder.
 set -euo pipefail
 out="${1:?usage: scripts/screenshots.sh OUTDIR}"
 here=$(cd "$(dirname "$0")/.." && pwd)
