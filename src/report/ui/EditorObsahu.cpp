@@ -85,6 +85,8 @@ T_EditorObsahu::T_EditorObsahu(QWidget* parent) : T_HelpDialog(parent)
     rvPreview = new QTextEdit(this);
     rvPreview->setObjectName(u"rvPreview"_s);
     rvPreview->setReadOnly(true);
+    // The tab stands at page width: wrapping would put every page number on a line of its own.
+    rvPreview->setLineWrapMode(QTextEdit::NoWrap);
     rvPreview->setDocument(fPreview.document());
     rvPreview->setMinimumSize(420, 180);
 
