@@ -70,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kx::tDataFile doc(kx::tDataFile::DecodeLines(bytes));
         QStringList saved;
         doc.SaveTo(saved);
+        // Parsing the bytes in one pass reads what decoding the lines first reads.
+        QStringList direct;
+        kx::tDataFile::CreateFromBytes(bytes)->SaveTo(direct);
+        Check(direct == saved, "bytes parsed apart from their lines");
 
         kx::tDataFile again(kx::tDataFile::DecodeLines(doc.SaveToBytes()));
         QStringList savedAgain;

@@ -193,10 +193,12 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
         }
     } unit{fServer};
 
-    // Deletions on the server come down.
+    // Deletions on the server come down. The server stamps whole seconds, and the last run's time
+    // is one of them: what was stamped later in that second counts too (a deletion applied twice
+    // deletes nothing).
     QList<qint64> ids = fRun.UpdateAll
         ? Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE TableName=?"_s, {T}))
-        : Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE (TableName=?) AND (Tick>?)"_s, {T, fRun.SerRange.CasOd}));
+        : Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE (TableName=?) AND (Tick>=?)"_s, {T, fRun.SerRange.CasOd}));
     if (!ids.isEmpty())
         fLocal.ExecSQL(u"DELETE FROM %1 WHERE %2 in (%3)"_s.arg(T, K, IdList(ids)));
     // Deletions of rows that never reached the server are forgotten.
@@ -215,7 +217,9 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
     if (!fRun.UpdateAll) {
         localSql += u" WHERE (LastEdit>?) or (%1<1) or (LastPub=?)"_s.arg(K);
         localParams = {fRun.CliRange.CasOd, fRun.CliRange.CasOd};
-        serverSql += u" WHERE (LastPub>?) or (%1<1)"_s.arg(K);
+        // As for deletions: a row the server stamped in the last run's second comes again; equal
+        // edit times then transfer nothing.
+        serverSql += u" WHERE (LastPub>=?) or (%1<1)"_s.arg(K);
         serverParams = {fRun.SerRange.CasOd};
     }
     localSql += u" ORDER BY "_s + K;

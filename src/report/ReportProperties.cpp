@@ -133,7 +133,7 @@ QByteArray ProtocolData(const QByteArray& protocolBytes)
 void WriteProtocolDocument(const QString& protocolFile, const QString& documentFile)
 {
     const QByteArray data = ProtocolData(ReadFileBytes(protocolFile));
-    tDataFile(tDataFile::DecodeLines(data)).SaveToFile(documentFile);
+    tDataFile::CreateFromBytes(data)->SaveToFile(documentFile);
 }
 
 } // namespace kx

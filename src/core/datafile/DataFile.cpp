@@ -68,30 +68,6 @@ NameProbe TypeProbe(const KeyRef& key)
     return {key.text, TypeSuffix, key.typeHash};
 }
 
-QStringView NameOf(const QString& line, qsizetype eq)
-{
-    return QStringView(line).left(eq);
-}
-
-// "name<suffix>=value" in one allocation.
-QString JoinLine(const NameProbe& name, QStringView value)
-{
-    const qsizetype n = name.size();
-    QString line(n + 1 + value.size(), Qt::Uninitialized);
-    QChar* out = line.data();
-    // A piece may be empty and without characters at all: no copy from nothing.
-    auto put = [&out](QStringView piece) {
-        if (!piece.isEmpty())
-            std::memcpy(out, piece.data(), static_cast<std::size_t>(piece.size()) * sizeof(QChar));
-        out += piece.size();
-    };
-    put(name.text);
-    put(name.suffix);
-    *out++ = u'=';
-    put(value);
-    return line;
-}
-
 // Trim as the stored files expect it: every character up to the blank counts, nothing else.
 QStringView TrimBlanks(QStringView text)
 {
@@ -195,22 +171,6 @@ QString QuotedForLog(const QString& value)
 // ---------------------------------------------------------------------------------------------
 // DataSection
 
-DataSection::DataSection(QStringList lines) : fLines(std::move(lines)) {}
-
-QString DataSection::Names(qsizetype i) const
-{
-    const QString& line = fLines.at(i);
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? line : line.left(eq);
-}
-
-QString DataSection::ValueFromIndex(qsizetype i) const
-{
-    const QString& line = fLines.at(i);
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QString() : line.mid(eq + 1);
-}
-
 namespace {
 
 using fold_detail::MixWord;
@@ -287,13 +247,25 @@ std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
         h = MixWord(h, w);
     }
     if (i < n) {
+        std::uint64_t w = 0;
+        if (!carried) {
+            // Most keys end in a short ASCII run: folded in the register as above (empty lanes
+            // stay zero).
+            std::memcpy(&w, src + i, static_cast<std::size_t>(n - i) * sizeof(char16_t));
+            if ((w & 0xFF80FF80FF80FF80ull) == 0) {
+                const std::uint64_t upper =
+                    (w + 0x003F003F003F003Full) & ~(w + 0x0025002500250025ull) & 0x0080008000800080ull;
+                h = (h ^ (w | (upper >> 2))) * fold_detail::Mul;
+                return fold_detail::Finish(h);
+            }
+        }
         char16_t folded[4] = {};
         qsizetype k = 0;
         if (carried)
             folded[k++] = carry;
         while (i + k < n)
             k += FoldUnit(src, i + k, n, folded + k);
-        std::uint64_t w = 0;
+        w = 0;
         std::memcpy(&w, folded, static_cast<std::size_t>(n - i) * sizeof(char16_t));
         h = (h ^ w) * fold_detail::Mul;
     }
@@ -323,13 +295,255 @@ DataKey::DataKey(QString text)
 {
 }
 
+// --- storage
+
+namespace {
+
+qsizetype FirstEq(QStringView text)
+{
+    return text.indexOf(u'=');
+}
+
+// No block for no text: an empty section allocates nothing.
+std::unique_ptr<char16_t[]> NewBlock(qsizetype size)
+{
+    return size > 0 ? std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(size)) : nullptr;
+}
+
+// Text of a block no line needs any more is only reclaimed once it outweighs the live text.
+constexpr qsizetype MinBlock = 128;
+constexpr qsizetype WasteAllowance = 1024;
+
+} // namespace
+
+char16_t* DataSection::MoveTexts(std::vector<Line>& lines, char16_t* out) noexcept
+{
+    for (Line& line : lines) {
+        if (line.size > 0)
+            std::memcpy(out, line.text, static_cast<std::size_t>(line.size) * sizeof(char16_t));
+        line.text = out;
+        out += line.size;
+    }
+    return out;
+}
+
+DataSection::DataSection(const QStringList& lines)
+{
+    Assign(lines);
+}
+
+DataSection::DataSection(const DataSection& other)
+{
+    *this = other;
+}
+
+DataSection& DataSection::operator=(const DataSection& other)
+{
+    if (this == &other)
+        return *this;
+    other.DropStale();
+    std::vector<Line> lines = other.fLines;
+    qsizetype total = 0;
+    for (const Line& line : lines)
+        total += line.size;
+    auto block = NewBlock(total);
+    MoveTexts(lines, block.get());
+    Adopt(std::move(block), std::move(lines), total);
+    return *this;
+}
+
+DataSection::DataSection(DataSection&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+DataSection& DataSection::operator=(DataSection&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    fLines = std::move(other.fLines);
+    fBlocks = std::move(other.fBlocks);
+    fFree = std::exchange(other.fFree, nullptr);
+    fFreeLeft = std::exchange(other.fFreeLeft, 0);
+    fStored = std::exchange(other.fStored, 0);
+    fLive = std::exchange(other.fLive, 0);
+    fIndex = std::move(other.fIndex);
+    fIndexValid = std::exchange(other.fIndexValid, false);
+    fShadowed = std::exchange(other.fShadowed, 0);
+    fStaleFrom = std::exchange(other.fStaleFrom, -1);
+    fRetired.clear();
+    other.fLines.clear();
+    other.fBlocks.clear();
+    other.fRetired.clear();
+    other.fIndex.clear();
+    return *this;
+}
+
+DataSection::~DataSection() = default;
+
+void DataSection::ReleaseBlocks() noexcept
+{
+    fBlocks.clear();
+    fRetired.clear();
+    fFree = nullptr;
+    fFreeLeft = 0;
+    fStored = 0;
+}
+
+void DataSection::Adopt(std::unique_ptr<char16_t[]> block, std::vector<Line> lines, qsizetype total)
+{
+    ReleaseBlocks();
+    if (block)
+        fBlocks.push_back(std::move(block));
+    fLines = std::move(lines);
+    fStored = fLive = total;
+    fStaleFrom = -1;
+    fIndexValid = false;
+    fIndex.clear();
+    fShadowed = 0;
+}
+
+char16_t* DataSection::Reserve(qsizetype n)
+{
+    if (fFreeLeft < n) {
+        if (fStored - fLive > fLive + WasteAllowance) {
+            Compact(n);
+        } else {
+            const qsizetype size = std::max({n, MinBlock, fStored / 2});
+            fBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(size)));
+            fFree = fBlocks.back().get();
+            fFreeLeft = size;
+        }
+    }
+    char16_t* out = fFree;
+    fFree += n;
+    fFreeLeft -= n;
+    fStored += n;
+    return out;
+}
+
+void DataSection::Compact(qsizetype extra)
+{
+    // The old blocks stay until the new texts are written: a text being stored may be one of them.
+    const qsizetype size = std::max(fLive + extra + fLive / 2, MinBlock);
+    auto block = std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(size));
+    char16_t* const out = MoveTexts(fLines, block.get());
+    std::vector<std::unique_ptr<char16_t[]>> old = std::move(fBlocks);
+    fBlocks.clear();
+    fBlocks.push_back(std::move(block));
+    fStored = fLive;
+    fFree = out;
+    fFreeLeft = size - fLive;
+    // The index holds views of the old texts.
+    fIndexValid = false;
+    fIndex.clear();
+    fRetired = std::move(old);
+}
+
+DataSection::Line DataSection::Store(QStringView text)
+{
+    Line line;
+    line.size = text.size();
+    line.eq = FirstEq(text);
+    char16_t* out = Reserve(line.size);
+    if (line.size > 0)
+        std::memcpy(out, text.utf16(), static_cast<std::size_t>(line.size) * sizeof(char16_t));
+    line.text = out;
+    fRetired.clear();
+    return line;
+}
+
+DataSection::Line DataSection::StoreJoined(const NameProbe& name, QStringView value)
+{
+    Line line;
+    line.size = name.size() + 1 + value.size();
+    char16_t* const start = Reserve(line.size);
+    char16_t* out = start;
+    // A piece may be empty and without characters at all: no copy from nothing.
+    auto put = [&out](QStringView piece) {
+        if (!piece.isEmpty())
+            std::memcpy(out, piece.utf16(), static_cast<std::size_t>(piece.size()) * sizeof(char16_t));
+        out += piece.size();
+    };
+    put(name.text);
+    put(name.suffix);
+    *out++ = u'=';
+    put(value);
+    line.text = start;
+    // A key rarely holds "=" itself; the line's name ends at the first one all the same.
+    const qsizetype inText = name.text.indexOf(u'=');
+    const qsizetype inSuffix = inText < 0 ? name.suffix.indexOf(u'=') : -1;
+    line.eq = inText >= 0 ? inText : inSuffix >= 0 ? name.text.size() + inSuffix : name.size();
+    fRetired.clear();
+    return line;
+}
+
+void DataSection::Assign(const QStringList& lines)
+{
+    std::vector<Line> parsed;
+    parsed.reserve(static_cast<std::size_t>(lines.size()));
+    qsizetype total = 0;
+    for (const QString& line : lines)
+        total += line.size();
+    auto block = NewBlock(total);
+    char16_t* out = block.get();
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            std::memcpy(out, line.utf16(), static_cast<std::size_t>(line.size()) * sizeof(char16_t));
+        parsed.push_back({out, line.size(), FirstEq(line)});
+        out += line.size();
+    }
+    Adopt(std::move(block), std::move(parsed), total);
+}
+
+void DataSection::AssignCp1250(const std::vector<QByteArrayView>& lines)
+{
+    qsizetype total = 0;
+    for (const QByteArrayView& line : lines)
+        total += line.size();
+    auto block = NewBlock(total);
+    std::vector<Line> parsed;
+    parsed.reserve(lines.size());
+    char16_t* out = block.get();
+    for (const QByteArrayView& bytes : lines) {
+        Cp1250Decode(bytes, out);
+        const auto* eq =
+            static_cast<const char*>(std::memchr(bytes.data(), '=', static_cast<std::size_t>(bytes.size())));
+        parsed.push_back({out, bytes.size(), eq ? eq - bytes.data() : -1});
+        out += bytes.size();
+    }
+    Adopt(std::move(block), std::move(parsed), total);
+}
+
+QStringList DataSection::Lines() const
+{
+    DropStale();
+    QStringList lines;
+    lines.reserve(Size());
+    for (const Line& line : fLines)
+        lines.append(QString(reinterpret_cast<const QChar*>(line.text), line.size));
+    return lines;
+}
+
+QString DataSection::Names(qsizetype i) const
+{
+    return NameOf(fLines.at(static_cast<std::size_t>(i))).toString();
+}
+
+QString DataSection::ValueFromIndex(qsizetype i) const
+{
+    const Line& line = fLines.at(static_cast<std::size_t>(i));
+    return line.eq < 0 ? QString() : QStringView(line.text, line.size).sliced(line.eq + 1).toString();
+}
+
+// --- index and look-up
+
 bool DataSection::IndexLine(qsizetype i) const
 {
-    const QString& line = fLines[i];
-    const qsizetype eq = line.indexOf(u'=');
-    if (eq < 0)
+    const Line& line = At(i);
+    if (line.eq < 0)
         return true;
-    return InsertFirst(fIndex, NameOf(line, eq), i);
+    return InsertFirst(fIndex, QStringView(line.text, line.eq), i);
 }
 
 void DataSection::EnsureIndex() const
@@ -337,9 +551,9 @@ void DataSection::EnsureIndex() const
     if (fIndexValid)
         return;
     fIndex.clear();
-    fIndex.reserve(static_cast<std::size_t>(fLines.size()));
+    fIndex.reserve(fLines.size());
     fShadowed = 0;
-    for (qsizetype i = 0; i < fLines.size(); ++i)
+    for (qsizetype i = 0; i < Size(); ++i)
         if (!IndexLine(i))
             ++fShadowed;
     fIndexValid = true;
@@ -374,7 +588,8 @@ bool DataSection::FindHashed(const NameProbe& name, QStringView& stored) const
     if (i < 0)
         return false;
     // The index holds names up to the first "=", and only names of the key's length match.
-    stored = QStringView(fLines[i]).sliced(name.size() + 1);
+    const Line& line = At(i);
+    stored = QStringView(line.text, line.size).sliced(name.size() + 1);
     return true;
 }
 
@@ -393,47 +608,56 @@ bool DataSection::FindType(const KeyRef& name, QStringView& stored) const
     return FindHashed(TypeProbe(name), stored);
 }
 
-void DataSection::Add(const QString& line)
+// --- changes
+
+void DataSection::AppendLine(const Line& line, const std::size_t* hash)
 {
-    DropStale();
-    fLines.append(line);
-    if (fIndexValid && !IndexLine(fLines.size() - 1))
+    fLines.push_back(line);
+    fLive += line.size;
+    if (!fIndexValid || line.eq < 0)
+        return;
+    const QStringView name(line.text, line.eq);
+    if (!fIndex.try_emplace(HashedKey{name, hash ? *hash : FoldedKeyHash()(name)}, Size() - 1).second)
         ++fShadowed;
 }
 
-void DataSection::SetLine(qsizetype i, const QString& line)
+void DataSection::Add(QStringView line)
+{
+    DropStale();
+    AppendLine(Store(line));
+}
+
+void DataSection::SetLine(qsizetype i, QStringView line)
 {
     // Positions are those below Count(); a stale one is no line any more.
     if (fStaleFrom >= 0 && i >= fStaleFrom)
         DropStale();
-    ReplaceLine(i, line);
+    (void)fLines.at(static_cast<std::size_t>(i));
+    ReplaceLine(i, Store(line));
 }
 
-void DataSection::ReplaceLine(qsizetype i, QString line)
+void DataSection::ReplaceLine(qsizetype i, const Line& line)
 {
+    Line& old = fLines[static_cast<std::size_t>(i)];
     if (fIndexValid) {
-        const QString& old = fLines.at(i);
-        const qsizetype oldEq = old.indexOf(u'=');
-        const qsizetype newEq = line.indexOf(u'=');
-        const bool sameName = (oldEq < 0 && newEq < 0)
-            || (oldEq >= 0 && newEq >= 0 && FoldedKeyEqual()(NameOf(old, oldEq), NameOf(line, newEq)));
+        const bool sameName = (old.eq < 0 && line.eq < 0)
+                              || (old.eq >= 0 && line.eq >= 0
+                                  && FoldedKeyEqual()(QStringView(old.text, old.eq), QStringView(line.text, line.eq)));
         if (!sameName) {
             fIndexValid = false;
-        } else if (newEq >= 0) {
-            // The index holds a view of the old text: it goes before the text. The name is the same
-            // without case, so its hash is too.
-            const auto it = fIndex.find(NameOf(old, oldEq));
-            const bool first = it != fIndex.end() && it->second == i;
-            const std::size_t hash = first ? it->first.hash : 0;
-            if (first)
+        } else if (line.eq >= 0) {
+            // The index holds a view of the old text: it points to the new one. The name is the
+            // same without case, so its hash is too.
+            const auto it = fIndex.find(QStringView(old.text, old.eq));
+            if (it != fIndex.end() && it->second == i) {
+                const std::size_t hash = it->first.hash;
                 fIndex.erase(it);
-            fLines[i] = std::move(line);
-            if (first)
-                fIndex.emplace(HashedKey{NameOf(fLines[i], newEq), hash}, i);
-            return;
+                fIndex.emplace(HashedKey{QStringView(line.text, line.eq), hash}, i);
+            }
         }
     }
-    fLines[i] = std::move(line);
+    fLive += line.size - old.size;
+    old = line;
 }
 
 void DataSection::SetValue(QStringView name, QStringView value)
@@ -474,9 +698,11 @@ bool DataSection::FindWithType(QStringView name, QStringView& stored, QStringVie
     const qsizetype i = IndexOf(Hashed(name));
     NameProbe t{name, TypeSuffix, 0};
     if (i >= 0) {
-        stored = QStringView(fLines[i]).sliced(name.size() + 1);
+        const Line& line = At(i);
+        stored = QStringView(line.text, line.size).sliced(name.size() + 1);
         if (IsNextLine(i + 1, t, Count())) {
-            type = QStringView(fLines[i + 1]).sliced(t.size() + 1);
+            const Line& next = At(i + 1);
+            type = QStringView(next.text, next.size).sliced(t.size() + 1);
             return true;
         }
     }
@@ -491,10 +717,9 @@ bool DataSection::IsNextLine(qsizetype j, const NameProbe& key, qsizetype end) c
     // Without duplicate names the line is the first of its name, as the index would give it.
     if (!fIndexValid || fShadowed > 0 || j <= 0 || j >= end)
         return false;
-    const QStringView line = fLines[j];
+    const Line& line = At(j);
     const qsizetype n = key.size();
-    return line.size() > n && line[n] == u'=' && HashedKeyEqual::Matches(line.first(n), key)
-        && !line.first(n).contains(u'=');
+    return line.eq == n && HashedKeyEqual::Matches(QStringView(line.text, n), key);
 }
 
 bool DataSection::SetNext(qsizetype j, const NameProbe& key, QStringView value)
@@ -502,9 +727,9 @@ bool DataSection::SetNext(qsizetype j, const NameProbe& key, QStringView value)
     // A type line mostly follows its value, live or the next stale one; any other case is
     // SetHashed's.
     const bool stale = j == fStaleFrom;
-    if (!IsNextLine(j, key, stale ? fLines.size() : Count()))
+    if (!IsNextLine(j, key, stale ? Size() : Count()))
         return false;
-    if (stale && ++fStaleFrom == fLines.size())
+    if (stale && ++fStaleFrom == Size())
         fStaleFrom = -1;
     WriteAt(j, key, value);
     return true;
@@ -517,15 +742,18 @@ qsizetype DataSection::SetHashed(const NameProbe& key, QStringView value)
         if (i == fStaleFrom) {
             // The write repeats the next stale line: it takes that line's place, as it would be
             // appended after the lines written so far.
-            if (++fStaleFrom == fLines.size())
+            if (++fStaleFrom == Size())
                 fStaleFrom = -1;
         } else {
             i = -1;
         }
     }
     if (i < 0) {
-        Add(JoinLine(key, value));
-        return fLines.size() - 1;
+        DropStale();
+        // The name looked up is the line's name, unless the key holds "=" itself.
+        const Line line = StoreJoined(key, value);
+        AppendLine(line, line.eq == key.size() ? &key.hash : nullptr);
+        return Size() - 1;
     }
     WriteAt(i, key, value);
     return i;
@@ -533,27 +761,29 @@ qsizetype DataSection::SetHashed(const NameProbe& key, QStringView value)
 
 void DataSection::WriteAt(qsizetype i, const NameProbe& key, QStringView value)
 {
-    // A recalculation mostly writes what is there already: spare the new line and its re-index.
-    const QStringView line = fLines[i];
+    // A recalculation mostly writes what is there already: spare the new text and its re-index.
+    const Line& old = At(i);
+    const QStringView line(old.text, old.size);
     const qsizetype n = key.size();
     if (line.size() == n + 1 + value.size() && line[n] == u'=' && line.first(key.text.size()) == key.text
         && line.sliced(key.text.size(), key.suffix.size()) == key.suffix && line.sliced(n + 1) == value)
         return;
-    ReplaceLine(i, JoinLine(key, value));
+    ReplaceLine(i, StoreJoined(key, value));
 }
 
 bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
 {
     DropStale();
+    const qsizetype n = Size();
     qsizetype from = 0;
-    while (from < fLines.size() && !rewritten(LineName(fLines[from])))
+    while (from < n && !rewritten(NameOf(At(from))))
         ++from;
-    if (from == fLines.size())
+    if (from == n)
         return false;
     qsizetype other = from + 1;
-    while (other < fLines.size() && rewritten(LineName(fLines[other])))
+    while (other < n && rewritten(NameOf(At(other))))
         ++other;
-    if (other == fLines.size()) {
+    if (other == n) {
         fStaleFrom = from;
         return true;
     }
@@ -562,19 +792,20 @@ bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
     // so its entries move with their lines instead of the index being built again.
     if (!fIndexValid || fShadowed > 0)
         return RemoveNames(rewritten);
-    const qsizetype n = fLines.size();
     std::vector<qsizetype> moved(static_cast<std::size_t>(n));
-    QStringList kept;
-    kept.reserve(n);
+    std::vector<Line> kept;
+    kept.reserve(static_cast<std::size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
-        if (i >= from && rewritten(LineName(fLines[i]))) {
+        const Line& line = At(i);
+        if (i >= from && rewritten(NameOf(line))) {
             moved[static_cast<std::size_t>(i)] = -1;
+            fLive -= line.size;
         } else {
-            moved[static_cast<std::size_t>(i)] = kept.size();
-            kept.append(fLines[i]);
+            moved[static_cast<std::size_t>(i)] = static_cast<qsizetype>(kept.size());
+            kept.push_back(line);
         }
     }
-    // The entries hold views of the lines: those of dropped lines go while their text lives.
+    // The texts stay in their blocks: only the positions change.
     for (auto it = fIndex.begin(); it != fIndex.end();) {
         const qsizetype to = moved[static_cast<std::size_t>(it->second)];
         if (to < 0) {
@@ -594,44 +825,39 @@ void DataSection::DropStale() const
         return;
     const qsizetype from = fStaleFrom;
     fStaleFrom = -1;
-    if (fIndexValid) {
-        // The index holds views of the lines: their entries go before the text.
-        for (qsizetype i = from; i < fLines.size(); ++i) {
-            const QString& line = fLines[i];
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq < 0)
-                continue;
-            const auto it = fIndex.find(NameOf(line, eq));
-            if (it != fIndex.end() && it->second == i)
-                fIndex.erase(it);
-            else
-                --fShadowed;
-        }
+    for (qsizetype i = from; i < Size(); ++i) {
+        const Line& line = At(i);
+        fLive -= line.size;
+        if (!fIndexValid || line.eq < 0)
+            continue;
+        const auto it = fIndex.find(QStringView(line.text, line.eq));
+        if (it != fIndex.end() && it->second == i)
+            fIndex.erase(it);
+        else
+            --fShadowed;
     }
-    fLines.remove(from, fLines.size() - from);
+    fLines.resize(static_cast<std::size_t>(from));
 }
 
 void DataSection::Delete(qsizetype i)
 {
     DropStale();
-    if (fIndexValid) {
-        const QString& line = fLines.at(i);
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq >= 0) {
-            const auto it = fIndex.find(NameOf(line, eq));
-            if (it != fIndex.end() && it->second == i) {
-                // A later line of the same name would become the first; find it on the next look-up.
-                if (fShadowed > 0)
-                    fIndexValid = false;
-                else
-                    fIndex.erase(it);
-            } else {
-                --fShadowed;
-            }
+    const Line line = fLines.at(static_cast<std::size_t>(i));
+    if (fIndexValid && line.eq >= 0) {
+        const auto it = fIndex.find(QStringView(line.text, line.eq));
+        if (it != fIndex.end() && it->second == i) {
+            // A later line of the same name would become the first; find it on the next look-up.
+            if (fShadowed > 0)
+                fIndexValid = false;
+            else
+                fIndex.erase(it);
+        } else {
+            --fShadowed;
         }
     }
-    fLines.removeAt(i);
-    if (fIndexValid && i < fLines.size()) {
+    fLines.erase(fLines.begin() + i);
+    fLive -= line.size;
+    if (fIndexValid && i < Size()) {
         for (auto& entry : fIndex)
             if (entry.second > i)
                 --entry.second;
@@ -648,31 +874,28 @@ void DataSection::DeleteName(QStringView name)
         Delete(i);
         return;
     }
-    // One pass however many duplicates there are.
-    QStringList kept;
+    // One pass however many duplicates there are; a line without "=" has no name to match.
+    std::vector<Line> kept;
     kept.reserve(fLines.size());
-    for (const QString& line : std::as_const(fLines)) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0 || !FoldedKeyEqual()(NameOf(line, eq), name))
-            kept.append(line);
+    for (const Line& line : fLines) {
+        if (line.eq >= 0 && FoldedKeyEqual()(QStringView(line.text, line.eq), name))
+            fLive -= line.size;
+        else
+            kept.push_back(line);
     }
-    Assign(std::move(kept));
+    fLines = std::move(kept);
+    fIndexValid = false;
 }
 
 void DataSection::Clear()
 {
     fStaleFrom = -1;
     fLines.clear();
+    ReleaseBlocks();
+    fLive = 0;
     fIndex.clear();
     fShadowed = 0;
     fIndexValid = true;
-}
-
-void DataSection::Assign(QStringList lines)
-{
-    fStaleFrom = -1;
-    fLines = std::move(lines);
-    fIndexValid = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -754,12 +977,77 @@ QStringList tDataFile::StringLines(const QString& text)
 
 std::unique_ptr<tDataFile> tDataFile::CreateFromFile(const QString& fileName)
 {
-    return std::make_unique<tDataFile>(ReadFileLines(fileName));
+    if (!QFileInfo::exists(fileName))
+        return std::make_unique<tDataFile>();
+    return CreateFromBytes(ReadFileBytes(fileName));
 }
 
 std::unique_ptr<tDataFile> tDataFile::CreateFromStream(QIODevice& stream)
 {
-    return std::make_unique<tDataFile>(ReadStreamLines(stream));
+    if (!stream.isReadable())
+        KX_THROW(EFileError, u"Data nelze přečíst: %1"_s.arg(stream.errorString()));
+    return CreateFromBytes(stream.readAll());
+}
+
+std::unique_ptr<tDataFile> tDataFile::CreateFromBytes(QByteArrayView bytes)
+{
+    auto doc = std::make_unique<tDataFile>();
+    doc->AppendFromBytes(bytes);
+    return doc;
+}
+
+void tDataFile::AppendFromBytes(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        AppendFrom(DecodeLines(bytes));
+        return;
+    }
+    // Code page 1250, as DecodeLines and AppendFrom read it, in one pass: each line is decoded
+    // straight into its section, and lines that AppendFrom drops are not decoded at all.
+    SectionItem* current = nullptr;
+    std::vector<QByteArrayView> body;
+    auto flush = [&] {
+        if (current)
+            current->lines.AssignCp1250(body);
+        body.clear();
+    };
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    auto next = [end](const char* from, char c) {
+        const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
+        return hit ? static_cast<const char*>(hit) : end;
+    };
+    const char* lf = p < end ? next(p, '\n') : end;
+    while (p < end) {
+        if (lf < p)
+            lf = next(p, '\n');
+        // A line ends at CR LF, LF or a CR of its own.
+        const char* e = lf;
+        if (const void* cr = std::memchr(p, '\r', static_cast<size_t>(lf - p)))
+            e = static_cast<const char*>(cr);
+        const char* const from = p;
+        p = e + 1;
+        if (e < end && *e == '\r' && p < end && *p == '\n')
+            ++p;
+        if (e == from)
+            continue;
+        const QByteArrayView line(from, e - from);
+        const char* first = from;
+        while (first < e && static_cast<unsigned char>(*first) <= ' ')
+            ++first;
+        if (first < e && *first == '[') {
+            const QString text = Cp1250ToString(line);
+            if (JeSekce(text)) {
+                flush();
+                AddSection(HeaderName(text));
+                current = fSections.back().get();
+                continue;
+            }
+        }
+        if (current && *from != '<')
+            body.push_back(line);
+    }
+    flush();
 }
 
 std::unique_ptr<tDataFile> tDataFile::CreateFromString(const QString& text)
@@ -814,7 +1102,8 @@ void tDataFile::SaveTo(QStringList& lines) const
         if (!IsSaved(*s))
             continue;
         lines.append(u'[' + s->name + u']');
-        lines.append(s->lines.Lines());
+        for (qsizetype i = 0; i < s->lines.Count(); ++i)
+            lines.append(s->lines[i].toString());
     }
 }
 
@@ -822,8 +1111,8 @@ QByteArray tDataFile::SaveToBytes() const
 {
     qsizetype size = 0;
     for (const auto& s : fSections)
-        for (const QString& line : s->lines.Lines())
-            size += line.size() + 2;
+        for (qsizetype i = 0; i < s->lines.Count(); ++i)
+            size += s->lines[i].size() + 2;
     AnsiTextWriter writer;
     writer.Reserve(size + Count() * 64);
     for (const auto& s : fSections) {
@@ -832,8 +1121,8 @@ QByteArray tDataFile::SaveToBytes() const
         writer.Add(u"[");
         writer.Add(s->name);
         writer.AddLine(u"]");
-        for (const QString& line : s->lines.Lines())
-            writer.AddLine(line);
+        for (qsizetype i = 0; i < s->lines.Count(); ++i)
+            writer.AddLine(s->lines[i]);
     }
     return writer.Finish();
 }
@@ -893,11 +1182,10 @@ qsizetype tDataFile::IndexOfSection(QStringView name) const
     return it == fSectionIndex.end() ? -1 : it->second;
 }
 
-void tDataFile::AddSection(const QString& name, QStringList lines)
+void tDataFile::AddSection(const QString& name)
 {
     auto item = std::make_unique<SectionItem>();
     item->name = name;
-    item->lines.Assign(std::move(lines));
     fSections.push_back(std::move(item));
     if (fSectionIndexValid)
         InsertFirst(fSectionIndex, fSections.back()->name, Count() - 1);
@@ -971,10 +1259,10 @@ void tDataFile::RenameSection(const QString& oldName, const QString& newName)
                 continue;
             const DataSection& source = Section(s);
             for (qsizetype i = 0; i < source.Count(); ++i) {
-                const QString& line = source[i];
+                const QStringView line = source[i];
                 const qsizetype eq = line.indexOf(u'=');
                 if (eq >= 0)
-                    SetValue(target, line.left(eq), line.mid(eq + 1));
+                    SetValue(target, line.left(eq).toString(), line.mid(eq + 1).toString());
             }
         }
         RemoveSections(oldFolded);
@@ -993,7 +1281,7 @@ void tDataFile::CopySection(const QString& oldName, const QString& newName)
     AddLog(u"COPY: "_s + oldName + u" -> "_s + newName);
     DataSection& target = FindSection(newName);
     const DataSection& source = FindSection(oldName);
-    target.Assign(source.Lines());
+    target = source;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1282,11 +1570,11 @@ void tDataFile::RenameExNames()
         DataSection& s = item->lines;
         bool changed = false;
         for (qsizetype i = 0; i < s.Count(); ++i) {
-            const QString& line = s[i];
+            const QStringView line = s[i];
             const qsizetype eq = line.indexOf(u'=');
-            if (eq < 3 || !QStringView(line).left(eq).endsWith(u"EX", Qt::CaseInsensitive))
+            if (eq < 3 || !line.left(eq).endsWith(u"EX", Qt::CaseInsensitive))
                 continue;
-            const QString name = line.left(eq);
+            const QString name = line.left(eq).toString();
             const qsizetype type = s.IndexOfName(NameDataType(name));
             if (type < 0 || StrToIntDef(TrimBlanks(s.ValueFromIndex(type)), dtNone) != dtStream)
                 continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -221,6 +222,12 @@ using FoldedIndex = absl::flat_hash_map<HashedKey, qsizetype, HashedKeyHash, Has
 // names (views into the lines themselves) keeps it fast in large sections, so every change goes
 // through these members.
 //
+// The lines are records (text, length, position of the first "=") whose texts lie in a few blocks
+// the section owns: a parsed section is one block, and opening a document allocates a block per
+// section, not a string per line. A changed line gets its text from the newest block; the texts it
+// replaced are reclaimed by copying the live ones into one block once they outweigh them. A view of
+// a line's text (operator[], Find) is valid until the section next changes.
+//
 // A calculation drops its results and writes them again, mostly the same ones in the same order:
 // RewriteNames keeps the dropped lines that close the section as "stale" ones, which read as
 // absent, and each write that repeats the next stale line takes it over in place. The first write
@@ -230,26 +237,23 @@ class DataSection
 {
 public:
     DataSection() = default;
-    explicit DataSection(QStringList lines);
-    // A copy indexes its own lines.
-    DataSection(const DataSection& other) : fLines(other.Lines()) {}
-    DataSection& operator=(const DataSection& other)
-    {
-        if (this != &other)
-            Assign(other.Lines());
-        return *this;
-    }
-    DataSection(DataSection&&) noexcept = default;
-    DataSection& operator=(DataSection&&) noexcept = default;
+    explicit DataSection(const QStringList& lines);
+    // A copy holds the live lines in a block of its own.
+    DataSection(const DataSection& other);
+    DataSection& operator=(const DataSection& other);
+    DataSection(DataSection&& other) noexcept;
+    DataSection& operator=(DataSection&& other) noexcept;
+    ~DataSection();
 
-    qsizetype Count() const noexcept { return fStaleFrom >= 0 ? fStaleFrom : fLines.size(); }
+    qsizetype Count() const noexcept { return fStaleFrom >= 0 ? fStaleFrom : Size(); }
     bool IsEmpty() const noexcept { return Count() == 0; }
-    const QString& operator[](qsizetype i) const { return fLines.at(i); }
-    const QStringList& Lines() const
+    QStringView operator[](qsizetype i) const
     {
-        DropStale();
-        return fLines;
+        const Line& line = fLines.at(static_cast<std::size_t>(i));
+        return {line.text, line.size};
     }
+    // The live lines, copied.
+    QStringList Lines() const;
 
     // The text before the first "=" (the whole line when there is none) and the text after it.
     QString Names(qsizetype i) const;
@@ -263,8 +267,8 @@ public:
     // The same for the key's "<key>.type" line.
     bool FindType(const KeyRef& name, QStringView& stored) const;
 
-    void Add(const QString& line);
-    void SetLine(qsizetype i, const QString& line);
+    void Add(QStringView line);
+    void SetLine(qsizetype i, QStringView line);
     // The first line of that name becomes name=value (appended when there is none); a line that
     // reads so already is left as it is.
     void SetValue(QStringView name, QStringView value);
@@ -283,34 +287,59 @@ public:
     // value again, an old one.
     void DeleteName(QStringView name);
     void Clear();
-    void Assign(QStringList lines);
+    void Assign(const QStringList& lines);
+    // Lines of code page 1250, decoded into one block (the parser's path).
+    void AssignCp1250(const std::vector<QByteArrayView>& lines);
     // Drops, in one pass, every line whose name the predicate accepts; true when any went.
     template <typename Pred>
     bool RemoveNames(Pred&& drop)
     {
         DropStale();
-        QStringList kept;
+        std::vector<Line> kept;
         kept.reserve(fLines.size());
-        bool changed = false;
-        for (const QString& line : fLines) {
-            if (drop(LineName(line)))
-                changed = true;
+        for (const Line& line : fLines) {
+            if (drop(NameOf(line)))
+                fLive -= line.size;
             else
-                kept.append(line);
+                kept.push_back(line);
         }
-        if (changed)
-            Assign(std::move(kept));
-        return changed;
+        if (kept.size() == fLines.size())
+            return false;
+        fLines = std::move(kept);
+        fIndexValid = false;
+        return true;
     }
     // As RemoveNames, for names that are written again soon (see the class).
     bool RewriteNames(bool (*rewritten)(QStringView name));
 
 private:
-    static QStringView LineName(const QString& line)
+    struct Line
     {
-        const qsizetype eq = line.indexOf(u'=');
-        return eq < 0 ? QStringView(line) : QStringView(line).left(eq);
+        const char16_t* text = nullptr;
+        qsizetype size = 0;
+        // The first "=", -1 when there is none.
+        qsizetype eq = -1;
+    };
+
+    static QStringView NameOf(const Line& line) noexcept
+    {
+        return line.eq < 0 ? QStringView(line.text, line.size) : QStringView(line.text, line.eq);
     }
+    qsizetype Size() const noexcept { return static_cast<qsizetype>(fLines.size()); }
+    const Line& At(qsizetype i) const { return fLines[static_cast<std::size_t>(i)]; }
+    // Room for n characters in the newest block; may first copy the live texts into a new block.
+    char16_t* Reserve(qsizetype n);
+    // A line of that text in the section's blocks; the text may be the section's own.
+    Line Store(QStringView text);
+    // "name<suffix>=value" so stored.
+    Line StoreJoined(const NameProbe& name, QStringView value);
+    void Compact(qsizetype extra);
+    // Copies the lines' texts one after another from out on, pointing the lines at the copies;
+    // gives the end.
+    static char16_t* MoveTexts(std::vector<Line>& lines, char16_t* out) noexcept;
+    // The lines of that block (total characters) become the section's only ones.
+    void Adopt(std::unique_ptr<char16_t[]> block, std::vector<Line> lines, qsizetype total);
+    void ReleaseBlocks() noexcept;
     void EnsureIndex() const;
     bool IndexLine(qsizetype i) const;
     // Position of the first line of that name, stale lines included.
@@ -324,13 +353,25 @@ private:
     // writes it so when it is (the next stale line included).
     bool IsNextLine(qsizetype j, const NameProbe& name, qsizetype end) const;
     bool SetNext(qsizetype j, const NameProbe& name, QStringView value);
+    // The hash, when given, is that of the line's name.
+    void AppendLine(const Line& line, const std::size_t* hash = nullptr);
     // Replaces line i, keeping the index.
-    void ReplaceLine(qsizetype i, QString line);
+    void ReplaceLine(qsizetype i, const Line& line);
     // Removes the stale lines; logically they are gone already, so even a const reader may.
     void DropStale() const;
 
     // Mutable only for DropStale.
-    mutable QStringList fLines;
+    mutable std::vector<Line> fLines;
+    // The blocks holding the texts, the free rest of the newest one.
+    std::vector<std::unique_ptr<char16_t[]>> fBlocks;
+    char16_t* fFree = nullptr;
+    qsizetype fFreeLeft = 0;
+    // Blocks a compaction replaced, kept while the text being stored may still lie in them.
+    std::vector<std::unique_ptr<char16_t[]>> fRetired;
+    // Characters handed out from the blocks, and those of the lines (stale ones included): the
+    // difference is text no line holds any more.
+    qsizetype fStored = 0;
+    mutable qsizetype fLive = 0;
     // Name -> position of its first line; built on first look-up.
     mutable FoldedIndex fIndex;
     mutable bool fIndexValid = false;
@@ -367,6 +408,8 @@ public:
     // A missing file gives an empty document; a file that cannot be read raises EFileError.
     static std::unique_ptr<tDataFile> CreateFromFile(const QString& fileName);
     static std::unique_ptr<tDataFile> CreateFromStream(QIODevice& stream);
+    // Stored bytes as DecodeLines decodes them, parsed as AppendFrom parses lines.
+    static std::unique_ptr<tDataFile> CreateFromBytes(QByteArrayView bytes);
     // A text with a CR is split into lines, otherwise read as comma text, one item a line.
     static std::unique_ptr<tDataFile> CreateFromString(const QString& text);
 
@@ -379,6 +422,8 @@ public:
 
     void AppendFrom(const QStringList& lines);
     void AppendFrom(QStringList&& lines);
+    // AppendFrom(DecodeLines(bytes)) without the list of the whole file's lines.
+    void AppendFromBytes(QByteArrayView bytes);
 
     void SaveTo(QStringList& lines) const;
     // Replaces the file atomically; with the log on, also writes the ".Log" file beside it.
@@ -476,7 +521,7 @@ private:
     static bool IsSaved(const SectionItem& s);
     qsizetype IndexOfSection(QStringView name) const;
     void EnsureSectionIndex() const;
-    void AddSection(const QString& name, QStringList lines = {});
+    void AddSection(const QString& name);
     void RemoveSections(QStringView name);
     void SetValue(DataSection& section, const QString& key, const QString& value);
     static void SetTypeLine(DataSection& section, QStringView key, tDataType type);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace kx {
 
@@ -55,6 +56,19 @@ constexpr ReverseTables makeReverse()
 
 constexpr ReverseTables kReverse = makeReverse();
 
+constexpr std::array<char16_t, 256> makeAll()
+{
+    std::array<char16_t, 256> t{};
+    for (int i = 0; i < 0x80; ++i)
+        t[i] = static_cast<char16_t>(i);
+    for (int i = 0; i < 128; ++i)
+        t[0x80 + i] = kHigh[i];
+    return t;
+}
+
+// Every byte's character, for a look-up without a branch.
+constexpr std::array<char16_t, 256> kAll = makeAll();
+
 inline int byteOf(char16_t c) noexcept
 {
     if (c < 0x80)
@@ -82,36 +96,73 @@ int Cp1250Byte(QChar ch) noexcept
     return byteOf(ch.unicode());
 }
 
+void Cp1250Decode(QByteArrayView bytes, char16_t* out) noexcept
+{
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Most of a document is ASCII: eight bytes without a high bit widen as they are.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, in + i, sizeof w);
+        if ((w & 0x8080808080808080ull) == 0) {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = in[i + k];
+        } else {
+            for (int k = 0; k < 8; ++k)
+                out[i + k] = kAll[in[i + k]];
+        }
+    }
+    for (; i < n; ++i)
+        out[i] = kAll[in[i]];
+}
+
 QString Cp1250ToString(QByteArrayView bytes)
 {
     QString result(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
-        const unsigned char b = in[i];
-        out[i] = b < 0x80 ? char16_t(b) : kHigh[b - 0x80];
-    }
+    Cp1250Decode(bytes, reinterpret_cast<char16_t*>(result.data()));
     return result;
 }
 
 QByteArray StringToCp1250(QStringView text, bool* lossless)
 {
     QByteArray result(text.size(), Qt::Uninitialized);
-    char* out = result.data();
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
-    bool ok = true;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const int b = byteOf(in[i]);
-        if (b < 0) {
-            ok = false;
-            out[i] = '?';
-        } else {
-            out[i] = static_cast<char>(b);
-        }
-    }
+    const bool ok = StringToCp1250(text, result.data());
     if (lossless)
         *lossless = ok;
     return result;
+}
+
+bool StringToCp1250(QStringView text, char* out) noexcept
+{
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    bool ok = true;
+    qsizetype i = 0;
+    auto one = [&](qsizetype at) {
+        const int b = byteOf(in[at]);
+        if (b < 0) {
+            ok = false;
+            out[at] = '?';
+        } else {
+            out[at] = static_cast<char>(b);
+        }
+    };
+    // Four ASCII characters narrow as they are.
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, in + i, sizeof w);
+        if ((w & 0xFF80FF80FF80FF80ull) == 0) {
+            for (int k = 0; k < 4; ++k)
+                out[i + k] = static_cast<char>(in[i + k]);
+        } else {
+            for (int k = 0; k < 4; ++k)
+                one(i + k);
+        }
+    }
+    for (; i < n; ++i)
+        one(i);
+    return ok;
 }
 
 QString DecodeAnsiText(QByteArrayView bytes)

@@ -17,8 +17,12 @@ QChar Cp1250Char(unsigned char byte) noexcept;
 int Cp1250Byte(QChar ch) noexcept;
 
 QString Cp1250ToString(QByteArrayView bytes);
+// The same into out, which holds bytes.size() characters.
+void Cp1250Decode(QByteArrayView bytes, char16_t* out) noexcept;
 // Characters without a byte become '?'; *lossless (when given) tells whether that happened.
 QByteArray StringToCp1250(QStringView text, bool* lossless = nullptr);
+// The same into out, which holds text.size() bytes; false when a character had no byte.
+bool StringToCp1250(QStringView text, char* out) noexcept;
 
 // Text of a file the system writes as "ANSI": a byte-order mark (UTF-8, UTF-16 LE or BE) is
 // honoured and dropped; without one the bytes are code page 1250.

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -20,48 +22,29 @@ QString Shown(const QString& fileName)
 
 } // namespace
 
-namespace {
-
-constexpr qsizetype ChunkSize = 32768;
-
-} // namespace
-
 void AnsiTextWriter::Add(QStringView text)
 {
-    if (text.size() >= ChunkSize) {
-        Flush();
-        fChunk = text.toString();
-        Flush();
-        return;
-    }
-    fChunk += text;
-    if (fChunk.size() >= ChunkSize)
-        Flush();
-}
-
-void AnsiTextWriter::Flush()
-{
-    if (fChunk.isEmpty())
+    if (text.isEmpty())
         return;
     if (fUtf8) {
-        fOut += fChunk.toUtf8();
-    } else {
-        bool lossless = true;
-        const QByteArray bytes = StringToCp1250(fChunk, &lossless);
-        if (lossless) {
-            fOut += bytes;
-        } else {
-            // What was written so far is lossless code page 1250 and decodes back exactly.
-            fOut = QByteArrayView("\xEF\xBB\xBF").toByteArray() + Cp1250ToString(fOut).toUtf8() + fChunk.toUtf8();
-            fUtf8 = true;
-        }
+        fOut += text.toUtf8();
+        return;
     }
-    fChunk.clear();
+    // Each text goes straight into the output, converted in place.
+    const qsizetype at = fOut.size();
+    if (fOut.capacity() < at + text.size())
+        fOut.reserve(std::max(at + text.size(), 2 * fOut.capacity()));
+    fOut.resize(at + text.size());
+    if (StringToCp1250(text, fOut.data() + at))
+        return;
+    // What was written before is lossless code page 1250 and decodes back exactly.
+    fOut = QByteArrayView("\xEF\xBB\xBF").toByteArray() + Cp1250ToString(QByteArrayView(fOut).first(at)).toUtf8()
+           + text.toUtf8();
+    fUtf8 = true;
 }
 
 QByteArray AnsiTextWriter::Finish()
 {
-    Flush();
     return std::move(fOut);
 }
 

@@ -29,9 +29,6 @@ public:
     QByteArray Finish();
 
 private:
-    void Flush();
-
-    QString fChunk;
     QByteArray fOut;
     bool fUtf8 = false;
 };

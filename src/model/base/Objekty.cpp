@@ -138,13 +138,14 @@ tDataFile& tPol::Doc() const
 DataSection& tPol::OwnSection()
 {
     tDataFile& d = Doc();
-    const QString sec = Section();
-    const bool sameName = (sec.constData() == fOwnName.constData() && sec.size() == fOwnName.size()) || sec == fOwnName;
+    // The name is mostly the very text looked up last, shared: no copy and no comparison of it.
+    const bool sameName = (fSection.constData() == fOwnName.constData() && fSection.size() == fOwnName.size())
+        || fSection == fOwnName;
     if (!fOwn || fOwnData != &d || fOwnLayout != d.Layout() || !sameName) {
-        fOwn = &d.FindSection(sec);
+        fOwn = &d.FindSection(fSection);
         fOwnData = &d;
         fOwnLayout = d.Layout();
-        fOwnName = sec;
+        fOwnName = fSection;
     }
     return *fOwn;
 }

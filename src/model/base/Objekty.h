@@ -231,7 +231,7 @@ public:
     [[noreturn]] virtual void Error(const QString& Msg);
     virtual void ErrorEx(const QString& Msg) { ErrorStrEx = Msg; }
     virtual void VymazVysledky() { DeleteResults(); }
-    virtual QString Section() { return fSection; }
+    QString Section() const { return fSection; }
     virtual void AddToStrings(QStringList& S) { CopyTo(S); }
     virtual void Read();
     virtual void PrevedVerzi(int oldVer, int NewVer);

@@ -136,7 +136,7 @@ std::unique_ptr<tDokument> tDokument::Open(const QString& fileName)
     if (!QFileInfo(fileName).isFile())
         KX_THROW(EFileError, u"Soubor „%1“ neexistuje."_s.arg(QDir::toNativeSeparators(fileName)));
     const QByteArray bytes = ReadFileBytes(fileName);
-    auto data = std::make_unique<tDataFile>(tDataFile::DecodeLines(bytes));
+    auto data = tDataFile::CreateFromBytes(bytes);
     // An empty or truncated file, or one of another kind, decodes to no section at all.
     if (data->Count() == 0)
         KX_THROW(EFileError, u"Soubor „%1“ není výpočtový soubor."_s.arg(QDir::toNativeSeparators(fileName)));

@@ -516,6 +516,28 @@ TEST(DataFileParse, KeyLineBeforeTheFirstHeaderLeavesOnlyAnEmptySection)
     EXPECT_TRUE(doc.SaveToBytes().isEmpty());
 }
 
+// Bytes parsed in one pass give the sections that their decoded lines give.
+TEST(DataFileParse, BytesParseAsTheirDecodedLines)
+{
+    const QByteArray cases[] = {
+        "[\\A\\]\r\nx=1\r\ny=2\r\n",
+        "[\\A\\]\nx=1\ny=2",                               // LF only, last line not ended
+        "[\\A\\]\rx=1\r\r\ny=2\r",                      // CR alone, CR CR LF
+        "x=0\r\n\r\n[\\A\\]\r\n\r\n\r\nx=1\r\n",            // a line before the first header, empty lines
+        "[\\A\\]\r\n<Pm>=3\r\n  [nic\r\n [\\B\\] \r\n \r\nk=\x8a\x9e\xe8\r\n", // result line, no header, blank
+        "[\\A\\]\r\n[\\A\\]\r\nx=\x81\x98\r\n[]\r\nz=1\r\n", // a duplicate header, an empty name
+        "\xEF\xBB\xBF[\\A\\]\r\nx=\xC5\xA1\r\n",                 // UTF-8 with its mark
+        QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0x\0=\0" "1\0", 18), // UTF-16 LE
+        "",
+        "\r\n\n\r",
+    };
+    for (const QByteArray& bytes : cases) {
+        const auto direct = tDataFile::CreateFromBytes(bytes);
+        EXPECT_EQ(Dump(*direct), Dump(FromBytes(bytes))) << bytes.toHex().toStdString();
+        EXPECT_EQ(direct->SaveToBytes(), FromBytes(bytes).SaveToBytes()) << bytes.toHex().toStdString();
+    }
+}
+
 TEST(DataFileParse, CreateFromStringSplitsLinesOrCommaText)
 {
     auto comma = tDataFile::CreateFromString(u"[\\Objekt\\],Nazev=Dum"_s);
@@ -886,6 +908,55 @@ bool IsResultName(QStringView key)
 }
 
 } // namespace
+
+// Line texts live in blocks of the section; texts no line holds are reclaimed by copying the live
+// ones. Every line stays whole through that, a value may be written from the section's own text,
+// and copies and moves hold texts of their own.
+TEST(DataSectionStorage, LinesStayWholeWhileOldTextsAreReclaimed)
+{
+    DataSection s(QStringList{u"a=start"_s, u"b=1"_s, u"bez"_s, u"<r>=0"_s});
+    QStringList model = s.Lines();
+    auto set = [&model](const QString& name, const QString& value) {
+        for (QString& line : model)
+            if (line.startsWith(name + u'=')) {
+                line = name + u'=' + value;
+                return;
+            }
+        model.append(name + u'=' + value);
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const QString a = QString::number(step).repeated(step % 7 + 1);
+        s.SetValue(u"a"_s, a);
+        set(u"a"_s, a);
+        // The view lies in the newest block, which the next write may replace.
+        QStringView own;
+        ASSERT_TRUE(s.Find(u"a"_s, own));
+        s.SetValue(u"b"_s, own);
+        set(u"b"_s, a);
+        if (step % 3 == 0) {
+            // The result goes and comes again behind the others.
+            s.RewriteNames([](QStringView key) { return key.startsWith(u'<'); });
+            s.SetValue(u"<r>"_s, QString::number(step % 5));
+            model.removeIf([](const QString& line) { return line.startsWith(u'<'); });
+            model.append(u"<r>="_s + QString::number(step % 5));
+        }
+        if (step % 500 == 0) {
+            s.Add(u"c"_s + QString::number(step) + u"=x"_s);
+            model.append(u"c"_s + QString::number(step) + u"=x"_s);
+        }
+        ASSERT_EQ(s.Lines(), model) << "step " << step;
+    }
+    DataSection copy(s);
+    DataSection moved(std::move(s));
+    moved.SetValue(u"a"_s, u"jiná"_s);
+    EXPECT_EQ(copy.Lines(), model);
+    s = copy;
+    copy.Clear();
+    EXPECT_EQ(s.Lines(), model);
+    EXPECT_EQ(s.IndexOfName(u"BEZ"_s), -1);
+    EXPECT_EQ(s.IndexOfName(u"B"_s), 1);
+    EXPECT_EQ(moved.ValueFromIndex(0), u"jiná"_s);
+}
 
 TEST(DataSectionRewrite, LeavesTheLinesOfARemovalAndFreshWrites)
 {
