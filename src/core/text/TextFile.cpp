@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,29 +23,40 @@ QString Shown(const QString& fileName)
 
 } // namespace
 
+char* AnsiTextWriter::Room(qsizetype n)
+{
+    // The array's size runs ahead of what is written: growing it is rare, and a write is a copy.
+    if (fOut.size() < fUsed + n)
+        fOut.resize(std::max({fUsed + n, 2 * fOut.size(), qsizetype(4096)}));
+    char* out = fOut.data() + fUsed;
+    fUsed += n;
+    return out;
+}
+
 void AnsiTextWriter::Add(QStringView text)
 {
     if (text.isEmpty())
         return;
     if (fUtf8) {
-        fOut += text.toUtf8();
+        const QByteArray bytes = text.toUtf8();
+        std::memcpy(Room(bytes.size()), bytes.constData(), static_cast<std::size_t>(bytes.size()));
         return;
     }
     // Each text goes straight into the output, converted in place.
-    const qsizetype at = fOut.size();
-    if (fOut.capacity() < at + text.size())
-        fOut.reserve(std::max(at + text.size(), 2 * fOut.capacity()));
-    fOut.resize(at + text.size());
-    if (StringToCp1250(text, fOut.data() + at))
+    const qsizetype at = fUsed;
+    if (StringToCp1250(text, Room(text.size())))
         return;
     // What was written before is lossless code page 1250 and decodes back exactly.
     fOut = QByteArrayView("\xEF\xBB\xBF").toByteArray() + Cp1250ToString(QByteArrayView(fOut).first(at)).toUtf8()
            + text.toUtf8();
+    fUsed = fOut.size();
     fUtf8 = true;
 }
 
 QByteArray AnsiTextWriter::Finish()
 {
+    fOut.truncate(fUsed);
+    fUsed = 0;
     return std::move(fOut);
 }
 

@@ -19,7 +19,11 @@ QByteArray EncodeAnsiLines(const QStringList& lines);
 class AnsiTextWriter
 {
 public:
-    void Reserve(qsizetype bytes) { fOut.reserve(bytes); }
+    void Reserve(qsizetype bytes)
+    {
+        if (fOut.size() < bytes)
+            fOut.resize(bytes);
+    }
     void Add(QStringView text);
     void AddLine(QStringView line)
     {
@@ -29,7 +33,11 @@ public:
     QByteArray Finish();
 
 private:
+    // Room for n bytes after what is written.
+    char* Room(qsizetype n);
+
     QByteArray fOut;
+    qsizetype fUsed = 0;
     bool fUtf8 = false;
 };
 
