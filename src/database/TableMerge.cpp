@@ -215,10 +215,10 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
     QString serverSql = localSql;
     QVariantList localParams, serverParams;
     if (!fRun.UpdateAll) {
-        localSql += u" WHERE (LastEdit>?) or (%1<1) or (LastPub=?)"_s.arg(K);
+        localSql += u" WHERE (LastEdit>=?) or (%1<1) or (LastPub=?)"_s.arg(K);
         localParams = {fRun.CliRange.CasOd, fRun.CliRange.CasOd};
-        // As for deletions: a row the server stamped in the last run's second comes again; equal
-        // edit times then transfer nothing.
+        // As for deletions, on both sides (the local database stamps whole seconds as well): a row
+        // stamped in the last run's second comes again; equal edit times then transfer nothing.
         serverSql += u" WHERE (LastPub>=?) or (%1<1)"_s.arg(K);
         serverParams = {fRun.SerRange.CasOd};
     }

@@ -434,9 +434,10 @@ void DataSection::Compact(qsizetype extra)
     fStored = fLive;
     fFree = out;
     fFreeLeft = size - fLive;
-    // The index holds views of the old texts.
-    fIndexValid = false;
-    fIndex.clear();
+    // The index holds views of the old texts: each now views its line's copy.
+    if (fIndexValid)
+        for (const auto& entry : fIndex)
+            entry.first.text = QStringView(At(entry.second).text, entry.first.text.size());
     fRetired = std::move(old);
 }
 

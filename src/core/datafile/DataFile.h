@@ -176,7 +176,8 @@ private:
 // A key text with its hash, as an index holds it: growing the index hashes nothing again.
 struct HashedKey
 {
-    QStringView text;
+    // Mutable so that an index can point at a moved copy of the same text: hash and equality stay.
+    mutable QStringView text;
     std::size_t hash = 0;
 };
 // A name looked up, possibly in two pieces ("<key>" and ".type"), with the hash of both.

@@ -945,6 +945,8 @@ TEST(DataSectionStorage, LinesStayWholeWhileOldTextsAreReclaimed)
             model.append(u"c"_s + QString::number(step) + u"=x"_s);
         }
         ASSERT_EQ(s.Lines(), model) << "step " << step;
+        // The index follows the texts it views into their new block.
+        ASSERT_EQ(s.IndexOfName(u"B"_s), 1) << "step " << step;
     }
     DataSection copy(s);
     DataSection moved(std::move(s));
