@@ -16,6 +16,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -139,8 +141,8 @@ DataSection& tPol::OwnSection()
 {
     tDataFile& d = Doc();
     // The name is mostly the very text looked up last, shared: no copy and no comparison of it.
-    const bool sameName = (fSection.constData() == fOwnName.constData() && fSection.size() == fOwnName.size())
-        || fSection == fOwnName;
+    const bool sameName =
+        (fSection.constData() == fOwnName.constData() && fSection.size() == fOwnName.size()) || fSection == fOwnName;
     if (!fOwn || fOwnData != &d || fOwnLayout != d.Layout() || !sameName) {
         fOwn = &d.FindSection(fSection);
         fOwnData = &d;
@@ -513,24 +515,48 @@ void tPol::WriteBoolAs(const KeyRef& key, bool value)
         Doc().WriteBool(OwnSection(), Section(), key, value);
 }
 
+namespace {
+
+// A calculation writes its results under the same names at every run, mostly literals whose text
+// stays where it is: "<name>" with its hashes is kept per thread, found by the name's address and
+// checked by its text, so a write neither builds nor hashes its key.
+const DataKey& ResultKey(const QString& name)
+{
+    struct Slot
+    {
+        QString name;
+        std::optional<DataKey> key;
+    };
+    thread_local std::array<Slot, 512> cache;
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.constData()));
+    Slot& slot = cache[((address >> 3) * 0x9E3779B97F4A7C15ull) >> 55];
+    if (!slot.key || slot.name != name) {
+        slot.name = name;
+        slot.key.emplace(NameResult(name));
+    }
+    return *slot.key;
+}
+
+} // namespace
+
 void tPol::WriteResult(const QString& name, int value)
 {
-    WriteInteger(NameResult(name), value);
+    WriteIntegerAs(ResultKey(name), value);
 }
 
 void tPol::WriteResult(const QString& name, double value)
 {
-    WriteFloat(NameResult(name), value);
+    WriteFloatAs(ResultKey(name), value);
 }
 
 void tPol::WriteResult(const QString& name, const QString& value)
 {
-    WriteStr(NameResult(name), value);
+    WriteStrAs(ResultKey(name), value, false);
 }
 
 void tPol::WriteResult(const QString& name, bool value)
 {
-    WriteBool(NameResult(name), value);
+    WriteBoolAs(ResultKey(name), value);
 }
 
 int tPol::DataType(const QString& key)
