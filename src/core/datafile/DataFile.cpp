@@ -68,6 +68,19 @@ NameProbe TypeProbe(const KeyRef& key)
     return {key.text, TypeSuffix, key.typeHash};
 }
 
+// A UTF-8 or UTF-16 mark: such bytes are decoded as a whole, not a line at a time.
+bool HasByteOrderMark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+// The next byte c from `from` on, end when there is none.
+const char* NextByte(const char* from, const char* end, char c)
+{
+    const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+}
+
 // Trim as the stored files expect it: every character up to the blank counts, nothing else.
 QStringView TrimBlanks(QStringView text)
 {
@@ -183,6 +196,14 @@ constexpr auto LatinFold = [] {
     return table;
 }();
 
+// Four ASCII units folded in the register. Per 16-bit lane: bit 7 of (c + 0x3F) is set from 'A'
+// on, of (c + 0x25) past 'Z'.
+constexpr std::uint64_t FoldAsciiWord(std::uint64_t w) noexcept
+{
+    const std::uint64_t upper = (w + 0x003F003F003F003Full) & ~(w + 0x0025002500250025ull) & 0x0080008000800080ull;
+    return w | (upper >> 2);
+}
+
 // Folds one unit, or a surrogate pair at src[i], into out; gives the units taken.
 inline qsizetype FoldUnit(const char16_t* src, qsizetype i, qsizetype n, char16_t* out) noexcept
 {
@@ -224,10 +245,7 @@ std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
         if (!carried) {
             std::memcpy(&w, src + i, sizeof w);
             if ((w & 0xFF80FF80FF80FF80ull) == 0) {
-                // Per 16-bit lane: bit 7 of (c + 0x3F) is set from 'A' on, of (c + 0x25) past 'Z'.
-                const std::uint64_t upper =
-                    (w + 0x003F003F003F003Full) & ~(w + 0x0025002500250025ull) & 0x0080008000800080ull;
-                h = MixWord(h, w | (upper >> 2));
+                h = MixWord(h, FoldAsciiWord(w));
                 continue;
             }
         }
@@ -249,15 +267,10 @@ std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
     if (i < n) {
         std::uint64_t w = 0;
         if (!carried) {
-            // Most keys end in a short ASCII run: folded in the register as above (empty lanes
-            // stay zero).
+            // Most keys end in a short ASCII run: folded in the register too (empty lanes stay zero).
             std::memcpy(&w, src + i, static_cast<std::size_t>(n - i) * sizeof(char16_t));
-            if ((w & 0xFF80FF80FF80FF80ull) == 0) {
-                const std::uint64_t upper =
-                    (w + 0x003F003F003F003Full) & ~(w + 0x0025002500250025ull) & 0x0080008000800080ull;
-                h = (h ^ (w | (upper >> 2))) * fold_detail::Mul;
-                return fold_detail::Finish(h);
-            }
+            if ((w & 0xFF80FF80FF80FF80ull) == 0)
+                return fold_detail::Finish((h ^ FoldAsciiWord(w)) * fold_detail::Mul);
         }
         char16_t folded[4] = {};
         qsizetype k = 0;
@@ -923,7 +936,7 @@ tDataFile::~tDataFile() = default;
 
 QStringList tDataFile::DecodeLines(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+    if (HasByteOrderMark(bytes))
         return FromLinesText(DecodeAnsiText(bytes));
     // Code page 1250 has one character a byte: split the bytes first and decode each line once,
     // without a decoded copy of the whole file.
@@ -933,10 +946,7 @@ QStringList tDataFile::DecodeLines(QByteArrayView bytes)
     lines.reserve(bytes.size() / 32 + 1);
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    auto next = [end](const char* from, char c) {
-        const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
-        return hit ? static_cast<const char*>(hit) : end;
-    };
+    auto next = [end](const char* from, char c) { return NextByte(from, end, c); };
     // The next CR and LF; each is searched again only once passed, so a file with one kind of
     // line end is not scanned to its end for the other on every line.
     const char* cr = next(p, '\r');
@@ -960,13 +970,6 @@ QStringList tDataFile::ReadFileLines(const QString& fileName)
     if (!QFileInfo::exists(fileName))
         return {};
     return DecodeLines(ReadFileBytes(fileName));
-}
-
-QStringList tDataFile::ReadStreamLines(QIODevice& stream)
-{
-    if (!stream.isReadable())
-        KX_THROW(EFileError, u"Data nelze přečíst: %1"_s.arg(stream.errorString()));
-    return DecodeLines(stream.readAll());
 }
 
 QStringList tDataFile::StringLines(const QString& text)
@@ -999,7 +1002,7 @@ std::unique_ptr<tDataFile> tDataFile::CreateFromBytes(QByteArrayView bytes)
 
 void tDataFile::AppendFromBytes(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    if (HasByteOrderMark(bytes)) {
         AppendFrom(DecodeLines(bytes));
         return;
     }
@@ -1014,18 +1017,12 @@ void tDataFile::AppendFromBytes(QByteArrayView bytes)
     };
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    auto next = [end](const char* from, char c) {
-        const void* hit = std::memchr(from, c, static_cast<size_t>(end - from));
-        return hit ? static_cast<const char*>(hit) : end;
-    };
-    const char* lf = p < end ? next(p, '\n') : end;
+    const char* lf = p < end ? NextByte(p, end, '\n') : end;
     while (p < end) {
         if (lf < p)
-            lf = next(p, '\n');
+            lf = NextByte(p, end, '\n');
         // A line ends at CR LF, LF or a CR of its own.
-        const char* e = lf;
-        if (const void* cr = std::memchr(p, '\r', static_cast<size_t>(lf - p)))
-            e = static_cast<const char*>(cr);
+        const char* e = NextByte(p, lf, '\r');
         const char* const from = p;
         p = e + 1;
         if (e < end && *e == '\r' && p < end && *p == '\n')
@@ -1058,19 +1055,15 @@ std::unique_ptr<tDataFile> tDataFile::CreateFromString(const QString& text)
 
 void tDataFile::AppendFrom(const QStringList& lines)
 {
-    AppendFrom(QStringList(lines));
-}
-
-void tDataFile::AppendFrom(QStringList&& lines)
-{
+    // A section copies its lines' texts into a block of its own: the lines are only read.
     SectionItem* current = nullptr;
     QStringList body;
     auto flush = [&] {
         if (current)
-            current->lines.Assign(std::move(body));
-        body = QStringList();
+            current->lines.Assign(body);
+        body.clear();
     };
-    for (QString& line : lines) {
+    for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
         if (IsSectionHeader(line)) {
@@ -1080,9 +1073,14 @@ void tDataFile::AppendFrom(QStringList&& lines)
             continue;
         }
         if (current && !line.startsWith(u'<'))
-            body.append(std::move(line));
+            body.append(line);
     }
     flush();
+}
+
+void tDataFile::AppendFrom(QStringList&& lines)
+{
+    AppendFrom(std::as_const(lines));
 }
 
 // Sections without a name or lines and the defaults section are never saved. Only the section of

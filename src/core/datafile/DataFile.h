@@ -414,9 +414,8 @@ public:
     // A text with a CR is split into lines, otherwise read as comma text, one item a line.
     static std::unique_ptr<tDataFile> CreateFromString(const QString& text);
 
-    // The lines of a file, a stream or a text as the constructors read them (for derived files).
+    // The lines of a file or a text as the constructors read them (for derived files).
     static QStringList ReadFileLines(const QString& fileName);
-    static QStringList ReadStreamLines(QIODevice& stream);
     static QStringList StringLines(const QString& text);
     // Text of stored bytes: a byte-order mark selects UTF-8 or UTF-16, otherwise code page 1250.
     static QStringList DecodeLines(QByteArrayView bytes);
