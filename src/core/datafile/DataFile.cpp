@@ -53,10 +53,15 @@ bool InsertFirst(FoldedIndex& index, QStringView key, qsizetype pos)
     return index.try_emplace(HashedKey{key, FoldedKeyHash()(key)}, pos).second;
 }
 
+// A name looked up by its text: hashed only if a large section's index needs it.
 NameProbe Hashed(QStringView key)
 {
-    return {key, {}, FoldedKeyHash()(key)};
+    return {key, {}, 0, false};
 }
+
+// Sections up to this many lines are searched line by line; a look-up compares the lengths of
+// the names before their texts, so that costs less than hashing each name into an index.
+constexpr qsizetype ScanLimit = 64;
 
 NameProbe Probe(const KeyRef& key)
 {
@@ -517,7 +522,8 @@ void DataSection::AssignCp1250(const std::vector<QByteArrayView>& lines)
         total += line.size();
     auto block = NewBlock(total);
     std::vector<Line> parsed;
-    parsed.reserve(lines.size());
+    // Room for the few lines an object adds when it is made, without moving the others.
+    parsed.reserve(lines.size() + 4);
     char16_t* out = block.get();
     for (const QByteArrayView& bytes : lines) {
         Cp1250Decode(bytes, out);
@@ -573,9 +579,34 @@ void DataSection::EnsureIndex() const
     fIndexValid = true;
 }
 
+bool DataSection::UsesIndex() const noexcept
+{
+    return fIndexValid || Size() > ScanLimit;
+}
+
+qsizetype DataSection::ScanFor(const NameProbe& name) const noexcept
+{
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < Size(); ++i) {
+        const Line& line = At(i);
+        if (line.eq == n && HashedKeyEqual::Matches(QStringView(line.text, n), name))
+            return i;
+    }
+    return -1;
+}
+
 qsizetype DataSection::RawIndexOf(const NameProbe& name) const
 {
+    if (!UsesIndex())
+        return ScanFor(name);
     EnsureIndex();
+    if (!name.hashed) {
+        NameProbe hashed = name;
+        hashed.hash = name.suffix.isEmpty() ? FoldedKeyHash()(name.text) : FoldedHash(name.text, name.suffix);
+        hashed.hashed = true;
+        const auto it = fIndex.find(hashed);
+        return it == fIndex.end() ? -1 : it->second;
+    }
     const auto it = fIndex.find(name);
     return it == fIndex.end() ? -1 : it->second;
 }
@@ -700,17 +731,15 @@ void DataSection::SetValueAndType(const KeyRef& name, QStringView value, QString
 void DataSection::SetValueAndType(QStringView name, QStringView value, QStringView type)
 {
     const qsizetype i = SetHashed(Hashed(name), value);
-    NameProbe t{name, TypeSuffix, 0};
-    if (SetNext(i + 1, t, type))
-        return;
-    t.hash = FoldedHash(name, TypeSuffix);
-    SetHashed(t, type);
+    const NameProbe t{name, TypeSuffix, 0, false};
+    if (!SetNext(i + 1, t, type))
+        SetHashed(t, type);
 }
 
 bool DataSection::FindWithType(QStringView name, QStringView& stored, QStringView& type) const
 {
     const qsizetype i = IndexOf(Hashed(name));
-    NameProbe t{name, TypeSuffix, 0};
+    const NameProbe t{name, TypeSuffix, 0, false};
     if (i >= 0) {
         const Line& line = At(i);
         stored = QStringView(line.text, line.size).sliced(name.size() + 1);
@@ -720,7 +749,6 @@ bool DataSection::FindWithType(QStringView name, QStringView& stored, QStringVie
             return true;
         }
     }
-    t.hash = FoldedHash(name, TypeSuffix);
     if (!FindHashed(t, type))
         type = QStringView();
     return i >= 0;
@@ -728,12 +756,21 @@ bool DataSection::FindWithType(QStringView name, QStringView& stored, QStringVie
 
 bool DataSection::IsNextLine(qsizetype j, const NameProbe& key, qsizetype end) const
 {
-    // Without duplicate names the line is the first of its name, as the index would give it.
-    if (!fIndexValid || fShadowed > 0 || j <= 0 || j >= end)
+    if (j <= 0 || j >= end)
         return false;
     const Line& line = At(j);
     const qsizetype n = key.size();
-    return line.eq == n && HashedKeyEqual::Matches(QStringView(line.text, n), key);
+    if (line.eq != n || !HashedKeyEqual::Matches(QStringView(line.text, n), key))
+        return false;
+    // Without duplicate names the line is the first of its name, as the index would give it; a
+    // small section without an index is searched before the line instead.
+    if (!UsesIndex()) {
+        for (qsizetype k = 0; k < j; ++k)
+            if (At(k).eq == n && HashedKeyEqual::Matches(QStringView(At(k).text, n), key))
+                return false;
+        return true;
+    }
+    return fIndexValid && fShadowed == 0;
 }
 
 bool DataSection::SetNext(qsizetype j, const NameProbe& key, QStringView value)
@@ -766,7 +803,7 @@ qsizetype DataSection::SetHashed(const NameProbe& key, QStringView value)
         DropStale();
         // The name looked up is the line's name, unless the key holds "=" itself.
         const Line line = StoreJoined(key, value);
-        AppendLine(line, line.eq == key.size() ? &key.hash : nullptr);
+        AppendLine(line, line.eq == key.size() && key.hashed ? &key.hash : nullptr);
         return Size() - 1;
     }
     WriteAt(i, key, value);
@@ -884,7 +921,7 @@ void DataSection::DeleteName(QStringView name)
     if (i < 0)
         return;
     DropStale();
-    if (fShadowed == 0) {
+    if (fIndexValid && fShadowed == 0) {
         Delete(i);
         return;
     }
@@ -909,7 +946,7 @@ void DataSection::Clear()
     fLive = 0;
     fIndex.clear();
     fShadowed = 0;
-    fIndexValid = true;
+    fIndexValid = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1169,9 +1206,17 @@ void tDataFile::EnsureSectionIndex() const
         return;
     fSectionIndex.clear();
     fSectionIndex.reserve(fSections.size());
+    fShadowedSections.clear();
     for (qsizetype i = 0; i < Count(); ++i)
-        InsertFirst(fSectionIndex, fSections[i]->name, i);
+        if (!InsertFirst(fSectionIndex, fSections[i]->name, i))
+            fShadowedSections.push_back(i);
     fSectionIndexValid = true;
+}
+
+const std::vector<qsizetype>& tDataFile::ShadowedSections() const
+{
+    EnsureSectionIndex();
+    return fShadowedSections;
 }
 
 qsizetype tDataFile::IndexOfSection(QStringView name) const
@@ -1186,8 +1231,8 @@ void tDataFile::AddSection(const QString& name)
     auto item = std::make_unique<SectionItem>();
     item->name = name;
     fSections.push_back(std::move(item));
-    if (fSectionIndexValid)
-        InsertFirst(fSectionIndex, fSections.back()->name, Count() - 1);
+    if (fSectionIndexValid && !InsertFirst(fSectionIndex, fSections.back()->name, Count() - 1))
+        fShadowedSections.push_back(Count() - 1);
 }
 
 void tDataFile::SetSectionName(qsizetype i, const QString& name)
@@ -1220,7 +1265,16 @@ DataSection& tDataFile::FindSection(const QString& name)
 
 bool tDataFile::SectionExists(const QString& name) const
 {
-    return IndexOfSection(name) >= 0;
+    // A name found before as a section's very name needs no folding.
+    if (const auto known = fExactSections.constFind(name);
+        known != fExactSections.cend() && fSections[*known]->name == name)
+        return true;
+    const qsizetype i = IndexOfSection(name);
+    // FindSection of the same name, which mostly follows, finds it without a look-up then; only
+    // a name that normalising leaves as it is finds the same section there.
+    if (i >= 0 && NormaliseSectionName(name).constData() == name.constData())
+        fExactSections.insert(name, i);
+    return i >= 0;
 }
 
 void tDataFile::RemoveSections(QStringView name)

@@ -58,8 +58,24 @@ struct FoldedKeyEqual
 {
     bool operator()(QStringView a, QStringView b) const noexcept
     {
-        // Callers nearly always spell a key as it is stored: the plain comparison settles most.
-        return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+        if (a.size() != b.size())
+            return false;
+        // Keys are mostly ASCII and mostly spelt as stored: compared here unit by unit, folding
+        // only ASCII letters; a text beyond ASCII is left to Qt's comparison from its start.
+        const char16_t* x = a.utf16();
+        const char16_t* y = b.utf16();
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const char16_t p = x[i];
+            const char16_t q = y[i];
+            if (p == q)
+                continue;
+            if ((p | q) >= 0x80)
+                return a.compare(b, Qt::CaseInsensitive) == 0;
+            const char16_t lower = p | 0x20;
+            if (lower != (q | 0x20) || lower < u'a' || lower > u'z')
+                return false;
+        }
+        return true;
     }
 };
 // Keys seen, compared the same way (the views' texts must outlive the set).
@@ -186,6 +202,8 @@ struct NameProbe
     QStringView text;
     QStringView suffix;
     std::size_t hash = 0;
+    // False while the hash is not worked out yet: a small section finds its lines without it.
+    bool hashed = true;
     qsizetype size() const noexcept { return text.size() + suffix.size(); }
 };
 struct HashedKeyHash
@@ -341,6 +359,12 @@ private:
     // The lines of that block (total characters) become the section's only ones.
     void Adopt(std::unique_ptr<char16_t[]> block, std::vector<Line> lines, qsizetype total);
     void ReleaseBlocks() noexcept;
+    // Whether look-ups go through the index: a small section is searched line by line instead,
+    // which costs less than hashing all its names (most sections of a document are small).
+    bool UsesIndex() const noexcept;
+    // Position of the first line of that name among all lines (stale ones included), searched
+    // line by line.
+    qsizetype ScanFor(const NameProbe& name) const noexcept;
     void EnsureIndex() const;
     bool IndexLine(qsizetype i) const;
     // Position of the first line of that name, stale lines included.
@@ -373,7 +397,7 @@ private:
     // difference is text no line holds any more.
     qsizetype fStored = 0;
     mutable qsizetype fLive = 0;
-    // Name -> position of its first line; built on first look-up.
+    // Name -> position of its first line; built on the first look-up once the section is large.
     mutable FoldedIndex fIndex;
     mutable bool fIndexValid = false;
     // Named lines shadowed by an earlier line of the same name.
@@ -442,6 +466,8 @@ public:
     // The section of that name, appended empty when missing; it stays owned by the document.
     DataSection& FindSection(const QString& name);
     bool SectionExists(const QString& name) const;
+    // Positions of the sections whose name (without case) an earlier section has, in order.
+    const std::vector<qsizetype>& ShadowedSections() const;
     void DeleteSection(const QString& name);
     void RenameSection(const QString& oldName, const QString& newName);
     void CopySection(const QString& oldName, const QString& newName);
@@ -541,10 +567,12 @@ private:
     // Section name -> position of its first section.
     mutable FoldedIndex fSectionIndex;
     mutable bool fSectionIndexValid = false;
+    // The sections the index leaves out: an earlier one has their name.
+    mutable std::vector<qsizetype> fShadowedSections;
     // Section names exactly as callers passed them -> position. The model asks with the same few
     // spellings again and again, so most look-ups neither normalise nor fold; emptied whenever a
     // position could change.
-    QHash<QString, qsizetype> fExactSections;
+    mutable QHash<QString, qsizetype> fExactSections;
     std::uint64_t fLayout = 0;
 
     bool FLogEnabled = false;

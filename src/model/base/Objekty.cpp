@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,7 +39,32 @@ const QStringList& ObjectKindIds()
 
 bool isGUID(const QString& text)
 {
-    return text.startsWith(u'{') && text.endsWith(u'}') && !QUuid::fromString(text).isNull();
+    // What QUuid reads from a text in braces, without its parse (every object and list entry of a
+    // document is tested): "{8-4-4-4-12}" in hexadecimal digits of either case, not all zero; like
+    // QUuid, nothing between the digits and the closing brace is read.
+    if (text.size() < 38 || text[0] != u'{' || !text.endsWith(u'}'))
+        return false;
+    static constexpr auto hex = [] {
+        std::array<bool, 128> a{};
+        for (char16_t c = u'0'; c <= u'9'; ++c)
+            a[c] = true;
+        for (char16_t c = u'a'; c <= u'f'; ++c)
+            a[c] = a[c - 32] = true;
+        return a;
+    }();
+    const QChar* u = text.constData();
+    if (u[9] != u'-' || u[14] != u'-' || u[19] != u'-' || u[24] != u'-')
+        return false;
+    // The digits' positions as five runs, so that the loop tests nothing but the digits.
+    char16_t any = 0;
+    bool digits = true;
+    for (const auto& [from, to] : {std::pair{1, 9}, {10, 14}, {15, 19}, {20, 24}, {25, 37}})
+        for (int i = from; i < to; ++i) {
+            const char16_t c = u[i].unicode();
+            digits &= c < hex.size() && hex[c];
+            any |= c ^ u'0';
+        }
+    return digits && any != 0;
 }
 
 QString NewGUID()
@@ -161,8 +188,13 @@ const QString& tPol::ReadGUID()
 
 int VerzeDokumentu(tDataFile& data)
 {
-    const int verze = data.ReadInteger(QString::fromUtf16(cDesktopSection), klic::Verze.Name(),
-                                       ModelContext(&data).PrevodVerze ? 0 : cVerzeDokumentu);
+    // Every object asks while a document is opened: the section's name is not made each time, and
+    // the context is looked up only for a document without its version.
+    static const QString desktop = QString::fromUtf16(cDesktopSection);
+    constexpr int none = std::numeric_limits<int>::min();
+    int verze = data.ReadInteger(desktop, klic::Verze.Name(), none);
+    if (verze == none)
+        verze = data.ReadInteger(desktop, klic::Verze.Name(), ModelContext(&data).PrevodVerze ? 0 : cVerzeDokumentu);
     // A negative version is damage, not an old document: it never selects the name-keyed sections.
     return verze < 0 ? cVerzeDokumentu : verze;
 }
@@ -184,15 +216,37 @@ int tPol::NormaKontrukce() const
     return (Norma == 4 || Norma == 45 || Norma == 344) ? 4 : 2;
 }
 
-void tPol::SetSection(const QStringList& parts)
+void tPol::SetSection(std::initializer_list<QStringView> parts)
 {
-    QString s = ID;
-    for (const QString& part : parts)
-        s += u'\\' + part;
-    s += u'\\';
-    while (s.contains(u"\\\\"_s))
-        s.replace(u"\\\\"_s, u"\\"_s);
-    fSection = s;
+    // Built in one buffer and every run of backslashes kept as one: an object is made for each
+    // section of a document, so this runs as often as the document has sections.
+    qsizetype n = ID.size() + 1;
+    for (const QStringView part : parts)
+        n += part.size() + 1;
+    QString s(n, Qt::Uninitialized);
+    char16_t* const start = reinterpret_cast<char16_t*>(s.data());
+    char16_t* out = start;
+    auto put = [&out](QStringView text) {
+        if (!text.isEmpty())
+            std::memcpy(out, text.utf16(), static_cast<std::size_t>(text.size()) * sizeof(char16_t));
+        out += text.size();
+    };
+    put(ID);
+    for (const QStringView part : parts) {
+        *out++ = u'\\';
+        put(part);
+    }
+    *out++ = u'\\';
+    qsizetype k = 1;
+    while (k < n && !(start[k] == u'\\' && start[k - 1] == u'\\'))
+        ++k;
+    if (k < n) {
+        for (qsizetype i = k; i < n; ++i)
+            if (start[i] != u'\\' || start[k - 1] != u'\\')
+                start[k++] = start[i];
+        s.truncate(k);
+    }
+    fSection = std::move(s);
 }
 
 void tPol::SetVerze(int V)

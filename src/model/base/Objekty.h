@@ -285,7 +285,7 @@ protected:
     // Runs at the end of Init, once the section and the identity are known: kinds make their
     // member lists here.
     virtual void Created() {}
-    void SetSection(const QStringList& parts);
+    void SetSection(std::initializer_list<QStringView> parts);
     void DeleteResults();
     double ReadFloatOr(const QString& key, double missing);
     int ReadIntegerOr(const QString& key, int missing);

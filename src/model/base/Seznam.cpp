@@ -60,13 +60,10 @@ void tSeznam::IndexItem(int position) const
     if (!p)
         return;
     // The first item of a key wins, as a scan in list order would find it.
-    auto first = [position](auto& keys, auto&& key) {
-        if (!keys.contains(key))
-            keys.insert(key, position);
-    };
-    first(fKeys.byGUID, p->ReadGUID().toCaseFolded());
-    first(fKeys.byName, p->Name.toCaseFolded());
-    first(fKeys.byObject, p);
+    fKeys.byGUID.try_emplace(p->ReadGUID(), position);
+    fKeys.byName.try_emplace(p->Name, position);
+    if (!fKeys.byObject.contains(p))
+        fKeys.byObject.insert(p, position);
 }
 
 void tSeznam::EnsureKeys() const
@@ -84,24 +81,27 @@ void tSeznam::EnsureKeys() const
         IndexItem(i);
 }
 
-int tSeznam::LookUpKey(const QHash<QString, int>& keys, QStringView key, bool guid) const
+int tSeznam::LookUpKey(const TextPositions& keys, QStringView key, bool guid) const
 {
-    const QString folded = key.toString().toCaseFolded();
     auto current = [&](int at) {
         if (at < 0 || at >= Count() || !fItems[at].object)
             return false;
         tPol* p = fItems[at].object;
-        return (guid ? p->ReadGUID() : p->Name).toCaseFolded() == folded;
+        return FoldedKeyEqual()(guid ? p->ReadGUID() : p->Name, key);
+    };
+    auto find = [&] {
+        const auto it = keys.find(key);
+        return it == keys.end() ? -1 : it->second;
     };
     EnsureKeys();
-    const int at = keys.value(folded, -1);
+    const int at = find();
     if (at < 0 || current(at))
         return at;
     // An object's name can change without its list (it reads itself from the document): a
     // stale answer is checked against a fresh index.
     ForgetKeys();
     EnsureKeys();
-    const int again = keys.value(folded, -1);
+    const int again = find();
     return current(again) ? again : -1;
 }
 

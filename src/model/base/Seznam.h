@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datafile/DataFile.h"
 #include "core/template/ObjectList.h"
 #include "model/base/Objekty.h"
 #include "model/base/WindowInterfaces.h"
@@ -126,18 +127,30 @@ protected:
     int fVerze = 0;
 
 private:
-    // Folded GUID and name -> position of the first item of that key, and object -> position.
+    // A text compared without case, looked up by a view without a folded copy.
+    struct FoldedTextHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(QStringView k) const noexcept { return FoldedKeyHash()(k); }
+    };
+    struct FoldedTextEqual
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return FoldedKeyEqual()(a, b); }
+    };
+    using TextPositions = absl::flat_hash_map<QString, int, FoldedTextHash, FoldedTextEqual>;
+    // GUID and name (without case) -> position of the first item of that key, and object -> position.
     struct KeyIndex
     {
-        QHash<QString, int> byGUID;
-        QHash<QString, int> byName;
+        TextPositions byGUID;
+        TextPositions byName;
         QHash<const tPol*, int> byObject;
         bool valid = false;
     };
     void EnsureKeys() const;
     void IndexItem(int position) const;
     void ForgetKeys() const { fKeys.valid = false; }
-    int LookUpKey(const QHash<QString, int>& keys, QStringView key, bool guid) const;
+    int LookUpKey(const TextPositions& keys, QStringView key, bool guid) const;
 
     QList<tPolItem> fItems;
     std::vector<std::unique_ptr<tPol>> fOwned;

@@ -96,9 +96,11 @@ void tDokument::NajdiPoskozeni()
     fChybaVerze = ChybaVerze(*fData);
     if (!fChybaVerze.isEmpty())
         damage.append(fChybaVerze);
-    // Names as views of the document's own, compared without case and without folded copies.
-    absl::flat_hash_map<QStringView, int, FoldedKeyHash, FoldedKeyEqual> seen;
-    seen.reserve(static_cast<std::size_t>(fData->Count()));
+    // A name is reported at its second section: the document's own index knows which sections
+    // repeat a name, and only those are counted.
+    const std::vector<qsizetype>& shadowed = fData->ShadowedSections();
+    auto nextShadowed = shadowed.begin();
+    absl::flat_hash_map<QStringView, int, FoldedKeyHash, FoldedKeyEqual> repeats;
     for (qsizetype i = 0; i < fData->Count(); ++i) {
         const QString& name = fData->SectionName(i);
         const bool control = std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
@@ -109,8 +111,11 @@ void tDokument::NajdiPoskozeni()
                     c = u'?';
             damage.append(u"Záhlaví sekce „%1“ obsahuje řídicí znak."_s.arg(shown));
         }
-        if (++seen[QStringView(name)] == 2 && !name.isEmpty())
-            damage.append(u"Sekce „%1“ je v dokumentu vícekrát."_s.arg(name));
+        if (nextShadowed != shadowed.end() && *nextShadowed == i) {
+            ++nextShadowed;
+            if (++repeats[QStringView(name)] == 1 && !name.isEmpty())
+                damage.append(u"Sekce „%1“ je v dokumentu vícekrát."_s.arg(name));
+        }
     }
 }
 

@@ -847,51 +847,104 @@ TEST(DataSectionIndex, HashedKeysWriteAsTheirTexts)
     EXPECT_EQ(k.Lines(), t.Lines());
 }
 
+// Every look-up and write finds the first line of its name, as a search from the top would: in
+// small sections, which are searched line by line, and in large ones, which have an index, and
+// while a section grows from the one into the other.
 TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
 {
-    DataSection s;
-    QStringList model;
-    auto linear = [&](const QString& name) -> qsizetype {
-        for (qsizetype i = 0; i < model.size(); ++i) {
-            const qsizetype eq = model[i].indexOf(u'=');
-            if (eq >= 0 && model[i].left(eq).compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        return -1;
-    };
-    unsigned seed = 12345;
-    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
-    // Czech letters and a pair outside the basic plane (U+10400/U+10428) fold like ASCII ones.
-    const QString names[] = {u"a"_s,     u"A"_s,     u"b"_s,          u"c"_s,          u"C"_s,
-                             u"d"_s,     u"Šířka"_s, u"ŠÍŘKA"_s,      u"\U00010400"_s, u"\U00010428"_s};
-    constexpr unsigned count = std::size(names);
-    for (int step = 0; step < 3000; ++step) {
-        const QString line = names[next() % count] + (next() % 5 ? u"=x"_s : u""_s);
-        switch (next() % 4) {
-        case 0:
-        case 1:
-            s.Add(line);
-            model.append(line);
-            break;
-        case 2:
-            if (!model.isEmpty()) {
-                const qsizetype i = next() % model.size();
-                s.Delete(i);
-                model.removeAt(i);
+    for (const qsizetype cap : {qsizetype(40), qsizetype(100000)}) {
+        SCOPED_TRACE(cap);
+        DataSection s;
+        QStringList model;
+        auto linear = [&](QStringView name) -> qsizetype {
+            for (qsizetype i = 0; i < model.size(); ++i) {
+                const qsizetype eq = model[i].indexOf(u'=');
+                if (eq >= 0 && QStringView(model[i]).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
             }
-            break;
-        case 3:
-            if (!model.isEmpty()) {
-                const qsizetype i = next() % model.size();
-                s.SetLine(i, line);
-                model[i] = line;
+            return -1;
+        };
+        auto set = [&](const QString& name, const QString& value) {
+            const qsizetype i = linear(name);
+            if (i >= 0)
+                model[i] = name + u'=' + value;
+            else
+                model.append(name + u'=' + value);
+        };
+        unsigned seed = 12345;
+        auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+        // Czech letters and a pair outside the basic plane (U+10400/U+10428) fold like ASCII ones;
+        // type lines stand before, after and away from their values.
+        const QString names[] = {u"a"_s,     u"A"_s,     u"b"_s,      u"c"_s,          u"C"_s,
+                                 u"d"_s,     u"Šířka"_s, u"ŠÍŘKA"_s,  u"\U00010400"_s, u"\U00010428"_s,
+                                 u"a.type"_s, u"A.TYPE"_s, u"c.type"_s, u"šířka.type"_s};
+        const QString values[] = {u"x"_s, u"A"_s, u"b"_s, u"c"_s, u"Šířka"_s, u"\U00010400"_s};
+        constexpr unsigned count = std::size(names);
+        for (int step = 0; step < 3000; ++step) {
+            const QString& name = names[next() % count];
+            const QString line = name + (next() % 5 ? u"=x"_s : u""_s);
+            const bool full = model.size() >= cap;
+            switch (next() % 7) {
+            case 0:
+            case 1:
+                if (!full) {
+                    s.Add(line);
+                    model.append(line);
+                    break;
+                }
+                [[fallthrough]];
+            case 2:
+                if (!model.isEmpty()) {
+                    const qsizetype i = next() % model.size();
+                    s.Delete(i);
+                    model.removeAt(i);
+                }
+                break;
+            case 3:
+                if (!model.isEmpty()) {
+                    const qsizetype i = next() % model.size();
+                    s.SetLine(i, line);
+                    model[i] = line;
+                }
+                break;
+            case 4: {
+                const QString& value = values[next() % std::size(values)];
+                const QString type = QString::number(next() % 7);
+                s.SetValueAndType(QStringView(name), value, type);
+                set(name, value);
+                set(name + u".type"_s, type);
+                break;
             }
-            break;
+            case 5:
+                if (next() % 4 == 0) {
+                    s.DeleteName(name);
+                    model.removeIf([&](const QString& l) {
+                        const qsizetype eq = l.indexOf(u'=');
+                        return eq >= 0 && QStringView(l).left(eq).compare(name, Qt::CaseInsensitive) == 0;
+                    });
+                }
+                break;
+            case 6: {
+                QStringView stored;
+                QStringView type;
+                const qsizetype i = linear(name);
+                const qsizetype t = linear(name + u".type"_s);
+                ASSERT_EQ(s.FindWithType(name, stored, type), i >= 0) << "step " << step;
+                if (i >= 0) {
+                    EXPECT_EQ(stored, QStringView(model[i]).sliced(name.size() + 1)) << "step " << step;
+                }
+                EXPECT_EQ(type.isNull(), t < 0) << "step " << step;
+                if (t >= 0) {
+                    EXPECT_EQ(type, QStringView(model[t]).sliced(name.size() + 6)) << "step " << step;
+                }
+                break;
+            }
+            }
+            const QString& probe = names[next() % count];
+            ASSERT_EQ(s.IndexOfName(probe), linear(probe)) << "step " << step;
         }
-        const QString& probe = names[next() % count];
-        ASSERT_EQ(s.IndexOfName(probe), linear(probe)) << "step " << step;
+        EXPECT_EQ(s.Lines(), model);
     }
-    EXPECT_EQ(s.Lines(), model);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "core/datafile/DataFile.h"
 #include "model/base/Objekty.h"
 
+#include <QUuid>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -89,6 +91,18 @@ TEST_F(ObjektyTest, GuidsAreRecognisedAndMatchedWithoutCase)
     EXPECT_FALSE(isGUID(u"{Kuchyň}"_s));
     EXPECT_FALSE(isGUID(QString()));
     EXPECT_TRUE(SameGUID(u"{6f9619ff-8b86-d011-b42d-00c04fc964ff}"_s, u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s));
+    // The check reads GUIDs as QUuid does, damaged ones included.
+    const QStringList texts = {
+        u"{00000000-0000-0000-0000-000000000000}"_s, u"{00000000-0000-0000-0000-000000000001}"_s,
+        u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}}"_s, u"{6F9619FF-8B86-D011-B42D-00C04FC964FFx}"_s,
+        u"{6F9619FF-8B86-D011-B42D-00C04FC964FF"_s,   u"{6F9619FF_8B86-D011-B42D-00C04FC964FF}"_s,
+        u"{6F9619FG-8B86-D011-B42D-00C04FC964FF}"_s,  u"{6F9619FF-8B86-D011-B42D-00C04FC964Fž}"_s,
+        u" {6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s, u"{6F9619FF-8B86-D011-B42D-00C04FC964FF} "_s,
+        u"{{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s, u"{}"_s,
+    };
+    for (const QString& text : texts)
+        EXPECT_EQ(isGUID(text), text.startsWith(u'{') && text.endsWith(u'}') && !QUuid::fromString(text).isNull())
+            << text.toStdString();
 }
 
 // --- ReadStr -------------------------------------------------------------------------------------
