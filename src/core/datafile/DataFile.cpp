@@ -1293,7 +1293,10 @@ void tDataFile::RemoveSections(QStringView name)
 
 void tDataFile::DeleteSection(const QString& name)
 {
-    RemoveSections(name);
+    // The name may be a section's own (SectionName) or share its text with one: held here, it
+    // outlives the sections removed.
+    const QString held = name;
+    RemoveSections(held);
 }
 
 void tDataFile::RenameSection(const QString& oldName, const QString& newName)

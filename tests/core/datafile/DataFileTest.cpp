@@ -265,6 +265,18 @@ TEST(DataFileSections, DuplicateSectionsAreAllKeptAndAllDeleted)
     EXPECT_EQ(doc.ReadInteger(u"\\B\\"_s, u"Y"_s, 0), 2);
 }
 
+// A section deleted by its own name (as a list drops what making an object added) takes its
+// duplicates too, though the name goes with the first section removed.
+TEST(DataFileSections, DeletingBySectionsOwnNameRemovesEveryDuplicate)
+{
+    tDataFile d(QStringList{u"[\\A\\]"_s, u"x=1"_s, u"[\\a\\]"_s, u"y=2"_s, u"[\\B\\]"_s});
+    // The look-up remembers the name as it was passed, sharing the section's own text.
+    EXPECT_EQ(d.FindSection(d.SectionName(1)).Lines(), QStringList{u"x=1"_s});
+    d.DeleteSection(d.SectionName(1));
+    ASSERT_EQ(d.Count(), 1);
+    EXPECT_EQ(d.SectionName(0), u"\\B\\");
+}
+
 TEST(DataFileSections, RenameMergesIntoAnExistingSectionOrRenamesInPlace)
 {
     tDataFile doc(QStringList{u"[\\Old\\]"_s, u"a=1"_s, u"b=2"_s, u"volny radek"_s, u"[\\New\\]"_s, u"A=9"_s,
