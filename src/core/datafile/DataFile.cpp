@@ -73,6 +73,19 @@ NameProbe TypeProbe(const KeyRef& key)
     return {key.text, TypeSuffix, key.typeHash};
 }
 
+// Texts equal as they are spelt; mostly the very text, shared, which needs no comparison.
+bool SameText(const QString& a, const QString& b) noexcept
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || QStringView(a) == QStringView(b));
+}
+
+// Whether a stored value is in the marked escape form; most values do not even begin with its
+// first character, which is tested before the whole marker.
+bool IsEscaped(QStringView stored) noexcept
+{
+    return !stored.isEmpty() && stored.front() == QChar(EscMarker[0]) && stored.startsWith(QStringView(EscMarker));
+}
+
 // A UTF-8 or UTF-16 mark: such bytes are decoded as a whole, not a line at a time.
 bool HasByteOrderMark(QByteArrayView bytes)
 {
@@ -107,8 +120,9 @@ bool IsSectionHeader(const QString& line)
 // Whether a blank at or after `from` (the first one) stands beside a backslash.
 bool BlankBesideBackslash(QStringView name, qsizetype from)
 {
-    for (qsizetype i = from; i < name.size(); ++i)
-        if (name[i] == u' ' && ((i > 0 && name[i - 1] == u'\\') || (i + 1 < name.size() && name[i + 1] == u'\\')))
+    // From blank to blank: names hold few of them and run long ("\Úsek cesty\" and four GUIDs).
+    for (qsizetype i = from; i >= 0; i = name.indexOf(QChar(u' '), i + 1))
+        if ((i > 0 && name[i - 1] == u'\\') || (i + 1 < name.size() && name[i + 1] == u'\\'))
             return true;
     return false;
 }
@@ -156,7 +170,7 @@ QString HeaderName(QStringView line)
 // other value is stored unchanged, and files without the marker read as before.
 QString StoredForm(const QString& value)
 {
-    if (value.contains(u'\r') || value.contains(u'\n') || value.startsWith(QStringView(EscMarker)))
+    if (value.contains(u'\r') || value.contains(u'\n') || IsEscaped(value))
         return StringToEscStr(value, true);
     return value;
 }
@@ -242,9 +256,29 @@ std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
     const qsizetype n = key.size();
     const char16_t* src = key.utf16();
     std::uint64_t h = fold_detail::Seed ^ static_cast<std::uint64_t>(n);
+    qsizetype i = 0;
+    // Keys are mostly ASCII: their words need neither the carry nor the unit-by-unit folding.
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, src + i, sizeof w);
+        if ((w & 0xFF80FF80FF80FF80ull) != 0)
+            break;
+        h = MixWord(h, FoldAsciiWord(w));
+    }
+    if (i + 4 > n) {
+        if (i == n)
+            return fold_detail::Finish(h);
+        // The last one to three units, the empty lanes zero.
+        std::uint64_t w = src[i];
+        if (i + 1 < n)
+            w |= static_cast<std::uint64_t>(src[i + 1]) << 16;
+        if (i + 2 < n)
+            w |= static_cast<std::uint64_t>(src[i + 2]) << 32;
+        if ((w & 0xFF80FF80FF80FF80ull) == 0)
+            return fold_detail::Finish((h ^ FoldAsciiWord(w)) * fold_detail::Mul);
+    }
     char16_t carry = 0;
     bool carried = false;
-    qsizetype i = 0;
     for (; i + 4 <= n; i += 4) {
         std::uint64_t w;
         if (!carried) {
@@ -270,20 +304,13 @@ std::size_t FoldedKeyHash::operator()(QStringView key) const noexcept
         h = MixWord(h, w);
     }
     if (i < n) {
-        std::uint64_t w = 0;
-        if (!carried) {
-            // Most keys end in a short ASCII run: folded in the register too (empty lanes stay zero).
-            std::memcpy(&w, src + i, static_cast<std::size_t>(n - i) * sizeof(char16_t));
-            if ((w & 0xFF80FF80FF80FF80ull) == 0)
-                return fold_detail::Finish((h ^ FoldAsciiWord(w)) * fold_detail::Mul);
-        }
         char16_t folded[4] = {};
         qsizetype k = 0;
         if (carried)
             folded[k++] = carry;
         while (i + k < n)
             k += FoldUnit(src, i + k, n, folded + k);
-        w = 0;
+        std::uint64_t w = 0;
         std::memcpy(&w, folded, static_cast<std::size_t>(n - i) * sizeof(char16_t));
         h = (h ^ w) * fold_detail::Mul;
     }
@@ -319,7 +346,7 @@ namespace {
 
 qsizetype FirstEq(QStringView text)
 {
-    return text.indexOf(u'=');
+    return text.indexOf(QChar(u'='));
 }
 
 // No block for no text: an empty section allocates nothing.
@@ -490,8 +517,8 @@ DataSection::Line DataSection::StoreJoined(const NameProbe& name, QStringView va
     put(value);
     line.text = start;
     // A key rarely holds "=" itself; the line's name ends at the first one all the same.
-    const qsizetype inText = name.text.indexOf(u'=');
-    const qsizetype inSuffix = inText < 0 ? name.suffix.indexOf(u'=') : -1;
+    const qsizetype inText = name.text.indexOf(QChar(u'='));
+    const qsizetype inSuffix = inText < 0 ? name.suffix.indexOf(QChar(u'=')) : -1;
     line.eq = inText >= 0 ? inText : inSuffix >= 0 ? name.text.size() + inSuffix : name.size();
     fRetired.clear();
     return line;
@@ -1246,7 +1273,7 @@ void tDataFile::SetSectionName(qsizetype i, const QString& name)
 
 DataSection& tDataFile::FindSection(const QString& name)
 {
-    if (index >= 0 && index < Count() && fSections[index]->name == name)
+    if (index >= 0 && index < Count() && SameText(fSections[index]->name, name))
         return fSections[index]->lines;
     if (const auto known = fExactSections.constFind(name); known != fExactSections.cend()) {
         index = *known;
@@ -1267,7 +1294,7 @@ bool tDataFile::SectionExists(const QString& name) const
 {
     // A name found before as a section's very name needs no folding.
     if (const auto known = fExactSections.constFind(name);
-        known != fExactSections.cend() && fSections[*known]->name == name)
+        known != fExactSections.cend() && SameText(fSections[*known]->name, name))
         return true;
     const qsizetype i = IndexOfSection(name);
     // FindSection of the same name, which mostly follows, finds it without a look-up then; only
@@ -1345,14 +1372,14 @@ void tDataFile::CopySection(const QString& oldName, const QString& newName)
 
 QString tDataFile::StoredText(QStringView stored)
 {
-    if (stored.startsWith(QStringView(EscMarker)))
+    if (IsEscaped(stored))
         return EscStrToString(stored.toString());
     return stored.toString();
 }
 
 int tDataFile::StoredInteger(QStringView stored, int def)
 {
-    const QString text = stored.startsWith(QStringView(EscMarker)) ? StoredText(stored) : QString();
+    const QString text = IsEscaped(stored) ? StoredText(stored) : QString();
     const QStringView value = TrimBlanks(text.isNull() ? stored : QStringView(text));
     return IsDecimalForm(value) ? StrToIntDef(value, def) : def;
 }
@@ -1361,7 +1388,7 @@ double tDataFile::StoredFloat(QStringView stored, double def)
 {
     double value = 0;
     // Most values need neither the escape undone nor the hard blanks dropped.
-    const bool plain = !stored.startsWith(QStringView(EscMarker)) && !stored.contains(QChar(0x00A0));
+    const bool plain = !IsEscaped(stored) && !stored.contains(QChar(0x00A0));
     if (!(plain ? TryStrToFloat(stored, value) : TryStrToFloat(StripA0(StoredText(stored)), value)))
         return def;
     return value;
@@ -1369,7 +1396,7 @@ double tDataFile::StoredFloat(QStringView stored, double def)
 
 bool tDataFile::StoredBool(QStringView stored)
 {
-    const QString text = stored.startsWith(QStringView(EscMarker)) ? StoredText(stored) : QString();
+    const QString text = IsEscaped(stored) ? StoredText(stored) : QString();
     const QStringView value = text.isNull() ? stored : QStringView(text);
     if (!IsDecimalForm(value))
         KX_THROW(EConvertError, u"'%1' není platná celočíselná hodnota"_s.arg(value));

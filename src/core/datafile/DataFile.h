@@ -10,7 +10,9 @@
 #include <absl/container/flat_hash_map.h>
 #include <absl/container/flat_hash_set.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -60,20 +62,35 @@ struct FoldedKeyEqual
     {
         if (a.size() != b.size())
             return false;
-        // Keys are mostly ASCII and mostly spelt as stored: compared here unit by unit, folding
-        // only ASCII letters; a text beyond ASCII is left to Qt's comparison from its start.
+        // Keys are mostly ASCII and mostly spelt as stored: compared here four units at a time
+        // while they agree, then unit by unit, folding only ASCII letters; a text that differs
+        // beyond ASCII is left to Qt's comparison from its start.
         const char16_t* x = a.utf16();
         const char16_t* y = b.utf16();
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            const char16_t p = x[i];
-            const char16_t q = y[i];
-            if (p == q)
-                continue;
-            if ((p | q) >= 0x80)
-                return a.compare(b, Qt::CaseInsensitive) == 0;
-            const char16_t lower = p | 0x20;
-            if (lower != (q | 0x20) || lower < u'a' || lower > u'z')
-                return false;
+        const qsizetype n = a.size();
+        qsizetype i = 0;
+        while (i < n) {
+            if (i + 4 <= n) {
+                std::uint64_t wx;
+                std::uint64_t wy;
+                std::memcpy(&wx, x + i, sizeof wx);
+                std::memcpy(&wy, y + i, sizeof wy);
+                if (wx == wy) {
+                    i += 4;
+                    continue;
+                }
+            }
+            for (const qsizetype end = std::min(i + 4, n); i < end; ++i) {
+                const char16_t p = x[i];
+                const char16_t q = y[i];
+                if (p == q)
+                    continue;
+                if ((p | q) >= 0x80)
+                    return a.compare(b, Qt::CaseInsensitive) == 0;
+                const char16_t lower = p | 0x20;
+                if (lower != (q | 0x20) || lower < u'a' || lower > u'z')
+                    return false;
+            }
         }
         return true;
     }

@@ -42,29 +42,33 @@ bool isGUID(const QString& text)
     // What QUuid reads from a text in braces, without its parse (every object and list entry of a
     // document is tested): "{8-4-4-4-12}" in hexadecimal digits of either case, not all zero; like
     // QUuid, nothing between the digits and the closing brace is read.
-    if (text.size() < 38 || text[0] != u'{' || !text.endsWith(u'}'))
-        return false;
-    static constexpr auto hex = [] {
-        std::array<bool, 128> a{};
-        for (char16_t c = u'0'; c <= u'9'; ++c)
-            a[c] = true;
-        for (char16_t c = u'a'; c <= u'f'; ++c)
-            a[c] = a[c - 32] = true;
-        return a;
-    }();
+    const qsizetype n = text.size();
     const QChar* u = text.constData();
+    if (n < 38 || u[0] != u'{' || u[n - 1] != u'}')
+        return false;
     if (u[9] != u'-' || u[14] != u'-' || u[19] != u'-' || u[24] != u'-')
         return false;
-    // The digits' positions as five runs, so that the loop tests nothing but the digits.
-    char16_t any = 0;
-    bool digits = true;
-    for (const auto& [from, to] : {std::pair{1, 9}, {10, 14}, {15, 19}, {20, 24}, {25, 37}})
-        for (int i = from; i < to; ++i) {
-            const char16_t c = u[i].unicode();
-            digits &= c < hex.size() && hex[c];
-            any |= c ^ u'0';
-        }
-    return digits && any != 0;
+    // The 32 digits as eight words of four units, each tested at once: per 16-bit lane, bit 7 of
+    // (c + 0x50) is set from '0' on and of (c + 0x46) past '9'; of (c | 0x20) + 0x1F from 'a' on
+    // and of (c | 0x20) + 0x19 past 'f' (no lane below 0x80 carries into the next).
+    constexpr std::uint64_t High = 0x0080008000800080ull;
+    auto hexWord = [](std::uint64_t w) {
+        if ((w & 0xFF80FF80FF80FF80ull) != 0)
+            return false;
+        const std::uint64_t l = w | 0x0020002000200020ull;
+        const std::uint64_t digit = (w + 0x0050005000500050ull) & ~(w + 0x0046004600460046ull);
+        const std::uint64_t letter = (l + 0x001F001F001F001Full) & ~(l + 0x0019001900190019ull);
+        return ((digit | letter) & High) == High;
+    };
+    std::uint64_t any = 0;
+    for (const int at : {1, 5, 10, 15, 20, 25, 29, 33}) {
+        std::uint64_t w;
+        std::memcpy(&w, u + at, sizeof w);
+        if (!hexWord(w))
+            return false;
+        any |= w ^ 0x0030003000300030ull;
+    }
+    return any != 0;
 }
 
 QString NewGUID()
@@ -188,13 +192,27 @@ const QString& tPol::ReadGUID()
 
 int VerzeDokumentu(tDataFile& data)
 {
-    // Every object asks while a document is opened: the section's name is not made each time, and
-    // the context is looked up only for a document without its version.
+    // Every object asks while a document is opened: the section is held between the questions
+    // while the document's layout stays (layout counts are unique across documents, so a held
+    // section is never taken for one of another document), and the context is looked up only for
+    // a version that is missing or no integer.
     static const QString desktop = QString::fromUtf16(cDesktopSection);
+    thread_local const tDataFile* heldData = nullptr;
+    thread_local std::uint64_t heldLayout = 0;
+    thread_local DataSection* held = nullptr;
+    if (heldData != &data || heldLayout != data.Layout() || !held) {
+        held = &data.FindSection(desktop);
+        heldData = &data;
+        heldLayout = data.Layout();
+    }
+    QStringView stored;
+    const bool found = held->Find(klic::Verze, stored);
     constexpr int none = std::numeric_limits<int>::min();
-    int verze = data.ReadInteger(desktop, klic::Verze.Name(), none);
-    if (verze == none)
-        verze = data.ReadInteger(desktop, klic::Verze.Name(), ModelContext(&data).PrevodVerze ? 0 : cVerzeDokumentu);
+    int verze = found ? tDataFile::StoredInteger(stored, none) : none;
+    if (verze == none) {
+        const int def = ModelContext(&data).PrevodVerze ? 0 : cVerzeDokumentu;
+        verze = found ? tDataFile::StoredInteger(stored, def) : def;
+    }
     // A negative version is damage, not an old document: it never selects the name-keyed sections.
     return verze < 0 ? cVerzeDokumentu : verze;
 }
@@ -237,9 +255,12 @@ void tPol::SetSection(std::initializer_list<QStringView> parts)
         put(part);
     }
     *out++ = u'\\';
-    qsizetype k = 1;
-    while (k < n && !(start[k] == u'\\' && start[k - 1] == u'\\'))
-        ++k;
+    // The first backslash that follows another, found from backslash to backslash.
+    const QStringView built(start, n);
+    qsizetype k = built.indexOf(QChar(u'\\'));
+    while (k >= 0 && k + 1 < n && start[k + 1] != u'\\')
+        k = built.indexOf(QChar(u'\\'), k + 1);
+    k = k >= 0 && k + 1 < n ? k + 1 : n;
     if (k < n) {
         for (qsizetype i = k; i < n; ++i)
             if (start[i] != u'\\' || start[k - 1] != u'\\')

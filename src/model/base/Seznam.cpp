@@ -38,7 +38,7 @@ int tSeznam::AddItem(const QString& text, std::unique_ptr<tPol> object)
     fItems.append({text, object.get()});
     fOwned.push_back(std::move(object));
     const int at = static_cast<int>(fItems.size()) - 1;
-    if (fKeys.valid)
+    if (fKeys.valid != 0)
         IndexItem(at);
     return at;
 }
@@ -60,29 +60,43 @@ void tSeznam::IndexItem(int position) const
     if (!p)
         return;
     // The first item of a key wins, as a scan in list order would find it.
-    fKeys.byGUID.try_emplace(p->ReadGUID(), position);
-    fKeys.byName.try_emplace(p->Name, position);
-    if (!fKeys.byObject.contains(p))
+    if (fKeys.valid & KeyIndex::GUIDs)
+        fKeys.byGUID.try_emplace(p->ReadGUID(), position);
+    if (fKeys.valid & KeyIndex::Names)
+        fKeys.byName.try_emplace(p->Name, position);
+    if ((fKeys.valid & KeyIndex::Objects) && !fKeys.byObject.contains(p))
         fKeys.byObject.insert(p, position);
 }
 
-void tSeznam::EnsureKeys() const
+void tSeznam::EnsureKeys(int kind) const
 {
-    if (fKeys.valid)
+    // Each map is made when first asked: opening a document looks its rooms up by GUID only.
+    if (fKeys.valid & kind)
         return;
-    fKeys.byGUID.clear();
-    fKeys.byName.clear();
-    fKeys.byObject.clear();
-    fKeys.byGUID.reserve(fItems.size());
-    fKeys.byName.reserve(fItems.size());
-    fKeys.byObject.reserve(fItems.size());
-    fKeys.valid = true;
+    const int before = fKeys.valid;
+    fKeys.valid = kind;
+    switch (kind) {
+    case KeyIndex::GUIDs:
+        fKeys.byGUID.clear();
+        fKeys.byGUID.reserve(fItems.size());
+        break;
+    case KeyIndex::Names:
+        fKeys.byName.clear();
+        fKeys.byName.reserve(fItems.size());
+        break;
+    default:
+        fKeys.byObject.clear();
+        fKeys.byObject.reserve(fItems.size());
+        break;
+    }
     for (int i = 0; i < Count(); ++i)
         IndexItem(i);
+    fKeys.valid = before | kind;
 }
 
 int tSeznam::LookUpKey(const TextPositions& keys, QStringView key, bool guid) const
 {
+    const int kind = guid ? KeyIndex::GUIDs : KeyIndex::Names;
     auto current = [&](int at) {
         if (at < 0 || at >= Count() || !fItems[at].object)
             return false;
@@ -93,14 +107,14 @@ int tSeznam::LookUpKey(const TextPositions& keys, QStringView key, bool guid) co
         const auto it = keys.find(key);
         return it == keys.end() ? -1 : it->second;
     };
-    EnsureKeys();
+    EnsureKeys(kind);
     const int at = find();
     if (at < 0 || current(at))
         return at;
     // An object's name can change without its list (it reads itself from the document): a
     // stale answer is checked against a fresh index.
     ForgetKeys();
-    EnsureKeys();
+    EnsureKeys(kind);
     const int again = find();
     return current(again) ? again : -1;
 }
@@ -119,7 +133,7 @@ bool tSeznam::Holds(const tPol* object) const
 {
     if (!object)
         return false;
-    EnsureKeys();
+    EnsureKeys(KeyIndex::Objects);
     const int at = fKeys.byObject.value(object, -1);
     return at >= 0 && at < Count() && fItems[at].object == object;
 }

@@ -142,14 +142,16 @@ private:
     // GUID and name (without case) -> position of the first item of that key, and object -> position.
     struct KeyIndex
     {
+        enum Kind { GUIDs = 1, Names = 2, Objects = 4 };
         TextPositions byGUID;
         TextPositions byName;
         QHash<const tPol*, int> byObject;
-        bool valid = false;
+        // The maps in step with the items.
+        int valid = 0;
     };
-    void EnsureKeys() const;
+    void EnsureKeys(int kind) const;
     void IndexItem(int position) const;
-    void ForgetKeys() const { fKeys.valid = false; }
+    void ForgetKeys() const { fKeys.valid = 0; }
     int LookUpKey(const TextPositions& keys, QStringView key, bool guid) const;
 
     QList<tPolItem> fItems;

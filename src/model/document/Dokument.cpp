@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -88,6 +89,35 @@ tDokument::tDokument(std::unique_ptr<tDataFile> data)
     UpdateBudovy();
 }
 
+namespace {
+
+// Whether a text holds a control character (below U+0020, or U+007F), tested four units at a
+// time: per 16-bit lane, bit 15 of (c - 0x20) is set below U+0020 and of (c ^ 0x7F) - 1 for U+007F.
+bool HasControl(QStringView text) noexcept
+{
+    constexpr std::uint64_t Ones = 0x0001000100010001ull;
+    constexpr std::uint64_t Tops = 0x8000800080008000ull;
+    const char16_t* u = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, u + i, sizeof w);
+        // Lanes from U+8000 on never borrow into the next and are no control characters.
+        const std::uint64_t low = w & ~Tops;
+        const std::uint64_t below = (low | Tops) - 0x20 * Ones;
+        const std::uint64_t del = ((low ^ 0x7F * Ones) | Tops) - Ones;
+        if ((~below | ~del) & ~w & Tops)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (u[i] < 0x20 || u[i] == 0x7F)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void tDokument::NajdiPoskozeni()
 {
     // Sections the lists cannot tell apart (one name twice) or cannot name (a control character in
@@ -103,7 +133,7 @@ void tDokument::NajdiPoskozeni()
     absl::flat_hash_map<QStringView, int, FoldedKeyHash, FoldedKeyEqual> repeats;
     for (qsizetype i = 0; i < fData->Count(); ++i) {
         const QString& name = fData->SectionName(i);
-        const bool control = std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        const bool control = HasControl(name);
         if (control) {
             QString shown = name;
             for (QChar& c : shown)
@@ -181,9 +211,12 @@ std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& i
     // with the code 0, which no standard has.
     const QString section = id + u'\\' + name + u'\\';
     const bool stored = isGUID(name) && fData->SectionExists(section) && !fData->FindSection(section).IsEmpty();
-    const QString code = fData->ReadString(section, klic::Norma.Name(), QString()).trimmed();
+    // Read from the section once, which adds it when it is missing as any read of it would.
+    QStringView value;
+    const bool has = fData->FindSection(section).Find(klic::Norma, value);
+    const QString code = has ? tDataFile::StoredText(value).trimmed() : QString();
     const bool missing = stored && code.isEmpty();
-    const int norma = code.isEmpty() ? nCSN730802 : fData->ReadInteger(section, klic::Norma.Name(), 0);
+    const int norma = code.isEmpty() ? nCSN730802 : tDataFile::StoredInteger(value, 0);
     static const QSet<int> known = {nCSN730802,    nCSN730804,    nCSN730833, nCSN730835,
                                     nCSN730842,    nCSN730845,    nCSN730834_02, nCSN730834_04};
     const int main = norma > 100 ? norma % 10 : norma;

@@ -109,6 +109,25 @@ TEST_F(DamagedTest, AVersionThisProgramDoesNotKnowIsRefusedNamingTheVersion)
     EXPECT_FALSE(tDokument::Open(Copy(u"zaklad.kxc"_s))->Poskozeny());
 }
 
+// A control character is found wherever it stands in a header, and nothing else passes for one.
+TEST_F(DamagedTest, ControlCharactersAreFoundAnywhereInAHeader)
+{
+    const std::pair<char16_t, bool> cases[] = {
+        {0x00, true},  {0x01, true},   {0x1F, true},   {0x7F, true},   {0x20, false},
+        {0x7E, false}, {0x80, false},  {0xA0, false},  {0x8010, false}, {0xFF1F, false},
+    };
+    const QString base = u"\\Místnost\\abcdefghij\\"_s;
+    for (const auto& [c, control] : cases)
+        for (qsizetype at = 1; at < base.size() - 1; ++at) {
+            QString name = base;
+            name[at] = QChar(c);
+            tDokument doc(std::make_unique<tDataFile>(
+                QStringList{u"[\\Desktop\\]"_s, u"Verze=5"_s, u'[' + name + u']', u"x=1"_s}));
+            const bool found = doc.Poskozeni().join(u'\n').contains(u"obsahuje řídicí znak"_s);
+            EXPECT_EQ(found, control) << int(c) << " at " << at;
+        }
+}
+
 TEST_F(DamagedTest, ListEntriesThatNameNoObjectAreReportedAndKeptWithoutPhantoms)
 {
     const QString path = Copy(u"seznamy.kxc"_s);
