@@ -92,7 +92,8 @@ tDokument::tDokument(std::unique_ptr<tDataFile> data)
 namespace {
 
 // Whether a text holds a control character (below U+0020, or U+007F), tested four units at a
-// time: per 16-bit lane, bit 15 of (c - 0x20) is set below U+0020 and of (c ^ 0x7F) - 1 for U+007F.
+// time: per 16-bit lane c below U+8000, bit 15 of (c | 0x8000) - 0x20 is clear below U+0020 and
+// that of ((c ^ 0x7F) | 0x8000) - 1 for U+007F.
 bool HasControl(QStringView text) noexcept
 {
     constexpr std::uint64_t Ones = 0x0001000100010001ull;
