@@ -117,14 +117,14 @@ bool IsSectionHeader(const QString& line)
     return TrimBlanks(line).startsWith(u'[') && JeSekce(line);
 }
 
-// Whether a blank at or after `from` (the first one) stands beside a backslash.
-bool BlankBesideBackslash(QStringView name, qsizetype from)
+// Whether no blank stands beside a backslash, as NormaliseSectionName leaves a name.
+bool IsNormalised(QStringView name)
 {
     // From blank to blank: names hold few of them and run long ("\Úsek cesty\" and four GUIDs).
-    for (qsizetype i = from; i >= 0; i = name.indexOf(QChar(u' '), i + 1))
+    for (qsizetype i = name.indexOf(QChar(u' ')); i >= 0; i = name.indexOf(QChar(u' '), i + 1))
         if ((i > 0 && name[i - 1] == u'\\') || (i + 1 < name.size() && name[i + 1] == u'\\'))
-            return true;
-    return false;
+            return false;
+    return true;
 }
 
 // Drops every blank directly before or after a backslash. Names hold blanks between words
@@ -132,9 +132,9 @@ bool BlankBesideBackslash(QStringView name, qsizetype from)
 QString NormaliseSectionName(const QString& name)
 {
     // Most names have no blank beside a backslash: they stay as they are, shared.
-    qsizetype i = name.indexOf(u' ');
-    if (i < 0 || !BlankBesideBackslash(name, i))
+    if (IsNormalised(name))
         return name;
+    qsizetype i = name.indexOf(u' ');
     const qsizetype n = name.size();
     QString out;
     out.reserve(n);
@@ -611,10 +611,10 @@ bool DataSection::UsesIndex() const noexcept
     return fIndexValid || Size() > ScanLimit;
 }
 
-qsizetype DataSection::ScanFor(const NameProbe& name) const noexcept
+qsizetype DataSection::ScanFor(const NameProbe& name, qsizetype end) const noexcept
 {
     const qsizetype n = name.size();
-    for (qsizetype i = 0; i < Size(); ++i) {
+    for (qsizetype i = 0; i < end; ++i) {
         const Line& line = At(i);
         if (line.eq == n && HashedKeyEqual::Matches(QStringView(line.text, n), name))
             return i;
@@ -625,16 +625,14 @@ qsizetype DataSection::ScanFor(const NameProbe& name) const noexcept
 qsizetype DataSection::RawIndexOf(const NameProbe& name) const
 {
     if (!UsesIndex())
-        return ScanFor(name);
+        return ScanFor(name, Size());
     EnsureIndex();
-    if (!name.hashed) {
-        NameProbe hashed = name;
-        hashed.hash = name.suffix.isEmpty() ? FoldedKeyHash()(name.text) : FoldedHash(name.text, name.suffix);
-        hashed.hashed = true;
-        const auto it = fIndex.find(hashed);
-        return it == fIndex.end() ? -1 : it->second;
+    NameProbe probe = name;
+    if (!probe.hashed) {
+        probe.hash = name.suffix.isEmpty() ? FoldedKeyHash()(name.text) : FoldedHash(name.text, name.suffix);
+        probe.hashed = true;
     }
-    const auto it = fIndex.find(name);
+    const auto it = fIndex.find(probe);
     return it == fIndex.end() ? -1 : it->second;
 }
 
@@ -791,12 +789,8 @@ bool DataSection::IsNextLine(qsizetype j, const NameProbe& key, qsizetype end) c
         return false;
     // Without duplicate names the line is the first of its name, as the index would give it; a
     // small section without an index is searched before the line instead.
-    if (!UsesIndex()) {
-        for (qsizetype k = 0; k < j; ++k)
-            if (At(k).eq == n && HashedKeyEqual::Matches(QStringView(At(k).text, n), key))
-                return false;
-        return true;
-    }
+    if (!UsesIndex())
+        return ScanFor(key, j) < 0;
     return fIndexValid && fShadowed == 0;
 }
 
@@ -1299,7 +1293,7 @@ bool tDataFile::SectionExists(const QString& name) const
     const qsizetype i = IndexOfSection(name);
     // FindSection of the same name, which mostly follows, finds it without a look-up then; only
     // a name that normalising leaves as it is finds the same section there.
-    if (i >= 0 && NormaliseSectionName(name).constData() == name.constData())
+    if (i >= 0 && IsNormalised(name))
         fExactSections.insert(name, i);
     return i >= 0;
 }

@@ -54,10 +54,13 @@ inline constexpr char16_t cIMplicName[] = u"ReadImplic";
 // nothing. Equal keys under QStringView::compare(Qt::CaseInsensitive) hash alike.
 struct FoldedKeyHash
 {
+    // Maps of QString keys take views for their look-ups.
+    using is_transparent = void;
     std::size_t operator()(QStringView key) const noexcept;
 };
 struct FoldedKeyEqual
 {
+    using is_transparent = void;
     bool operator()(QStringView a, QStringView b) const noexcept
     {
         if (a.size() != b.size())
@@ -379,9 +382,9 @@ private:
     // Whether look-ups go through the index: a small section is searched line by line instead,
     // which costs less than hashing all its names (most sections of a document are small).
     bool UsesIndex() const noexcept;
-    // Position of the first line of that name among all lines (stale ones included), searched
-    // line by line.
-    qsizetype ScanFor(const NameProbe& name) const noexcept;
+    // Position of the first line of that name among the lines before end (stale ones included),
+    // searched line by line; -1 when none.
+    qsizetype ScanFor(const NameProbe& name, qsizetype end) const noexcept;
     void EnsureIndex() const;
     bool IndexLine(qsizetype i) const;
     // Position of the first line of that name, stale lines included.

@@ -200,7 +200,7 @@ int VerzeDokumentu(tDataFile& data)
     thread_local const tDataFile* heldData = nullptr;
     thread_local std::uint64_t heldLayout = 0;
     thread_local DataSection* held = nullptr;
-    if (heldData != &data || heldLayout != data.Layout() || !held) {
+    if (heldData != &data || heldLayout != data.Layout()) {
         held = &data.FindSection(desktop);
         heldData = &data;
         heldLayout = data.Layout();
@@ -255,12 +255,14 @@ void tPol::SetSection(std::initializer_list<QStringView> parts)
         put(part);
     }
     *out++ = u'\\';
-    // The first backslash that follows another, found from backslash to backslash.
+    // The first backslash that follows another (n when none), found from backslash to backslash.
     const QStringView built(start, n);
-    qsizetype k = built.indexOf(QChar(u'\\'));
-    while (k >= 0 && k + 1 < n && start[k + 1] != u'\\')
-        k = built.indexOf(QChar(u'\\'), k + 1);
-    k = k >= 0 && k + 1 < n ? k + 1 : n;
+    qsizetype k = n;
+    for (qsizetype b = built.indexOf(QChar(u'\\')); b >= 0 && b + 1 < n; b = built.indexOf(QChar(u'\\'), b + 1))
+        if (start[b + 1] == u'\\') {
+            k = b + 1;
+            break;
+        }
     if (k < n) {
         for (qsizetype i = k; i < n; ++i)
             if (start[i] != u'\\' || start[k - 1] != u'\\')

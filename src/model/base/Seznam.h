@@ -127,18 +127,8 @@ protected:
     int fVerze = 0;
 
 private:
-    // A text compared without case, looked up by a view without a folded copy.
-    struct FoldedTextHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(QStringView k) const noexcept { return FoldedKeyHash()(k); }
-    };
-    struct FoldedTextEqual
-    {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return FoldedKeyEqual()(a, b); }
-    };
-    using TextPositions = absl::flat_hash_map<QString, int, FoldedTextHash, FoldedTextEqual>;
+    // Texts compared without case, looked up by a view without a folded copy.
+    using TextPositions = absl::flat_hash_map<QString, int, FoldedKeyHash, FoldedKeyEqual>;
     // GUID and name (without case) -> position of the first item of that key, and object -> position.
     struct KeyIndex
     {
