@@ -344,9 +344,20 @@ DataKey::DataKey(QString text)
 
 namespace {
 
+// The first c in text, -1 when none. Keys and values are short: a plain loop beats the
+// library's search, which goes through its general string search.
+qsizetype FindUnit(QStringView text, char16_t c) noexcept
+{
+    const char16_t* p = text.utf16();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        if (p[i] == c)
+            return i;
+    return -1;
+}
+
 qsizetype FirstEq(QStringView text)
 {
-    return text.indexOf(QChar(u'='));
+    return FindUnit(text, u'=');
 }
 
 // No block for no text: an empty section allocates nothing.
@@ -517,8 +528,8 @@ DataSection::Line DataSection::StoreJoined(const NameProbe& name, QStringView va
     put(value);
     line.text = start;
     // A key rarely holds "=" itself; the line's name ends at the first one all the same.
-    const qsizetype inText = name.text.indexOf(QChar(u'='));
-    const qsizetype inSuffix = inText < 0 ? name.suffix.indexOf(QChar(u'=')) : -1;
+    const qsizetype inText = FirstEq(name.text);
+    const qsizetype inSuffix = inText < 0 ? FirstEq(name.suffix) : -1;
     line.eq = inText >= 0 ? inText : inSuffix >= 0 ? name.text.size() + inSuffix : name.size();
     fRetired.clear();
     return line;
@@ -611,9 +622,35 @@ bool DataSection::UsesIndex() const noexcept
     return fIndexValid || Size() > ScanLimit;
 }
 
+namespace {
+
+constexpr std::uint64_t NonAscii = 0xFF80FF80FF80FF80ull;
+constexpr std::uint64_t CaseBits = 0x0020002000200020ull;
+
+// False when the first four units of two ASCII names differ beyond letter case: most names of a
+// section have another start, and telling them apart here spares the whole comparison.
+inline bool SameStart(const char16_t* a, std::uint64_t b) noexcept
+{
+    std::uint64_t w;
+    std::memcpy(&w, a, sizeof w);
+    return w == b || ((w | b) & NonAscii) != 0 || (w | CaseBits) == (b | CaseBits);
+}
+
+} // namespace
+
 qsizetype DataSection::ScanFor(const NameProbe& name, qsizetype end) const noexcept
 {
     const qsizetype n = name.size();
+    if (name.text.size() >= 4) {
+        std::uint64_t start;
+        std::memcpy(&start, name.text.utf16(), sizeof start);
+        for (qsizetype i = 0; i < end; ++i) {
+            const Line& line = At(i);
+            if (line.eq == n && SameStart(line.text, start) && HashedKeyEqual::Matches(QStringView(line.text, n), name))
+                return i;
+        }
+        return -1;
+    }
     for (qsizetype i = 0; i < end; ++i) {
         const Line& line = At(i);
         if (line.eq == n && HashedKeyEqual::Matches(QStringView(line.text, n), name))
@@ -946,16 +983,16 @@ void DataSection::DeleteName(QStringView name)
         Delete(i);
         return;
     }
-    // One pass however many duplicates there are; a line without "=" has no name to match.
-    std::vector<Line> kept;
-    kept.reserve(fLines.size());
-    for (const Line& line : fLines) {
-        if (line.eq >= 0 && FoldedKeyEqual()(QStringView(line.text, line.eq), name))
-            fLive -= line.size;
+    // One pass from the first match however many duplicates there are, in place; a line without
+    // "=" has no name to match.
+    auto out = fLines.begin() + i;
+    for (auto it = out; it != fLines.end(); ++it) {
+        if (it->eq >= 0 && FoldedKeyEqual()(QStringView(it->text, it->eq), name))
+            fLive -= it->size;
         else
-            kept.push_back(line);
+            *out++ = *it;
     }
-    fLines = std::move(kept);
+    fLines.erase(out, fLines.end());
     fIndexValid = false;
 }
 
@@ -1382,7 +1419,7 @@ double tDataFile::StoredFloat(QStringView stored, double def)
 {
     double value = 0;
     // Most values need neither the escape undone nor the hard blanks dropped.
-    const bool plain = !IsEscaped(stored) && !stored.contains(QChar(0x00A0));
+    const bool plain = !IsEscaped(stored) && FindUnit(stored, u'\u00A0') < 0;
     if (!(plain ? TryStrToFloat(stored, value) : TryStrToFloat(StripA0(StoredText(stored)), value)))
         return def;
     return value;

@@ -95,6 +95,8 @@ public:
 
     tPol* Usek() const { return fUsek; }
     void SetUsek(tPol* usek);
+    // The compartment is gone together with the document: nothing is written.
+    void ForgetUsek() { fUsek = nullptr; }
     bool TopKandidat() const { return fTopKandidat; }
     void SetTopKandidat(bool on) { fTopKandidat = on; }
     bool ZadanoObsahem();

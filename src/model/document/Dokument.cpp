@@ -161,7 +161,12 @@ void tDokument::VyberAktualni(tSeznam& list)
 
 tDokument::~tDokument()
 {
-    // Compartments refer to rooms: they go first.
+    // Compartments refer to rooms: they go first. The rooms' data goes with the document, so they
+    // forget their compartments without writing that down in sections nobody reads again.
+    if (fMistnosti)
+        for (const tPolItem& item : fMistnosti->Items())
+            if (auto* room = dynamic_cast<tMistnost*>(item.object))
+                room->ForgetUsek();
     fUseky.reset();
     fMistnosti.reset();
 }

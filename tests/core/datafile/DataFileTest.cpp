@@ -886,10 +886,12 @@ TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
         unsigned seed = 12345;
         auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
         // Czech letters and a pair outside the basic plane (U+10400/U+10428) fold like ASCII ones;
-        // type lines stand before, after and away from their values.
-        const QString names[] = {u"a"_s,     u"A"_s,     u"b"_s,      u"c"_s,          u"C"_s,
-                                 u"d"_s,     u"Šířka"_s, u"ŠÍŘKA"_s,  u"\U00010400"_s, u"\U00010428"_s,
-                                 u"a.type"_s, u"A.TYPE"_s, u"c.type"_s, u"šířka.type"_s};
+        // type lines stand before, after and away from their values; names of one length differ
+        // in letter case only, in a letter, or where "[" and "{" differ as letters differ in case.
+        const QString names[] = {u"a"_s,      u"A"_s,      u"b"_s,      u"c"_s,          u"C"_s,
+                                 u"d"_s,      u"Šířka"_s,  u"ŠÍŘKA"_s,  u"\U00010400"_s, u"\U00010428"_s,
+                                 u"a.type"_s, u"A.TYPE"_s, u"c.type"_s, u"šířka.type"_s, u"Kp1M"_s,
+                                 u"KP1m"_s,   u"Kp2M"_s,   u"Xp1M"_s,   u"[p1M"_s,       u"{p1M"_s};
         const QString values[] = {u"x"_s, u"A"_s, u"b"_s, u"c"_s, u"Šířka"_s, u"\U00010400"_s};
         constexpr unsigned count = std::size(names);
         for (int step = 0; step < 3000; ++step) {
