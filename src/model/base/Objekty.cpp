@@ -614,6 +614,25 @@ const DataKey& ResultKey(const QString& name)
     return *slot.key;
 }
 
+// The result names before the "|" of a result line's format, read once per format text in the
+// same way: the names then stay where they are, and ResultKey finds them by their address.
+const QStringList& ResultNames(const QString& format, qsizetype bar)
+{
+    struct Slot
+    {
+        QString format;
+        QStringList names;
+    };
+    thread_local std::array<Slot, 256> cache;
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(format.constData()));
+    Slot& slot = cache[((address >> 3) * 0x9E3779B97F4A7C15ull) >> 56];
+    if (slot.format.isNull() || slot.format != format) {
+        slot.format = format;
+        slot.names = bar > 0 ? FromCommaText(QStringView(format).left(bar)) : QStringList();
+    }
+    return slot.names;
+}
+
 } // namespace
 
 void tPol::WriteResult(const QString& name, int value)
@@ -692,9 +711,9 @@ QString tPol::ErrorStrToPrint(const QString& text)
 QString tPol::FormatVys(const QString& FormatStr, const QList<FormatArg>& Args)
 {
     const qsizetype bar = FormatStr.indexOf(u'|');
-    const QString namesPart = bar >= 0 ? FormatStr.left(bar) : QString();
-    const QStringList names = namesPart.isEmpty() ? QStringList() : FromCommaText(namesPart);
-    if (!namesPart.isEmpty()) {
+    const bool named = bar > 0;
+    const QStringList names = named ? ResultNames(FormatStr, bar) : QStringList();
+    if (named) {
         for (qsizetype i = 0; i < Args.size(); ++i) {
             if (i >= names.size())
                 KX_THROW(Exception, u"Chyba v proměnných!"_s);
@@ -707,7 +726,7 @@ QString tPol::FormatVys(const QString& FormatStr, const QList<FormatArg>& Args)
                 WriteResult(names[i], std::get<QString>(v));
         }
     }
-    if (!ModelContext(Data).TiskJmenPromennych || namesPart.isEmpty())
+    if (!ModelContext(Data).TiskJmenPromennych || !named)
         return Format(FormatStr, Args);
 
     // Variable-name mode: every placeholder becomes the marker of its result.

@@ -188,3 +188,22 @@ TEST(KliceTest, TheConstantsCarryTheHashesOfTheirLines)
     EXPECT_EQ(stored, u"4");
     EXPECT_FALSE(s.Find(klic::PlochaM, stored));
 }
+
+// An integer key's default reads as Qt reads its text: every default of the schema and the forms
+// a default could take.
+TEST(KliceTest, IntegerDefaultsReadAsTheirText)
+{
+    auto qtRead = [](QStringView text) {
+        bool ok = false;
+        const int v = text.toInt(&ok);
+        return ok ? v : 0;
+    };
+    for (tRodinaKlicu rodina : {tRodinaKlicu::Spolecne, tRodinaKlicu::Csn0802, tRodinaKlicu::Csn0804})
+        for (const tKlic* k : KliceRodiny(rodina))
+            ASSERT_EQ(k->ImplicInteger(), qtRead(k->Implic)) << k->Name().toStdString();
+    for (const char16_t* text : {u"", u"-", u"+", u"0", u"-0", u"+7", u"-12", u"007", u" 5", u"5 ", u"1,5", u"x",
+                                 u"123456789", u"-999999999", u"2147483647", u"-2147483648", u"9999999999"}) {
+        const tKlic k{u"X", dtInteger, dtNone, text};
+        EXPECT_EQ(k.ImplicInteger(), qtRead(text)) << QString::fromUtf16(text).toStdString();
+    }
+}
