@@ -626,7 +626,7 @@ const QStringList& ResultNames(const QString& format, qsizetype bar)
     thread_local std::array<Slot, 256> cache;
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(format.constData()));
     Slot& slot = cache[((address >> 3) * 0x9E3779B97F4A7C15ull) >> 56];
-    if (slot.format.isNull() || slot.format != format) {
+    if (slot.format != format) {
         slot.format = format;
         slot.names = bar > 0 ? FromCommaText(QStringView(format).left(bar)) : QStringList();
     }
