@@ -641,19 +641,15 @@ inline bool SameStart(const char16_t* a, std::uint64_t b) noexcept
 qsizetype DataSection::ScanFor(const NameProbe& name, qsizetype end) const noexcept
 {
     const qsizetype n = name.size();
-    if (name.text.size() >= 4) {
-        std::uint64_t start;
+    // A name of fewer than four units has no start word to tell lines apart by.
+    const bool byStart = name.text.size() >= 4;
+    std::uint64_t start = 0;
+    if (byStart)
         std::memcpy(&start, name.text.utf16(), sizeof start);
-        for (qsizetype i = 0; i < end; ++i) {
-            const Line& line = At(i);
-            if (line.eq == n && SameStart(line.text, start) && HashedKeyEqual::Matches(QStringView(line.text, n), name))
-                return i;
-        }
-        return -1;
-    }
     for (qsizetype i = 0; i < end; ++i) {
         const Line& line = At(i);
-        if (line.eq == n && HashedKeyEqual::Matches(QStringView(line.text, n), name))
+        if (line.eq == n && (!byStart || SameStart(line.text, start))
+            && HashedKeyEqual::Matches(QStringView(line.text, n), name))
             return i;
     }
     return -1;

@@ -628,7 +628,7 @@ const QStringList& ResultNames(const QString& format, qsizetype bar)
     Slot& slot = cache[((address >> 3) * 0x9E3779B97F4A7C15ull) >> 56];
     if (slot.format != format) {
         slot.format = format;
-        slot.names = bar > 0 ? FromCommaText(QStringView(format).left(bar)) : QStringList();
+        slot.names = FromCommaText(QStringView(format).left(bar));
     }
     return slot.names;
 }

@@ -216,10 +216,12 @@ std::unique_ptr<tPol> tDokument::NewObject(const QString& name, const QString& i
     // stored one without its code is damaged: it would be calculated as ČSN 73 0802 and saved
     // with the code 0, which no standard has.
     const QString section = id + u'\\' + name + u'\\';
-    const bool stored = isGUID(name) && fData->SectionExists(section) && !fData->FindSection(section).IsEmpty();
+    const bool exists = isGUID(name) && fData->SectionExists(section);
     // Read from the section once, which adds it when it is missing as any read of it would.
+    const DataSection& own = fData->FindSection(section);
+    const bool stored = exists && !own.IsEmpty();
     QStringView value;
-    const bool has = fData->FindSection(section).Find(klic::Norma, value);
+    const bool has = own.Find(klic::Norma, value);
     const QString code = has ? tDataFile::StoredText(value).trimmed() : QString();
     const bool missing = stored && code.isEmpty();
     const int norma = code.isEmpty() ? nCSN730802 : tDataFile::StoredInteger(value, 0);
