@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -56,10 +57,67 @@ void StripTrailingZeros(std::string& digits)
         digits.pop_back();
 }
 
+// 10^k, exact as doubles up to 10^22.
+constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The fifteen digits of a positive finite value by one exact power of ten, where that provably
+// rounds as the exact value would; false leaves the value to the library. A calculation formats
+// every number it writes, and the library's correctly rounded form costs several times this.
+bool FastDecimal(double value, Decimal& d)
+{
+    // The binary exponent gives the decimal one, or one less.
+    const int binary = static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF) - 1023;
+    if (binary < -30 || binary > 120)
+        return false;
+    int exponent = static_cast<int>(std::floor(binary * 0.30102999566398120));
+    for (int attempt = 0; attempt < 2; ++attempt, ++exponent) {
+        const int shift = kSignificantDigits - 1 - exponent;
+        if (shift < -22 || shift > 22)
+            return false;
+        const double scaled = shift >= 0 ? value * kPowersOfTen[static_cast<std::size_t>(shift)]
+                                         : value / kPowersOfTen[static_cast<std::size_t>(-shift)];
+        if (scaled >= 1e15)
+            continue;
+        if (scaled < 1e14)
+            return false;
+        // Below 2^50 one rounding is off the exact product by at most 1/16: a fraction farther
+        // than that from one half rounds as the exact value does (a tie never passes).
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < 0.125)
+            return false;
+        std::uint64_t m = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        int point = exponent + 1;
+        if (m == 1000000000000000ull) {
+            m /= 10;
+            ++point;
+        }
+        char digits[kSignificantDigits];
+        for (int i = kSignificantDigits - 1; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + m % 10);
+            m /= 10;
+        }
+        int n = kSignificantDigits;
+        while (digits[n - 1] == '0')
+            --n;
+        d.digits.assign(digits, static_cast<std::size_t>(n));
+        d.point = point;
+        return true;
+    }
+    return false;
+}
+
 Decimal ToDecimal(double value)
 {
     Decimal d;
     d.negative = std::signbit(value);
+    if (value == 0) {
+        d.negative = false;
+        return d;
+    }
+    if (std::isfinite(value) && FastDecimal(std::fabs(value), d))
+        return d;
     char buf[64];
     // Always "d.ddddddddddddddde±x": locale independent, correctly rounded to 15 digits.
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
@@ -924,6 +982,49 @@ QString IntToStr(std::int64_t value)
     return QString::number(value);
 }
 
+namespace {
+
+// A number without exponent of at most fifteen significant digits and 22 decimals, the form of
+// nearly every stored value: its digits and its power of ten are exact doubles, so one division
+// rounds as the library's parse does. False, with value untouched, for any other text.
+bool FastPlainNumber(QStringView text, char16_t sep, double& value) noexcept
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == u'-';
+    if (n > 0 && (p[0] == u'-' || p[0] == u'+'))
+        ++i;
+    std::uint64_t m = 0;
+    int significant = 0;
+    int decimals = 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= u'0' && c <= u'9') {
+            if (m != 0 || c != u'0')
+                ++significant;
+            if (significant > kSignificantDigits)
+                return false;
+            m = m * 10 + (c - u'0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (c == sep && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || decimals > 22)
+        return false;
+    const double magnitude = static_cast<double>(m) / kPowersOfTen[static_cast<std::size_t>(decimals)];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+} // namespace
+
 bool TryStrToFloat(QStringView text, double& value) noexcept
 {
     qsizetype begin = 0;
@@ -933,6 +1034,8 @@ bool TryStrToFloat(QStringView text, double& value) noexcept
     while (end > begin && IsBlank(text[end - 1]))
         --end;
     const QChar sep = GlobalFormatSettings().DecimalSeparator;
+    if (FastPlainNumber(text.sliced(begin, end - begin), sep.unicode(), value))
+        return true;
 
     // Rebuilt in the C form for the locale-independent std::from_chars.
     std::string ascii;

@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -267,6 +274,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, FloatToStrTest, ::testing::Values(
 ));
 // clang-format on
 
+// The significant digits and the point's place (value = 0.digits × 10^point) of a number text.
+std::pair<std::string, int> DigitsOf(const QString& text)
+{
+    QString t = text;
+    if (t.startsWith(u'-'))
+        t.remove(0, 1);
+    int exponent = 0;
+    if (const qsizetype e = t.indexOf(u'E'); e >= 0) {
+        exponent = t.sliced(e + 1).toInt();
+        t.truncate(e);
+    }
+    const qsizetype comma = t.indexOf(u',');
+    const qsizetype whole = comma < 0 ? t.size() : comma;
+    std::string digits = t.remove(u',').toStdString();
+    std::size_t lead = 0;
+    while (lead < digits.size() && digits[lead] == '0')
+        ++lead;
+    digits.erase(0, lead);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return {digits, digits.empty() ? 0 : static_cast<int>(whole - static_cast<qsizetype>(lead)) + exponent};
+}
+
+// The library's correctly rounded fifteen digits.
+std::pair<std::string, int> ReferenceDigits(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const std::string text(buf, res.ptr);
+    const std::size_t e = text.find('e');
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return {digits, digits.empty() ? 0 : std::stoi(text.substr(e + 1)) + 1};
+}
+
+TEST(FloatToStrTest, DigitsAreTheCorrectlyRoundedFifteen)
+{
+    std::mt19937_64 random(20261217);
+    std::vector<double> values;
+    std::uniform_int_distribution<std::int64_t> mantissa(1, 999999999999999);
+    std::uniform_int_distribution<int> power(0, 22);
+    std::uniform_real_distribution<double> magnitude(-14, 42);
+    for (int i = 0; i < 40000; ++i) {
+        // What users type and calculations give: short decimals, long quotients, any magnitude.
+        const double typed = static_cast<double>(mantissa(random) % 100000) / std::pow(10.0, power(random) % 6);
+        values.push_back(typed);
+        values.push_back(static_cast<double>(mantissa(random)) / 7.0 / std::pow(10.0, power(random)));
+        values.push_back(std::pow(10.0, magnitude(random)));
+        // Next to a tie of the fifteenth digit, where one rounding step too many shows.
+        const double tie = (static_cast<double>(mantissa(random)) + 0.5) / std::pow(10.0, power(random));
+        values.push_back(tie);
+        values.push_back(std::nextafter(tie, 0.0));
+        values.push_back(std::nextafter(tie, 1e300));
+    }
+    for (int k = -12; k <= 40; ++k) {
+        const double p = std::pow(10.0, k);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * 0.9999999999999996,
+                         p * 0.99999999999999994, 123456789012345.5 * p})
+            values.push_back(v);
+    }
+    for (double v : {999999999999999.4, 999999999999999.5, 999999999999999.6, 99999999999999.95, 5e-324,
+                     2.2250738585072014e-308, 1.7976931348623157e308})
+        values.push_back(v);
+    int shown = 0;
+    for (double v : values) {
+        for (double signed_ : {v, -v}) {
+            const auto expected = ReferenceDigits(signed_);
+            const QString text = FloatToStr(signed_);
+            if (DigitsOf(text) != expected && shown++ < 10)
+                ADD_FAILURE() << std::hexfloat << signed_ << " gave " << text.toStdString() << ", not 0."
+                              << expected.first << "E" << expected.second;
+            if (!expected.first.empty() && text.startsWith(u'-') != (signed_ < 0) && shown++ < 10)
+                ADD_FAILURE() << std::hexfloat << signed_ << " gave the sign of " << text.toStdString();
+        }
+    }
+}
+
 TEST(IntToStrTest, Extremes)
 {
     EXPECT_EQ(IntToStr(0), u"0"_s);
@@ -332,6 +417,35 @@ TEST(StrToFloatTest, RaisesWithTheCzechText)
         FAIL();
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.message(), u"'abc' není platná hodnota v pohyblivé řádové čárce"_s);
+    }
+}
+
+TEST(StrToFloatTest, PlainNumbersReadAsTheLibraryReadsThem)
+{
+    std::mt19937_64 random(1217);
+    std::uniform_int_distribution<int> count(0, 20);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> choice(0, 3);
+    int shown = 0;
+    for (int i = 0; i < 100000; ++i) {
+        std::string whole;
+        std::string decimals;
+        for (int k = count(random) % 13; k > 0; --k)
+            whole += static_cast<char>('0' + (choice(random) == 0 ? 0 : digit(random)));
+        for (int k = count(random) + (choice(random) == 0 ? 5 : 0); k > 0; --k)
+            decimals += static_cast<char>('0' + digit(random));
+        if (whole.empty() && decimals.empty())
+            continue;
+        const int sign = choice(random);
+        const bool point = !decimals.empty() || choice(random) == 0;
+        const std::string text = (sign == 1 ? "-" : sign == 2 ? "+" : "") + whole + (point ? "," : "") + decimals;
+        const std::string c = (sign == 1 ? "-" : "") + (whole.empty() ? "0" : whole) + "." + decimals + "0";
+        double expected = 0;
+        std::from_chars(c.data(), c.data() + c.size(), expected);
+        double read = -12345;
+        const bool ok = TryStrToFloat(QString::fromStdString(text), read);
+        if ((!ok || std::bit_cast<std::uint64_t>(read) != std::bit_cast<std::uint64_t>(expected)) && shown++ < 10)
+            ADD_FAILURE() << text << " read as " << std::hexfloat << read << ", not " << expected;
     }
 }
 
