@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QScopedValueRollback>
 #include <QUuid>
 
 #include <algorithm>
@@ -726,6 +727,8 @@ QString tPol::FormatVys(const QString& FormatStr, const QList<FormatArg>& Args)
                 WriteResult(names[i], std::get<QString>(v));
         }
     }
+    if (fJenVysledky)
+        return QString();
     if (!ModelContext(Data).TiskJmenPromennych || !named)
         return Format(FormatStr, Args);
 
@@ -892,7 +895,11 @@ QString tPol::GetResult()
 
 void tPol::WriteVypocet()
 {
-    (void)GetLongResult();
+    {
+        // Its text is not shown here, and formatting it was a fifth of a recalculation.
+        const QScopedValueRollback<bool> jen(fJenVysledky, true);
+        (void)GetLongResult();
+    }
     const QMetaObject* mo = metaObject();
     tDataFile& d = Doc();
     const QString sec = Section();

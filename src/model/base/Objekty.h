@@ -216,7 +216,8 @@ public:
     void OverRozsah(double V, double Min, double Max, const QString& name);
     static QString ErrorStrToPrint(const QString& text);
 
-    // Writes the results of a result line and gives the line (see the result-line printer).
+    // Writes the results of a result line and gives the line (see the result-line printer); no
+    // line while the long result is made for its results only.
     QString FormatVys(const QString& FormatStr, const QList<FormatArg>& Args);
     // The variable list offered to templates: one "name.type=N" line per value, CR LF after each.
     QString NamesList();
@@ -314,6 +315,9 @@ private:
     const tDataFile* fOwnData = nullptr;
     std::uint64_t fOwnLayout = 0;
     QString fOwnName;
+    // While the long result is made for its results only: result lines write their results
+    // and give no text.
+    bool fJenVysledky = false;
 };
 
 } // namespace kx
