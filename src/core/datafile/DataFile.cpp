@@ -427,6 +427,8 @@ DataSection& DataSection::operator=(DataSection&& other) noexcept
     fIndexValid = std::exchange(other.fIndexValid, false);
     fShadowed = std::exchange(other.fShadowed, 0);
     fStaleFrom = std::exchange(other.fStaleFrom, -1);
+    fRewritten = std::exchange(other.fRewritten, nullptr);
+    fRewrittenFrom = std::exchange(other.fRewrittenFrom, 0);
     fRetired.clear();
     other.fLines.clear();
     other.fBlocks.clear();
@@ -457,6 +459,7 @@ void DataSection::Adopt(std::unique_ptr<char16_t[]> block, std::vector<Line> lin
     fIndexValid = false;
     fIndex.clear();
     fShadowed = 0;
+    fRewritten = nullptr;
 }
 
 char16_t* DataSection::Reserve(qsizetype n)
@@ -638,7 +641,7 @@ inline bool SameStart(const char16_t* a, std::uint64_t b) noexcept
 
 } // namespace
 
-qsizetype DataSection::ScanFor(const NameProbe& name, qsizetype end) const noexcept
+qsizetype DataSection::ScanFor(const NameProbe& name, qsizetype begin, qsizetype end) const noexcept
 {
     const qsizetype n = name.size();
     // A name of fewer than four units has no start word to tell lines apart by.
@@ -646,7 +649,7 @@ qsizetype DataSection::ScanFor(const NameProbe& name, qsizetype end) const noexc
     std::uint64_t start = 0;
     if (byStart)
         std::memcpy(&start, name.text.utf16(), sizeof start);
-    for (qsizetype i = 0; i < end; ++i) {
+    for (qsizetype i = begin; i < end; ++i) {
         const Line& line = At(i);
         if (line.eq == n && (!byStart || SameStart(line.text, start))
             && HashedKeyEqual::Matches(QStringView(line.text, n), name))
@@ -655,10 +658,15 @@ qsizetype DataSection::ScanFor(const NameProbe& name, qsizetype end) const noexc
     return -1;
 }
 
+qsizetype DataSection::ScanStart(const NameProbe& name) const
+{
+    return fRewritten && name.suffix.isEmpty() && fRewritten(name.text) ? fRewrittenFrom : 0;
+}
+
 qsizetype DataSection::RawIndexOf(const NameProbe& name) const
 {
     if (!UsesIndex())
-        return ScanFor(name, Size());
+        return ScanFor(name, ScanStart(name), Size());
     EnsureIndex();
     NameProbe probe = name;
     if (!probe.hashed) {
@@ -737,6 +745,9 @@ void DataSection::SetLine(qsizetype i, QStringView line)
         DropStale();
     (void)fLines.at(static_cast<std::size_t>(i));
     ReplaceLine(i, Store(line));
+    // The line may now bear a rewritten name before where they stand.
+    if (i < fRewrittenFrom)
+        fRewritten = nullptr;
 }
 
 void DataSection::ReplaceLine(qsizetype i, const Line& line)
@@ -823,7 +834,7 @@ bool DataSection::IsNextLine(qsizetype j, const NameProbe& key, qsizetype end) c
     // Without duplicate names the line is the first of its name, as the index would give it; a
     // small section without an index is searched before the line instead.
     if (!UsesIndex())
-        return ScanFor(key, j) < 0;
+        return ScanFor(key, std::min(ScanStart(key), j), j) < 0;
     return fIndexValid && fShadowed == 0;
 }
 
@@ -883,6 +894,8 @@ bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
     qsizetype from = 0;
     while (from < n && !rewritten(NameOf(At(from))))
         ++from;
+    fRewritten = rewritten;
+    fRewrittenFrom = from;
     if (from == n)
         return false;
     qsizetype other = from + 1;
@@ -895,8 +908,12 @@ bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
     // Other lines stand among them (a type line written with its result, an input written after
     // them): they are dropped at once. Without duplicate names every named line is in the index,
     // so its entries move with their lines instead of the index being built again.
-    if (!fIndexValid || fShadowed > 0)
-        return RemoveNames(rewritten);
+    if (!fIndexValid || fShadowed > 0) {
+        RemoveNames(rewritten);
+        fRewritten = rewritten;
+        fRewrittenFrom = Size();
+        return true;
+    }
     std::vector<qsizetype> moved(static_cast<std::size_t>(n));
     std::vector<Line> kept;
     kept.reserve(static_cast<std::size_t>(n));
@@ -921,6 +938,7 @@ bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
         }
     }
     fLines = std::move(kept);
+    fRewrittenFrom = Size();
     return true;
 }
 
@@ -942,6 +960,7 @@ void DataSection::DropStale() const
             --fShadowed;
     }
     fLines.resize(static_cast<std::size_t>(from));
+    fRewrittenFrom = std::min(fRewrittenFrom, from);
 }
 
 void DataSection::Delete(qsizetype i)
@@ -962,6 +981,8 @@ void DataSection::Delete(qsizetype i)
     }
     fLines.erase(fLines.begin() + i);
     fLive -= line.size;
+    if (i < fRewrittenFrom)
+        --fRewrittenFrom;
     if (fIndexValid && i < Size()) {
         for (auto& entry : fIndex)
             if (entry.second > i)
@@ -982,14 +1003,18 @@ void DataSection::DeleteName(QStringView name)
     // One pass from the first match however many duplicates there are, in place; a line without
     // "=" has no name to match.
     auto out = fLines.begin() + i;
+    qsizetype before = 0; // lines dropped before where the rewritten names stand
     for (auto it = out; it != fLines.end(); ++it) {
-        if (it->eq >= 0 && FoldedKeyEqual()(QStringView(it->text, it->eq), name))
+        if (it->eq >= 0 && FoldedKeyEqual()(QStringView(it->text, it->eq), name)) {
             fLive -= it->size;
-        else
+            before += it - fLines.begin() < fRewrittenFrom ? 1 : 0;
+        } else {
             *out++ = *it;
+        }
     }
     fLines.erase(out, fLines.end());
     fIndexValid = false;
+    fRewrittenFrom -= before;
 }
 
 void DataSection::Clear()
@@ -1001,6 +1026,7 @@ void DataSection::Clear()
     fIndex.clear();
     fShadowed = 0;
     fIndexValid = false;
+    fRewritten = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -346,9 +346,11 @@ public:
             return false;
         fLines = std::move(kept);
         fIndexValid = false;
+        fRewritten = nullptr;
         return true;
     }
-    // As RemoveNames, for names that are written again soon (see the class).
+    // As RemoveNames, for names that are written again soon (see the class). The predicate
+    // answers alike for names equal without case.
     bool RewriteNames(bool (*rewritten)(QStringView name));
 
 private:
@@ -382,9 +384,11 @@ private:
     // Whether look-ups go through the index: a small section is searched line by line instead,
     // which costs less than hashing all its names (most sections of a document are small).
     bool UsesIndex() const noexcept;
-    // Position of the first line of that name among the lines before end (stale ones included),
-    // searched line by line; -1 when none.
-    qsizetype ScanFor(const NameProbe& name, qsizetype end) const noexcept;
+    // Position of the first line of that name among the lines from begin to end (stale ones
+    // included), searched line by line; -1 when none.
+    qsizetype ScanFor(const NameProbe& name, qsizetype begin, qsizetype end) const noexcept;
+    // Where a small section's search for that name starts.
+    qsizetype ScanStart(const NameProbe& name) const;
     void EnsureIndex() const;
     bool IndexLine(qsizetype i) const;
     // Position of the first line of that name, stale lines included.
@@ -424,6 +428,11 @@ private:
     mutable qsizetype fShadowed = 0;
     // The first stale line; -1 when there is none.
     mutable qsizetype fStaleFrom = -1;
+    // After RewriteNames the names it rewrites stand only from fRewrittenFrom on, where they are
+    // written again: a look-up of such a name (a result written anew, each a miss) searches only
+    // there. Null when not known.
+    bool (*fRewritten)(QStringView name) = nullptr;
+    mutable qsizetype fRewrittenFrom = 0;
 };
 
 // What the objects of one open document share beyond its text (the model's flags and options).

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -1052,6 +1053,11 @@ TEST(DataSectionRewrite, LeavesTheLinesOfARemovalAndFreshWrites)
         }
         rewritten.RewriteNames(IsResultName);
         reference.RemoveNames(IsResultName);
+        if (round % 13 == 8 && !reference.IsEmpty()) {
+            // A result's name put before the results that wait: the first line of it is that one.
+            rewritten.SetLine(0, u"<a>=5"_s);
+            reference.SetLine(0, u"<a>=5"_s);
+        }
         if (plan.isEmpty() || next() % 4 == 0) {
             const std::pair<QString, QString> write{keys[next() % keyCount], values[next() % std::size(values)]};
             switch (next() % 3) {
@@ -1167,4 +1173,28 @@ TEST(DataSectionRewrite, AResultNotWrittenAgainReadsAsAbsentAndIsNotSaved)
     d.SaveTo(saved);
     EXPECT_EQ(saved, (QStringList{u"[\\U\\]"_s, u"vstup=1"_s, u"vstup.type=2"_s, u"<Tau>.type=1"_s, u"<Q>.type=1"_s,
                                   u"<Tau>=5"_s}));
+}
+
+// Once results are dropped for writing again they are looked for only where they are written;
+// an edit before them moves that place or, putting a result's name there, ends it.
+TEST(DataSectionRewrite, EditsBeforeTheRewrittenResultsKeepThemFound)
+{
+    const std::function<void(DataSection&)> edits[] = {
+        [](DataSection& s) { s.DeleteName(u"x"); },
+        [](DataSection& s) { s.Delete(0); },
+        [](DataSection& s) { s.SetLine(0, u"<a>=0"_s); },
+    };
+    for (const auto& edit : edits) {
+        DataSection rewritten(QStringList{u"x=0"_s, u"y=1"_s, u"<a>=1"_s, u"<b>=2"_s});
+        DataSection reference(rewritten.Lines());
+        rewritten.RewriteNames(IsResultName);
+        reference.RemoveNames(IsResultName);
+        for (DataSection* s : {&rewritten, &reference}) {
+            s->SetValue(u"<b>", u"3");
+            edit(*s);
+            s->SetValue(u"<b>", u"4");
+            s->SetValue(u"<a>", u"5");
+        }
+        EXPECT_EQ(rewritten.Lines(), reference.Lines());
+    }
 }
