@@ -879,10 +879,14 @@ void DataSection::WriteAt(qsizetype i, const NameProbe& key, QStringView value)
 {
     // A recalculation mostly writes what is there already: spare the new text and its re-index.
     const Line& old = At(i);
-    const QStringView line(old.text, old.size);
     const qsizetype n = key.size();
-    if (line.size() == n + 1 + value.size() && line[n] == u'=' && line.first(key.text.size()) == key.text
-        && line.sliced(key.text.size(), key.suffix.size()) == key.suffix && line.sliced(n + 1) == value)
+    // Compared piece by piece in place: the pieces are a few units each.
+    auto same = [](const char16_t* at, QStringView piece) {
+        return piece.isEmpty()
+               || std::memcmp(at, piece.utf16(), static_cast<std::size_t>(piece.size()) * sizeof(char16_t)) == 0;
+    };
+    if (old.size == n + 1 + value.size() && old.text[n] == u'=' && same(old.text, key.text)
+        && same(old.text + key.text.size(), key.suffix) && same(old.text + n + 1, value))
         return;
     ReplaceLine(i, StoreJoined(key, value));
 }
