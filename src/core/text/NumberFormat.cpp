@@ -974,7 +974,25 @@ QString FormatFloat(QStringView pattern, double value)
 
 QString FloatToStr(double value)
 {
-    return GeneralText(value, kSignificantDigits);
+    // A recalculation writes mostly the values it wrote before: the texts of recent values are
+    // kept per thread, by the value's bits and the separator they were made with.
+    struct Entry
+    {
+        std::uint64_t bits = 0;
+        char16_t separator = 0;
+        QString text;
+    };
+    constexpr int kBits = 10;
+    thread_local std::array<Entry, std::size_t{1} << kBits> recent;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const char16_t separator = GlobalFormatSettings().DecimalSeparator.unicode();
+    Entry& e = recent[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+    if (e.separator != separator || e.bits != bits || e.text.isNull()) {
+        e.text = GeneralText(value, kSignificantDigits);
+        e.bits = bits;
+        e.separator = separator;
+    }
+    return e.text;
 }
 
 QString IntToStr(std::int64_t value)

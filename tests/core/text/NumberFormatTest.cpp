@@ -168,13 +168,18 @@ TEST(FormatSettingsTest, DecimalSeparatorComesFromTheGlobalSettingsNotTheLocale)
 {
     // The test program's default locale is English on purpose.
     EXPECT_EQ(Format(u"%.1f", {1.5}), u"1,5"_s);
+    EXPECT_EQ(FloatToStr(2.25), u"2,25"_s);
     SetGlobalDecimalSeparator(u'.');
     const QString withPoint = Format(u"%.1f", {1.5});
+    // A text made before with the other separator is not given again.
+    const QString floatWithPoint = FloatToStr(2.25);
     const QString parsedOk = QString::number(StrToFloat(u"2.5"));
     double ignored = 0;
     const bool commaRejected = !TryStrToFloat(u"2,5", ignored);
     SetGlobalDecimalSeparator(u',');
     EXPECT_EQ(withPoint, u"1.5"_s);
+    EXPECT_EQ(floatWithPoint, u"2.25"_s);
+    EXPECT_EQ(FloatToStr(2.25), u"2,25"_s);
     EXPECT_EQ(parsedOk, u"2.5"_s);
     EXPECT_TRUE(commaRejected);
 }
