@@ -363,6 +363,9 @@ TEST_F(EditorRoundTripTest, EveryExampleShowsEachStoredValueInItsControl)
             ASSERT_TRUE(u);
             T_Vypocet* e = window->AktVypocet(u->Norma);
             ASSERT_TRUE(e);
+            // The clicks may have started a calculation of the compartment: the document is
+            // written and read here as every writer does, with the calculation stopped.
+            const tZapisDokumentu zapis(window->Calculation());
             window->EditOff();
             WorkControls(data, false, e->pnZadani, u->Section());
             WorkControls(data, true, e->pnZadani, u"\\Kopie\\"_s);
@@ -378,6 +381,7 @@ TEST_F(EditorRoundTripTest, EveryExampleShowsEachStoredValueInItsControl)
             T_Vypocet* e = window->AktVypocet(m->Norma);
             ASSERT_TRUE(e);
             tMistnostPanel* panel = e->MistnostPanel();
+            const tZapisDokumentu zapis(window->Calculation());
             panel->Work(data, m->Section(), false);
             window->EditOff();
             WorkControls(data, true, e->sxMistnost, u"\\KopieM\\"_s);
