@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -25,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const kx::Exception&) {
     }
     (void)kx::FormatFloat(text, number);
-    (void)kx::FloatToStr(number);
+    // Fifteen digits read back give the same text: the formatter's and the parser's quick ways
+    // round as the library does, or the two would part here. (The largest doubles round up past
+    // the range.)
+    const QString shown = kx::FloatToStr(number);
+    double back = 0;
+    if (std::fabs(number) <= 1e308 && (!kx::TryStrToFloat(shown, back) || kx::FloatToStr(back) != shown))
+        __builtin_trap();
     double parsed = 0;
     (void)kx::TryStrToFloat(text, parsed);
     int whole = 0;
