@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -983,10 +984,14 @@ QString FloatToStr(double value)
         QString text;
     };
     constexpr int kBits = 10;
-    thread_local std::array<Entry, std::size_t{1} << kBits> recent;
+    using Recent = std::array<Entry, std::size_t{1} << kBits>;
+    // Made on a thread's first number: the other threads keep no room for it.
+    thread_local std::unique_ptr<Recent> recent;
+    if (!recent)
+        recent = std::make_unique<Recent>();
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const char16_t separator = GlobalFormatSettings().DecimalSeparator.unicode();
-    Entry& e = recent[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
+    Entry& e = (*recent)[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
     if (e.separator != separator || e.bits != bits || e.text.isNull()) {
         e.text = GeneralText(value, kSignificantDigits);
         e.bits = bits;
