@@ -834,7 +834,7 @@ bool DataSection::IsNextLine(qsizetype j, const NameProbe& key, qsizetype end) c
     // Without duplicate names the line is the first of its name, as the index would give it; a
     // small section without an index is searched before the line instead.
     if (!UsesIndex())
-        return ScanFor(key, std::min(ScanStart(key), j), j) < 0;
+        return ScanFor(key, 0, j) < 0;
     return fIndexValid && fShadowed == 0;
 }
 

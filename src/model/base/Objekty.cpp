@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -595,43 +596,49 @@ void tPol::WriteBoolAs(const KeyRef& key, bool value)
 
 namespace {
 
-// A calculation writes its results under the same names at every run, mostly literals whose text
-// stays where it is: "<name>" with its hashes is kept per thread, found by the name's address and
-// checked by its text, so a write neither builds nor hashes its key.
+// What a calculation makes again and again of the same texts (the key of a result name, the names
+// of a result line's format), mostly literals whose text stays where it is: kept per thread, found
+// by the text's address and checked by its text. Made on the thread's first use.
+template <typename Value, int Bits>
+class tPerText
+{
+public:
+    template <typename Make>
+    const Value& Get(const QString& text, Make&& make)
+    {
+        if (!fSlots)
+            fSlots = std::make_unique<std::array<Slot, std::size_t{1} << Bits>>();
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text.constData()));
+        Slot& slot = (*fSlots)[static_cast<std::size_t>(((address >> 3) * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
+        if (!slot.value || slot.text != text) {
+            slot.text = text;
+            slot.value.emplace(make());
+        }
+        return *slot.value;
+    }
+
+private:
+    struct Slot
+    {
+        QString text;
+        std::optional<Value> value;
+    };
+    std::unique_ptr<std::array<Slot, std::size_t{1} << Bits>> fSlots;
+};
+
+// "<name>" with its hashes, so that a write neither builds nor hashes its key.
 const DataKey& ResultKey(const QString& name)
 {
-    struct Slot
-    {
-        QString name;
-        std::optional<DataKey> key;
-    };
-    thread_local std::array<Slot, 512> cache;
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name.constData()));
-    Slot& slot = cache[((address >> 3) * 0x9E3779B97F4A7C15ull) >> 55];
-    if (!slot.key || slot.name != name) {
-        slot.name = name;
-        slot.key.emplace(NameResult(name));
-    }
-    return *slot.key;
+    thread_local tPerText<DataKey, 9> keys;
+    return keys.Get(name, [&name] { return DataKey(NameResult(name)); });
 }
 
-// The result names before the "|" of a result line's format, read once per format text in the
-// same way: the names then stay where they are, and ResultKey finds them by their address.
+// The result names before the "|" of a result line's format: they then stay where they are, and
+// ResultKey finds them by their address.
 const QStringList& ResultNames(const QString& format, qsizetype bar)
 {
-    struct Slot
-    {
-        QString format;
-        QStringList names;
-    };
-    thread_local std::array<Slot, 256> cache;
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(format.constData()));
-    Slot& slot = cache[((address >> 3) * 0x9E3779B97F4A7C15ull) >> 56];
-    if (slot.format != format) {
-        slot.format = format;
-        slot.names = FromCommaText(QStringView(format).left(bar));
-    }
-    return slot.names;
+    thread_local tPerText<QStringList, 8> names;
+    return names.Get(format, [&] { return FromCommaText(QStringView(format).left(bar)); });
 }
 
 } // namespace
@@ -896,7 +903,7 @@ QString tPol::GetResult()
 void tPol::WriteVypocet()
 {
     {
-        // Its text is not shown here, and formatting it was a fifth of a recalculation.
+        // Only its results are wanted here: its text is not shown.
         const QScopedValueRollback<bool> jen(fJenVysledky, true);
         (void)GetLongResult();
     }
