@@ -13,16 +13,8 @@ double tKlic::ImplicFloat() const
 
 int tKlic::ImplicInteger() const
 {
-    // Read for every integer a calculation reads: a plain number is taken without Qt's parse.
-    const qsizetype sign = !Implic.isEmpty() && (Implic[0] == u'-' || Implic[0] == u'+') ? 1 : 0;
-    if (const qsizetype digits = Implic.size() - sign; digits > 0 && digits <= 9) {
-        int v = 0;
-        qsizetype i = sign;
-        for (; i < Implic.size() && Implic[i] >= u'0' && Implic[i] <= u'9'; ++i)
-            v = v * 10 + (Implic[i].unicode() - u'0');
-        if (i == Implic.size())
-            return Implic[0] == u'-' ? -v : v;
-    }
+    if (ImplicCislo)
+        return *ImplicCislo;
     bool ok = false;
     const int v = Implic.toInt(&ok);
     return ok ? v : 0;

@@ -5,9 +5,32 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <span>
 
 namespace kx {
+
+namespace klic_detail {
+
+// The value of a plain decimal integer text (a sign, one to nine digits), usable at compile time;
+// nullopt for any other text.
+constexpr std::optional<int> PlainInteger(QStringView text) noexcept
+{
+    const qsizetype sign = !text.isEmpty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+    const qsizetype digits = text.size() - sign;
+    if (digits <= 0 || digits > 9)
+        return std::nullopt;
+    int v = 0;
+    for (qsizetype i = sign; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c - u'0');
+    }
+    return text[0] == u'-' ? -v : v;
+}
+
+} // namespace klic_detail
 
 // The family whose schema holds a key: the kinds common to both standards (and the document's own
 // sections), ČSN 73 0802 or ČSN 73 0804.
@@ -32,6 +55,9 @@ struct tKlic
     // The folded hashes of the name and of its "<name>.type" line, worked out by the compiler.
     std::size_t Hash = FoldedHash(Jmeno);
     std::size_t TypHash = FoldedHash(Jmeno, u".type");
+    // An integer default given as plain digits, read by the compiler: every integer a
+    // calculation reads may fall back to it.
+    std::optional<int> ImplicCislo = klic_detail::PlainInteger(Implic);
 
     constexpr operator KeyRef() const noexcept { return {Jmeno, Hash, TypHash}; }
 
