@@ -814,9 +814,8 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
 
 int T_MainVyp::ReadNormu(const QString& kind, const QString& name)
 {
-    return kx::ReadNormu(Data(), kind, name, rNorma(), [this](const QString& text) {
-        MsgBox(u"Pozor"_s, text, DefMsgButton, mbOK, mbxError);
-    });
+    return kx::ReadNormu(Data(), kind, name, rNorma(),
+                         [](const QString& text) { MsgBox(u"Pozor"_s, text, DefMsgButton, mbOK, mbxError); });
 }
 
 std::unique_ptr<tPol> T_MainVyp::NewUsek(const QString& name)

@@ -84,7 +84,7 @@ bool MaVarianty(T_Vypocet& editor)
 
 tOdstupy02::tOdstupy02(T_Vypocet& editor, tOdstupyPage& page) : QObject(&editor), fEditor(editor), fPage(page)
 {
-    auto pair = [this](QWidget* subPage, const QString& check, const tNumberField& field) {
+    auto pair = [](QWidget* subPage, const QString& check, const tNumberField& field) {
         tZVypoctu t;
         t.C = NewCheck(subPage, check, u"Pvyp [kg/m2]  z výpočtu"_s, true);
         t.E = NewNumber(subPage, field);

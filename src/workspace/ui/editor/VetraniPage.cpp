@@ -195,9 +195,9 @@ void tVetraniPage::Nfs()
     p->layout()->addWidget(TypObjektu);
     connect(ButtonGroup(TypObjektu), &QButtonGroup::idClicked, this, [this] { TypObjektuRule(); });
 
-    auto skupina = [this, p](const QString& name, const QString& title, QGroupBox*& box, QComboBox*& combo,
-                             const QString& comboName, const QString& label, const QStringList& items,
-                             const QString& hint, QToolButton*& button, const QString& buttonName) {
+    auto skupina = [p](const QString& name, const QString& title, QGroupBox*& box, QComboBox*& combo,
+                       const QString& comboName, const QString& label, const QStringList& items, const QString& hint,
+                       QToolButton*& button, const QString& buttonName) {
         box = new QGroupBox(title, p);
         box->setObjectName(name);
         new QVBoxLayout(box);

@@ -180,8 +180,7 @@ void T_Vypocet02::CreateFamily()
         // The multi-storey question of this standard quotes its own article.
         room->aClanek = u"5.2.4"_s;
         // The random load's an comes with it from the table of operations or the contents.
-        connect(room, &tMistnostPanel::tabulkouPrijato, this,
-                [this, room] { room->ANM->SetFloat(room->ValueTab.An()); });
+        connect(room, &tMistnostPanel::tabulkouPrijato, this, [room] { room->ANM->SetFloat(room->ValueTab.An()); });
         connect(room, &tMistnostPanel::obsahPrijat, this, [room](double, double an) { room->ANM->SetFloat(an); });
     }
 
