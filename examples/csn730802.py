@@ -251,8 +251,68 @@ class TabK3(Grid):
         return self.lookup(S, hs)
 
 
+class TabF:
+    """Separation distance d by the height hu, the length l, the per cent of open area po and the fire
+    load pv (table F.1): linear in pv, then po, then l, then hu. po below 40 reads as 40; po keys
+    descend; the l indexes found in the lower hu row serve the upper row with its own keys."""
+
+    def __init__(self):
+        ls = _lines('Tab_F.txt')
+        dims = [int(l.split('=')[1]) for l in ls[:4]]
+        self.nhu, self.nl, self.npo, self.npv = dims
+        self.pv = [_num(c) for c in ls[4].split('=', 1)[1].split('\t')[:self.npv]]
+        self.hu, self.po, self.l, self.v = [], [], [], []
+        rows = [l.split('\t') for l in ls[5:] if l.strip()]
+        assert len(rows) == self.nhu * self.nl * self.npo
+        for h in range(self.nhu):
+            block = rows[h * self.nl * self.npo:(h + 1) * self.nl * self.npo]
+            self.hu.append(_num(block[0][0]))
+            self.l.append([_num(block[i * self.npo][1]) for i in range(self.nl)])
+            if h == 0:
+                self.po = [_num(block[p][2]) for p in range(self.npo)]
+            self.v.append([[[_num(c) for c in block[i * self.npo + p][3:3 + self.npv]] for p in range(self.npo)]
+                           for i in range(self.nl)])
+
+    def _po_idx(self, val):
+        keys, high = self.po, len(self.po) - 1
+        i = 0
+        while i < high:
+            if (i == 0 and val >= keys[0]) or (i > 0 and keys[i - 1] > val >= keys[i]):
+                break
+            i += 1
+        if i == 0:
+            return 0, 0
+        if i == high:
+            return (high - 1, high) if val >= keys[high] else (high, high)
+        return i - 1, i
+
+    def Odstup(self, hu, l, po, pv):
+        """d and the bracketing keys ((hu1, hu2), (l1, l2) of the lower hu row, (po1, po2), (pv1, pv2))."""
+        po = max(po, 40)
+        h1, h2 = val2idx(hu, self.hu)
+        l1, l2 = val2idx(l, self.l[h1])
+        p1, p2 = self._po_idx(po)
+        q1, q2 = val2idx(pv, self.pv)
+
+        def at_hu(h):
+            at_l = []
+            for li in (l1, l2):
+                at_po = [interpoluj(self.v[h][li][p][q1], self.v[h][li][p][q2], self.pv[q1], self.pv[q2], pv)
+                         for p in (p1, p2)]
+                at_l.append(interpoluj(at_po[0], at_po[1], self.po[p1], self.po[p2], po))
+            return interpoluj(at_l[0], at_l[1], self.l[h][l1], self.l[h][l2], l)
+
+        d = interpoluj(at_hu(h1), at_hu(h2), self.hu[h1], self.hu[h2], hu)
+        return d, ((self.hu[h1], self.hu[h2]), (self.l[h1][l1], self.l[h1][l2]), (self.po[p1], self.po[p2]),
+                   (self.pv[q1], self.pv[q2]))
+
+    def cell(self, hu, l, po, pv):
+        h = self.hu.index(hu)
+        return self.v[h][self.l[h].index(l)][self.po.index(po)][self.pv.index(pv)]
+
+
 TAB_E, TAB_C, TAB_ROZM, TAB_SPB, TAB_MEZ, TAB_K = TabE(), TabC(), TabMaxRozm(), TabSPB(), TabMezCesta(), TabK()
-TAB_DPLUS, TAB_K3 = TabDplus(), TabK3()
+TAB_DPLUS, TAB_K3, TAB_F = TabDplus(), TabK3(), TabF()
 
 # --- shared functions ---------------------------------------------------------------------------
 
@@ -667,12 +727,57 @@ def cesta_calc(var, cesta, state, w):
     return res, seg_res
 
 
-def odstup_calc(var, o, w):
-    """A separation distance of the kinds the tables answer in full: falling parts (2) and d+ (3)."""
+def tab_f_working(hu, l, po, pv):
+    """d from table F.1 and the text of its look-up."""
+    d, (h, li, p, q) = TAB_F.Odstup(hu, l, po, pv)
+
+    def keys(pair):
+        return show(pair[0], 1) if pair[0] == pair[1] else '%s a %s' % (show(pair[0], 1), show(pair[1], 1))
+
+    text = ('tabulka odstupů F.1 (hu = %s: řádky hu %s; l = %s: l %s; po = %s %%: po %s; pv = %s: pv %s; '
+            'lineárně v pv, po, l a hu): d = %s m' % (show(hu, 2), keys(h), show(l, 2), keys(li), show(po, 2), keys(p),
+                                                     show(pv, 2), keys(q), show(d, 4)))
+    if hu in TAB_F.hu and max(po, 40) in TAB_F.po and l in TAB_F.l[TAB_F.hu.index(hu)]:
+        # one line of the table: the distance lies between two of its pv cells
+        d1, d2 = TAB_F.cell(hu, l, max(po, 40), q[0]), TAB_F.cell(hu, l, max(po, 40), q[1])
+        text += ('; v řádku hu %s, l %s, po %s je pv %s → %s m a pv %s → %s m, tedy d = %s + (%s − %s)·(%s − %s)/(%s − %s)'
+                 ' = %s m' % (show(hu, 1), show(l, 1), show(max(po, 40), 0), show(q[0], 0), show(d1, 2), show(q[1], 0),
+                              show(d2, 2), show(d1, 2), show(d2, 2), show(d1, 2), show(pv, 1), show(q[0], 0),
+                              show(q[1], 0), show(q[0], 0), show(d, 4)))
+    return d, text
+
+
+def korekce_pv(pv, material):
+    """The fire load raised by the construction class (1: +5, 2: +10, 3: +15)."""
+    return pv + {1: 5, 2: 10, 3: 15}.get(material, 0)
+
+
+def odstup_calc(var, o, w, u=None):
+    """A separation distance: a building wall with its open area given in per cent (0), falling parts (2)
+    and d+ (3)."""
     kind = var['OdstupPro']
     w('#### Odstup „%s“ (%s)' % (o['Name'], var['Name']))
     w()
-    if kind == 2:
+    res = {}
+    if kind == 0:
+        assert u is not None and not o.get('PvypC') and o.get('zProcentaPo')
+        pv = korekce_pv(o['PVyp'], u['inputs']['MaterialU'])
+        assert uprav(pv) > 7.5, 'a compartment without risk has no distance here'
+        hu, l = o['VyskaOSteny'], o['DelkaOSteny']
+        sp = hu * l
+        plocha = sum(r['PlochaM'] for r in u['rooms'])
+        assert sp < plocha, 'Sp must stay below the compartment area'
+        spo = o['ProcentaPo'] / 100 * sp
+        po = spo / sp * 100
+        assert 40 <= uprav(po) <= 100
+        d, text = tab_f_working(hu, l, po, pv)
+        w('- stěna hu × l = %s × %s m: Sp = %s m² (menší než plocha úseku %s m²); pv = %s (MaterialU %d)' % (
+            show(hu, 2), show(l, 2), show(sp, 2), show(plocha, 2), show(pv, 2), u['inputs']['MaterialU']))
+        w('- požárně otevřená plocha zadána procenty: Spo = %s %% · Sp = %s m², po = Spo/Sp·100 = %s %%' % (
+            show(o['ProcentaPo'], 2), show(spo, 2), show(po, 2)))
+        w('- %s' % text)
+        res.update({'pv': pv, 'sp': sp, 'spo': spo})
+    elif kind == 2:
         d = 0.36 * o['Pad']
         w('- pád hořících částí: d = 0,36·%s = %s m' % (show(o['Pad'], 2), show(d, 4)))
     elif kind == 3:
@@ -683,7 +788,8 @@ def odstup_calc(var, o, w):
     else:
         raise AssertionError('kind %d is not worked here' % kind)
     w()
-    return {'Vysledek': d, 'VysledekDs': -1.0}
+    res.update({'Vysledek': d, 'VysledekDs': -1.0})
+    return res
 
 
 def put_usek(doc, folder, budova, u, norma, room_guids, usek_guids):
@@ -769,8 +875,9 @@ def put_odstupy(doc, folder, u, ug, usec):
     return out
 
 
-def build(folder, title, intro, budova, useky, extra_useky=()):
-    """useky: list of dict(Name, inputs, rooms, varianty); writes the three files of the example."""
+def build(folder, title, intro, budova, useky, extra_useky=(), more=None):
+    """useky: list of dict(Name, inputs, rooms, varianty); writes the three files of the example.
+    more(doc, budova, room_guids, usek_guids, expected, w) adds compartments of another family."""
     doc = Doc()
     doc.put('\\Desktop\\', 'Verze', 5)
     objekt = '\\Objekt\\'
@@ -802,7 +909,7 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
             for (s, ssec), (_, r) in zip(segments, sres):
                 expected.append((ssec, '%s / %s / %s / %s' % (u['Name'], var['Name'], cesta['Name'], s['Name']), r))
         for var, o, osec in put_odstupy(doc, folder, u, ug, usec):
-            expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w)))
+            expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w, u)))
     for u in extra_useky:
         ug = guid(folder + '/' + u['Name'])
         usek_guids.append(ug)
@@ -816,6 +923,8 @@ def build(folder, title, intro, budova, useky, extra_useky=()):
         w(u['working'])
         w()
         expected.append((usec, u['Name'], u['expected']))
+    if more:
+        more(doc, budova, room_guids, usek_guids, expected, w)
     save(folder, doc, room_guids, usek_guids, expected, w)
 
 

@@ -3,13 +3,13 @@
 Written from the calculation rules of the ČSN 73 0804 compartment and room (fire load with the
 coefficients of the substances, Sk from the room perimeters, F0, gamma, k3 to k8, vv, c, tau,
 tau e from the table, level from tau e·k8, P1, P2, te), of the row garage (permitted stands)
-and of the ČSN 73 0845 warehouse with a given tau e. The τe table is read from
-resources/standards/Tab_tauE.txt as plain data; nothing of the program is run.
+of the ČSN 73 0845 warehouse with a given tau e and of the distance of an open-air store. The τe
+and distance tables are read from resources/standards/ as plain data; nothing of the program is run.
 """
 
 import math
 
-from csn730802 import Doc, Grid, Working, NO_VALUE, guid, show, put_usek, save
+from csn730802 import Doc, Grid, Working, NO_VALUE, TAB_F, guid, show, put_odstupy, put_usek, save, tab_f_working
 
 # --- τe table (rows τ, columns F2), bilinear and clamped at the edges ------------------------------
 
@@ -140,6 +140,44 @@ def hlavni_vypocet(u, w):
     return res, None
 
 
+def odstup_calc(var, o, w):
+    """The distance of an open-air store (4) with its own τ: the height of the goods plus the flames
+    (3, 4,5 or 6 m), the length, the share of open area (100, 80 or 60 %) and τ read table F.1."""
+    assert var['OdstupPro'] == 4 and not o['TauCS']
+    w('#### Odstup „%s“ (%s)' % (o['Name'], var['Name']))
+    w()
+    plus = (3.0, 4.5, 6.0)[o['ZvyseniHU']]
+    hu = o['HU1'] + plus
+    po = (100.0, 80.0, 60.0)[o['PodilPo']]
+    tau, l = o['TauES'], o['L1']
+    d, text = tab_f_working(hu, l, po, tau)
+    w('- volný sklad: hu = výška skladu + zvýšení o plameny = %s + %s = %s m, délka l = %s m, po = %s %%, '
+      'τ = %s min (zadáno, ne z úseku)' % (show(o['HU1'], 2), show(plus, 1), show(hu, 2), show(l, 2), show(po, 0),
+                                            show(tau, 2)))
+    w('- %s' % text.replace('pv =', 'τ =', 1))
+    h = TAB_F.hu.index(hu) if hu in TAB_F.hu else None
+    if h is not None and po in TAB_F.po and l not in TAB_F.l[h]:
+        # one hu and po: linear in τ in the two l lines, then in l
+        l1 = max(k for k in TAB_F.l[h] if k < l)
+        l2 = min(k for k in TAB_F.l[h] if k > l)
+        t1 = max(k for k in TAB_F.pv if k <= tau)
+        t2 = min(k for k in TAB_F.pv if k > tau)
+        at = []
+        for lk in (l1, l2):
+            c1, c2 = TAB_F.cell(hu, lk, po, t1), TAB_F.cell(hu, lk, po, t2)
+            v = c1 + (c2 - c1) * (tau - t1) / (t2 - t1)
+            at.append(v)
+            w('  - řádek hu %s, l %s, po %s: τ %s → %s m, τ %s → %s m; při τ = %s: %s m' % (
+                show(hu, 1), show(lk, 1), show(po, 0), show(t1, 0), show(c1, 2), show(t2, 0), show(c2, 2),
+                show(tau, 1), show(v, 4)))
+        w('  - v l: d = %s + (%s − %s)·(%s − %s)/(%s − %s) = %s m' % (
+            show(at[0], 4), show(at[1], 4), show(at[0], 4), show(l, 1), show(l1, 1), show(l2, 1), show(l1, 1),
+            show(at[0] + (at[1] - at[0]) * (l - l1) / (l2 - l1), 4)))
+    w('- úsek není sklad ČSN 73 0845, nejmenší odstup podle skupiny skladu se neuplatní: d = %s m' % show(d, 4))
+    w()
+    return {'Vysledek': d, 'VysledekDs': -1.0}
+
+
 def write(folder, title, intro, useky):
     """useky: list of (name, norma, inputs, rooms, calc) with calc(u, w) -> expected results."""
     doc = Doc()
@@ -163,4 +201,6 @@ def write(folder, title, intro, useky):
         for k, v in u['inputs'].items():
             doc.put(usec, k, v)
         expected.append((usec, u['Name'], u['calc'](u, w)))
+        for var, o, osec in put_odstupy(doc, folder, u, ug, usec):
+            expected.append((osec, '%s / %s / %s' % (u['Name'], var['Name'], o['Name']), odstup_calc(var, o, w)))
     save(folder, doc, room_guids, usek_guids, expected, w)

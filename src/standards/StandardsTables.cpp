@@ -25,9 +25,12 @@ static void initStandardsResources()
 
 namespace kx {
 
+// TabF is complete but reconstructed, not transcribed: worked out by its annex's radiant-flux
+// method, it agrees with every value known, and where variants of the method differ it holds the
+// larger distance. A transcription of the published table installed as Tab_F replaces it.
 // Several tables are carried with only the rows known so far; their other cells are empty and
 // read as the no-value sentinel, so a lookup that needs them yields no value rather than a guess:
-// TabF (6 of its 100 lines), the second part of TabE (3 of 21 lines), TabK3 (first and last row),
+// the second part of TabE (3 of 21 lines), TabK3 (first and last row),
 // TabTauE (first and last row), the smoke-venting tables (the first sub-tables only), the picker
 // tables (single sample rows or none) and Tab12/Tab9 (their rows as the usage tables carry them,
 // without the notes under the tables, which their last line says). A complete text is

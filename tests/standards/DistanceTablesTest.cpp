@@ -53,12 +53,16 @@ TEST(TabF, TabHIsTheSameTable)
     EXPECT_EQ(&T().TabH(), T().TabF.get());
 }
 
-TEST(TabF, LinesNotKnownHaveNoValue)
+TEST(TabF, LinesBeyondTheFirstHu)
 {
-    EXPECT_EQ(T().TabF->Odstup(6, 9, 100, 10), T().TabF->NeniHodnota);
-    EXPECT_EQ(T().TabF->Odstup(3, 6, 100, 10), T().TabF->NeniHodnota);
-    // po below 40 reads as 40, which interpolates from po 60: the known po 20 line is not used
-    EXPECT_EQ(T().TabF->Odstup(30, 60, 20, 200), T().TabF->NeniHodnota);
+    EXPECT_NEAR(T().TabF->Odstup(6, 9, 100, 10), 5.0, 1e-12);
+    EXPECT_NEAR(T().TabF->Odstup(3, 6, 100, 10), 2.5 + 0.6 / 4.5 * 1.5, 1e-12);
+    // above every key: the line hu 18, l 45; po below 40 reads as 40, so the po 20 line (15,9) is not used
+    EXPECT_NEAR(T().TabF->Odstup(30, 60, 20, 200), 28.3, 1e-12);
+    // hu 9 between the rows 6 and 12; l 6 brackets l 4,5 and 9 of the hu 6 row, and the same indexes
+    // give l 9 and 15 in the hu 12 row, below which it extrapolates (po 100, pv 30):
+    // 5,7 + 2,3/4,5·1,5 = 6,4667 and 11,3 − 3,3/6·3 = 9,65, halfway between them
+    EXPECT_NEAR(T().TabF->Odstup(9, 6, 100, 30), (5.7 + 2.3 / 4.5 * 1.5 + 11.3 - 3.3 / 6 * 3) / 2, 1e-12);
 }
 
 QStringList smallF()

@@ -402,20 +402,13 @@ TEST_F(OdstupTest, DocumentRoundTripRecalculatesTheSameResults)
     EXPECT_EQ(o2->GetResult(), result);
 }
 
-// A distance the tables leave without a value reads "-", never 0 m.
+// A distance the tables leave without a value reads "-", never 0 m (a table whose second pv cell
+// is empty).
 TEST_F(OdstupTest, MissingTableValueShowsAsNoValue)
 {
-    const tTabulkaF& tab = StandardsTables::instance().TabH();
-    bool found = false;
-    for (size_t h = 0; h < tab.Values.size() && !found; ++h)
-        for (size_t l = 0; l < tab.RangeL[h].size() && !found; ++l)
-            for (size_t p = 0; p < tab.RangePo.size() && !found; ++p)
-                for (size_t q = 0; q < tab.RangePv.size() && !found; ++q)
-                    if (tab.Values[h][l][p][q] == cNeniHodnota && tab.RangePo[p] >= 40) {
-                        found = true;
-                        o->Vysledek = tab.Odstup(tab.RangeHu[h], tab.RangeL[h][l], tab.RangePo[p], tab.RangePv[q]);
-                    }
-    ASSERT_TRUE(found);
+    const tTabulkaF tab({u"rozsah hu=1"_s, u"rozsah l=1"_s, u"rozsah po=1"_s, u"rozsah pv=2"_s, u"pv=10\t20\t"_s,
+                         u"3\t4,5\t100\t2,5\t\t"_s});
+    o->Vysledek = tab.Odstup(3, 4.5, 100, 15);
     SetKind(opPad);
     EXPECT_EQ(o->Vysledek, cNeniHodnota);
     EXPECT_EQ(o->GetResult(), u"Vypočtený odstup d = - [m]"_s);

@@ -174,10 +174,9 @@ TEST_F(Odstup02Test, OtherKinds)
     const Case cases[] = {
         {opStresniPlast, "roof by table 15",
          [](tOdstup02& x) { x.WriteFloat(u"VyskaPrStrechy"_s, 3); x.WriteFloat(u"DelkaPrStrechy"_s, 6); }, 4.45, u""},
-        // above table 15 the distance table is asked, whose carried rows stop at hu 3
+        // above table 15 the distance table is asked at po 100 and pv 30: the line hu 6, l 9
         {opStresniPlast, "roof above table 15",
-         [](tOdstup02& x) { x.WriteFloat(u"VyskaPrStrechy"_s, 6); x.WriteFloat(u"DelkaPrStrechy"_s, 9); }, 0,
-         u"Hodnota d není v tabulce odstupů ČSN 73 0802 k dispozici!"},
+         [](tOdstup02& x) { x.WriteFloat(u"VyskaPrStrechy"_s, 6); x.WriteFloat(u"DelkaPrStrechy"_s, 9); }, 8.0, u""},
         {opPad, "falling parts", [](tOdstup02& x) { x.WriteFloat(u"Pad"_s, 10); }, 3.6, u""},
         {opDPlus, "d+", [](tOdstup02& x) { x.WriteFloat(u"VyskaHu"_s, 3); x.WriteFloat(u"DelkaHu"_s, 3); }, 3.2, u""},
         {opDPlus, "d+ too high",

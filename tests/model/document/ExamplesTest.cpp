@@ -104,7 +104,8 @@ TEST_P(ExamplesTest, ResultsMatchTheWorking)
         RecordProperty("stored_as_results", asResults.join(u' ').toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExamplesTest, ::testing::Values("kancelare", "bytovy-dum", "skola", "dilna", "sklad", "garaze"),
+INSTANTIATE_TEST_SUITE_P(Examples, ExamplesTest,
+                         ::testing::Values("kancelare", "bytovy-dum", "skola", "dilna", "sklad", "garaze", "odstupy"),
                          [](const auto& info) {
                              std::string name = info.param;
                              std::erase(name, '-');

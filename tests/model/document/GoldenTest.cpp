@@ -34,6 +34,7 @@ const Case kCases[] = {
     {"dilna", "../../examples/dilna/dilna.kxc"},
     {"sklad", "../../examples/sklad/sklad.kxc"},
     {"garaze", "../../examples/garaze/garaze.kxc"},
+    {"odstupy", "../../examples/odstupy/odstupy.kxc"},
     {"gaps", "model/gaps/gaps.kxc"},
     {"version1", "model/version1/input.kxc", true},
 };

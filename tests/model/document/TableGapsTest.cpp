@@ -77,7 +77,6 @@ TEST_F(TableGapsTest, EachReaderOfAMissingValueStopsOrShowsNotDetermined)
 {
     const QString usek = u"\\Úsek\\"_s;
     const QString mistnost = u"\\Místnost\\"_s;
-    const QString odstup = u"\\Odstup\\"_s;
     const QString cesta = u"\\Cesta\\"_s;
     const QString useky = u"\\Úsek cesty\\"_s;
     struct Case
@@ -103,18 +102,8 @@ TEST_F(TableGapsTest, EachReaderOfAMissingValueStopsOrShowsNotDetermined)
          u"Hodnota k3 není v tabulce ČSN 73 0804 k dispozici!"},
         {"TabK3 with AproxSk, 0804 room",              mistnost, u"P102 sklad",                   u"<Error>",
          u"Hodnota k3 není v tabulce ČSN 73 0804 k dispozici!"},
-        {"TabF, 0802 building",                        odstup,   u"Stěna 5 × 10",                 u"<Error>",
-         u"Hodnota d není v tabulce odstupů ČSN 73 0802 k dispozici!"},
-        {"TabF inside the carried rows",               odstup,   u"Stěna 3 × 4,5",                u"Vysledek",  u"2,35"},
-        {"TabF, 0802 roof above table 15",             odstup,   u"Střecha 6 × 9",                u"<Error>",
-         u"Hodnota d není v tabulce odstupů ČSN 73 0802 k dispozici!"},
         {"no limit length of a protected route B",     cesta,    u"Schodiště B",                  u"<*MaxDelka*>", u"-"},
         {"no limit length, its segment",               useky,    u"rameno",                       u"<*MaxDelka*>", u"-"},
-        // its own τe, so it does not wait for the compartment's missing one
-        {"TabH, 0804 building",                        odstup,   u"Stěna haly 5 × 10",            u"<Error>",
-         u"Hodnota d není v tabulce odstupů ČSN 73 0804 k dispozici!"},
-        {"TabH, 0804 open-air store",                  odstup,   u"Skládka",                      u"<Error>",
-         u"Hodnota d není v tabulce odstupů ČSN 73 0804 k dispozici!"},
     };
     // clang-format on
     tDataFile& d = doc->Data();
@@ -127,6 +116,42 @@ TEST_F(TableGapsTest, EachReaderOfAMissingValueStopsOrShowsNotDetermined)
         if (QStringView(c.key) == u"<Error>") {
             EXPECT_EQ(d.ReadString(section, u"<OkVypocet>"_s, QString()), u"0"_s);
         }
+    }
+}
+
+// The distances of the document were gaps until the distance table was carried complete; each is
+// now the table's value (worked by hand: linear in pv, po, l and hu).
+TEST_F(TableGapsTest, DistancesOfTheCompleteTableAreCalculated)
+{
+    const QString odstup = u"\\Odstup\\"_s;
+    // hu 5 between 3 and 6, l 10 between 9 and 15, po 50 between 60 and 40, pv 30:
+    // hu 3: 2,9 and 3,15 → 2,94167; hu 6: 4,7 and 5,55 → 4,84167; at hu 5: 4,20833
+    const double wall = 2.9 + 0.25 / 6 + (4.7 + 0.85 / 6 - 2.9 - 0.25 / 6) * 2 / 3;
+    // hu 4 + 3 = 7 between 6 and 12, po 100, pv 30; l 10 brackets l 9 and 15 of the hu 6 row
+    // (8,0 and 9,9 → 8,31667) and the same indexes, l 15 and 24, of the hu 12 row (14,6 and 18,0,
+    // extrapolated → 12,71111); at hu 7: 9,04907
+    const double store = 8.0 + 1.9 / 6 + (14.6 - 3.4 / 9 * 5 - 8.0 - 1.9 / 6) / 6;
+    struct Case
+    {
+        const char* what;
+        const char16_t* object;
+        double d;
+    };
+    const Case cases[] = {
+        {"0802 building wall", u"Stěna 5 × 10", wall},
+        {"0802 wall inside the first lines", u"Stěna 3 × 4,5", 2.35},
+        {"0802 roof above table 15: hu 6, l 9, po 100, pv 30", u"Střecha 6 × 9", 8.0},
+        // their own τe, so they do not wait for the compartment's missing one
+        {"0804 building wall", u"Stěna haly 5 × 10", wall},
+        {"0804 open-air store", u"Skládka", store},
+    };
+    tDataFile& d = doc->Data();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString section = SectionOf(d, odstup, QString::fromUtf16(c.object));
+        ASSERT_FALSE(section.isEmpty());
+        EXPECT_EQ(d.ReadString(section, u"<Error>"_s, u"(chybí)"_s), u"(chybí)"_s);
+        EXPECT_NEAR(d.ReadFloat(section, u"Vysledek"_s, -1), c.d, 1e-9);
     }
 }
 

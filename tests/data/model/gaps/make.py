@@ -1,4 +1,5 @@
-"""Writes gaps.kxc: one document whose objects each need a value that the carried tables lack.
+"""Writes gaps.kxc: one document whose objects each need a value that the carried tables lack (its
+distances, once gaps of the distance table, now have values).
 
 Run from anywhere: python3 tests/data/model/gaps/make.py. The objects and what each must show are
 listed in about.txt; tests/model/TableGapsTest.cpp holds the expected messages.
@@ -36,7 +37,7 @@ useky = [
     # k3 of 60 m² is not carried: F0 is not determined, and nothing here needs it.
     usek('N1.02 – kanceláře', 2, [room('102 kanceláře', 60.0, 20.0, 0.9, 6.0, 1.5, 20)], OBCANSKY,
          odstupy=[
-             # a wall of 5 × 10 m lies in rows of the distance table that are not carried
+             # distances that the complete distance table answers (once gaps of its carried rows)
              odstup('Stěny', 0, [
                  {'Name': 'Stěna 5 × 10', 'VyskaOSteny': 5.0, 'DelkaOSteny': 10.0, 'PvypC': False, 'Pvyp': 30.0,
                   'zProcentaPo': True, 'ProcentaPo': 50.0},
