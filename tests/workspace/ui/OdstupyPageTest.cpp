@@ -1,6 +1,7 @@
 #include "workspace/ui/OdstupyFixture.h"
 
 #include "core/datafile/DataFile.h"
+#include "core/text/NumberFormat.h"
 #include "core/text/StringList.h"
 #include "core/ui/ControlBinding.h"
 #include "model/common/Mistnost.h"
@@ -398,8 +399,8 @@ TEST_F(OdstupyPageTest, StoragePanelOfTheProductionFamily)
     const auto headless = Odstupy(*doc);
     ASSERT_TRUE(headless.count(section));
     EXPECT_EQ(headless.at(section)->GetResult(), shown);
-    // The carried distance table holds no row for flames of 1 m of goods plus 3 m.
-    EXPECT_EQ(shown, u"Hodnota d není v tabulce odstupů ČSN 73 0804 k dispozici!"_s);
+    // hu 1 + 3 = 4 between the rows 3 and 6, l 4 below the first l 4,5, po 80, τ 60: 4,4 and 6,2 → 5,0
+    EXPECT_EQ(shown, Format(u"Vypočtený odstup d = %s [m]", {OdstupText(5.0)}));
 }
 
 // The side button of the stored goods' τe: the character of the matter chosen gives τe, which is
