@@ -387,6 +387,9 @@ TEST_F(KopieObjektuTest, HostileClipboardTextsChangeNothing)
         {"text of another program", u"Hello\r\nworld"_s},
     };
     ClickItem(*b, u"lbUseky"_s, 0);
+    // The selection's calculation runs first, so that it cannot land inside a refusal's message box.
+    QTest::qWait(700);
+    b->WaitVypocet();
     const QString before = DocumentContent(*b);
     const int useky = b->Useky()->Count(), mistnosti = b->Mistnosti()->Count();
     for (const Case& c : cases) {
