@@ -631,6 +631,7 @@ void T_Editor::PrepareNew(RichDocument& doc)
     page.marginBottom = 20;
     EnsureHeadingStyles(doc);
     MakeMarkerStylesOf(doc);
+    FillStyleCombo();
     doc.document()->clearUndoRedoStacks();
     doc.document()->setModified(false);
 }
@@ -790,6 +791,7 @@ bool T_Editor::OpenTemplate(const QString& iFileName)
         if (fDataSource)
             fDataSource->OpenTemplate(fOpenFile);
         UpdateTab(fActive);
+        UpdateStates();
         return true;
     } catch (...) {
         return false;
@@ -966,9 +968,13 @@ void T_Editor::ShowPreview()
 void T_Editor::SetDataSource(IDataSource* source)
 {
     fDataSource = source;
-    // The host's options reach the editor through SetOption; the source hears the current ones.
-    if (source)
-        source->SetOptions(fOptions);
+    // The source's options (file filter, extension...) apply, so its template opens in its format.
+    if (source) {
+        QStringList options;
+        source->SetOptions(options);
+        if (!options.isEmpty())
+            SetOption(options);
+    }
     UpdateStates();
 }
 

@@ -1195,6 +1195,24 @@ bool T_Editor::MarkerEvent(QTextEdit* edit, QEvent* event)
     if (event->type() == QEvent::KeyPress && edit == edit->focusWidget()) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QTextCursor c = edit->textCursor();
+        // Tab goes from cell to cell; after the last cell it adds a row.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & Qt::ControlModifier)) {
+            if (QTextTable* t = c.currentTable()) {
+                const QTextTableCell cell = t->cellAt(c);
+                const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+                int r = cell.row(), col = back ? cell.column() - 1 : cell.column() + cell.columnSpan();
+                if (col >= t->columns()) {
+                    col = 0;
+                    if (++r >= t->rows())
+                        t->appendRows(1);
+                } else if (col < 0) {
+                    col = t->columns() - 1;
+                    r = std::max(0, r - 1);
+                }
+                edit->setTextCursor(t->cellAt(r, col).firstCursorPosition());
+                return true;
+            }
+        }
         if ((k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) && !c.hasSelection()) {
             // One key never takes a marker: it goes whole through the template commands or a
             // deliberate selection.

@@ -57,7 +57,7 @@ public:
     void HideDefineEditor() override { told << u"hide"_s; }
     void Log(const QString&) override {}
     void Log(const QString&, const QList<FormatArg>&) override {}
-    void SetOptions(const QStringList&) override {}
+    void SetOptions(QStringList&) override {}
     void ShowPreview() override { told << u"preview"_s; }
     QByteArray GetInsertStream(const QString&, RichDocument&) override { return {}; }
     bool FillDataProperty(RichDocument& rv, const QString&) override
