@@ -259,7 +259,7 @@ TEST_F(EditorTest, HideSectionsHidesTheSectionGroupsOnly)
     e.show();
     for (const QString& g : {u"grSekce"_s, u"grSchranka"_s, u"grPromenne"_s})
         ASSERT_NE(e.Group(g), nullptr) << g.toStdString();
-    e.Ribbon()->setCurrentIndex(2);
+    e.Ribbon()->setCurrentWidget(e.Ribbon()->findChild<QWidget*>(u"tsSablona"_s));
     e.SetOption({u"HideSections=1"_s});
     EXPECT_TRUE(e.Group(u"grSekce"_s)->isHidden());
     EXPECT_TRUE(e.Group(u"grSchranka"_s)->isHidden());

@@ -16,7 +16,6 @@
 #include "report/Markers.h"
 #include "report/PdfOutput.h"
 #include "report/ReportItems.h"
-#include "report/TemplateText.h"
 #include "report/ui/Editor.h"
 #include "standards/StandardsTables.h"
 #include "workspace/report/Generovani.h"
@@ -249,8 +248,6 @@ TEST_F(SablonaEditorTest, NewTemplateWrittenWithKeysAndRibbonGivesTheReport)
     ASSERT_TRUE(kx::GetSectionsList(readItems(saved.document()), sections, {}));
     EXPECT_EQ(sections.Count(), 1);
     EXPECT_FALSE(saved.header()->isEmpty());
-    if (qEnvironmentVariableIsSet("KX_DEBUG_JOURNEY"))
-        fprintf(stderr, "%s\n", qPrintable(WriteTemplateText(saved)));
 
     // The report of the example from it, as PDF.
     tSouhrnBudov(*doc).ZapisData();
