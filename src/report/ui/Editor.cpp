@@ -236,11 +236,13 @@ T_Editor::~T_Editor()
     if (fDocked)
         fDocked->setParent(nullptr);
     // The editors go before their documents, and no event of theirs reaches a window half gone.
+    // Every filter goes first: deleting one editor raises the next one in the stack.
     for (const auto& p : fPages) {
         p->edit->viewport()->removeEventFilter(this);
         p->edit->removeEventFilter(this);
-        delete p->edit;
     }
+    for (const auto& p : fPages)
+        delete p->edit;
     fPages.clear();
     if (editorInstance() == this)
         editorInstance() = nullptr;
@@ -532,9 +534,9 @@ void T_Editor::RemovePage(int i)
     if (i < 0 || i >= EditorCount())
         return;
     Page& p = *fPages[std::size_t(i)];
-    fStack->removeWidget(p.edit);
     p.edit->viewport()->removeEventFilter(this);
     p.edit->removeEventFilter(this);
+    fStack->removeWidget(p.edit);
     delete p.edit;
     {
         const QSignalBlocker block(fTabs);
