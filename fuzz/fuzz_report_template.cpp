@@ -98,7 +98,7 @@ public:
     void HideDefineEditor() override {}
     void Log(const QString&) override {}
     void Log(const QString&, const QList<kx::FormatArg>&) override {}
-    void SetOptions(const QStringList&) override {}
+    void SetOptions(QStringList&) override {}
     void ShowPreview() override {}
     QByteArray GetInsertStream(const QString&, kx::RichDocument&) override { return QByteArray(); }
     bool FillDataProperty(kx::RichDocument&, const QString&) override { return false; }

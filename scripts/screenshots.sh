@@ -9,7 +9,8 @@
 # families and the extinguisher page over the examples beside that document, the construction page
 # with its rows evaluated, every page of both family editors, the chapter texts over a template's
 # report structure, the results page without automatic views and the working window, the template
-# editor with its tabs and definition panel, the template commands' menu with the section, variable
+# editor with its tabs and definition panel (and its ribbon tabs, the table commands, the page
+# setup dialog and the header edited on its own), the template commands' menu with the section, variable
 # and contents dialogs, the protocol preview on the report page and as its own window, the
 # report-structure window and the composed template, the author information), started under a
 # virtual X server with an example document and a fresh home folder.

@@ -1,5 +1,6 @@
-// Pictures of the template editor: a carried template on the "Šablona" page, several documents
-// in tabs, and a definition panel docked beside the template.
+// Pictures of the template editor: a carried template on the "Šablona" page and the other tabs
+// of the ribbon, the page setup dialog and the header edited on its own, several documents in
+// tabs, and a definition panel docked beside the template.
 #include "kxscreens_widget.h"
 
 #include "core/richtext/RichDocument.h"
@@ -7,11 +8,16 @@
 #include "report/CarriedTemplates.h"
 #include "report/ui/Editor.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,10 +49,40 @@ bool SaveTemplateEditorScreens(const QDir& out)
         editor.SetOption({u"MainFilter=Kalorix Templates (*.kxt)|*.kxt;*.kxp;*.kxi"_s, u"MainExt=kxt"_s});
         editor.resize(1200, 800);
         ok &= editor.OpenTemplate(files[0]);
-        editor.Ribbon()->setCurrentIndex(2);
+        QWidget* sablona = editor.Ribbon()->findChild<QWidget*>(u"tsSablona"_s);
+        editor.Ribbon()->setCurrentWidget(sablona);
         ok &= kxscreens::SaveWidget(editor, out, u"editor-sablona"_s, false);
         editor.Ribbon()->setCurrentIndex(1);
         ok &= kxscreens::SaveWidget(editor, out, u"editor-sablona-domu"_s, false);
+        // The other tabs of the ribbon; the table commands with the caret in a table.
+        for (auto [tab, name] : {std::pair{u"tsVlozit"_s, u"editor-vlozit"_s}, {u"tsRozlozeni"_s, u"editor-rozlozeni"_s}}) {
+            editor.Ribbon()->setCurrentWidget(editor.Ribbon()->findChild<QWidget*>(tab));
+            ok &= kxscreens::SaveWidget(editor, out, name, false);
+        }
+        for (QTextBlock b = editor.ActiveEditor()->document()->begin(); b.isValid(); b = b.next())
+            if (QTextCursor c(b); c.currentTable()) {
+                editor.ActiveEditor()->setTextCursor(c);
+                break;
+            }
+        editor.Ribbon()->setCurrentWidget(editor.Ribbon()->findChild<QWidget*>(u"tsTabulka"_s));
+        ok &= kxscreens::SaveWidget(editor, out, u"editor-tabulka"_s, false);
+        // The page setup dialog, and the header edited on its own.
+        editor.show();
+        QTimer::singleShot(400, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                ok &= kxscreens::GrabShown(*d, out, u"editor-vzhled-stranky"_s);
+                static_cast<QDialog*>(d)->reject();
+            }
+        });
+        editor.PageSetupDialog();
+        editor.Ribbon()->setCurrentWidget(editor.Ribbon()->findChild<QWidget*>(u"tsRozlozeni"_s));
+        editor.EditPart(1);
+        if (editor.ActiveEditor()->document()->isEmpty())
+            editor.ActiveEditor()->insertPlainText(u"Požárně bezpečnostní řešení"_s);
+        ok &= kxscreens::GrabShown(editor, out, u"editor-zahlavi"_s);
+        editor.EditPart(0);
+        editor.ActiveDocument()->document()->setModified(false);
+        editor.hide();
 
         // The host's panel beside the template: here the template's own sections.
         auto* panel = new QListWidget;
@@ -76,7 +112,7 @@ bool SaveTemplateEditorScreens(const QDir& out)
         editor.NewFile();
         editor.ActiveEditor()->insertPlainText(u"Nový dokument"_s);
         editor.SelectEditor(1);
-        editor.Ribbon()->setCurrentIndex(2);
+        editor.Ribbon()->setCurrentWidget(editor.Ribbon()->findChild<QWidget*>(u"tsSablona"_s));
         ok &= kxscreens::SaveWidget(editor, out, u"editor-zalozky"_s, false);
         editor.ActiveDocument()->document()->setModified(false);
         editor.Editor(2)->document()->setModified(false);

@@ -289,6 +289,11 @@ private:
             out += "\\ri" + Twips(p.rightIndent);
         if (p.firstIndent != 0)
             out += "\\fi" + Twips(p.firstIndent);
+        // Headings keep their level for the reader's outline and contents.
+        if (p.outlineLevel > 0 && p.outlineLevel <= 9)
+            out += "\\outlinelevel" + QByteArray::number(p.outlineLevel - 1);
+        if (p.lineSpacing != 100 && p.lineSpacing > 0)
+            out += "\\sl" + Num(240 * p.lineSpacing / 100.0) + "\\slmult1";
         for (const RichTabStop& t : p.tabs) {
             switch (t.leader.unicode()) {
             case u'.': out += "\\tldot"; break;

@@ -75,7 +75,7 @@ public:
     void HideDefineEditor() override {}
     void Log(const QString&) override {}
     void Log(const QString&, const QList<FormatArg>&) override {}
-    void SetOptions(const QStringList&) override {}
+    void SetOptions(QStringList&) override {}
     void ShowPreview() override {}
     QByteArray GetInsertStream(const QString&, RichDocument&) override { return QByteArray(); }
     bool FillDataProperty(RichDocument&, const QString&) override { return false; }

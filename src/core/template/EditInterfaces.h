@@ -263,7 +263,8 @@ public:
     virtual void HideDefineEditor() = 0;
     virtual void Log(const QString& iText) = 0;
     virtual void Log(const QString& iText, const QList<FormatArg>& data) = 0;
-    virtual void SetOptions(const QStringList& options) = 0;
+    // The host's options for the editor (name=value lines) are added to the list.
+    virtual void SetOptions(QStringList& options) = 0;
     virtual void ShowPreview() = 0;
     // Content to insert for a definition, in the native rich-text format.
     virtual QByteArray GetInsertStream(const QString& aDef, RichDocument& rve) = 0;

@@ -17,7 +17,11 @@
 #include "report/ui/ObnovaZHistorie.h"
 #include "report/ui/TemplateCommands.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -232,10 +236,13 @@ T_Editor::~T_Editor()
     if (fDocked)
         fDocked->setParent(nullptr);
     // The editors go before their documents, and no event of theirs reaches a window half gone.
+    // Every filter goes first: deleting one editor raises the next one in the stack.
     for (const auto& p : fPages) {
         p->edit->viewport()->removeEventFilter(this);
-        delete p->edit;
+        p->edit->removeEventFilter(this);
     }
+    for (const auto& p : fPages)
+        delete p->edit;
     fPages.clear();
     if (editorInstance() == this)
         editorInstance() = nullptr;
@@ -373,7 +380,9 @@ void T_Editor::CreateRibbon()
     AddAction(g, u"acNaStred"_s, u"Na střed"_s, u"Zarovnat na střed"_s, align(Qt::AlignHCenter));
     AddAction(g, u"acVpravo"_s, u"Vpravo"_s, u"Zarovnat vpravo"_s, align(Qt::AlignRight));
     AddAction(g, u"acDoBloku"_s, u"Do bloku"_s, u"Zarovnat do bloku"_s, align(Qt::AlignJustify));
+    CreateFormatGroups(domu);
     end(domu);
+    CreateInsertPages();
 
     QWidget* sablona = page(u"tsSablona"_s, u"Šablona"_s);
     g = AddGroup(sablona, u"grSekce"_s, u"Sekce"_s);
@@ -385,32 +394,15 @@ void T_Editor::CreateRibbon()
     g = AddGroup(sablona, u"grSablona"_s, u"Šablona"_s);
     AddAction(g, u"acDefinice"_s, u"Definice"_s, u"Panel definice|Zobrazí / skryje panel pro definici šablony"_s,
               [this] { SetViewDefinice(!fViewDefinice); }, true);
-    AddAction(g, u"acObsah"_s, u"Obsah..."_s, QString(), [this] { EditContentDef(); });
+    AddAction(g, u"acVlozitObsah"_s, u"Vložit/upravit obsah"_s, u"Vložit/upravit obsah|Vloží proměnnou s definicí obsahu"_s,
+              [this] { InsertContents(); });
+    AddAction(g, u"acObsah"_s, u"Obsah..."_s, u"Obsah|Upraví definici obsahu šablony"_s, [this] { EditContentDef(); });
     AddAction(g, u"acPromenne"_s, u"Proměnné"_s,
               u"Zobrazení proměnných|Zobrazí / skryje názvy systémových proměnných"_s, [this] {
                   fShowNames = !fShowNames;
                   Action(u"acPromenne"_s)->setChecked(fShowNames);
-                  RichDocument* doc = ActiveDocument();
-                  if (!doc)
-                      return;
-                  // Page fields show their names or a first page's number; the document stays unmodified.
-                  const bool modified = doc->document()->isModified();
-                  for (QTextBlock b = doc->document()->begin(); b.isValid(); b = b.next())
-                      for (auto it = b.begin(); !it.atEnd(); ++it) {
-                          const QTextFragment f = it.fragment();
-                          if (!RichDocument::isLabel(f.charFormat()))
-                              continue;
-                          const RichLabel label = RichDocument::labelFrom(f.charFormat());
-                          if (PageFieldOf(label) == PageFieldKind::None)
-                              continue;
-                          QTextCursor c(doc->document());
-                          c.setPosition(f.position());
-                          c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
-                          QTextCharFormat lf;
-                          lf.setProperty(RichLabelText, PageFieldText(label, 1, 1, 0, fShowNames));
-                          c.mergeCharFormat(lf);
-                      }
-                  doc->document()->setModified(modified);
+                  if (RichDocument* doc = ActiveDocument())
+                      ApplyShowNames(*doc);
               }, true);
     end(sablona);
 
@@ -423,6 +415,33 @@ void T_Editor::CreateRibbon()
         ->setIcon(icon(QStyle::SP_FileDialogContentsView));
     fRibbon->setCornerWidget(quick, Qt::TopRightCorner);
     fRibbon->setCurrentWidget(sablona);
+}
+
+void T_Editor::ApplyShowNames(RichDocument& doc)
+{
+    // Page fields show their names or a first page's number, in the header and footer too; the
+    // document stays unmodified.
+    const bool modified = doc.document()->isModified();
+    for (QTextDocument* part : {doc.document(), doc.header(), doc.footer()}) {
+        const bool partModified = part->isModified();
+        for (QTextBlock b = part->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (!RichDocument::isLabel(f.charFormat()))
+                    continue;
+                const RichLabel label = RichDocument::labelFrom(f.charFormat());
+                if (PageFieldOf(label) == PageFieldKind::None)
+                    continue;
+                QTextCursor c(part);
+                c.setPosition(f.position());
+                c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+                QTextCharFormat lf;
+                lf.setProperty(RichLabelText, PageFieldText(label, 1, 1, 0, fShowNames));
+                c.mergeCharFormat(lf);
+            }
+        part->setModified(partModified);
+    }
+    doc.document()->setModified(modified);
 }
 
 void T_Editor::CreateStatus()
@@ -471,17 +490,28 @@ void T_Editor::AddPage()
     page->doc->document()->setUndoRedoEnabled(true);
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     edit->viewport()->installEventFilter(this);
+    edit->installEventFilter(this);
+    edit->viewport()->setMouseTracking(true);
+    ApplyPageView(edit, *page->doc);
     connect(edit, &QTextEdit::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
         QMenu* menu = edit->createStandardContextMenu(pos);
         fCommands->AddToContextMenu(menu);
         menu->exec(edit->viewport()->mapToGlobal(pos));
         delete menu;
     });
-    connect(edit, &QTextEdit::cursorPositionChanged, this, [this] {
+    connect(edit, &QTextEdit::cursorPositionChanged, this, [this, edit] {
+        FixTypingFormat(edit);
         UpdateStatus();
+        UpdateFormatControls();
         fCommands->UpdateActions();
     });
     QTextDocument* body = page->doc->document();
+    // An edit of the header or footer changes the document.
+    for (QTextDocument* part : {page->doc->header(), page->doc->footer()})
+        connect(part, &QTextDocument::contentsChanged, this, [body, part] {
+            if (part->isModified())
+                body->setModified(true);
+        });
     connect(body, &QTextDocument::modificationChanged, this, [this, body] {
         for (int i = 0; i < EditorCount(); ++i)
             if (fPages[std::size_t(i)]->doc->document() == body)
@@ -504,8 +534,9 @@ void T_Editor::RemovePage(int i)
     if (i < 0 || i >= EditorCount())
         return;
     Page& p = *fPages[std::size_t(i)];
-    fStack->removeWidget(p.edit);
     p.edit->viewport()->removeEventFilter(this);
+    p.edit->removeEventFilter(this);
+    fStack->removeWidget(p.edit);
     delete p.edit;
     {
         const QSignalBlocker block(fTabs);
@@ -535,6 +566,7 @@ void T_Editor::SelectEditor(int i)
     if (fDataSource)
         fDataSource->OpenTemplate(p.fileName);
     emit ActiveEditorChanged(p.edit);
+    FillStyleCombo();
     UpdateStates();
     UpdateStatus();
     p.edit->setFocus();
@@ -599,7 +631,9 @@ void T_Editor::PrepareNew(RichDocument& doc)
     page.marginLeft = page.marginRight = 15;
     page.marginTop = 25;
     page.marginBottom = 20;
+    EnsureHeadingStyles(doc);
     MakeMarkerStylesOf(doc);
+    FillStyleCombo();
     doc.document()->clearUndoRedoStacks();
     doc.document()->setModified(false);
 }
@@ -753,9 +787,13 @@ bool T_Editor::OpenTemplate(const QString& iFileName)
         doc->document()->setModified(false);
         SaveStyle(iFileName);
         fContentDef = doc->property(u"ContentDef"_s).toString();
+        ApplyShowNames(*doc);
+        ApplyPageView(ActiveEditor(), *doc);
+        FillStyleCombo();
         if (fDataSource)
             fDataSource->OpenTemplate(fOpenFile);
         UpdateTab(fActive);
+        UpdateStates();
         return true;
     } catch (...) {
         return false;
@@ -932,9 +970,13 @@ void T_Editor::ShowPreview()
 void T_Editor::SetDataSource(IDataSource* source)
 {
     fDataSource = source;
-    // The host's options reach the editor through SetOption; the source hears the current ones.
-    if (source)
-        source->SetOptions(fOptions);
+    // The source's options (file filter, extension...) apply, so its template opens in its format.
+    if (source) {
+        QStringList options;
+        source->SetOptions(options);
+        if (!options.isEmpty())
+            SetOption(options);
+    }
     UpdateStates();
 }
 
@@ -1018,11 +1060,33 @@ void T_Editor::UpdateStatus()
     if (!e || fPanels.size() < 4)
         return;
     const QTextCursor c = e->textCursor();
-    const int pages = std::max(1, e->document()->pageCount());
-    fPanels[0]->setText(u"Stránka: %1"_s.arg(1));
-    fPanels[1]->setText(u"Strana %1 z %2"_s.arg(1).arg(pages));
-    fPanels[2]->setText(u"Řádek: %1"_s.arg(c.blockNumber() + 1));
-    fPanels[3]->setText(u"Sloupec: %1"_s.arg(c.positionInBlock() + 1));
+    const RichDocument* doc = ActiveDocument();
+    // Pages of the text height laid out one after the other; a page break starts the next one.
+    const double height = doc ? TextHeightPx(*doc) : 1000;
+    QAbstractTextDocumentLayout* layout = e->document()->documentLayout();
+    int page = 1, pages = 1;
+    double pageTop = 0;
+    const QTextBlock caretBlock = c.block();
+    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) {
+        const QRectF r = layout->blockBoundingRect(b);
+        if ((RichDocument::pageBreakBefore(b.blockFormat()) && b != e->document()->begin()) || r.bottom() - pageTop > height) {
+            ++pages;
+            pageTop = r.top();
+        }
+        if (b == caretBlock)
+            page = pages;
+    }
+    const int viewed = std::clamp(int(e->verticalScrollBar()->value() / height) + 1, 1, pages);
+    int line = 0;
+    for (QTextBlock b = e->document()->begin(); b.isValid() && b != caretBlock; b = b.next())
+        line += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    const QTextLine inBlock = caretBlock.layout() ? caretBlock.layout()->lineForTextPosition(c.positionInBlock()) : QTextLine();
+    line += inBlock.isValid() ? inBlock.lineNumber() + 1 : 1;
+    const int column = inBlock.isValid() ? c.positionInBlock() - inBlock.textStart() + 1 : c.positionInBlock() + 1;
+    fPanels[0]->setText(u"Stránka: %1"_s.arg(viewed));
+    fPanels[1]->setText(u"Strana %1 z %2"_s.arg(page).arg(pages));
+    fPanels[2]->setText(u"Řádek: %1"_s.arg(line));
+    fPanels[3]->setText(u"Sloupec: %1"_s.arg(column));
 }
 
 // --- template services ---------------------------------------------------------------------
@@ -1201,6 +1265,9 @@ bool T_Editor::event(QEvent* event)
 
 bool T_Editor::eventFilter(QObject* watched, QEvent* event)
 {
+    for (const auto& p : fPages)
+        if ((p->edit == watched || p->edit->viewport() == watched) && MarkerEvent(p->edit, event))
+            return true;
     for (const auto& p : fPages)
         if (p->edit->viewport() == watched) {
             if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)

@@ -14,7 +14,12 @@
 #include <vector>
 
 class QAction;
+class QColor;
+class QComboBox;
+class QFontComboBox;
 class QLabel;
+class QTextCharFormat;
+class QTextTable;
 class QMenu;
 class QProgressBar;
 class QSplitter;
@@ -29,7 +34,9 @@ namespace kx {
 
 class RichDocument;
 class RichStyleTable;
+class TableSizePicker;
 class TemplateCommands;
+struct RichParaStyle;
 
 // The template editor "Editor": templates, intro pages and generated reports are edited in it,
 // and the rest of the program generates reports through it. One instance lives for the whole
@@ -115,6 +122,49 @@ public:
     // Loads a file into the active document in the format given; raises kx::Exception.
     void LoadFile(const QString& fileName, int format);
 
+    // The editing commands of the ribbon, on the active page editor at the caret or selection.
+    void SetFontFamily(const QString& family);
+    void SetFontSize(double points);
+    void SetTextColor(const QColor& color);
+    void SetHighlight(const QColor& color);
+    void ClearFormat();
+    // A paragraph style of the table (a heading's text takes its text style of the same name).
+    void SetParagraphStyle(int paraNo);
+    void ChangeIndent(int steps);
+    void SetLineSpacing(int percent);
+    void ChangeSpacing(double before, double after); // a negative value: none
+    void SetList(bool numbered);
+    void InsertTable(int rows, int columns);
+    void InsertPicture(const QString& fileName); // raises kx::Exception
+    bool PictureSizeDialog();
+    void InsertHyperlink(const QString& text, const QString& target);
+    bool HyperlinkDialog();
+    void InsertPageBreak();
+    // "Vložit/upravit obsah": a table-of-contents marker at the caret, or the one there edited.
+    void InsertContents();
+    bool Find(const QString& text, bool caseSensitive = false, bool backward = false);
+    bool ReplaceOne(const QString& text, const QString& with, bool caseSensitive = false);
+    int ReplaceAll(const QString& text, const QString& with, bool caseSensitive = false);
+    void ShowFind(bool replace);
+    QTextTable* CaretTable() const;
+    void TableInsertRow(bool below);
+    void TableInsertColumn(bool right);
+    void TableDeleteRows();
+    void TableDeleteColumns();
+    void TableMerge();
+    void TableSplit();
+    void TableHeaderRows();
+    bool TableCellProperties();
+    bool PageSetupDialog();
+    // The part the page editor shows: 0 the body, 1 the header, 2 the footer.
+    void EditPart(int part);
+    int EditedPart() const;
+    // The text area of a page in layout pixels.
+    static double TextWidthPx(const RichDocument& doc);
+    static double TextHeightPx(const RichDocument& doc);
+    // A page's heading styles "Nadpis 1" to "Nadpis 3" with their outline levels.
+    static void EnsureHeadingStyles(RichDocument& doc);
+
     QAction* Action(const QString& name) const;
     QToolBar* Group(const QString& name) const;
     QTabWidget* Ribbon() const noexcept { return fRibbon; }
@@ -143,6 +193,18 @@ private:
     struct Page;
 
     void CreateRibbon();
+    QWidget* AddRibbonPage(const QString& name, const QString& caption);
+    void CreateFormatGroups(QWidget* domu);
+    void CreateInsertPages();
+    void MergeFormat(const QTextCharFormat& f);
+    void ChangeParagraphs(const std::function<void(RichParaStyle&)>& change);
+    void FillStyleCombo();
+    void UpdateFormatControls();
+    static void ApplyPageView(QTextEdit* edit, const RichDocument& doc);
+    void ApplyShowNames(RichDocument& doc);
+    // Keys and mouse on a page editor: markers go only as a whole, a hand over sections.
+    bool MarkerEvent(QTextEdit* edit, QEvent* event);
+    void FixTypingFormat(QTextEdit* edit);
     void CreateStatus();
     QAction* AddAction(QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
                        std::function<void()> run, bool checkable = false);
@@ -192,6 +254,11 @@ private:
     TemplateCommands* fCommands = nullptr;
     QList<QAction*> fActions;
     QList<QToolBar*> fGroups;
+    QFontComboBox* fFont = nullptr;
+    QComboBox* fSize = nullptr;
+    QComboBox* fStyle = nullptr;
+    TableSizePicker* fPicker = nullptr;
+    QDialog* fFind = nullptr;
 };
 
 // The single template editor, made on first use.

@@ -5,6 +5,7 @@
 #include "core/settings/MyIni.h"
 #include "core/text/Cp1250.h"
 #include "platform/Registry.h"
+#include "report/RtfReader.h"
 #include "report/RtfWriter.h"
 
 #include <QFileInfo>
@@ -195,7 +196,8 @@ void LoadDocumentBytes(RichDocument& doc, const QByteArray& bytes, int format)
         return;
     }
     case efRtf:
-        throw Exception(u"Soubory RTF editor neotevírá, jen je ukládá."_s);
+        LoadRtf(doc, bytes);
+        return;
     default:
         throw Exception(u"Formát souboru není podporován."_s);
     }

@@ -6,6 +6,7 @@
 #include "core/app/InNastaveni.h"
 #include "core/settings/IniMain.h"
 #include "database/dmKalorix.h"
+#include "report/TemplateOptions.h"
 #include "shell/MainFolders.h"
 #include "shell/TemplateUnpack.h"
 #include "workspace/ui/CalcWindow.h"
@@ -185,8 +186,7 @@ void T_MainKalorix::SetTemplatename(QWidget* window, const QString& name)
 
 QStringList T_MainKalorix::SetOptions()
 {
-    return {u"MainFilter=Kalorix Templates (*.kxt)|*.kxt;*.kxp;*.kxi"_s, u"MainExt=kxt"_s, u"MainTitle=Šablony Kalorix"_s,
-            u"StylesFilter=Kalorix styles (*.kxs)|*.kxs"_s, u"StylesExt=kxs"_s};
+    return TemplateEditorOptions();
 }
 
 } // namespace kx

@@ -10,6 +10,7 @@
 #include "model/common/Useky.h"
 #include "model/document/Dokument.h"
 #include "report/Markers.h"
+#include "report/TemplateOptions.h"
 #include "workspace/report/MydataSection.h"
 
 #include <QDir>
@@ -357,6 +358,11 @@ bool CalcReportSource::AddIncludeFile(QString& aDefine, QString& aText, const QS
 void CalcReportSource::Log(const QString& iText, const QList<FormatArg>& data)
 {
     Log(Format(iText, data));
+}
+
+void CalcReportSource::SetOptions(QStringList& options)
+{
+    options += TemplateEditorOptions();
 }
 
 void CalcReportSource::ShowPreview()

@@ -146,7 +146,8 @@ public:
     void Log(const QString&) override {}
     void Log(const QString& iText, const QList<FormatArg>& data) override;
     // The editor takes its file-dialog options from the main window.
-    void SetOptions(const QStringList&) override {}
+    // The options of the program's templates (file filter, extension, style sets).
+    void SetOptions(QStringList& options) override;
     void ShowPreview() override;
     QByteArray GetInsertStream(const QString& aDef, RichDocument& rve) override;
     bool FillDataProperty(RichDocument&, const QString&) override { return false; }

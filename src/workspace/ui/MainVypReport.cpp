@@ -9,6 +9,7 @@
 #include "database/dmKalorix.h"
 #include "report/Generator.h"
 #include "report/ui/Editor.h"
+#include "report/ui/ReportEdit.h"
 #include "report/ui/SectionDialog.h"
 #include "report/ui/VariableDialog.h"
 #include "workspace/KonstrukceTables.h"
@@ -22,6 +23,7 @@
 #include "workspace/ui/VystupyStranky.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -104,6 +106,24 @@ void T_MainVyp::EditTemplate()
     };
     source.Hooks().editVariable = [&source, &editor](QString& define, const QString& owner) {
         return kx::EditVariable(define, &source, owner, &editor);
+    };
+    // "Vložit soubor" picks a template; the chapter texts give their names; the preview is the
+    // complete report of the template being edited.
+    source.Hooks().pickTemplate = [&editor](QString& fileName) {
+        const QString picked = QFileDialog::getOpenFileName(
+            &editor, u"Vložit soubor"_s, fileName.isEmpty() ? CalcWindowHost().TemplateFolder() : fileName,
+            u"Šablony Kalorix (*.kxt *.kxp *.kxi);;Všechny soubory (*)"_s, nullptr, QFileDialog::DontUseNativeDialog);
+        if (picked.isEmpty())
+            return false;
+        fileName = picked;
+        return true;
+    };
+    if (TReportEdit* chapters = fStavba->ReportEdit())
+        source.Hooks().nameReader = [chapters](const QString& name) { return chapters->NameReader(name); };
+    source.Hooks().showPreview = [this, &editor] {
+        if (!editor.SaveFile())
+            return;
+        GenerujReportProObjekt(editor.ActiveFile(), true);
     };
     editor.SetDataSource(&source);
     const auto disconnect = qScopeGuard([&editor] { editor.SetDataSource(nullptr); });

@@ -57,7 +57,7 @@ public:
     void HideDefineEditor() override { told << u"hide"_s; }
     void Log(const QString&) override {}
     void Log(const QString&, const QList<FormatArg>&) override {}
-    void SetOptions(const QStringList&) override {}
+    void SetOptions(QStringList&) override {}
     void ShowPreview() override { told << u"preview"_s; }
     QByteArray GetInsertStream(const QString&, RichDocument&) override { return {}; }
     bool FillDataProperty(RichDocument& rv, const QString&) override
@@ -259,7 +259,7 @@ TEST_F(EditorTest, HideSectionsHidesTheSectionGroupsOnly)
     e.show();
     for (const QString& g : {u"grSekce"_s, u"grSchranka"_s, u"grPromenne"_s})
         ASSERT_NE(e.Group(g), nullptr) << g.toStdString();
-    e.Ribbon()->setCurrentIndex(2);
+    e.Ribbon()->setCurrentWidget(e.Ribbon()->findChild<QWidget*>(u"tsSablona"_s));
     e.SetOption({u"HideSections=1"_s});
     EXPECT_TRUE(e.Group(u"grSekce"_s)->isHidden());
     EXPECT_TRUE(e.Group(u"grSchranka"_s)->isHidden());
