@@ -410,8 +410,14 @@ TEST_F(OknoVypoctuTest, ConstructionsFromTheMainWindowGoToTheShownCompartmentEva
     for (int r = 0; r < grid->model()->rowCount(); ++r)
         if (grid->model()->index(r, nazev).data().toString() == u"Zkušební stěna"_s)
             copied << grid->model()->index(r, vyhodnoceni).data().toString();
-    ASSERT_EQ(copied.size(), 1);
-    EXPECT_FALSE(copied[0].isEmpty()) << "evaluated at once";
+    // The grid may show every compartment's rows: the copy is the one row more, evaluated.
+    ASSERT_FALSE(copied.isEmpty());
+    EXPECT_FALSE(copied.last().isEmpty()) << "evaluated at once";
+    t.tbKonstrukce.setFiltered(false);
+    int inA = 0;
+    for (t.tbKonstrukce.first(); !t.tbKonstrukce.eof(); t.tbKonstrukce.next())
+        inA += t.tbKonstrukce.asString(u"FullNazev") == u"Zkušební stěna"_s && t.tbKonstrukce.asString(u"PU") == a;
+    EXPECT_EQ(inA, 1) << "one copy in the shown compartment";
 }
 
 TEST_F(OknoVypoctuTest, SaveAsOffersTheConstructionsNameInTheDocumentsFolder)
