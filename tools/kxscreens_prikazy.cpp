@@ -1,5 +1,6 @@
 // Pictures of the window's compartment and room commands: the compartment list's menu, the room
-// menu of the editor with its free rooms, the room dialog and the floating room window.
+// menu of the editor with its free rooms, the room dialog (also as a double click opens it) and the
+// floating room window.
 #include "core/ui/ShowForm.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/Vypocet.h"
@@ -65,6 +66,23 @@ bool SaveRoomCommandScreens(kx::T_MainVyp& doc, const std::function<bool(const Q
             b->click();
     });
     doc.EditMistnost(doc.Mistnosti()->AktPol(), 7);
+    // The same dialog as a double click on the room opens it, left with Storno.
+    {
+        // The timer goes with this block: it never fires after a double click that opened nothing.
+        QTimer picture;
+        picture.setSingleShot(true);
+        QObject::connect(&picture, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            QTest::qWait(200);
+            ok &= save(u"dokument-mistnost-dvojklik"_s);
+            if (auto* b = d->findChild<QPushButton*>(u"CancelBtn"_s))
+                b->click();
+        });
+        picture.start(600);
+        QTest::mouseDClick(rooms->viewport(), Qt::LeftButton, {}, rooms->visualItemRect(rooms->item(0)).center());
+    }
     // The floating room window beside the compartment.
     editor->UpravitMistnosti();
     if (T_ShowForm* form = editor->ShowForm()) {

@@ -231,6 +231,11 @@ void TJustListBox::CommitEdit()
         }
         fLastNewText.clear();
         fEditor->hide();
+    } catch (const EAbort&) {
+        // The delete handler has done what the user chose (deleted or kept): the edit is over and
+        // a kept item shows its name again, never the empty text that asked.
+        fLastNewText.clear();
+        fEditor->hide();
     } catch (const std::exception&) {
         // The edit stays open for another try; the handler has said what went wrong.
         fEditor->show();

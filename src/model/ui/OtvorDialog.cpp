@@ -184,6 +184,11 @@ void T_Otvor::TypChange()
     Vyska->SetLabelCaption(labels[t >= 0 && t < 4 ? t : 0]);
     Sirka->setVisible(t == toObdelnik);
     Plocha->setEnabled(t == toObecny);
+    // Entered only for the general cross-section: white while typed in, pale yellow otherwise,
+    // the button face while it is the computed one.
+    const QColor face = palette().color(QPalette::Button);
+    Plocha->SetColorOnFocus(t == toObecny ? palette().color(QPalette::Base) : face);
+    Plocha->SetColorOnNotFocus(t == toObecny ? QColor(0xff, 0xff, 0xe1) : face);
     SpoctiPlochu();
     NavrhniNazev();
     Kontrola();

@@ -414,7 +414,7 @@ void T_MainKalorix::CreateActions()
 {
     auto window = [this] { return ActiveCalcWindow() != nullptr; };
     auto dbReady = [] { return Tdm::Instance() && Tdm::Instance()->Enabled(); };
-    auto superUser = [] { return _Ini().ReadBool(cProgram, u"SuperUser"_s, true); };
+    auto superUser = [] { return _Ini().ReadBool(cProgram, u"SuperUser"_s, false); };
 
     Add(u"acNovy"_s, u"&Nový"_s, QKeySequence(u"Ctrl+N"_s), [this] { New(); });
     Add(u"acOtevrit"_s, u"&Otevřít..."_s, QKeySequence(u"Ctrl+O"_s), [this] { Open(); });
@@ -486,8 +486,10 @@ void T_MainKalorix::CreateActions()
         return l && l->property("tag").toInt() >= 2 && l->property("tag").toInt() <= 10;
     });
 
-    Add(u"acDatabazeOtvoru"_s, u"Databáze otvorů..."_s, {},
-        [this] { tDatabazeOtvoruService(DatabaseFolder(), AppBasePath()).EditDatabazeOtvoru(); });
+    QAction* otvory = Add(u"acDatabazeOtvoru"_s, u"Databáze otvorů..."_s, {},
+                          [this] { tDatabazeOtvoruService(DatabaseFolder(), AppBasePath()).EditDatabazeOtvoru(); });
+    otvory->setToolTip(u"Uprava databáze otvorů"_s);
+    otvory->setStatusTip(u"Uprava databáze otvorů"_s);
     Add(u"acDatabaze"_s, u"Databáze konstrukcí..."_s, {}, [this] { EditDatabase(this); }, dbReady);
     const auto sync = [](bool publish, bool quick) {
         if (Tdm* dm = Tdm::Instance())
@@ -572,7 +574,7 @@ void T_MainKalorix::CreateActions()
     Add(u"acTestovaciVerze"_s, u"Aktualizovat na testovací verzi..."_s, {},
         [] { OfferTestVersion(AppUpdateFileName(), true); })->setVisible(false);
     auto* super = Add(u"acSuper"_s, u"SUPER režim"_s, {}, [] {
-        _Ini().WriteBool(cProgram, u"SuperUser"_s, !_Ini().ReadBool(cProgram, u"SuperUser"_s, true));
+        _Ini().WriteBool(cProgram, u"SuperUser"_s, !_Ini().ReadBool(cProgram, u"SuperUser"_s, false));
     });
     super->setCheckable(true);
     Add(u"acDemoTexty"_s, u"Naplň demo texty..."_s, {}, [this] { NotYet(u"Vzorové texty výstupu"_s); },
@@ -773,7 +775,7 @@ void T_MainKalorix::UpdateActions()
     Action(u"acStavovyRadek"_s)->setChecked(statusBar()->isVisible());
     Action(u"acNastrojovaLista"_s)->setChecked(fToolBars.value(0) && fToolBars[0]->isVisible());
     Action(u"acNastroje"_s)->setChecked(fToolBars.value(4) && fToolBars[4]->isVisible());
-    const bool super = _Ini().ReadBool(cProgram, u"SuperUser"_s, true);
+    const bool super = _Ini().ReadBool(cProgram, u"SuperUser"_s, false);
     Action(u"acSuper"_s)->setChecked(super);
     Action(u"acUpravitSablonu"_s)->setVisible(super);
     // The clipboard commands follow the focus.
@@ -1122,7 +1124,7 @@ void T_MainKalorix::SaveAs()
     CalcWindow* c = ActiveCalcWindow();
     if (!c)
         return;
-    const QString file = PickSaveFileName(c->FileName());
+    const QString file = PickSaveFileName(c->SaveAsName());
     if (file.isEmpty())
         return;
     try {

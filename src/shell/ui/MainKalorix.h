@@ -213,7 +213,7 @@ private:
     void SaveAs();
     void RegisterFileTypes();
     void ClipboardCommand(int tag);
-    void Kalkulacka();
+    void Kalkulacka() override;
     void InsertName();
     void ContextHelp();
     void AboutComputer();

@@ -17,6 +17,8 @@ public:
     using QWidget::QWidget;
 
     virtual QString FileName() const = 0;
+    // The name Save As offers.
+    virtual QString SaveAsName() const { return FileName(); }
     virtual bool Modified() const = 0;
     // Saves the document; in auto mode into its ".~kxc" copy. Raises Exception on failure.
     virtual void Save(bool autoSave) = 0;
@@ -90,6 +92,8 @@ public:
     virtual QTextEdit* UpdateEditor(QTextEdit* /*editor*/, bool /*reloadStyles*/) { return nullptr; }
     // The focus or the clipboard changed: the states of Cut, Copy and Paste follow.
     virtual void ACChange(QWidget* /*control*/) {}
+    // The calculator on the focused numeric field.
+    virtual void Kalkulacka() {}
 };
 
 void SetCalcWindowHost(ICalcWindowHost* host);

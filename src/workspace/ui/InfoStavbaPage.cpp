@@ -178,12 +178,12 @@ QWidget* TInfoStavbaPage::CreateStavba()
     for (const auto& t : texts) {
         auto* edit = new QLineEdit(box);
         edit->setObjectName(t[0]);
-        connect(edit, &QLineEdit::textEdited, this, [this] { Changed(); });
+        connect(edit, &QLineEdit::textEdited, this, [this] { ChangedTxt(); });
         form->addRow(t[1], edit);
     }
     for (const auto& t : {std::pair{u"Projektant"_s, u"&Projektant:"_s}, std::pair{u"Stupen"_s, u"&Stupeň:"_s}}) {
         QComboBox* c = Combo(t.first, {}, box, true);
-        connect(c, &QComboBox::editTextChanged, this, [this] { Changed(); });
+        connect(c, &QComboBox::editTextChanged, this, [this] { ChangedTxt(); });
         auto* label = new QLabel(t.second, box);
         label->setBuddy(c);
         form->addRow(label, c);
@@ -205,7 +205,7 @@ QWidget* TInfoStavbaPage::CreateStavba()
     Unbound(fTypVypoctu);
     form->addRow(u"Typ stavby:"_s, fTypVypoctu);
     for (QComboBox* c : {stupen, rozsah})
-        connect(c, &QComboBox::activated, this, [this] { Changed(); });
+        connect(c, &QComboBox::activated, this, [this] { ChangedTxt(); });
     connect(fTypVypoctu, &QComboBox::activated, this, [this] { TypVypoctuClick(); });
     return box;
 }
@@ -284,6 +284,7 @@ QWidget* TInfoStavbaPage::CreateCommon()
     }
     fZjednoduseny = fBudova->findChild<QCheckBox*>(u"ZjednodusenyVypocet"_s);
     connect(fZjednoduseny, &QCheckBox::toggled, fPVyp, &QWidget::setEnabled);
+    connect(fZjednoduseny, &QCheckBox::clicked, this, [this] { UpdateDataZBudovy(); });
     fPVyp->setEnabled(false);
     fSousedni = fBudova->findChild<QCheckBox*>(u"SousedniObjekt"_s);
     fPVyp->setVisible(false);
@@ -708,6 +709,12 @@ std::optional<tZapisDokumentu> TInfoStavbaPage::Zapis()
     return std::optional<tZapisDokumentu>(std::in_place, *c);
 }
 
+void TInfoStavbaPage::ChangedTxt()
+{
+    if (fFilling == 0 && ZmenaTxt)
+        ZmenaTxt();
+}
+
 void TInfoStavbaPage::Changed()
 {
     if (fFilling == 0 && fChanged)
@@ -827,6 +834,41 @@ void TInfoStavbaPage::ReadTypVypoctu(tDataFile& data)
     fBudovy->setEnabled(fTypVypoctu->currentIndex() == 1);
 }
 
+void TInfoStavbaPage::SetFirstBuildingType(tDataFile& data, int type)
+{
+    if (fBudovyList.IsEmpty())
+        fBudovyList.Read(data);
+    ++fFilling;
+    auto done = qScopeGuard([this] { --fFilling; });
+    // "\Objekt\" is what the building controls are read from next.
+    data.WriteInteger(ObjektSection(), fTypObjektu->objectName(), type);
+    if (tBudova* first = fBudovyList.At(0))
+        first->WriteInteger(fTypObjektu->objectName(), type);
+    fTypObjektu->setCurrentIndex(type);
+}
+
+void TInfoStavbaPage::ReadInfoStavba(tDataFile& data)
+{
+    ++fFilling;
+    auto done = qScopeGuard([this] { --fFilling; });
+    WorkControls(data, false, this, ObjektSection());
+}
+
+void TInfoStavbaPage::ReadCommonBuilding(tDataFile& data)
+{
+    if (fBudovyList.IsEmpty())
+        fBudovyList.Read(data);
+    if (fBudovyList.IsEmpty())
+        return;
+    ++fFilling;
+    auto done = qScopeGuard([this] { --fFilling; });
+    // What the building holds already stays; what "\Objekt\" holds overrides it.
+    tBudova& b = fBudovyList.aBudova();
+    b.Work(false);
+    WorkControls(data, false, fBudova, ObjektSection());
+    b.Work(true);
+}
+
 void TInfoStavbaPage::TypVypoctuClick()
 {
     auto zapis = Zapis();
@@ -837,7 +879,18 @@ void TInfoStavbaPage::TypVypoctuClick()
     if (!fBudovy->isEnabled())
         SelectBudova(0);
     UpdateBtns();
+    UpdateDataZBudovy();
     Changed();
+}
+
+void TInfoStavbaPage::UpdateDataZBudovy()
+{
+    if (fFilling > 0 || !DataZBudovy)
+        return;
+    // The editor reads the building's section: the controls go there first.
+    if (!fBudovyList.IsEmpty() && fBudovyList.aBudova().Data)
+        Prepocitej();
+    DataZBudovy();
 }
 
 void TInfoStavbaPage::SelectBudova(int index)
@@ -894,6 +947,7 @@ void TInfoStavbaPage::RemoveBudova()
     }
     if (NazvyUseku)
         NazvyUseku();
+    UpdateDataZBudovy();
     Changed();
 }
 

@@ -57,6 +57,12 @@ public:
     // names with the building when there are several.
     void ReadTypVypoctu(tDataFile& data);
     void SetTypVypoctu(int index);
+    // The steps of opening an older document: the first building's type, the page from
+    // "\Objekt\", and the building data that "\Objekt\" held before there were building objects,
+    // taken over by the current building.
+    void SetFirstBuildingType(tDataFile& data, int type);
+    void ReadInfoStavba(tDataFile& data);
+    void ReadCommonBuilding(tDataFile& data);
 
     QComboBox* cbBudovy() const noexcept { return fBudovy; }
     QToolButton* Button(const QString& name) const;
@@ -77,6 +83,10 @@ public:
     // "rodinný domek" chosen by the user: the window makes the family-house compartment when the
     // document has none.
     std::function<void()> NovyRodinnyDomek;
+    // A text of the construction data changed: the document changed, nothing to recalculate.
+    std::function<void()> ZmenaTxt;
+    // The compartment shown in the editor takes the current building data over.
+    std::function<void()> DataZBudovy;
 
     // --- IEditorPanel: the building's controls ---
     void Work(tDataFile& data, const QString& section, bool save) override;
@@ -107,11 +117,13 @@ private:
     tPol* RodinnyDomek() const;
     QCheckBox* Check(const QString& name) const;
     void Changed();
+    void ChangedTxt();
     void UpdateBtns();
     void FillBudovy();
     void TypVypoctuClick();
     // A button's command with its Czech message shown instead of raised.
     void Run(const std::function<void()>& command);
+    void UpdateDataZBudovy();
     std::optional<tZapisDokumentu> Zapis();
 
     tBudovyStavby& fBudovyList;

@@ -17,13 +17,14 @@
 #include "model/common/Budova.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
+#include "platform/FileLog.h"
 #include "platform/Mail.h"
+#include "report/ui/PreviewForm.h"
 #include "workspace/MainPages.h"
 #include "workspace/calc/RunVypocet.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/document/DocumentFile.h"
 #include "workspace/document/RepairData.h"
-#include "report/ui/PreviewForm.h"
 #include "workspace/report/ReportSource.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
@@ -52,16 +53,18 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QSplitter>
-#include <QTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -162,6 +165,15 @@ QLabel* TitleLabel(QWidget* panel, const QString& name)
     return label;
 }
 
+// The page shown without a compartment; without any compartment it says how to make one.
+void ZadnyUsek(QStackedWidget& editory, int pocetUseku)
+{
+    if (auto* none = editory.findChild<QLabel*>(u"lbZadnyUsek"_s))
+        none->setText(pocetUseku > 0 ? u"Vyberte požární úsek."_s
+                                     : u"Vyberte požární úsek.\nDokument zatím nemá žádný požární úsek: vytvořte "
+                                       u"jej tlačítkem „Nový úsek“ nad seznamem úseků."_s);
+}
+
 // Recalculates an object; a calculation error stays with it as its result.
 void Prepocitej(tPol& object)
 {
@@ -193,6 +205,9 @@ public:
         fW.fMistnosti->Read();
         fW.fUseky->Read();
     }
+    void SetFirstBuildingType(int type) override { fW.fStavba->InfoPage()->SetFirstBuildingType(fW.Data(), type); }
+    void ReadInfoStavba() override { fW.fStavba->InfoPage()->ReadInfoStavba(fW.Data()); }
+    void ReadCommonBuilding() override { fW.fStavba->InfoPage()->ReadCommonBuilding(fW.Data()); }
     void ConvertLists(int from, int to) override
     {
         fW.fMistnosti->PrevedVerzi(from, to, QString());
@@ -259,6 +274,7 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     pages.ClearZmenaObjektu = [this] { fStavba->InfoPage()->ClearZmenaObjektu(); };
     pages.StopVypocet = [this] { fCalculation->StopVypocet(); };
     pages.WriteObjekt = [this] { WriteObjekt(); };
+    pages.UpdateDataZBudovy = [this] { UpdateDataZBudovy(); };
     pages.RunVypocet = [this] { fCalculation->RunVypocet(); };
     pages.AutoVystup = [] { return _Ini().ReadBool(kProgram, u"AutoTisk"_s, true); };
     pages.VysledkyPage = [this] { return fPcVysledky->currentIndex(); };
@@ -414,8 +430,10 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
             fPcMain->setCurrentIndex(pgUseky);
         fMainIndex = fPcMain->currentIndex();
     } catch (const Exception& e) {
+        LogError(u"Dokument"_s, FFileName + u": "_s + e.message());
         Hint(e.message());
     } catch (const std::exception& e) {
+        LogError(u"Dokument"_s, FFileName + u": "_s + QString::fromLocal8Bit(e.what()));
         Hint(QString::fromLocal8Bit(e.what()));
     }
     EditOn();
@@ -567,6 +585,12 @@ QWidget* T_MainVyp::CreateUsekyPage()
     fSbNorma->setObjectName(u"sbNorma"_s);
     fSbNorma->setProperty("tag", 2);
     fSbNorma->setToolTip(u"Norma požárního úseku"_s);
+    // The title's popup is the standard button's too.
+    fSbNorma->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fSbNorma, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (fMnMetoda2)
+            fMnMetoda2->popup(fSbNorma->mapToGlobal(at));
+    });
     auto* titleLayout = new QHBoxLayout(title);
     titleLayout->setContentsMargins(4, 2, 4, 2);
     titleLayout->addWidget(fLbUsek, 1);
@@ -577,6 +601,7 @@ QWidget* T_MainVyp::CreateUsekyPage()
     auto* none = new QLabel(u"Vyberte požární úsek."_s);
     none->setObjectName(u"lbZadnyUsek"_s);
     none->setAlignment(Qt::AlignCenter);
+    none->setWordWrap(true);
     fEditory->addWidget(none);
 
     fLbUseky->setItemDelegate(new tUsekyDelegate(fLbUseky));
@@ -635,6 +660,14 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     titleLayout->setContentsMargins(4, 2, 4, 2);
     titleLayout->addWidget(fPnNMistnosti, 1);
     titleLayout->addWidget(fLbNorma, 1);
+    auto* kalkulacka = new QToolButton(title);
+    kalkulacka->setObjectName(u"sbKalkulacka"_s);
+    kalkulacka->setText(u"Kalkulačka"_s);
+    kalkulacka->setToolTip(u"Kalkulačka"_s);
+    // The field being typed in keeps the focus: the calculator works on it.
+    kalkulacka->setFocusPolicy(Qt::NoFocus);
+    connect(kalkulacka, &QToolButton::clicked, this, [] { CalcWindowHost().Kalkulacka(); });
+    titleLayout->addWidget(kalkulacka);
     fParentM = new QStackedWidget;
     fParentM->setObjectName(u"pnMistnostHost"_s);
     fParentM->addWidget(NotePage(u"pnMistnostNone"_s, u"Vyberte místnost."_s));
@@ -916,6 +949,7 @@ void T_MainVyp::UsekClick()
     tPol* usek = fUseky->AktUsek();
     if (!usek) {
         fLbUsek->clear();
+        ZadnyUsek(*fEditory, fUseky->Count());
         fEditory->setCurrentIndex(0);
         fVysledkyPR->clear();
         return;
@@ -950,10 +984,14 @@ void T_MainVyp::MistnostClick()
     tEditOff off(fZmeny);
     fMistnosti->ChangePol();
     UpdateNormuM();
+    // Copy, cut and paste of the main window follow the room the user chose.
+    CalcWindowHost().ACChange(fLbMistnosti);
 }
 
 void T_MainVyp::UpdateUseky()
 {
+    if (fUseky)
+        ZadnyUsek(*fEditory, fUseky->Count());
     if (fViewUseky)
         fViewUseky->ItemsChanged();
     if (fViewMistnosti)
@@ -1156,6 +1194,17 @@ void T_MainVyp::ShowResult(QLabel* panel, tPol* object)
     SetResultPanel(*panel, ok, caption);
 }
 
+void T_MainVyp::FitVysledky()
+{
+    // The whole result, its level of fire safety too, shows without scrolling; a long error
+    // text keeps the editor at least two thirds of the page.
+    const int rows = std::max(1, fVysledkyPR->count());
+    const int row = std::max(fVysledkyPR->sizeHintForRow(0), fVysledkyPR->fontMetrics().height());
+    const int cap = std::max(160, (fEditory->height() + fVysledkyPR->height()) / 3);
+    const int fit = rows * row + 2 * fVysledkyPR->frameWidth() + 4;
+    fVysledkyPR->setFixedHeight(std::min(fit, cap));
+}
+
 void T_MainVyp::ShowVysledky(tPol* usek)
 {
     {
@@ -1176,6 +1225,7 @@ void T_MainVyp::ShowVysledky(tPol* usek)
             fVysledkyPR->addItems(v.lines);
             SetResultColours(*fVysledkyPR, v.ok);
         }
+        FitVysledky();
         fVysledkyPR->setUpdatesEnabled(true);
     }
     if (T_Vypocet* editor = AktivniEditor()) {
@@ -1286,8 +1336,10 @@ tSeznam* T_MainVyp::Seznam(int number)
         return fMistnosti.get();
     if (number == 2)
         return fUseky.get();
-    // The variant lists come with the editor's pages; until then they do not exist.
-    return nullptr;
+    // The variant lists are the current compartment's, as the editor shows them; without the
+    // editor they do not exist yet.
+    T_Vypocet* editor = AktivniEditor();
+    return editor ? editor->SeznamNebo(number) : nullptr;
 }
 
 void T_MainVyp::CopyPol(int number)
@@ -1395,12 +1447,23 @@ void T_MainVyp::mnBudovyClick(int index)
     // The compartment and the construction rows change under the calculation.
     auto zapis = ZapisDokumentu();
     usek->SetBudova(budova->ReadGUID());
+    UpdateDataZBudovy();
     fStavba->Tables().SetObjekt(usek->ReadGUID(), budova->ReadGUID());
     fStavba->InfoPage()->UpdateBudovy();
     // The item shows the compartment's visible name, which names its building.
     fUseky->RenameItem(fUseky->rIndex(), usek->Name);
     UpdateUseky();
     wZmena(true);
+}
+
+void T_MainVyp::UpdateDataZBudovy()
+{
+    T_Vypocet* editor = AktivniEditor();
+    if (!editor || !editor->Usek())
+        return;
+    auto zapis = ZapisDokumentu();
+    tEditOff off(fZmeny);
+    editor->UpdateDataZBudovy();
 }
 
 bool T_MainVyp::RunPaste(const std::function<void()>& paste)
@@ -1431,12 +1494,21 @@ void T_MainVyp::CopyUzavery(const QString& oldGUID, const QString& newGUID)
 void T_MainVyp::RepairData()
 {
     auto zapis = ZapisDokumentu();
-    kx::RepairData(*fUseky, *fMistnosti, [this](const QString& text) { Hint(text); }, [](tPol& room, tPol& usek) {
-        if (auto* u = dynamic_cast<tUsek*>(&usek)) {
+    kx::RepairData(
+        *fUseky, *fMistnosti, [this](const QString& text) { Hint(text); },
+        [this](tPol& room, tPol& usek) {
+            auto* u = dynamic_cast<tUsek*>(&usek);
+            if (!u)
+                return;
+            // A room of the other family is made anew in its compartment's.
+            const int own = RodinaNormy(room.ReadInteger(klic::Norma));
+            if (own != 0 && own != RodinaNormy(u->Norma)) {
+                MoveMistnost(&room, nullptr, u);
+                return;
+            }
             u->ApendMistnost(room);
             Prepocitej(*u);
-        }
-    });
+        });
     wZmena(true);
 }
 
@@ -1480,6 +1552,8 @@ void T_MainVyp::ReadDesktop()
         fPcMain->setCurrentIndex(d.pcMain);
     SetListWidth(fSpUseky, d.pnUseky);
     SetListWidth(fSpMistnosti, d.pnMistnosti);
+    if (fZprava)
+        fZprava->SetStartPage(d.StartPage);
 }
 
 void T_MainVyp::WriteDesktop()
@@ -1491,6 +1565,13 @@ void T_MainVyp::WriteDesktop()
     d.pcMain = fPcMain->currentIndex();
     d.pnUseky = ListWidth(fSpUseky);
     d.pnMistnosti = ListWidth(fSpMistnosti);
+    // The editor's page as shown; without an editor the page the document was opened on.
+    if (T_Vypocet* editor = AktivniEditor(); editor && editor->pcUseky)
+        d.pcUseky = editor->pcUseky->currentIndex();
+    else
+        d.pcUseky = LoadPC(Data(), klic::pcUseky.Name());
+    if (fZprava)
+        d.StartPage = fZprava->StartPage()->value();
     WorkDesktop(Data(), dwWrite, d);
     SavePC(Data(), {{u"pcStavba"_s, fPcStavba->currentIndex()}, {u"pcVysledky"_s, fPcVysledky->currentIndex()}});
 }
@@ -1506,7 +1587,7 @@ void T_MainVyp::Save(bool autoSave)
         return;
     const DocumentFile::SaveAction action = fDoc->Decide(autoSave);
     if (action == DocumentFile::SaveAction::SaveAs) {
-        const QString name = CalcWindowHost().PickSaveFileName(FFileName);
+        const QString name = CalcWindowHost().PickSaveFileName(SaveAsName());
         if (!name.isEmpty())
             SaveAs(name);
         return;
@@ -1515,6 +1596,23 @@ void T_MainVyp::Save(bool autoSave)
     fDoc->SaveToFile(FFileName, autoSave);
     if (!autoSave)
         wZmena(false);
+}
+
+QString T_MainVyp::SaveAsName() const
+{
+    // What the page shows: the document takes it only as the save writes it.
+    const auto* shown = fStavba->InfoPage()->findChild<QLineEdit*>(klic::Nazev.Name());
+    QString nazev = shown            ? shown->text()
+                    : fDoc || fEmpty ? Data().ReadString(Objekt(), klic::Nazev.Name(), QString())
+                                     : QString();
+    // Only a name is offered: what would make it a path or a name the system refuses goes.
+    static const QRegularExpression forbidden(u"[\\\\/:*?\"<>|\\x00-\\x1f]"_s);
+    nazev = nazev.replace(forbidden, u"_"_s).trimmed();
+    while (nazev.startsWith(u'.'))
+        nazev.remove(0, 1);
+    if (nazev.isEmpty())
+        return FFileName;
+    return QFileInfo(FFileName).absoluteDir().filePath(nazev + u".kxc"_s);
 }
 
 void T_MainVyp::SaveAs(const QString& fileName)

@@ -72,10 +72,18 @@ public:
     // after the delay; nothing while change tracking is suspended.
     void wZmena(bool changed) { fZmeny.wZmena(changed); }
     // The text inputs of the construction data: the changed mark only.
-    void SetZmenaTxt() { fZmeny.wZmenaTxt(true); }
+    void SetZmenaTxt()
+    {
+        fZmeny.wZmenaTxt(true);
+        setWindowModified(fZmeny.Zmena());
+    }
     void SetZmenaFlag() { fZmeny.SetZmenaFlag(); }
     tZmenyVypoctu& Zmeny() noexcept { return fZmeny; }
     void Save(bool autoSave) override;
+    // The construction's "Nazev" as a file name in the document's folder.
+    QString SaveAsName() const override;
+    // The results list as high as its lines.
+    void FitVysledky();
     void SaveAs(const QString& fileName) override;
     tDataFile& Data() const;
     // Why the document cannot be saved under its name, empty when it can.
@@ -107,6 +115,8 @@ public:
     void RepairData() override;
     bool NewUseMaterial(int kind) override;
     void NewMaterial(bool closure, bool fromDatabase) override;
+    // The page "Konstrukce" of the building data shown.
+    void GotoKonstrukce();
     // Lets the user pick rows of other compartments of the compartment's standard family to use in
     // it (kind 0 all, 1 constructions, 2 closures); true when the picker ended with OK.
     bool NewUseMaterial(int kind, const QString& guid);
@@ -158,6 +168,9 @@ public:
     QList<tPol*> VolneMistnosti() const;
     // A document without compartments gets the family-house compartment (ČSN 73 0833).
     void NovyRodinnyDomek();
+    // The editor of the current compartment takes the building data over; a later calculation
+    // runs on them.
+    void UpdateDataZBudovy();
     // An editor's page control changed page (handle -1) or a splitter's handle moved: the size
     // or the page goes into "\Desktop\" under the control's name, and the editors of both
     // families show it alike.

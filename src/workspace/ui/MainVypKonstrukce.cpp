@@ -8,6 +8,7 @@
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/dialogs/VyberKonstrukce.h"
+#include "workspace/ui/editor/KonstrukceEditor.h"
 
 #include <QTabWidget>
 
@@ -51,21 +52,42 @@ bool T_MainVyp::NewUseMaterial(int kind)
     if (!usek)
         return false;
     const bool pridano = NewUseMaterial(kind, usek->ReadGUID());
-    // The compartment's editor shows its constructions.
+    // The compartment's editor shows its constructions, the copied ones evaluated: also when
+    // the page was shown already, which shows nothing anew by itself.
     if (T_Vypocet* editor = AktVypocet(usek->Norma)) {
         fPcMain->setCurrentIndex(pgUseky);
-        editor->pcUseky->setCurrentWidget(editor->tsKonstrukce);
+        editor->KonstrukceEditor()->GotoKonstrukce();
+        if (pridano)
+            editor->KonstrukceEditor()->UpdateAll();
     }
     return pridano;
 }
 
 void T_MainVyp::NewMaterial(bool closure, bool fromDatabase)
 {
+    // In the compartment's editor the rows are the shown compartment's; elsewhere they are
+    // pattern rows of the construction's page.
+    T_Vypocet* editor = fPcMain->currentIndex() == pgUseky ? AktivniEditor() : nullptr;
+    if (editor && editor->Usek() && editor->pcUseky && editor->pcUseky->isVisible()) {
+        editor->KonstrukceEditor()->GotoKonstrukce();
+        if (fromDatabase)
+            editor->KonstrukceEditor()->NewMaterial(false, true, closure);
+        else
+            editor->KonstrukceEditor()->NewEmptyMaterial(closure);
+        return;
+    }
+    GotoKonstrukce();
     try {
         auto zapis = ZapisDokumentu();
         fStavba->KonstrukcePage()->AddRows(closure, fromDatabase);
     } catch (const EAbort&) {
     }
+}
+
+void T_MainVyp::GotoKonstrukce()
+{
+    fPcMain->setCurrentIndex(pgStavba);
+    fPcStavba->setCurrentWidget(fStavba->KonstrukcePage());
 }
 
 } // namespace kx

@@ -162,8 +162,11 @@ int T_MainVyp::EditMistnost(tPol* room, int mode)
     // The floating room window stores its size once: the dialog takes that size.
     if (_Ini().ReadInteger(u"_ShowForm"_s, u"Sirka"_s, 0) - 8 <= 0)
         T_ShowForm().close();
-    const int sirka = _Ini().ReadInteger(u"_ShowForm"_s, u"Sirka"_s, 0) - 8;
-    const int vyska = _Ini().ReadInteger(u"_ShowForm"_s, u"Vyska"_s, 0) - 16;
+    // A stored size smaller than the panel needs (the floating window's first, empty size) is
+    // none: the panel takes its natural size then.
+    const QSize natural = fPnMistnost->sizeHint().expandedTo(fPnMistnost->minimumSizeHint());
+    const int sirka = std::max(_Ini().ReadInteger(u"_ShowForm"_s, u"Sirka"_s, 0) - 8, natural.width());
+    const int vyska = std::max(_Ini().ReadInteger(u"_ShowForm"_s, u"Vyska"_s, 0) - 16, natural.height());
     // The area field of the room editor docked now.
     QWidget* shown = fParentM->currentWidget();
     QWidget* plocha = shown ? shown->findChild<QWidget*>(u"PlochaM"_s) : nullptr;

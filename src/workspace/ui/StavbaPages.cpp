@@ -1,6 +1,8 @@
 #include "workspace/ui/StavbaPages.h"
 
+#include "core/app/MsgBoxAnswers.h"
 #include "core/datafile/DataFile.h"
+#include "core/ui/MsgBox.h"
 #include "database/dmKalorix.h"
 #include "model/base/Klice.h"
 #include "model/common/Usek.h"
@@ -15,6 +17,7 @@
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/editor/KonstrukceEditor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,6 +63,16 @@ TInfoStavbaPage* tStavbaPages::InfoPage()
             fW.UpdateNadpisUseku();
         };
         fInfo->NovyRodinnyDomek = [this] { fW.NovyRodinnyDomek(); };
+        fInfo->DataZBudovy = [this] { fW.UpdateDataZBudovy(); };
+        auto* fill = new QAction(u"Naplnit editační okna náhodnými daty"_s, fInfo);
+        fill->setObjectName(u"acFillEdits"_s);
+        QObject::connect(fill, &QAction::triggered, fInfo, [this] { FillEdits(); });
+        fInfo->addAction(fill);
+        fInfo->setContextMenuPolicy(Qt::ActionsContextMenu);
+        fInfo->ZmenaTxt = [this] {
+            if (fW.EditActive() && !fW.Loading())
+                fW.SetZmenaTxt();
+        };
     }
     if (!fInfo->Calculation)
         fInfo->Calculation = [this] { return &fW.Calculation(); };
@@ -160,6 +174,24 @@ private:
 };
 
 } // namespace
+
+void tStavbaPages::FillEdits()
+{
+    if (MsgBox(u"Potvrzení"_s, u"Opravdu chcete naplnit všechna editační okna náhodnými texty?"_s, mbYesNo, mbYes,
+               mbxQuery)
+        != mrYes)
+        return;
+    // The window's chapter texts are one editor, its chapter switched.
+    QTextEdit* editor = fReportEdit ? fReportEdit->RVEditor() : nullptr;
+    if (!editor || editor->isReadOnly())
+        return;
+    const QString name = editor->objectName().isEmpty() ? fReportEdit->EditorName() : editor->objectName();
+    QString text = name;
+    for (int i = 0; i < 49; ++i)
+        text += u"    "_s + name;
+    // Put in at the caret as a paste would put it, the user's clipboard left alone.
+    editor->textCursor().insertText(text + u'\n');
+}
 
 QWidget* tStavbaPages::TextyPage()
 {

@@ -49,6 +49,9 @@ public:
     void InitTexty(const QString& templateFile);
     // The chapters that the four project attributes select.
     void UpdateEditorList();
+    // "Naplnit editační okna náhodnými daty", asked first: each chapter editor gets, at its
+    // caret, its name fifty times, so that a report shows where each text lands.
+    void FillEdits();
     // The sub-page of "Stavba a objekty" changed (0 the construction data, 1 the chapter texts).
     void StavbaPageChanged(int index);
     // Before a report: the open chapter stored, every chapter's key in the document.

@@ -14,9 +14,11 @@
 #include "model/base/PrintObj.h"
 #include "model/common/Mistnost.h"
 #include "model/common/Usek.h"
+#include "model/common/Useky.h"
 #include "model/common/Varianta.h"
 #include "workspace/document/Desktop.h"
 #include "workspace/standards/Normy.h"
+#include "workspace/ui/FocusColours.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/StavbaPages.h"
@@ -32,9 +34,11 @@
 #include "workspace/ui/editor/VetraniPage.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -237,6 +241,13 @@ void T_Vypocet::CreatePages()
 {
     VytvorStrankuCest(*this, tsCesty);
     fCestyPage = new tCestyPage(this, tsCesty);
+    // The route page's lists and choices: white while the user is in one, pale yellow otherwise.
+    auto* colours = new tFocusColours(tsCesty);
+    for (QWidget* w : tsCesty->findChildren<QWidget*>())
+        if (qobject_cast<QListWidget*>(w) || qobject_cast<QComboBox*>(w)) {
+            w->installEventFilter(colours);
+            tFocusColours::Set(*w, false);
+        }
     fHasiciPristrojePage = new tHasiciPristrojePage(this, tsHasicaky);
     tsHasicaky->layout()->addWidget(fHasiciPristrojePage);
     VytvorStrankuOdstupu(*this, tsOdstupy);
@@ -263,7 +274,7 @@ void T_Vypocet::CreateLists()
         // Several rooms move together.
         if (n == 1) {
             box->setSelectionMode(QAbstractItemView::ExtendedSelection);
-            box->OnDblClick = [this](QObject*) { UpravitMistnosti(); };
+            box->OnDblClick = [this](QObject*) { UpravitMistnost(); };
         }
         fMenus[n] = findChild<QMenu*>(QString::fromUtf16(SeznamDef(n).menu));
         if (fMenus[n])
@@ -566,7 +577,20 @@ std::unique_ptr<tPol> T_Vypocet::CreateMistnost(const QString& name)
 
 void T_Vypocet::UpdatePage(int index)
 {
-    fActualPage = index < 0 ? pcUseky->currentIndex() : index;
+    const int page = index < 0 ? pcUseky->currentIndex() : index;
+    auto* usek = dynamic_cast<tUsek*>(Usek());
+    if (page == pcUseky->indexOf(tsCesty) && usek && usek->VCesty().Count() > 0 && !Owner().Loading()) {
+        // The routes read the compartment's inputs (a, hs, te) from the document: what the
+        // fire-risk page shows goes there first, so the verdict is never the old one.
+        if (fActualPage == 0)
+            if (tUseky* useky = Useky(); useky && useky->AktPol() == usek) {
+                auto zapis = Owner().ZapisDokumentu();
+                useky->WritePol();
+            }
+        SeznamClick(3, false);
+        VypocetCesty();
+    }
+    fActualPage = page;
 }
 
 namespace {

@@ -275,6 +275,11 @@ public:
     // "&Upravit místnosti..." and a double click: the window's room panel in the floating
     // window beside the compartment, or that window hidden when it shows.
     void UpravitMistnosti();
+    // A double click on a room: the room in the dialog "Úprava místnosti" with OK and Storno, as
+    // a new room is entered; Storno gives the room back as it was.
+    void UpravitMistnost();
+    // The variant's venting type is NFS 61 - 930, whose smoke compartment has one section.
+    bool VetraniNFS() const;
     T_ShowForm* ShowForm() const noexcept { return fShowForm; }
     // "&Přidat místnost": its entries after "Nová místnost..." are the rooms of no compartment.
     void NaplnPridatMistnost(QMenu* menu);

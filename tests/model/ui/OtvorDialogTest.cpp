@@ -121,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(Shapes, OtvorShapeTest, ::testing::Values(
 ));
 // clang-format on
 
+TEST_F(OtvorDialogTest, TheAreaIsColouredAsAnInputOnlyForTheGeneralCrossSection)
+{
+    Open(QString());
+    const QColor face = dialog.palette().color(QPalette::Button);
+    dialog.Typ->setCurrentIndex(toCtverec);
+    EXPECT_EQ(dialog.Plocha->Edit()->palette().color(QPalette::Base), face);
+    dialog.Typ->setCurrentIndex(toObecny);
+    ASSERT_TRUE(dialog.Plocha->isEnabled());
+    EXPECT_EQ(dialog.Plocha->Edit()->palette().color(QPalette::Base), QColor(0xff, 0xff, 0xe1)) << "pale yellow";
+    dialog.Plocha->Edit()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Plocha->Edit()->hasFocus(); }, 1000));
+    EXPECT_EQ(dialog.Plocha->Edit()->palette().color(QPalette::Base), dialog.palette().color(QPalette::Base));
+}
+
 TEST_F(OtvorDialogTest, DatabaseCommands)
 {
     Open(QString());

@@ -1005,7 +1005,11 @@ TEST_F(MainWindowTest, ANewDocumentIsSavedUnderTheNameThatTheSaveDialogGives)
         return named;
     };
     main->Action(u"acUlozitJako"_s)->trigger();
-    EXPECT_EQ(offered, dir.filePath(u"Nový soubor.kxc"_s));
+    // The dialog offers the construction's name in the document's folder.
+    const auto* nazev = w->findChild<QLineEdit*>(u"Nazev"_s);
+    ASSERT_TRUE(nazev);
+    EXPECT_EQ(offered, nazev->text().trimmed().isEmpty() ? dir.filePath(u"Nový soubor.kxc"_s)
+                                                         : dir.filePath(nazev->text().trimmed() + u".kxc"_s));
     EXPECT_EQ(w->FileName(), named);
     EXPECT_EQ(w->windowTitle(), u"dům"_s);
     EXPECT_EQ(main->MdiArea()->activeSubWindow()->windowTitle(), u"dům"_s) << "the window list shows the new name";

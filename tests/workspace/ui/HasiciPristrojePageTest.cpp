@@ -192,17 +192,25 @@ TEST_F(HasiciPristrojePageTest, TheKindChoosesItsInputsAndExtinguishers)
         EXPECT_EQ(!page->TypGarazePHP->isHidden(), c.garaze);
         EXPECT_EQ(!page->PocetStaniPHP->isHidden(), c.garaze);
         EXPECT_EQ(!page->PocPodlPHP->isHidden(), c.garaze);
+        // A row of the table's A+B class whose codes ("34A,183B") include one of the kind's.
+        const auto offered = [&c](const QString& schopnost) {
+            for (const QString& kod : schopnost.toUpper().split(u',', Qt::SkipEmptyParts))
+                if (c.kody.contains(kod.trimmed()))
+                    return true;
+            return false;
+        };
         if (!c.kody.isEmpty()) {
-            int expected = 0;
+            QStringList expected;
             tPHPBrowser browser(TabPHP());
             browser.SetType(tpAB);
             for (; !browser.eof(); browser.Next())
-                expected += c.kody.contains(browser.GetRadek().HaSchop.toUpper()) ? 1 : 0;
-            EXPECT_EQ(page->PHP->rowCount(), expected);
-        }
-        for (int r = 0; r < page->PHP->rowCount() && !c.kody.isEmpty(); ++r) {
-            EXPECT_TRUE(c.kody.contains(page->PHP->item(r, 3)->text().toUpper()))
-                << page->PHP->item(r, 3)->text().toStdString();
+                if (offered(browser.GetRadek().HaSchop))
+                    expected << browser.GetRadek().Nazev;
+            EXPECT_FALSE(expected.isEmpty()) << "the carried table has extinguishers of the kind";
+            QStringList shown;
+            for (int r = 0; r < page->PHP->rowCount(); ++r)
+                shown << page->PHP->item(r, 1)->text();
+            EXPECT_EQ(shown, expected);
         }
         if (c.typ > 2) {
             EXPECT_EQ(page->TypPozaruPHP->toolTip(), u"Typ stavby"_s);

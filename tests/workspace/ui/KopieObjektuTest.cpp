@@ -415,8 +415,17 @@ TEST_F(KopieObjektuTest, UnknownListNumbersAreRefused)
     } catch (const Exception& e) {
         EXPECT_EQ(e.message(), u"Neznámý seznam (11)!"_s);
     }
-    // A list the editor does not have yet ends the command without a word.
-    EXPECT_NO_THROW(a->PastePol(3));
+    // The route variants are a list like the others: objects of another list are refused there.
+    ClickItem(*a, u"lbUseky"_s, 0);
+    ASSERT_TRUE(a->Seznam(3)) << "the shown compartment's route variants";
+    QGuiApplication::clipboard()->setText(ClipID(2) + u"\r\n[\\Úsek\\{X}\\]\r\nName=A"_s);
+    const int before = a->Seznam(3)->Count();
+    {
+        test::Reply ok(u"OK"_s);
+        EXPECT_NO_THROW(a->PastePol(3));
+        EXPECT_TRUE(ok.text.contains(u"jiného seznamu"_s)) << ok.text.toStdString();
+    }
+    EXPECT_EQ(a->Seznam(3)->Count(), before);
 }
 
 } // namespace

@@ -163,6 +163,8 @@ TEST_F(TextyPBRTest, ACopyTellsTheMainWindowThatPasteMayFollow)
 {
     Open(test::CopyExampleDocument(dir, u"kancelare"_s));
     ASSERT_GT(window->Useky()->Items().size(), 0);
+    // Choosing a room on opening already told the main window once.
+    host.Changes = 0;
     window->CopyPol(2);
     EXPECT_EQ(host.Changes, 1);
 }

@@ -139,6 +139,7 @@ TEST_F(TiskoveSeznamyTest, TheListsOfBothFamiliesInTheirOrder)
     EXPECT_TRUE(usek04->Find(u"K4"_s) && usek04->Find(u"KoeficientDC3"_s) && usek04->Find(u"Skupina45"_s));
     EXPECT_TRUE(usek04->Find(u"Hsc"_s)->ProNormy.Contains(45));
     EXPECT_FALSE(usek04->Find(u"Hsc"_s)->ProNormy.Contains(4));
+    EXPECT_EQ(usek04->Find(u"Tuhe"_s)->ShortPopis, u"Tuhé"_s) << "the solid matter's column head";
     // A change of the standard refills the compartment's list in place.
     e04->wNorma(45);
     EXPECT_EQ(e04->PrintList(u"PrintUsek"_s), usek04);

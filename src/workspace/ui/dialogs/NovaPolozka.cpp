@@ -77,6 +77,8 @@ T_NovaPolozka::T_NovaPolozka(const QString& title, const QString& prompt, bool s
     pnHelper->setObjectName(u"pnHelper"_s);
     edTyp = Combo(pnHelper, u"edTyp"_s, {u"P"_s, u"N"_s, u"S"_s}, u"S"_s, 16);
     edPodlazi = Spin(pnHelper, u"edPodlazi"_s);
+    // Floors below ground are numbered down from -1.
+    edPodlazi->setMinimum(-99);
     edCislo = Spin(pnHelper, u"edCislo"_s);
     edCislo2 = Spin(pnHelper, u"edCislo2"_s);
     edVar = Combo(pnHelper, u"edVar"_s,

@@ -610,8 +610,19 @@ void T_Vypocet::NovaVarianta(int number)
     wZmena(true);
 }
 
+bool T_Vypocet::VetraniNFS() const
+{
+    // Under NFS 61 - 930 a smoke compartment has its one section: a copy would be a second.
+    const auto* typ = ControlAs<QComboBox>(u"TypVetrani"_s);
+    return typ && typ->currentIndex() == 1;
+}
+
 void T_Vypocet::DuplikujPol(int number)
 {
+    if (number == 10 && VetraniNFS()) {
+        QApplication::beep();
+        return;
+    }
     try {
         tSeznam& list = Seznam(number);
         auto zapis = Owner().ZapisDokumentu();
@@ -700,9 +711,12 @@ void T_Vypocet::PopupSeznam(int number)
         if (name == u"acCopy"_s || name == u"acDel"_s || (name == u"acRen"_s && number != 4))
             a->setEnabled(count > 0);
     }
-    if (number == 10)
+    if (number == 10) {
         if (QAction* a = menu->findChild<QAction*>(u"acNew"_s))
             a->setEnabled(count == 0 && Pocet(SeznamNebo(9)) > 0);
+        if (QAction* a = menu->findChild<QAction*>(u"acCopy"_s))
+            a->setEnabled(count > 0 && !VetraniNFS());
+    }
     if (number == 5)
         InitButtons();
 }
@@ -905,6 +919,35 @@ void T_Vypocet::UpravitMistnosti()
     if (!fShowForm)
         fShowForm = new T_ShowForm(this);
     fShowForm->ShowInForm(ParentM(), &Owner(), Control(u"PlochaM"_s));
+}
+
+void T_Vypocet::UpravitMistnost()
+{
+    tPol* room = AktMistnost();
+    if (!room || !Owner().JdouZobrazitMistnosti())
+        return;
+    if (fShowForm && fShowForm->isVisible())
+        fShowForm->hide();
+    const QString section = room->Section();
+    const QStringList before = Data().FindSection(section).Lines();
+    if (EditMistnost(room, 3) != 2)
+        return;
+    // Storno: the room's inputs as they were, shown again (and calculated again when the
+    // document had taken some of them).
+    auto zapis = Owner().ZapisDokumentu();
+    const bool zapsano = Data().FindSection(section).Lines() != before;
+    EditOff();
+    {
+        auto on = qScopeGuard([this] { EditOn(); });
+        Data().FindSection(section).Assign(before);
+        tMistnosti* rooms = Mistnosti();
+        if (rooms && rooms->AktPol() == room)
+            rooms->ChangePol();
+        else
+            room->Read();
+    }
+    if (zapsano)
+        wZmena(true);
 }
 
 void T_Vypocet::NaplnPridatMistnost(QMenu* menu)

@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -274,6 +276,19 @@ void tHasiciPristrojePage::TypPozaruClick()
     fEditor->wZmena(true);
 }
 
+namespace {
+
+// An extinguisher of a combined capability ("34A,183B") has each of its codes: the A+B rows of
+// the table all have two, so a row whose whole text had to equal one code would never be offered.
+bool MaSchopnost(const QString& schopnost, const QStringList& kody)
+{
+    const QStringList vlastni = schopnost.toUpper().split(u',', Qt::SkipEmptyParts);
+    return std::any_of(vlastni.begin(), vlastni.end(),
+                       [&](const QString& kod) { return kody.contains(kod.trimmed()); });
+}
+
+} // namespace
+
 void tHasiciPristrojePage::FillGrid(int k)
 {
     fFilling = true;
@@ -293,7 +308,7 @@ void tHasiciPristrojePage::FillGrid(int k)
             const rLinePHP line = browser.GetRadek();
             if (line.Nazev.isEmpty() && line.HaSchop.isEmpty())
                 break;
-            if (!kody.isEmpty() && !kody.contains(line.HaSchop.toUpper()))
+            if (!kody.isEmpty() && !MaSchopnost(line.HaSchop, kody))
                 continue;
             // The name becomes a key of the compartment: a name that would end or split the key is
             // never written.

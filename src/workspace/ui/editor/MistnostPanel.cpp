@@ -133,6 +133,10 @@ void tMistnostPanel::BuildControls()
     left->addWidget(lbStale, 3, 0);
     StalePsM = NewEdit(this, u"StalePsM"_s, u"ps [kg/m2]:"_s, etFloat);
     StalePsM->SetReadOnly(true);
+    // Computed from its check boxes: shown as a value, not as an input.
+    StalePsM->SetColorOnRO(StalePsM->palette().color(QPalette::Window));
+    StalePsM->Edit()->setFocusPolicy(Qt::NoFocus);
+    StalePsM->Edit()->setFrame(false);
     left->addWidget(StalePsM, 3, 1);
 
     lbDodatkove = new QLabel(u"Dodatkové"_s, this);
@@ -429,6 +433,9 @@ void tMistnostPanel::VypocetStalePS()
 {
     // Loading fires this too; a loaded room keeps its stored value.
     if (!fEditor->inEdit())
+        return;
+    // A value that no check box made (stored so) is not the area's to reset.
+    if (sender() == PlochaM->Edit() && !HOkenM->isChecked() && !HDveriM->isChecked() && !HPodlahM->isChecked())
         return;
     const double plocha = PlochaM->IsValue() ? PlochaM->GetFloat() : NoneDouble;
     StalePsM->SetFloat(Vypocti(HOkenM->isChecked(), HDveriM->isChecked(), HPodlahM->isChecked(), plocha));

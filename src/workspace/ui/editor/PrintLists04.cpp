@@ -54,8 +54,8 @@ std::unique_ptr<tPrintObjects> T_Vypocet04::CreatePrintUsek(std::unique_ptr<tPri
         AddPO(*l, r->Hsc, tbaCenter, N45, u"Hsc"_s);
         AddPO(*l, r->Hsp, tbaCenter, N45, u"Hsp"_s);
         for (QCheckBox* c : {r->Tuhe, r->P1, r->P2, r->K1, r->K2, r->K3})
-            AddPrintObject(*l, c->objectName(), c->text(), c->objectName(), QString(), tab, PrintControl(c), N45,
-                           tbaCenter);
+            AddPrintObject(*l, c->objectName(), c->text(), c == r->Tuhe ? u"Tuhé"_s : c->objectName(), QString(), tab,
+                           PrintControl(c), N45, tbaCenter);
     }
     const QStringList sklady = r ? RadioItems(r->Skupina45) : QStringList();
     AddCustomObject(*l, u"Skupina45"_s, u"Typ skladu"_s, u"Typ skladu"_s, QString(), tab,

@@ -87,6 +87,22 @@ TEST_F(NovaPolozkaDialogTest, PartsComposeTheNameAndAreRememberedPerTitle)
     EXPECT_EQ(_Ini().ReadString(u"Nový požární úsek"_s, u"edCislo2"_s, u"-"_s), u"-"_s) << "per title";
 }
 
+TEST_F(NovaPolozkaDialogTest, ABasementFloorIsNumberedBelowZero)
+{
+    QString name = u"1 místnost"_s;
+    ASSERT_TRUE(Ask(name, [](T_NovaPolozka& d) {
+        d.edTyp->lineEdit()->selectAll();
+        QTest::keyClicks(d.edTyp->lineEdit(), u"P"_s);
+        d.edPodlazi->setFocus();
+        d.edPodlazi->selectAll();
+        QTest::keyClicks(d.edPodlazi, u"-1"_s);
+        SetSpin(d.edCislo, 4);
+        EXPECT_EQ(d.Polozka->text(), u"P -1.4  kuchyň"_s);
+        d.OKBtn->click();
+    }));
+    EXPECT_EQ(name, u"P -1.4  kuchyň"_s);
+}
+
 TEST_F(NovaPolozkaDialogTest, LabelsGoIntoTheMaskAndCtrlDeleteForgetsAnItem)
 {
     QString name = u"x"_s;
