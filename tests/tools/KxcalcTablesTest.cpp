@@ -1,6 +1,7 @@
 // The developer tool installed under a prefix reads the table files of <prefix>/share/kalorix/
 // standards, and a file there that does not fit its table stops it before any document is read.
 #include "support/Examples.h"
+#include "support/Paths.h"
 
 #include "standards/StandardsTables.h"
 
@@ -29,7 +30,7 @@ protected:
         ASSERT_TRUE(QDir(prefix.path()).mkpath(u"share/kalorix/standards"_s));
         // The program finds its folder from its own path: a hard link keeps the path here, a
         // symbolic link would not.
-        const QString tool = QString::fromUtf8(KX_KXCALC);
+        const QString tool = kx::test::BuiltProgram(KX_KXCALC);
         const QString here = prefix.filePath(u"bin/kxcalc"_s);
         if (::link(QFile::encodeName(tool).constData(), QFile::encodeName(here).constData()) != 0) {
             ASSERT_TRUE(QFile::copy(tool, here));
@@ -58,7 +59,7 @@ protected:
     }
 
     // Near the tool, so that the hard link stays on one file system.
-    QTemporaryDir prefix{QFileInfo(QString::fromUtf8(KX_KXCALC)).absolutePath() + u"/prefix-XXXXXX"_s};
+    QTemporaryDir prefix{QFileInfo(kx::test::BuiltProgram(KX_KXCALC)).absolutePath() + u"/prefix-XXXXXX"_s};
     QString out = prefix.filePath(u"vysledky.kxc"_s);
 };
 
