@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), configures, builds with sanitizers and runs every test;
-# the calculation tests also under ThreadSanitizer and each fuzz target briefly. Each stage's
-# time is printed at the end.
+# the calculation tests also under ThreadSanitizer, each fuzz target briefly, and the Debian
+# package installed and started. Each stage's time is printed at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -43,6 +43,8 @@ kx_install_deps
 # cache, which stays in the user's cache folder (~/.cache/ccache unless ccache is told otherwise).
 export CCACHE_BASEDIR="$here"
 export CCACHE_NOHASHDIR=1
+# rcc would write each resource file's time into its output, and a clone's times are new.
+export QT_RCC_SOURCE_DATE_OVERRIDE="${QT_RCC_SOURCE_DATE_OVERRIDE:-1}"
 # The four builds together need more than ccache's default 5 GB.
 kx_cache_gb=$(ccache -k max_size 2>/dev/null |
   awk '{v = $0 + 0; if ($0 ~ /T/) v *= 1000; else if ($0 !~ /G/ && v > 0) v = 1; print int(v)}')
@@ -120,6 +122,12 @@ if [ -n "$targets" ]; then
   export here fuzz
   printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'kx_fuzz_one "$1"' _ {}
 fi
+
+kx_stage "build (package)"
+KX_PACKAGE_DIR="${KX_PACKAGE_DIR:-$here/build/package}" bash "$here/scripts/package.sh"
+
+kx_stage "package: install, validate, start"
+bash "$here/scripts/package-check.sh" "${KX_PACKAGE_DIR:-$here/build/package}"
 
 kx_stage_end
 echo "all tests passed"
