@@ -19,7 +19,8 @@ trap kx_cleanup EXIT
 
 dpkg-deb -f "$deb" Package Version Depends Recommends
 if [ "$(id -u)" -eq 0 ] && [ -n "${CI:-}" ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb"
+  # (--reinstall: an earlier run may have left the same version installed)
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends --reinstall "$deb"
   root=""
 else
   apt-get -s -qq install "$deb" >/dev/null
