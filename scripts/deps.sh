@@ -3,7 +3,8 @@ KX_PACKAGES="cmake ninja-build g++ ccache clang libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6svg6
   zlib1g-dev libssl-dev libabsl-dev libsqlite3-dev sqlite3 libzip-dev libspdlog-dev qtkeychain-qt6-dev
   libhunspell-dev hunspell-cs libgtest-dev libgmock-dev libbenchmark-dev postgresql libpq-dev
-  xvfb xauth poppler-utils fonts-dejavu-core libreoffice-writer-nogui"
+  xvfb xauth poppler-utils fonts-dejavu-core libreoffice-writer-nogui
+  dpkg-dev desktop-file-utils appstream shared-mime-info"
 
 kx_install_deps() {
   local missing=""

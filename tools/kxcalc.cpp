@@ -15,6 +15,7 @@
 #include "core/datafile/FileHistory.h"
 #include "standards/StandardsTables.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -45,35 +46,38 @@ int main(int argc, char* argv[])
     out.setEncoding(QStringConverter::Utf8);
     err.setEncoding(QStringConverter::Utf8);
 
-    QString input;
-    QString output;
-    const QStringList args = app.arguments().mid(1);
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == u"-h"_s || a == u"--help"_s) {
-            out << Usage << Qt::endl;
-            return exitOk;
-        }
-        if (a == u"-o"_s) {
-            if (i + 1 >= args.size() || !output.isEmpty()) {
-                err << u"Chybí nebo se opakuje jméno výstupního souboru za -o."_s << Qt::endl << Usage << Qt::endl;
-                return exitUsage;
-            }
-            output = args[++i];
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            err << u"Neznámý přepínač „%1“."_s.arg(a) << Qt::endl << Usage << Qt::endl;
-            return exitUsage;
-        } else if (input.isEmpty()) {
-            input = a;
-        } else {
-            err << u"Zadejte jen jeden vstupní soubor."_s << Qt::endl << Usage << Qt::endl;
-            return exitUsage;
-        }
-    }
-    if (input.isEmpty()) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
+    const QCommandLineOption outputOption(u"o"_s, QString(), u"výstup.kxc"_s);
+    parser.addOption(help);
+    parser.addOption(outputOption);
+    parser.addPositionalArgument(u"vstup.kxc"_s, QString());
+    auto usageError = [&err](const QString& message) {
+        if (!message.isEmpty())
+            err << message << Qt::endl;
         err << Usage << Qt::endl;
         return exitUsage;
+    };
+    const QString missingOutput = u"Chybí nebo se opakuje jméno výstupního souboru za -o."_s;
+    if (!parser.parse(app.arguments())) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return usageError(u"Neznámý přepínač „-%1“."_s.arg(parser.unknownOptionNames().constFirst()));
+        return usageError(missingOutput);
     }
+    if (parser.isSet(help)) {
+        out << Usage << Qt::endl;
+        return exitOk;
+    }
+    if (parser.values(outputOption).size() > 1)
+        return usageError(missingOutput);
+    const QStringList inputs = parser.positionalArguments();
+    if (inputs.size() > 1)
+        return usageError(u"Zadejte jen jeden vstupní soubor."_s);
+    if (inputs.isEmpty())
+        return usageError(QString());
+    const QString input = inputs.front();
+    QString output = parser.value(outputOption);
     if (output.isEmpty())
         output = input;
 

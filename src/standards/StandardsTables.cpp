@@ -80,19 +80,24 @@ std::unique_ptr<T> Make(const std::vector<QStringList>& lines)
         return std::make_unique<T>(lines.at(0));
 }
 
-// Where the texts come from: the carried ones, each replaced by a file of the data folder.
+// Where the texts come from: the carried ones, each replaced by the file of the first data folder
+// that holds one.
 class Sources
 {
 public:
-    Sources(QString folder, QStringList& installed) : fFolder(std::move(folder)), fInstalled(installed) {}
+    Sources(QStringList folders, QStringList& installed) : fFolders(std::move(folders)), fInstalled(installed) {}
 
     // The installed file of a source; empty when there is none.
     QString Installed(const QString& name) const
     {
-        if (fFolder.isEmpty())
-            return {};
-        const QString file = QDir(fFolder).filePath(name + u".txt"_s);
-        return QFileInfo(file).isFile() ? file : QString();
+        for (const QString& folder : fFolders) {
+            if (folder.isEmpty())
+                continue;
+            const QString file = QDir(folder).filePath(name + u".txt"_s);
+            if (QFileInfo(file).isFile())
+                return file;
+        }
+        return {};
     }
 
     // A numeric table from its sources (Tab_E has two). Every installed source is first read with
@@ -189,15 +194,15 @@ public:
     }
 
 private:
-    QString fFolder;
+    QStringList fFolders;
     QStringList& fInstalled;
 };
 
 } // namespace
 
-StandardsTables::StandardsTables(const QString& dataFolder)
+StandardsTables::StandardsTables(const QStringList& dataFolders)
 {
-    Sources src(dataFolder, InstalledFiles);
+    Sources src(dataFolders, InstalledFiles);
 
     TabVody = src.Numeric<tTabulkaVody>({u"Tab_vody"});
     TabDplus = src.Numeric<tTabulkaDPlus>({u"Tab_Dplus"});
@@ -233,7 +238,25 @@ StandardsTables::StandardsTables(const QString& dataFolder)
 
 std::unique_ptr<const StandardsTables> StandardsTables::Build(const QString& dataFolder)
 {
-    return std::unique_ptr<const StandardsTables>(new StandardsTables(dataFolder));
+    return Build(QStringList{dataFolder});
+}
+
+std::unique_ptr<const StandardsTables> StandardsTables::Build(const QStringList& dataFolders)
+{
+    return std::unique_ptr<const StandardsTables>(new StandardsTables(dataFolders));
+}
+
+QString StandardsTables::UserDataFolder()
+{
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty() || !QDir::isAbsolutePath(home))
+        home = QDir::homePath() + u"/.local/share"_s;
+    return QDir::cleanPath(home + u"/kalorix/standards"_s);
+}
+
+QStringList StandardsTables::DataFolders()
+{
+    return {UserDataFolder(), DataFolder()};
 }
 
 QString StandardsTables::DataFolder()
@@ -245,7 +268,7 @@ QString StandardsTables::DataFolder()
 
 const StandardsTables& StandardsTables::instance()
 {
-    static const std::unique_ptr<const StandardsTables> tables = Build(DataFolder());
+    static const std::unique_ptr<const StandardsTables> tables = Build(DataFolders());
     return *tables;
 }
 

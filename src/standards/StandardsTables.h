@@ -55,7 +55,7 @@ struct StandardsTables
     const tTabulkaF& TabH() const noexcept { return *TabF; }
 
     // The set, built on the first call (at start, on the main thread, before any document) from
-    // the carried texts and the table files of DataFolder(); later calls return the same set. A
+    // the carried texts and the table files of DataFolders(); later calls return the same set. A
     // text that does not fit its table raises out of the first call.
     static const StandardsTables& instance();
     // A set built from the carried texts, each replaced by the file "<source name>.txt" of
@@ -63,10 +63,17 @@ struct StandardsTables
     // file is read strictly: one that does not fit its table's layout, or leaves cells empty in a
     // table carried complete, raises Exception naming the file and the line.
     static std::unique_ptr<const StandardsTables> Build(const QString& dataFolder);
+    // The same with several folders: a source's file is taken from the first folder that holds one.
+    static std::unique_ptr<const StandardsTables> Build(const QStringList& dataFolders);
     // The installed data folder of the program: share/kalorix/standards under the prefix that holds
     // the program's folder (<prefix>/bin/kalorix reads <prefix>/share/kalorix/standards). Empty
     // without an application object.
     static QString DataFolder();
+    // The user's own table folder, installed without root: kalorix/standards under $XDG_DATA_HOME
+    // (~/.local/share when that is not set).
+    static QString UserDataFolder();
+    // The folders read at start, the user's first: UserDataFolder(), DataFolder().
+    static QStringList DataFolders();
 
     // The lines of one carried table text by its source name ("Tab_SPB", "Alfa_DIN", ...).
     static QStringList SourceLines(const QString& sourceName);
@@ -77,7 +84,7 @@ struct StandardsTables
     QStringList InstalledFiles;
 
 private:
-    explicit StandardsTables(const QString& dataFolder);
+    explicit StandardsTables(const QStringList& dataFolders);
 };
 
 } // namespace kx

@@ -1,4 +1,5 @@
 #include "DatabaseFixture.h"
+#include "support/Paths.h"
 
 #include "core/app/Exceptions.h"
 #include "core/text/Encodings.h"
@@ -76,7 +77,7 @@ protected:
         }
         TLiteConnection c;
         c.Open(file);
-        c.ExecText(QString::fromUtf8(ReadFileBytes(QStringLiteral(KX_TEST_DATA_DIR "/database/") + name)));
+        c.ExecText(QString::fromUtf8(ReadFileBytes((kx::test::DataDir() + QStringLiteral("/database/")) + name)));
         return file;
     }
     // Opens the file; a migration ends the opening with the restart.

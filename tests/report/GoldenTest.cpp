@@ -4,6 +4,7 @@
 // generated document in text form, followed by the condition errors the data source reported.
 // KX_UPDATE_GOLDEN=1 rewrites expected.txt.
 #include "FixtureDataSource.h"
+#include "support/Paths.h"
 
 #include "core/richtext/RichDocument.h"
 #include "report/CarriedTemplates.h"
@@ -23,7 +24,7 @@ namespace {
 
 QString goldenRoot()
 {
-    return QStringLiteral(KX_TEST_DATA_DIR "/report");
+    return (kx::test::DataDir() + QStringLiteral("/report"));
 }
 
 QString readText(const QString& path)

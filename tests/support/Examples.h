@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Paths.h"
+
 #include <QDir>
 #include <QString>
 
@@ -8,7 +10,7 @@ namespace kx::test {
 // The folder of the example documents (examples/ of the source tree).
 inline QString ExamplesDir()
 {
-    return QDir(QString::fromUtf8(KX_TEST_DATA_DIR)).absoluteFilePath(QStringLiteral("../../examples"));
+    return QDir(kx::test::DataDir()).absoluteFilePath(QStringLiteral("../../examples"));
 }
 
 // The document of one example: examples/<folder>/<folder>.kxc.

@@ -1,4 +1,5 @@
 #include "support/LoopbackHttpServer.h"
+#include "support/Paths.h"
 
 #include <QHostAddress>
 #include <QMap>
@@ -45,7 +46,7 @@ QByteArray ReasonPhrase(int status)
 
 QByteArray ReadData(const char* name)
 {
-    QFile file(QStringLiteral(KX_TEST_DATA_DIR "/tls/") + QString::fromLatin1(name));
+    QFile file((kx::test::DataDir() + QStringLiteral("/tls/")) + QString::fromLatin1(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

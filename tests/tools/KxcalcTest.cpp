@@ -1,5 +1,6 @@
 // The developer tool run as a process: its exit codes, messages and the files it leaves.
 #include "support/Examples.h"
+#include "support/Paths.h"
 
 #include "core/datafile/DataFile.h"
 
@@ -27,7 +28,7 @@ struct Outcome
 Outcome Kxcalc(const QStringList& args)
 {
     QProcess p;
-    p.start(QString::fromUtf8(KX_KXCALC), args);
+    p.start(kx::test::BuiltProgram(KX_KXCALC), args);
     Outcome r;
     if (!p.waitForFinished(120000))
         return r;
@@ -103,7 +104,7 @@ TEST_F(KxcalcTest, ADamagedDocumentIsReportedAndNeverWrittenBack)
 {
     // Cut off mid-section, its compartment naming rooms that are not there.
     const QString in = dir.filePath(u"useknuty.kxc"_s);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KX_TEST_DATA_DIR) + u"/model/damaged/useknuty.kxc"_s, in));
+    ASSERT_TRUE(QFile::copy(kx::test::DataDir() + u"/model/damaged/useknuty.kxc"_s, in));
     const QByteArray before = Bytes(in);
     const Outcome r = Kxcalc({in});
     EXPECT_EQ(2, r.code);

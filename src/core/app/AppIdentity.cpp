@@ -198,10 +198,20 @@ bool IsShiftPressed()
     return modifierPressed(Qt::ShiftModifier);
 }
 
+bool InstalledDesktopFiles(const QString& exeName)
+{
+    const QDir share(QFileInfo(exeName).absolutePath() + u"/../share"_s);
+    return QFileInfo(share.filePath(u"mime/packages/kalorix.xml"_s)).isFile()
+           && QFileInfo(share.filePath(u"applications/cz.kestrom.kalorix.desktop"_s)).isFile();
+}
+
 bool RegisterFileType(const QString& ext, const QString& fileType, const QString& description, bool doUpdate,
                       int icoIndex, const QString& exeName)
 {
     Q_UNUSED(icoIndex);  // icons come from the icon theme, not from the program file
+    // A second, per-user copy would only shadow the installed types with a stale one later.
+    if (InstalledDesktopFiles(exeName))
+        return true;
     FileTypeRegistration type;
     type.extension = ext;
     type.typeName = fileType;

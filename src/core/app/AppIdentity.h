@@ -28,7 +28,12 @@ bool IsCtrlPressed();      // the key is held down now (false without a GUI appl
 bool IsShiftPressed();
 // Associates the extension with the program for the current user (a shared-mime-info type and a
 // .desktop entry under the user's data folder); doUpdate refreshes the desktop's caches. The icon
-// number has no meaning here. False when anything fails.
+// number has no meaning here. False when anything fails. A program installed with its desktop
+// files (InstalledDesktopFiles) has its types already: nothing is written, and the answer is true.
+// The installation of the program file exeName carries its file types and desktop entry:
+// <prefix>/share/mime/packages/kalorix.xml and <prefix>/share/applications/cz.kestrom.kalorix.desktop
+// beside the folder <prefix>/bin that holds it.
+bool InstalledDesktopFiles(const QString& exeName);
 bool RegisterFileType(const QString& ext, const QString& fileType, const QString& description, bool doUpdate,
                       int icoIndex, const QString& exeName);
 

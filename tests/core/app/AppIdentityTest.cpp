@@ -2,6 +2,8 @@
 #include "core/app/Exceptions.h"
 #include "core/app/ObjectProperties.h"
 #include "platform/FileTypes.h"
+#include "support/Files.h"
+#include "support/Paths.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -143,6 +145,36 @@ TEST_F(FileTypeTest, UpdatesMimeDatabase)
         GTEST_SKIP() << "update-mime-database is not installed";
     ASSERT_TRUE(kx::RegisterFileType(u".KXT"_s, u"Kalorix.template"_s, u"Šablona"_s, true, 3, u"/opt/k"_s));
     EXPECT_TRUE(read(u"/mime/globs2"_s).contains(u"application/x-kalorix-template:*.kxt"_s));
+}
+
+TEST_F(FileTypeTest, AnInstalledProgramLeavesItsTypesToTheInstallation)
+{
+    // A prefix laid out as the install rules lay it, with the files the package carries.
+    QTemporaryDir prefix;
+    const QString desktop = kx::test::DataDir() + u"/../../resources/desktop/"_s;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(u"bin"_s));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(u"share/mime/packages"_s));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(u"share/applications"_s));
+    const QString exe = prefix.filePath(u"bin/kalorix"_s);
+    EXPECT_FALSE(kx::InstalledDesktopFiles(exe));
+    ASSERT_TRUE(QFile::copy(desktop + u"kalorix.xml"_s, prefix.filePath(u"share/mime/packages/kalorix.xml"_s)));
+    EXPECT_FALSE(kx::InstalledDesktopFiles(exe)) << "the desktop entry is missing";
+    ASSERT_TRUE(QFile::copy(desktop + u"cz.kestrom.kalorix.desktop"_s,
+                            prefix.filePath(u"share/applications/cz.kestrom.kalorix.desktop"_s)));
+    ASSERT_TRUE(kx::InstalledDesktopFiles(exe));
+
+    // Nothing is written for the user, and the installed types are those the program would write.
+    const QString installed = QString::fromUtf8(kx::test::ReadBytes(desktop + u"kalorix.xml"_s));
+    const QString entry = QString::fromUtf8(kx::test::ReadBytes(desktop + u"cz.kestrom.kalorix.desktop"_s));
+    for (const char16_t* type : {u"Kalorix.file", u"Kalorix.protocol", u"Kalorix.pattern", u"Kalorix.template",
+                                 u"Kalorix.introduce"}) {
+        const QString mime = kx::FileTypeMimeName(QString::fromUtf16(type));
+        EXPECT_TRUE(installed.contains(u"<mime-type type=\""_s + mime + u"\">"_s)) << mime.toStdString();
+        EXPECT_TRUE(entry.contains(mime + u';')) << mime.toStdString();
+        EXPECT_TRUE(kx::RegisterFileType(u".KXC"_s, QString::fromUtf16(type), u"x"_s, true, 1, exe));
+    }
+    EXPECT_TRUE(installed.contains(u"<glob pattern=\"*.kxc\"/>"_s));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 // ---------------------------------------------------------------------------------------------

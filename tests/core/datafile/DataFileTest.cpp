@@ -1,4 +1,5 @@
 #include "core/datafile/DataFile.h"
+#include "support/Paths.h"
 
 #include "core/app/Exceptions.h"
 #include "core/text/Encodings.h"
@@ -42,7 +43,7 @@ tDataFile FromBytes(const QByteArray& bytes)
 
 QString GoldenDir()
 {
-    return QStringLiteral(KX_TEST_DATA_DIR "/datafile");
+    return (kx::test::DataDir() + QStringLiteral("/datafile"));
 }
 
 // Sections as "[name]" followed by their lines, for comparing whole documents.

@@ -1,4 +1,5 @@
 #include "core/ProtocolFixture.h"
+#include "support/Paths.h"
 
 #include "core/app/Exceptions.h"
 
@@ -407,7 +408,7 @@ TEST_F(RichDocumentTest, BreaksHeadingsTagsAndLinksRoundTrip)
 // A document written by the first version of the format reads with the defaults of the second.
 TEST_F(RichDocumentTest, VersionOneDocumentIsUpgradedOnReading)
 {
-    QFile f(QStringLiteral(KX_TEST_DATA_DIR "/richtext/protocol-v1.kxr"));
+    QFile f((kx::test::DataDir() + QStringLiteral("/richtext/protocol-v1.kxr")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray v1 = f.readAll();
     ASSERT_EQ(v1.mid(6, 2), QByteArray("\x00\x01", 2));

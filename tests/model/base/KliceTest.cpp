@@ -1,6 +1,7 @@
-#include "model/base/Klic.h"
 #include "model/base/Klice.h"
+#include "model/base/Klic.h"
 #include "model/common/Usek.h"
+#include "support/Paths.h"
 
 #include "core/datafile/DataFile.h"
 #include "support/Examples.h"
@@ -99,7 +100,7 @@ QStringList Faults(const tDataFile& data)
 QStringList Documents()
 {
     QStringList files;
-    for (const QString& root : {test::ExamplesDir(), QString::fromUtf8(KX_TEST_DATA_DIR)}) {
+    for (const QString& root : {test::ExamplesDir(), kx::test::DataDir()}) {
         QDirIterator it(root, {u"*.kxc"_s}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             files.append(it.next());
@@ -116,7 +117,7 @@ QStringList Documents()
 // document of a newer program with a key this one does not know: that key, and only it, is caught.
 TEST(KliceTest, EveryKeyOfTheExamplesAndFixturesIsInTheSchema)
 {
-    const QDir data(QString::fromUtf8(KX_TEST_DATA_DIR));
+    const QDir data(kx::test::DataDir());
     const QStringList notDocuments{data.absoluteFilePath(u"datafile"_s) + u'/',
                                    data.absoluteFilePath(u"model/import"_s) + u'/'};
     const QStringList files = Documents();

@@ -1,5 +1,6 @@
 #include "model/ModelFixture.h"
 #include "model/base/ModelContext.h"
+#include "support/Paths.h"
 
 #include "core/datafile/DataFile.h"
 #include "core/datafile/SectionLines.h"
@@ -315,7 +316,7 @@ TEST_F(SeznamTest, ChangePolStoresThePreviousObject)
 
 TEST_F(SeznamTest, ConvertsAVersionOneDocument)
 {
-    auto old = tDataFile::CreateFromFile(QStringLiteral(KX_TEST_DATA_DIR "/model/version1/input.kxc"));
+    auto old = tDataFile::CreateFromFile((kx::test::DataDir() + QStringLiteral("/model/version1/input.kxc")));
     PanelStub p;
     p.values = {{u"Plocha"_s, QString()}};
     tSeznam rooms(kObjekt, u"Místnosti"_s, u"Místnost"_s, old.get(),

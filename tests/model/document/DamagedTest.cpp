@@ -7,6 +7,7 @@
 #include "model/common/Useky.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
+#include "support/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ protected:
 
     QString Copy(const QString& fixture, const QByteArray& from = {}, const QByteArray& to = {})
     {
-        QByteArray bytes = ReadFileBytes(QStringLiteral(KX_TEST_DATA_DIR) + u"/model/damaged/"_s + fixture);
+        QByteArray bytes = ReadFileBytes(kx::test::DataDir() + u"/model/damaged/"_s + fixture);
         if (!from.isEmpty())
             bytes.replace(from, to);
         const QString path = dir.filePath(fixture);

@@ -2,6 +2,7 @@
 // those of the golden copies in tests/data/model/golden/, so that changes to how the document is
 // kept in memory never change a file. KX_UPDATE_GOLDEN=1 writes the copies anew (review the diff).
 #include "support/Examples.h"
+#include "support/Paths.h"
 
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
@@ -74,7 +75,7 @@ protected:
 
 TEST_P(GoldenTest, SavedBytesStayTheGoldenCopy)
 {
-    const QDir data(QString::fromUtf8(KX_TEST_DATA_DIR));
+    const QDir data(kx::test::DataDir());
     const QString source = data.absoluteFilePath(QString::fromUtf8(GetParam().document));
     const QString golden = data.absoluteFilePath(u"model/golden/"_s + QString::fromUtf8(GetParam().name) + u".kxc"_s);
     QTemporaryDir dir;

@@ -2,11 +2,12 @@
 // and its database are not available): the column map's rules, the cleaning of names, a fixture
 // converted to golden documents (KX_UPDATE_GOLDEN=1 writes them anew), and the exporter run as a
 // real process.
+#include "model/document/Import.h"
 #include "core/app/AppExec.h"
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "core/datafile/FileHistory.h"
-#include "model/document/Import.h"
+#include "support/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ namespace {
 
 QString Data(const QString& name)
 {
-    return QDir(QString::fromUtf8(KX_TEST_DATA_DIR "/model/import")).filePath(name);
+    return QDir((kx::test::DataDir() + QStringLiteral("/model/import"))).filePath(name);
 }
 
 QByteArray ReadAll(const QString& fileName)

@@ -2,6 +2,7 @@
 // (tests/data/model/gaps) stops with the one "not in the table" message or shows "not determined",
 // and no document that the examples and fixtures give holds the no-value sentinel as a number.
 #include "support/Examples.h"
+#include "support/Paths.h"
 
 #include "core/datafile/DataFile.h"
 #include "core/text/NumberFormat.h"
@@ -21,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx {
 namespace {
 
-const QString kGapsDocument = QStringLiteral(KX_TEST_DATA_DIR "/model/gaps/gaps.kxc");
+const QString kGapsDocument = (kx::test::DataDir() + QStringLiteral("/model/gaps/gaps.kxc"));
 
 // The section of the object named name whose section name begins with kind ("\Úsek\", ...).
 QString SectionOf(const tDataFile& d, const QString& kind, const QString& name)
@@ -172,7 +173,7 @@ TEST(TableGaps, NoDocumentStoresTheSentinel)
     for (const QString& folder : QDir(test::ExamplesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (QFile::exists(test::ExampleDocument(folder)))
             files << test::ExampleDocument(folder);
-    QDirIterator it(QStringLiteral(KX_TEST_DATA_DIR "/model"), {u"*.kxc"_s}, QDir::Files,
+    QDirIterator it((kx::test::DataDir() + QStringLiteral("/model")), {u"*.kxc"_s}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();

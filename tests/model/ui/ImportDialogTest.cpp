@@ -1,6 +1,7 @@
 // The import dialog with a real exporter process (a small script standing in for the older
 // version's exporter, which is not available) that leaves the fixture's tables.
 #include "core/SettingsFixture.h"
+#include "support/Paths.h"
 
 #include "core/settings/IniMain.h"
 #include "model/ui/ImportDialog.h"
@@ -23,7 +24,7 @@ namespace {
 
 QString Data(const QString& name)
 {
-    return QDir(QString::fromUtf8(KX_TEST_DATA_DIR "/model/import")).filePath(name);
+    return QDir((kx::test::DataDir() + QStringLiteral("/model/import"))).filePath(name);
 }
 
 class ImportDialogTest : public test::SettingsFixture

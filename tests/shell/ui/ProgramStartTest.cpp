@@ -1,4 +1,5 @@
 #include "shell/CommandLine.h"
+#include "support/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ protected:
         env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QString::fromUtf8(KX_KALORIX), args);
+        p->start(kx::test::BuiltProgram(KX_KALORIX), args);
         EXPECT_TRUE(p->waitForStarted(10000));
         processes.push_back(std::move(p));
         return processes.back().get();

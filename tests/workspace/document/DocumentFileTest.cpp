@@ -1,4 +1,5 @@
 #include "workspace/document/DocumentFile.h"
+#include "support/Paths.h"
 
 #include "core/app/Exceptions.h"
 #include "model/base/ModelContext.h"
@@ -23,7 +24,7 @@ const QString kBudova = u"\\Budova\\{3F2504E0-4F89-11D3-9A0C-0305E82C3301}\\"_s;
 
 QString Fixture(const char* name)
 {
-    return QStringLiteral(KX_TEST_DATA_DIR "/workspace/") + QString::fromLatin1(name);
+    return (kx::test::DataDir() + QStringLiteral("/workspace/")) + QString::fromLatin1(name);
 }
 
 QByteArray Bytes(const QString& fileName)
@@ -104,7 +105,7 @@ protected:
     static QString Probe(const QString& fileName)
     {
         QProcess p;
-        p.start(QStringLiteral(KX_DOCUMENT_SAVER), {u"probe"_s, fileName});
+        p.start(kx::test::BuiltProgram(KX_DOCUMENT_SAVER), {u"probe"_s, fileName});
         EXPECT_TRUE(p.waitForFinished(30000));
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
@@ -489,7 +490,7 @@ TEST_F(DocumentFileTest, ASaveKilledAtAnyMomentLeavesAWholeDocument)
     Put(file, aBytes);
 
     QProcess killer;
-    killer.start(QStringLiteral(KX_DOCUMENT_SAVER), {u"kill"_s, file, history, u"200"_s, u"20261216"_s});
+    killer.start(kx::test::BuiltProgram(KX_DOCUMENT_SAVER), {u"kill"_s, file, history, u"200"_s, u"20261216"_s});
     int sawA = 0, sawB = 0, cut = 0;
     for (int kill = 0; kill < 200; ++kill) {
         if (kill > 0)

@@ -1,3 +1,4 @@
+#include "support/Paths.h"
 #include "workspace/ui/PageFixture.h"
 
 #include "support/ui/ModalDriver.h"
@@ -117,7 +118,7 @@ TEST_F(CestyPageTest, EveryKeyTheRoutesReadIsAControl)
     // compartment's keys of the coefficient dialogs
     const QSet<QString> own{u"cesta"_s, u"cesty"_s,       u"místnosti"_s, u"a"_s,
                             u"cx"_s,    u"cbsamhaszar"_s, u"cbsamodv"_s,  u"dc3x"_s};
-    const QDir src(QDir(QString::fromUtf8(KX_TEST_DATA_DIR)).absoluteFilePath(u"../../src/model"_s));
+    const QDir src(QDir(kx::test::DataDir()).absoluteFilePath(u"../../src/model"_s));
     // the keys are the schema's constants (klic::Name), named without diacritics
     const QRegularExpression read(uR"re(Read(?:Bool|Integer|Float|Str)\((?:klic0[24]|klic)::(\w+))re"_s);
     auto plain = [](const QString& key) {

@@ -1,5 +1,6 @@
 #include "core/SettingsFixture.h"
 #include "support/Examples.h"
+#include "support/Paths.h"
 #include "support/ui/ModalDriver.h"
 #include "workspace/ui/WindowFixture.h"
 
@@ -355,7 +356,7 @@ TEST_F(MainVypTest, AnOldDocumentIsConvertedANewerOneOpensReadOnlyAndStaysAsItWa
     auto fixture = [this](const QString& name) {
         const QString target = dir.filePath(name);
         QFile::remove(target);
-        EXPECT_TRUE(QFile::copy(QString::fromUtf8(KX_TEST_DATA_DIR) + u"/workspace/"_s + name, target));
+        EXPECT_TRUE(QFile::copy(kx::test::DataDir() + u"/workspace/"_s + name, target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         return target;
     };
