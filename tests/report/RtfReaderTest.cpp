@@ -8,6 +8,7 @@
 #include "report/PageField.h"
 #include "report/RtfReader.h"
 #include "report/RtfWriter.h"
+#include "support/Paths.h"
 #include "report/TemplateText.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ QByteArray readBytes(const QString& path)
 
 QString rtfData(const QString& name)
 {
-    return QStringLiteral(KX_TEST_DATA_DIR "/rtf/") + name;
+    return kx::test::DataDir() + QStringLiteral("/rtf/") + name;
 }
 
 // The look of a document as it is seen, whatever its style numbers and names: per paragraph its

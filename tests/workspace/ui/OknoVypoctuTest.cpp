@@ -13,6 +13,7 @@
 #include "report/ui/PreviewForm.h"
 #include "report/ui/ReportEdit.h"
 #include "standards/TabulkyOdolnosti.h"
+#include "support/Paths.h"
 #include "support/ui/ModalDriver.h"
 #include "workspace/calc/RunVypocet.h"
 #include "workspace/ui/CalcWindow.h"
@@ -231,7 +232,7 @@ TEST_F(OknoVypoctuTest, OlderDocumentsOpenWithTheirBuildingDataAndType)
 
     // A family house was a kind of object: it is the first building's type now.
     const QString v4 = dir.filePath(u"version4.kxc"_s);
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(KX_TEST_DATA_DIR) + u"/workspace/version4.kxc"_s, v4));
+    ASSERT_TRUE(QFile::copy(kx::test::DataDir() + u"/workspace/version4.kxc"_s, v4));
     QFile::setPermissions(v4, QFile::ReadOwner | QFile::WriteOwner);
     test::OpenDocumentWindow(window, v4);
     EXPECT_EQ(OnInfo<QComboBox>(u"TypObjektuStavby"_s)->currentText(), u"rodinný domek"_s);
