@@ -1421,7 +1421,7 @@ void T_MainDB::UpdateActions()
         Action(name)->setEnabled(editable && rows);
     Action(u"Action18"_s)->setEnabled(connected && UpdateDataPossible(*fDm));
     Action(u"Action19"_s)->setEnabled(connected && PublicDataPossible(*fDm));
-    Action(u"Action1"_s)->setEnabled(false);
+    Action(u"Action1"_s)->setEnabled(connected);
     for (const QString& name : {u"Action17"_s, u"Action16"_s, u"Action20"_s, u"Action2"_s, u"Action13"_s})
         Action(name)->setEnabled(editable);
     Action(u"Action3"_s)->setEnabled(fDm != nullptr);
