@@ -1,6 +1,6 @@
 // Pictures of the window's compartment and room commands: the compartment list's menu, the room
-// menu of the editor with its free rooms, the room dialog (also as a double click opens it) and the
-// floating room window.
+// menu of the editor with its free rooms, the room dialog (also as a double click opens it), the
+// floating room window and the window of all rooms.
 #include "core/ui/ShowForm.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/Vypocet.h"
@@ -91,5 +91,14 @@ bool SaveRoomCommandScreens(kx::T_MainVyp& doc, const std::function<bool(const Q
         ok &= save(u"dokument-mistnost-plovouci"_s);
         editor->UpravitMistnosti();
     }
+    // The window of all rooms of the building.
+    doc.ShowAllMistnosti();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == u"Všechny místnosti v objektu"_s) {
+            w->move(560, 80);
+            QTest::qWait(300);
+            ok &= save(u"dokument-vsechny-mistnosti"_s);
+            w->close();
+        }
     return ok;
 }

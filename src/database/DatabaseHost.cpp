@@ -1,9 +1,13 @@
 #include "database/DatabaseHost.h"
 
 #include "core/app/AppIdentity.h"
+#include "core/app/ProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QThread>
+
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,9 +33,24 @@ void IDatabaseHost::UnexpectedError(const QString&) {}
 
 void IDatabaseHost::EndProgram(bool restart, const QStringList& arguments)
 {
-    if (restart && !RunUnderDebugger())
+    RequestProgramEnd(0);
+    if (!restart)
+        return;
+    const auto relaunch = [&] {
         QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList(arguments) << u"$$$"_s);
-    QCoreApplication::exit(0);
+    };
+    // The new start waits until this one is ending, so that one program runs on the database.
+    for (int i = 0; i < 201; ++i) {
+        if (ProgramEnding()) {
+            if (!RunUnderDebugger())
+                relaunch();
+            return;
+        }
+        QThread::msleep(100);
+        QCoreApplication::processEvents();
+    }
+    relaunch();
+    std::_Exit(100);
 }
 
 void IDatabaseHost::ConnectServer(bool) {}

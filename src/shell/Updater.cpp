@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
+#include "core/app/ProgramEnd.h"
 #include "core/net/Http.h"
 #include "core/net/Signature.h"
 #include "core/net/Soap.h"
@@ -343,6 +344,9 @@ bool tUpdater::RunUpdate(int mode)
         fApp.HideInfoText();
         return !answer.Failed();
     } catch (const EAbort&) {
+        // An installer that was started ends the program: that end is not the updater's to stop.
+        if (ProgramEnding())
+            throw;
         return false;
     } catch (const Exception& e) {
         fApp.HideInfoText();

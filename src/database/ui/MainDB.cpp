@@ -9,6 +9,7 @@
 #include "core/settings/IniFile.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextFile.h"
+#include "core/text/Zip.h"
 #include "core/ui/EditConfig.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MsgBox.h"
@@ -18,6 +19,7 @@
 #include "database/Server.h"
 #include "database/ui/KonstrukceModel.h"
 #include "database/ui/ViewDB.h"
+#include "platform/Mail.h"
 #include "standards/TabulkyOdolnosti.h"
 #include "standards/ui/TabulkyOdolnostiDialog.h"
 
@@ -320,7 +322,7 @@ void T_MainDB::BuildActions()
     Add(u"Action3"_s, u"Otevřít databázi..."_s, {}, db, [this] { OpenOtherDatabase(); });
     Add(u"Action2"_s, u"Vytvořit kopii databáze..."_s, {}, db, [this] { CopyDatabase(); });
     // Sending needs the user's mail client, which this program has no way to reach.
-    Add(u"Action1"_s, u"Odeslat databázi..."_s, {}, db, [] {});
+    Add(u"Action1"_s, u"Odeslat databázi..."_s, {}, db, [this] { SendDatabase(); });
     Add(u"dxBarButton2"_s, u"Konfigurace programu..."_s, {}, db, [this] { RunDbConfig(); });
     Add(u"dxBarButton1"_s, u"&Konec programu"_s, {}, db, [this] { reject(); });
 
@@ -1361,6 +1363,23 @@ void T_MainDB::CopyDatabase()
     WriteFileAtomic(target, ReadFileBytes(source));
 }
 
+void T_MainDB::SendDatabase()
+{
+    const QString source = fDm->Connection().Database();
+    const QFileInfo info(source);
+    const QString base = info.absolutePath() + u'/' + info.completeBaseName();
+    const QString copy = base + u".db3"_s, zip = base + u".ZIP"_s;
+    QFile::remove(copy);
+    if (!QFile::copy(source, copy))
+        return;
+    const auto dropCopy = qScopeGuard([copy] { QFile::remove(copy); });
+    WriteFileAtomic(zip, ZipOfOne(QFileInfo(copy).fileName(), ReadFileBytes(copy), QFileInfo(copy).lastModified()));
+    // The mail client reads the attachment after it has been handed over: the archive stays until
+    // the next one replaces it, unless nothing took it.
+    if (!SendMail({emSubject, emBody, zip}, {emRecipient, emName}))
+        QFile::remove(zip);
+}
+
 void T_MainDB::OpenOtherDatabase()
 {
     const QString file = PickFile ? PickFile(false) : QString();
@@ -1402,7 +1421,7 @@ void T_MainDB::UpdateActions()
         Action(name)->setEnabled(editable && rows);
     Action(u"Action18"_s)->setEnabled(connected && UpdateDataPossible(*fDm));
     Action(u"Action19"_s)->setEnabled(connected && PublicDataPossible(*fDm));
-    Action(u"Action1"_s)->setEnabled(false);
+    Action(u"Action1"_s)->setEnabled(connected);
     for (const QString& name : {u"Action17"_s, u"Action16"_s, u"Action20"_s, u"Action2"_s, u"Action13"_s})
         Action(name)->setEnabled(editable);
     Action(u"Action3"_s)->setEnabled(fDm != nullptr);

@@ -140,6 +140,8 @@ private:
     void DeleteUnusedPopisy();
     void NewGUIDs();
     void CopyDatabase();
+    // "Odeslat databázi...": the database packed into a ZIP beside it and handed to the mail client.
+    void SendDatabase();
     void OpenOtherDatabase();
     void RunDbConfig();
     void ResetLook();

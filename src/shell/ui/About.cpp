@@ -4,7 +4,9 @@
 #include "core/settings/IniMain.h"
 #include "core/ui/DRLabel.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/ShellServices.h"
 #include "shell/AboutTexts.h"
+#include "workspace/Pictures.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -26,12 +28,20 @@ namespace {
 
 const QColor kBackground(255, 255, 180);
 
+} // namespace
+
+QString AboutDate(const QDate& date)
+{
+    static const char* const months[] = {"leden",    "únor",  "březen", "duben", "květen",   "červen",
+                                         "červenec", "srpen", "září",   "říjen", "listopad", "prosinec"};
+    return u"%1.%2 %3"_s.arg(date.day()).arg(QString::fromUtf8(months[date.month() - 1])).arg(date.year());
+}
+
+namespace {
+
 QString ProgramDate()
 {
-    static const char* const months[] = {"ledna", "února", "března", "dubna", "května", "června",
-                                         "července", "srpna", "září", "října", "listopadu", "prosince"};
-    const QDate d = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date();
-    return u"%1.%2 %3"_s.arg(d.day()).arg(QString::fromUtf8(months[d.month() - 1])).arg(d.year());
+    return AboutDate(QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date());
 }
 
 // A label that runs its action when clicked.
@@ -97,6 +107,12 @@ T_About::T_About(QWidget* parent) : QDialog(parent)
     year->setFont(yf);
     layout->addWidget(year);
 
+    auto* picture = new QLabel(fPanel);
+    picture->setObjectName(u"Image1"_s);
+    picture->setPixmap(QPixmap(MascotPicture()).scaledToHeight(64, Qt::SmoothTransformation));
+    picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(picture);
+
     auto* version = new QLabel(u"verze: %1"_s.arg(AppVersion(u"FileVersion"_s)), fPanel);
     version->setObjectName(u"lbVerze"_s);
     layout->addWidget(version);
@@ -108,6 +124,11 @@ T_About::T_About(QWidget* parent) : QDialog(parent)
     const QString mail = ini.ReadString(u"Program"_s, u"SupportMail"_s, QString(SupportMailDefault));
     const QString web = ini.ReadString(u"Program"_s, u"SupportWeb"_s, QString(SupportWebDefault));
     const QString product = ini.ReadString(u"Program"_s, u"ProductWeb"_s, QString(ProductWebDefault));
+    const QString phone = ini.ReadString(u"Program"_s, u"SupportPhone"_s, QString(SupportPhoneDefault));
+    const QString phoneName = ini.ReadString(u"Program"_s, u"SupportPhoneName"_s, QString(SupportPhoneNameDefault));
+    auto* phoneLabel = Link(u"tel.: "_s + phone, fPanel, [phone, phoneName] { CallTelephon(phone, phoneName); });
+    phoneLabel->setObjectName(u"lbTelefon"_s);
+    layout->addWidget(phoneLabel);
     auto* mailLabel = Link(mail, fPanel, [mail] { QDesktopServices::openUrl(QUrl(u"mailto:"_s + mail)); });
     mailLabel->setObjectName(u"lbMail"_s);
     layout->addWidget(mailLabel);
@@ -127,7 +148,8 @@ T_About::T_About(QWidget* parent) : QDialog(parent)
     fProgress->hide();
     layout->addWidget(fProgress);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{fPanel, title, year, fInfo, subtitle, mailLabel, webLabel, productLabel})
+    for (QWidget* w : std::initializer_list<QWidget*>{fPanel, title, picture, year, fInfo, subtitle, phoneLabel,
+                                                      mailLabel, webLabel, productLabel})
         w->installEventFilter(this);
     SetProgramVersionTexts();
 }

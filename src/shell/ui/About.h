@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QDate;
 class QLabel;
 class QProgressBar;
 class QFrame;
@@ -42,9 +43,13 @@ extern T_About* _About;
 void ShowAboutBox(QWidget* parent);
 // The standards message.
 void ShowNormy(QWidget* parent);
+// A date as the about box shows it ("d.mmmm yyyy", the month's name in the nominative).
+QString AboutDate(const QDate& date);
 
 // The support contacts of the about box (settings of section Program, with these defaults).
 inline const QString SupportMailDefault = QStringLiteral("podpora@kestrom.cz");
+inline const QString SupportPhoneDefault = QStringLiteral("+420 800 100 200");
+inline const QString SupportPhoneNameDefault = QStringLiteral("Podpora Kalorix");
 inline const QString SupportWebDefault = QStringLiteral("https://www.kestrom.cz/podpora");
 inline const QString ProductWebDefault = QStringLiteral("https://www.kestrom.cz/kalorix");
 

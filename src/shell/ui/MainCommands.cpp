@@ -105,10 +105,29 @@ void T_MainKalorix::DropOnTarget(const QString& target, TJustListBox* list)
         if (list->OnBeforeDelete)
             list->OnBeforeDelete(list);
     } else if (target == u"imSchranka"_s) {
-        NotYet(u"Schránka objektů výpočtu"_s);
+        // As the copy command on the list.
+        list->setFocus();
+        if (CalcWindow* c = ActiveCalcWindow())
+            c->RunCommand(17);
     } else {
-        NotYet(u"Tisk části výpočtu"_s);
+        PrintListPart(list);
     }
+}
+
+void T_MainKalorix::PrintListPart(const TJustListBox* list)
+{
+    CalcWindow* c = ActiveCalcWindow();
+    const int tag = list ? ListTag(list) : 0;
+    if (!c || tag < 2 || tag > 10)
+        return;
+    if (tag == 2)
+        c->JenRizikoClick();
+    else if (tag <= 5)
+        c->JenCestyClick();
+    else if (tag <= 7)
+        c->JenOdstupyClick();
+    else
+        c->JenOdvetraniClick();
 }
 
 void T_MainKalorix::InstallDragTargets()

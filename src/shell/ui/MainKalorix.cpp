@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
+#include "core/app/ProgramEnd.h"
 #include "core/app/SysInfo.h"
 #include "core/datafile/FileHistory.h"
 #include "core/datafile/SectionLines.h"
@@ -16,6 +17,7 @@
 #include "database/dmKalorix.h"
 #include "database/ui/EditRec.h"
 #include "database/ui/MainDB.h"
+#include "model/document/Import.h"
 #include "model/ui/ImportDialog.h"
 #include "model/ui/OsobaDialog.h"
 #include "report/ReportProperties.h"
@@ -30,8 +32,10 @@
 #include "shell/ui/About.h"
 #include "workspace/ui/CalcWindow.h"
 #include "workspace/ui/dialogs/DatabazeOtvoruDialog.h"
+#include "workspace/ui/dialogs/Pracuji.h"
 #include "shell/ui/Calculator.h"
 #include "shell/ui/Nastaveni.h"
+#include "shell/ui/Pripominka.h"
 #include "shell/ui/NewFileWizard.h"
 #include "shell/ui/UpdateUi.h"
 
@@ -245,6 +249,7 @@ T_MainKalorix::~T_MainKalorix()
         gMain = nullptr;
     if (ApplicationMainForm() == this)
         SetApplicationMainForm(nullptr);
+    delete fStructForm.data();
     // The calculation windows go before the database they may use.
     const auto windows = fMdi->subWindowList();
     for (QMdiSubWindow* w : windows)
@@ -277,6 +282,8 @@ void T_MainKalorix::FormCreate()
     BackUp = ini.ReadBool(cProgram, u"Backup"_s, true);
     statusBar()->setVisible(ini.ReadBool(cProgram, u"Stavový řádek"_s, true));
     Action(u"acGenerovat"_s)->setStatusTip(u"Generování výstupu podle šablony"_s);
+    // The import needs the export tool of the older program beside this one.
+    Action(u"acImport"_s)->setEnabled(QFileInfo::exists(ImportExporterFileName(AppExeName())));
 
     // This program is its own installation: without a recorded version, it is the program's own.
     const QString verze = ini.ReadString(cProgram, u"Verze"_s, AppVersion(u"FileVersion"_s));
@@ -289,6 +296,7 @@ void T_MainKalorix::FormCreate()
     fLastOpenFolder = WorkDir;
 
     wAutoSave(ini.ReadInteger(cProgram, u"AutoSave"_s, 15));
+    ReadPrintOptions();
     fChildState = ini.ReadInteger(cProgram, u"ChildState"_s, 2);
     fRecent.MaxHistorie = ini.ReadInteger(cProgram, u"MaxHistorie"_s, 15);
     QStringList recent;
@@ -300,6 +308,9 @@ void T_MainKalorix::FormCreate()
 
     if (fOptions.OpenDatabase)
         OpenConstructionDatabase(verze != aVerze);
+    // The opening ended the program (a restart after a migration, a newer database).
+    if (ProgramEnding())
+        return;
     if (verze != aVerze)
         ini.WriteString(cProgram, u"aVerze"_s, verze);
 
@@ -381,11 +392,6 @@ QAction* T_MainKalorix::Add(const QString& name, const QString& caption, const Q
     return a;
 }
 
-void T_MainKalorix::NotYet(const QString& what)
-{
-    ShowHint(what + u" zatím není k dispozici."_s);
-}
-
 void T_MainKalorix::GenerateReport()
 {
     CalcWindow* c = ActiveCalcWindow();
@@ -393,7 +399,9 @@ void T_MainKalorix::GenerateReport()
         return;
     fInReport = true;
     UpdateActions();
+    ShowTisknu(c->FileName());
     const auto done = qScopeGuard([this] {
+        HidePracuji();
         fInReport = false;
         UpdateActions();
     });
@@ -444,10 +452,7 @@ void T_MainKalorix::CreateActions()
     Add(u"acVyjmout"_s, u"&Vyjmout"_s, {}, [this] { ClipboardCommand(19); })->setData(19);
     Add(u"acKopirovat"_s, u"&Kopírovat"_s, {}, [this] { ClipboardCommand(17); })->setData(17);
     Add(u"acVlozit"_s, u"V&ložit"_s, {}, [this] { ClipboardCommand(18); })->setData(18);
-    Add(u"acPrepocist"_s, u"Přepočíst"_s, QKeySequence(u"Ctrl+F5"_s), [this] {
-        if (FocusedList())
-            NotYet(u"Přepočet v okně výpočtu"_s);
-    });
+    Add(u"acPrepocist"_s, u"Přepočíst"_s, QKeySequence(u"Ctrl+F5"_s), [this] { ClipboardCommand(20); })->setData(20);
     Add(u"acKalkulacka"_s, u"&Kalkulačka..."_s, QKeySequence(u"Ctrl+K"_s), [this] { Kalkulacka(); });
     Add(u"acVlozitJmeno"_s, u"Vložit jméno "_s, {}, [this] { InsertName(); }, [this] { return !fAktControl.isNull(); });
 
@@ -457,9 +462,15 @@ void T_MainKalorix::CreateActions()
     toolbar->setCheckable(true);
     auto* tools = Add(u"acNastroje"_s, u"Nástroje"_s, {}, [] {});
     tools->setCheckable(true);
-    Add(u"acSkladTextu"_s, u"Sklad textů"_s, {}, [this] { NotYet(u"Sklad textů"_s); }, window)->setCheckable(true);
-    Add(u"acMistnosti"_s, u"Všechny místnosti..."_s, QKeySequence(u"Ctrl+M"_s),
-        [this] { NotYet(u"Panel všech místností"_s); }, [] { return false; });
+    Add(u"acSkladTextu"_s, u"Sklad textů"_s, {}, [this] {
+            if (CalcWindow* c = ActiveCalcWindow())
+                c->SetCheckBoxSekce(!c->GetCheckBoxSekce());
+            UpdateActions();
+        }, window)->setCheckable(true);
+    Add(u"acMistnosti"_s, u"Všechny místnosti..."_s, QKeySequence(u"Ctrl+M"_s), [this] {
+            if (CalcWindow* c = ActiveCalcWindow())
+                c->ShowAllMistnosti();
+        }, [this] { return ActiveCalcWindow() && ActiveCalcWindow()->JdouZobrazitMistnosti(); });
     Add(u"acVysledky"_s, u"Výsledky výpočtu"_s, QKeySequence(u"Alt+1"_s), [this] {
             if (CalcWindow* c = ActiveCalcWindow())
                 c->ShowResultsPage(false);
@@ -481,7 +492,7 @@ void T_MainKalorix::CreateActions()
         if (TJustListBox* l = FocusedList(); l && l->OnBeforeDelete)
             l->OnBeforeDelete(l);
     }, [] { TJustListBox* l = FocusedList(); return l && l->OnBeforeDelete; });
-    Add(u"acTisknoutPolozku"_s, u"Tisknout položku"_s, {}, [this] { NotYet(u"Tisk části výpočtu"_s); }, [] {
+    Add(u"acTisknoutPolozku"_s, u"Tisknout položku"_s, {}, [this] { PrintListPart(FocusedList()); }, [] {
         TJustListBox* l = FocusedList();
         return l && l->property("tag").toInt() >= 2 && l->property("tag").toInt() <= 10;
     });
@@ -537,9 +548,9 @@ void T_MainKalorix::CreateActions()
             host.introPage = [] { return Tdm::Instance() ? Tdm::Instance()->LoadUvod() : std::nullopt; };
         }
         host.build = HasBuildSwitch(QCoreApplication::arguments());
-        TReportStruct::EditStruct(std::move(host), [this] { FillTemplateList(); }, {},
-                                  fTemplateBox ? fTemplateBox->currentText() : QString());
-    });
+        fStructForm = TReportStruct::EditStruct(std::move(host), [this] { FillTemplateList(); }, {},
+                                                fTemplateBox ? fTemplateBox->currentText() : QString());
+    }, [this] { return !fStructForm; });
     Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { EditTemplate(); });
     Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
     Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
@@ -568,16 +579,18 @@ void T_MainKalorix::CreateActions()
     Add(u"acHistorieVerzi"_s, u"&Historie verzí..."_s, {}, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(AppBasePath()).filePath(u"Historie.html"_s)));
     });
-    Add(u"acPripominky"_s, u"Připomínky k programu..."_s, {}, [] {
-        QDesktopServices::openUrl(QUrl(_Ini().ReadString(cProgram, QString(ReportAddressKey), QString(DefaultReportAddress))));
-    });
+    // The remarks about the program are written into the notebook.
+    Add(u"acPripominky"_s, u"Připomínky k programu..."_s, {}, [] { AddPrip(); });
     Add(u"acTestovaciVerze"_s, u"Aktualizovat na testovací verzi..."_s, {},
         [] { OfferTestVersion(AppUpdateFileName(), true); })->setVisible(false);
     auto* super = Add(u"acSuper"_s, u"SUPER režim"_s, {}, [] {
         _Ini().WriteBool(cProgram, u"SuperUser"_s, !_Ini().ReadBool(cProgram, u"SuperUser"_s, false));
     });
     super->setCheckable(true);
-    Add(u"acDemoTexty"_s, u"Naplň demo texty..."_s, {}, [this] { NotYet(u"Vzorové texty výstupu"_s); },
+    Add(u"acDemoTexty"_s, u"Naplň demo texty..."_s, {}, [this] {
+            if (CalcWindow* c = ActiveCalcWindow())
+                c->NaplnCvicneTexty();
+        },
         [=] { return superUser() && window(); });
     Add(u"acNapoveda"_s, u"&Nápověda k programu"_s, QKeySequence(u"F1"_s), [this] { ContextHelp(); });
     Add(u"acPocitac"_s, u"O počítači..."_s, {}, [this] { AboutComputer(); });
@@ -773,6 +786,7 @@ void T_MainKalorix::UpdateActions()
     for (const auto& [action, rule] : std::as_const(fRules))
         action->setEnabled(rule());
     Action(u"acStavovyRadek"_s)->setChecked(statusBar()->isVisible());
+    Action(u"acSkladTextu"_s)->setChecked(ActiveCalcWindow() && ActiveCalcWindow()->GetCheckBoxSekce());
     Action(u"acNastrojovaLista"_s)->setChecked(fToolBars.value(0) && fToolBars[0]->isVisible());
     Action(u"acNastroje"_s)->setChecked(fToolBars.value(4) && fToolBars[4]->isVisible());
     const bool super = _Ini().ReadBool(cProgram, u"SuperUser"_s, false);
@@ -825,6 +839,8 @@ void T_MainKalorix::ShowHint(const QString& text)
     fPanelText[0] = text;
     fPanels[0]->setText(text);
     fPanels[0]->setToolTip(text);
+    // The working window shows what the program is doing meanwhile.
+    PracujiHint(text);
 }
 
 namespace {
@@ -993,7 +1009,12 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
             ShowHint(e.message());
         }
     }
-    CalcWindow* child = MakeCalcWindow(document, NewFileFromFile());
+    CalcWindow* child = nullptr;
+    {
+        ShowPracuji(document);
+        const auto hide = qScopeGuard([] { HidePracuji(); });
+        child = MakeCalcWindow(document, NewFileFromFile());
+    }
     if (isProtocol(fileName))
         child->ReadProtocol(fileName);
     child->setAttribute(Qt::WA_DeleteOnClose);
@@ -1114,6 +1135,9 @@ void T_MainKalorix::SaveActive()
         return;
     try {
         c->Save(false);
+        // A save that asked for a name and was cancelled saved nothing.
+        if (!c->Modified())
+            ShowHint(u"Soubor \"%1\" uložen."_s.arg(c->FileName()));
     } catch (const Exception& e) {
         MsgBox(u"Chyba"_s, e.message(), DefMsgButton, mbOK, mbxError);
     }
@@ -1267,6 +1291,8 @@ void T_MainKalorix::closeEvent(QCloseEvent* e)
             desktop.prepend(name);
     }
     _Ini().WriteStrings(u"Desktop"_s, desktop);
+    if (fStructForm)
+        fStructForm->close();
     fClosing = true;
     WriteSettings();
     QMainWindow::closeEvent(e);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -58,8 +59,30 @@ public:
     int Normy = -1;
     int HideNormy = 6291456;
 
+    // The working folder, where the open and save dialogs start from then on.
+    void wWorkDir(const QString& folder);
     int AutoSave() const noexcept { return fAutoSave; }
     void wAutoSave(int minutes);
+
+    // The print options; each setter writes its key at once. The calculation thread reads them.
+    bool TiskProg() const noexcept { return fTiskProg; }
+    bool TiskCSN() const noexcept { return fTiskCSN; }
+    bool FullSPB() const noexcept { return fFullSPB; }
+    bool Mezivysledky() const override { return fMezivysledky; }
+    bool TiskEx() const override { return fTiskEx; }
+    bool TiskPnAn() const override { return fTiskPnAn; }
+    void wTiskProg(bool on);
+    void wTiskCSN(bool on);
+    void wFullSPB(bool on);
+    void wMezivysledky(bool on);
+    void wTiskEx(bool on);
+    void wTiskPnAn(bool on);
+    // A calculation of the active document.
+    void Vypocet();
+    // The default closing text of a ČSN 73 0834 group I print, one paragraph a line.
+    QStringList TextProCSN730834;
+    // The text of section "Text pro ČSN 73 0834 skupina I", else the default.
+    QStringList Text0834() const override;
 
     // The first showing: the files of the command line (without the program), else by the setting
     // "Spuštění" the open dialog, the last desktop or a new document.
@@ -175,6 +198,8 @@ protected:
 
 private:
     void FormCreate();
+    // The print options and the default ČSN 73 0834 text at the start.
+    void ReadPrintOptions();
     void CreateTextBars();
     void UnpackTemplates();
     void MailDocument();
@@ -196,7 +221,9 @@ private:
     void CreateStatusBar();
     QAction* Add(const QString& name, const QString& caption, const QKeySequence& key, std::function<void()> run,
                  std::function<bool()> enabled = {});
-    void NotYet(const QString& what);
+    // "Tisknout položku" and a drop on "Do tisku": the part of the current compartment that the
+    // list holds, by its tag.
+    void PrintListPart(const TJustListBox* list);
     // The active window's complete report, the command disabled meanwhile.
     void GenerateReport();
     void FocusChanged(QWidget* now);
@@ -232,6 +259,8 @@ private:
     QTimer* fIdleTimer;
     RecentFiles fRecent;
     int fAutoSave = 0;
+    std::atomic<bool> fTiskProg = false, fTiskCSN = false, fFullSPB = false, fMezivysledky = false, fTiskEx = true,
+                      fTiskPnAn = true;
     int fChildState = 2;
     QPointer<QWidget> fAktControl;
     QUrl fLastHelp;
@@ -243,6 +272,8 @@ private:
     RichTextBars* fTextBars = nullptr;
     QComboBox* fTemplateBox = nullptr;
     QPointer<QWidget> fForm;
+    // The open window "Struktura PBŘ".
+    QPointer<QWidget> fStructForm;
     bool fTemplateFound = true;
     // "Generovat výstup z šablony" is running.
     bool fInReport = false;

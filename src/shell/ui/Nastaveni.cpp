@@ -12,6 +12,7 @@
 #include "core/ui/MsgBox.h"
 #include "core/ui/ShowInfo.h"
 #include "core/ui/WidgetHint.h"
+#include "database/Server.h"
 #include "database/dmKalorix.h"
 #include "report/ui/Editor.h"
 #include "shell/MainFolders.h"
@@ -231,6 +232,7 @@ T_Nastaveni::T_Nastaveni(T_MainKalorix& main, QWidget* parent)
 {
     setObjectName(u"_Nastaveni"_s);
     setWindowTitle(u"Nastavení parametrů"_s);
+    DefaultText0834 = main.TextProCSN730834;
     setFont(_Ini().ReadFont(u"Main"_s, font()));
     pcNastaveni->setObjectName(u"pcNastaveni"_s);
     tsProgram = MakeProgramPage();
@@ -653,8 +655,6 @@ void T_Nastaveni::Fill()
     cbCislovat->setChecked(ini.ReadBool(cProgram, u"Cislovat"_s, true));
     cbMazat->setChecked(ini.ReadBool(cProgram, u"Mazat"_s, false));
     btEditUvod->setEnabled(bool(introEditor()));
-    if (!introEditor())
-        btEditUvod->setToolTip(u"Editor šablon zatím není k dispozici."_s);
 
     cbMezivysledky->setChecked(ini.ReadBool(cProgram, u"Mezivysledky"_s, false));
     AutoVystup->setChecked(ini.ReadBool(cProgram, u"AutoTisk"_s, true));
@@ -691,9 +691,11 @@ void T_Nastaveni::Fill()
         cbComunity->setCurrentIndex(fAuthor.Comunity);
         cbNewAuthor->setCurrentIndex(fAuthor.NewAuthor);
         const int missing = dm->ChybiPolozek();
-        btOprava->setVisible(missing > 0);
+        btOprava->setVisible(missing > 0 && repairProc());
         btOprava->setToolTip(Format(u"Chybí: %d záznamů", {missing}));
         mmLog->setPlainText(dm->fLog.join(u'\n'));
+        // What the grids change while the dialog is open is no change to publish.
+        dm->TriggerOff();
     }
     ApplyEnabling();
     dbChange = false;
@@ -833,16 +835,17 @@ void T_Nastaveni::Oprava()
     auto hide = qScopeGuard([] { HideInfo(); });
     if (repairProc())
         repairProc()();
-    else
-        fMain.ShowHint(u"Oprava dat zatím není k dispozici."_s);
 }
 
 void T_Nastaveni::Apply(bool ok)
 {
     Tdm* dm = Database();
-    // A toggled "Aktivní" was posted at once and recorded for synchronisation.
-    if (dm)
+    // A toggled "Aktivní" was posted at once, with the change tracking off.
+    if (dm) {
+        if (dm->TriggerDisabled())
+            dm->TriggerOn();
         dm->RefreshKonstrukce();
+    }
     if (!ok) {
         SetHintHidePause(fHintAtStart);
         return;
@@ -863,7 +866,7 @@ void T_Nastaveni::Apply(bool ok)
 
     for (TEditN* e : {edWorkDir, edHistoryDir, edReportDir, edDirTemplate, edDatabaseDir})
         e->SetText(WithSlash(e->Text()));
-    fMain.WorkDir = edWorkDir->Text();
+    fMain.wWorkDir(edWorkDir->Text());
     fMain.ReportDir = edReportDir->Text();
     fMain.HistoryDir = edHistoryDir->Text();
     if (const int minutes = edTimer->GetInteger(); minutes != NoneInteger)
@@ -901,15 +904,22 @@ void T_Nastaveni::Apply(bool ok)
 
     if (fTextModified)
         ini.WriteStrings(cText0834, CSN730834I->toPlainText().split(u'\n'));
-    if (chSections)
+    if (chSections) {
         UnpackTemplates(edDirTemplate->Text());
+        fMain.FillTemplateList();
+    }
 
-    ini.WriteBool(cProgram, u"Mezivysledky"_s, cbMezivysledky->isChecked());
-    ini.WriteBool(cProgram, u"TiskCSN"_s, cbTiskCSN->isChecked());
-    ini.WriteBool(cProgram, u"TiskPnAn"_s, cbTiskPnAn->isChecked());
-    ini.WriteBool(cProgram, u"TiskProg"_s, cbTiskProg->isChecked());
-    ini.WriteBool(cProgram, u"TiskEx"_s, cbTiskEx->isChecked());
-    ini.WriteBool(cProgram, u"FullSPB"_s, cbFullSPB->isChecked());
+    const bool mezivysledky = fMain.Mezivysledky() != cbMezivysledky->isChecked();
+    fMain.wMezivysledky(cbMezivysledky->isChecked());
+    fMain.wTiskCSN(cbTiskCSN->isChecked());
+    fMain.wTiskPnAn(cbTiskPnAn->isChecked());
+    fMain.wTiskProg(cbTiskProg->isChecked());
+    fMain.wTiskEx(cbTiskEx->isChecked());
+    fMain.wFullSPB(cbFullSPB->isChecked());
+    if (mezivysledky)
+        fMain.Vypocet();
+    if (dm)
+        StartTimer(*dm);
 }
 
 int T_Nastaveni::Execute()
@@ -933,6 +943,10 @@ void RunNastaveni(T_MainKalorix& main)
         dlg.pcNastaveni->setCurrentIndex(page);
     dlg.Execute();
     ini.WriteInteger(cProgram, u"Stránka"_s, dlg.pcNastaveni->currentIndex());
+    // Every calculation window rereads what it takes from the settings, the last one first.
+    const QList<CalcWindow*> windows = main.CalcWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        (*it)->UpdateConfig();
 }
 
 } // namespace kx

@@ -1,6 +1,8 @@
 #include "shell/Program.h"
 
 #include "core/app/Exceptions.h"
+#include "core/app/ProgramEnd.h"
+#include "core/app/QtTranslation.h"
 #include "core/settings/SettingsStartup.h"
 #include "core/ui/MsgBox.h"
 #include "platform/Utils32.h"
@@ -49,6 +51,7 @@ int RunProgram(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Kalorix 2025"_s);
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    LoadQtCzech();
     const QStringList arguments = QApplication::arguments().mid(1);
 
     try {
@@ -95,6 +98,10 @@ int RunProgram(int argc, char** argv)
         _About->repaint();
         QApplication::processEvents();
         RunUpdateCheck(0);
+        if (ProgramEnding()) {
+            HideAbout();
+            return ProgramEndCode();
+        }
 
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen && !SkipsScreenCheck(arguments) && screen->size().width() < 1024) {
@@ -122,6 +129,9 @@ int RunProgram(int argc, char** argv)
         }
         main = window.get();
         HideAbout();
+        // The database restarted the program or refused to open: no window runs without it.
+        if (ProgramEnding())
+            return ProgramEndCode();
         window->show();
         QTimer::singleShot(0, main, [main, arguments] { main->OpenStartFiles(arguments); });
         const int rc = QApplication::exec();
@@ -129,7 +139,7 @@ int RunProgram(int argc, char** argv)
         return rc;
     } catch (const EAbort&) {
         HideAbout();
-        return 0;
+        return ProgramEnding() ? ProgramEndCode() : 0;
     } catch (const Exception& e) {
         HideAbout();
         ShowStartError(e.message());

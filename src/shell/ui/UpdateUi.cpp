@@ -2,6 +2,7 @@
 
 #include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
+#include "core/app/ProgramEnd.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MsgBox.h"
@@ -112,7 +113,7 @@ void StopProg()
                    == mrYes)
             std::_Exit(100);
     }
-    QCoreApplication::quit();
+    RequestProgramEnd(100);
     throw EAbort();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,24 @@ public:
     virtual void UpdateSections() {}
     // "Upravit šablonu": the window's template in the template editor.
     virtual void EditTemplate() {}
+    // The text-store panel beside the chapter texts: shown, and showing or hiding it.
+    virtual bool GetCheckBoxSekce() const { return false; }
+    virtual void SetCheckBoxSekce(bool) {}
+    // The panel of all rooms lies on its page and may be shown in a window of its own; showing it.
+    virtual bool JdouZobrazitMistnosti() const { return false; }
+    virtual void ShowAllMistnosti() {}
+    // The protocol of one part of the current compartment: the fire risk, the escape routes, the
+    // separation distances, the smoke ventilation.
+    virtual void JenRizikoClick() {}
+    virtual void JenCestyClick() {}
+    virtual void JenOdstupyClick() {}
+    virtual void JenOdvetraniClick() {}
+    // Every text of the report filled with practice texts, after asking.
+    virtual void NaplnCvicneTexty() {}
+    // A new background calculation of the document.
+    virtual void RunVypocet() {}
+    // After the settings dialog: what the window takes from the settings, read again.
+    virtual void UpdateConfig() {}
 };
 
 // What a calculation window asks of the main window that holds it. The main window registers
@@ -94,6 +113,13 @@ public:
     virtual void ACChange(QWidget* /*control*/) {}
     // The calculator on the focused numeric field.
     virtual void Kalkulacka() {}
+    // The print options of the main window, which the editors read when they calculate (also
+    // on the calculation thread) and print.
+    virtual bool Mezivysledky() const { return false; }
+    virtual bool TiskEx() const { return true; }
+    virtual bool TiskPnAn() const { return true; }
+    // The closing lines of a ČSN 73 0834 group I print: the user's text, else the default one.
+    virtual QStringList Text0834() const { return {}; }
 };
 
 void SetCalcWindowHost(ICalcWindowHost* host);

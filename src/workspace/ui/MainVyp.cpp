@@ -327,6 +327,8 @@ T_MainVyp::~T_MainVyp()
     for (T_Vypocet* editor : {fVypocet02, fVypocet04})
         if (editor && editor->ShowForm())
             editor->ShowForm()->hide();
+    if (fVsechnyMistnosti)
+        fVsechnyMistnosti->close();
     FreeDocument();
     // The editors' construction grids outlive the tables, which go with the members.
     for (T_Vypocet* editor : {fVypocet02, fVypocet04})
@@ -676,7 +678,12 @@ QWidget* T_MainVyp::CreateMistnostiPage()
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(title);
     rightLayout->addWidget(fParentM, 1);
-    fSpMistnosti = ListPage(page, fLbMistnosti, right);
+    // The whole content, which the window of all rooms borrows.
+    auto* content = new QWidget(page);
+    content->setObjectName(u"pnMistnostXXX"_s);
+    (new QVBoxLayout(page))->addWidget(content);
+    page->layout()->setContentsMargins(0, 0, 0, 0);
+    fSpMistnosti = ListPage(content, fLbMistnosti, right);
     return page;
 }
 
@@ -1263,12 +1270,7 @@ void T_MainVyp::RunCommand(int command)
         } catch (const EAbort&) {
         }
         break;
-    case 20: {
-        auto zapis = ZapisDokumentu();
-        list->Recalc();
-        UpdateUseky();
-        break;
-    }
+    case 20: RecalcObject(dynamic_cast<TJustListBox*>(focus)); break;
     default: break;
     }
 }

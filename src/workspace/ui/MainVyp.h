@@ -225,7 +225,7 @@ public:
     }
     // A plain read of calculated objects.
     tCteniDokumentu CteniDokumentu() { return tCteniDokumentu(*fCalculation); }
-    void RunVypocet() { fCalculation->RunVypocet(); }
+    void RunVypocet() override { fCalculation->RunVypocet(); }
     void StopVypocet() { fCalculation->StopVypocet(); }
     void WaitVypocet() { fCalculation->WaitVypocet(); }
 
@@ -242,7 +242,13 @@ public:
     QListWidget* VysledkyPR() const noexcept { return fVysledkyPR; }
     // The delay timer's handler: what is calculated follows the main page and the editor's page.
     void TimerVypoctuTimer();
-    bool JdouZobrazitMistnosti() const;
+    bool JdouZobrazitMistnosti() const override;
+    // The room page's content (pnMistnostXXX) in a free-standing window "Všechny místnosti v
+    // objektu"; it goes back onto its page when the window closes.
+    void ShowAllMistnosti() override;
+    // The objects of the box's list recalculated, the busy cursor shown and the window not
+    // painted meanwhile.
+    void RecalcObject(TJustListBox* box);
     bool InConvert() const;
 
     QTabWidget* pcMain() const noexcept { return fPcMain; }
@@ -284,8 +290,13 @@ public:
     // false when it was not handed over.
     bool SendMail();
     // The side panel of the text store beside the chapter texts.
-    bool GetCheckBoxSekce() const;
-    void SetCheckBoxSekce(bool visible);
+    bool GetCheckBoxSekce() const override;
+    void SetCheckBoxSekce(bool visible) override;
+    void JenRizikoClick() override;
+    void JenCestyClick() override;
+    void JenOdstupyClick() override;
+    void JenOdvetraniClick() override;
+    void NaplnCvicneTexty() override;
     // The main window's status text; empty clears it.
     void Info(const QString& Msg) const { Hint(Msg); }
     // Switches the current compartment's third calculation method.
@@ -449,6 +460,8 @@ private:
     // The main page the delay timer calculates for while a room is edited in a dialog; -1 the
     // page shown.
     int fAktivniStranka = -1;
+    // The free-standing window of all rooms while it is open.
+    QPointer<QWidget> fVsechnyMistnosti;
 };
 
 } // namespace kx

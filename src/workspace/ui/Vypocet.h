@@ -3,6 +3,7 @@
 #include "core/richtext/Tisk.h"
 #include "model/base/PrintObj.h"
 #include "model/base/WindowInterfaces.h"
+#include "workspace/ui/CalcWindow.h"
 
 #include <QPair>
 #include <QStringList>
@@ -149,6 +150,11 @@ public:
     void ProcessMessages() override;
     // Whether the construction has several buildings (compartment names then name theirs).
     bool VicObjektu() override;
+    // The main window's print options and closing text.
+    QStringList Text0834() override { return CalcWindowHost().Text0834(); }
+    bool Mezivysledky() override { return CalcWindowHost().Mezivysledky(); }
+    bool TiskEx() override { return CalcWindowHost().TiskEx(); }
+    bool TiskPnAn() override { return CalcWindowHost().TiskPnAn(); }
 
     // --- Operations the families override ---
     virtual void SetNorma(int code);

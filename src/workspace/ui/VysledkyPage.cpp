@@ -190,6 +190,9 @@ bool TVysledkyPage::Generuj(const std::function<void()>& body, bool show)
         QApplication::restoreOverrideCursor();
         fNadpis->setText(fProtokol ? fProtokol->Nadpis() : QString());
         if (show) {
+            // Showing what was just written writes nothing else over it.
+            fW.PCChangeON();
+            const auto off = qScopeGuard([this] { fW.PCChangeOFF(); });
             fW.pcMain()->setCurrentIndex(T_MainVyp::pgVysledky);
             if (auto* pc = fW.findChild<QTabWidget*>(u"pcVysledky"_s))
                 pc->setCurrentWidget(this);

@@ -23,9 +23,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -618,5 +622,45 @@ TEST_F(PickMode, NoPickWithoutDatabase)
     EXPECT_TRUE(data.isEmpty());
 }
 
+TEST_F(MainDB, SendingTheDatabaseHandsTheMailClientAZipOfTheOpenFile)
+{
+    // A mail client of the system that records what it was given.
+    const QString bin = Path(u"bin"_s), record = Path(u"mail.txt"_s);
+    QDir().mkpath(bin);
+    const QString tool = bin + u"/xdg-email"_s;
+    WriteFileAtomic(tool, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + QFile::encodeName(record)
+                              + "'\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+    Dbini()->WriteString(u"email"_s, u"Prijemce"_s, u"databaze@example.cz"_s);
+    Dbini()->WriteString(u"email"_s, u"Subject"_s, u"Databáze konstrukcí"_s);
+
+    auto w = EditWindow();
+    const QString open = dm->Connection().Database();
+    const QByteArray before = ReadFileBytes(open);
+    ASSERT_TRUE(w->Action(u"Action1"_s)->isEnabled());
+    w->Action(u"Action1"_s)->trigger();
+    ASSERT_TRUE(QFileInfo::exists(QFileInfo(open).absolutePath() + u"/Kalorix.ZIP"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, 10000));
+    const QStringList args = QString::fromUtf8(ReadFileBytes(record)).split(u'\n', Qt::SkipEmptyParts);
+    const QString zip = QFileInfo(open).absolutePath() + u"/Kalorix.ZIP"_s;
+    ASSERT_GE(args.size(), 5);
+    EXPECT_EQ(args.mid(0, 2), (QStringList{u"--subject"_s, u"Databáze konstrukcí"_s}));
+    EXPECT_EQ(args.mid(args.indexOf(u"--attach"_s), 2), (QStringList{u"--attach"_s, zip}));
+    EXPECT_TRUE(args.last().endsWith(u"<databaze@example.cz>"_s)) << args.last().toStdString();
+    // The archive holds the database under its sent name; the copy beside it is gone.
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(open).absolutePath() + u"/Kalorix.db3"_s));
+    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
+    if (!unzip.isEmpty()) {
+        QProcess p;
+        p.start(unzip, {u"-p"_s, zip, u"Kalorix.db3"_s});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.readAllStandardOutput(), before);
+    }
+    w->reject();
+}
 } // namespace
 } // namespace kx::test

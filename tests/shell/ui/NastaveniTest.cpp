@@ -278,8 +278,9 @@ TEST_F(Nastaveni, DatabasePagesAuthorOptionsAndAToggleKeptOnCancel)
         "CancelBtn");
     auto k = dm->LiteQuery(u"select Aktivni, LastEdit from Konstrukce where Nazev = 'Skrytá stěna'"_s);
     EXPECT_TRUE(k->Value(u"Aktivni"_s).toBool());
-    // Recorded for the synchronisation although the dialog was open.
-    EXPECT_FALSE(k->IsNull(u"LastEdit"_s));
+    // Not recorded for the synchronisation: the change tracking is off while the dialog is open.
+    EXPECT_TRUE(k->IsNull(u"LastEdit"_s));
+    EXPECT_FALSE(dm->TriggerDisabled()) << "and on again after it";
     EXPECT_EQ(Dbini()->ReadInteger(u"UserConfig"_s, u"RunUpdate"_s, -5), -5);
     EXPECT_EQ(_Ini().ReadInteger(P, u"Stránka"_s, -1), 3);
 

@@ -53,6 +53,8 @@ T_Pracuji::T_Pracuji(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     setObjectName(u"T_Pracuji"_s);
     setWindowTitle(u"Otevírám soubor"_s);
     setModal(false);
+    // It tells, it takes nothing: the window at work stays the active one.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(255, 255, 180));
     setPalette(p);
@@ -97,6 +99,7 @@ void T_Pracuji::ShowInfo(const QString& caption, const QString& file, bool multi
         Ani->setProperty("multi", multi);
         if (auto* main = ApplicationMainForm())
             move(main->geometry().center() - rect().center());
+        ActiveBefore = QApplication::activeWindow();
         show();
         if (!fHints) {
             qApp->installEventFilter(this);
@@ -116,6 +119,14 @@ bool T_Pracuji::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void PracujiHint(const QString& hint)
+{
+    if (!Pracuji || hint.isEmpty())
+        return;
+    Pracuji->Info->setText(TextOutput(hint, Pracuji->Info->width(), Pracuji->Info->font()));
+    Pracuji->Info->repaint();
 }
 
 void CreatePracuji()
@@ -145,9 +156,12 @@ void HidePracuji()
     if (!Pracuji)
         return;
     if (Pracuji->ShowCount == 0) {
+        const QPointer<QWidget> back = Pracuji->ActiveBefore;
         Pracuji->hide();
         delete Pracuji;  // gives the hints back
         Pracuji = nullptr;
+        if (back)
+            back->activateWindow();
         return;
     }
     --Pracuji->ShowCount;

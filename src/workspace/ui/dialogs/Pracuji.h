@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
     int ShowCount = 0;
     QStringList OldC;
     bool fHints = false;
+    // The window that was active when it was shown, active again when it goes.
+    QPointer<QWidget> ActiveBefore;
 };
 
 // The window while it exists.
@@ -41,6 +44,8 @@ void CreatePracuji();
 void ShowPracuji(const QString& file);
 void ShowTisknu(const QString& file);
 void HidePracuji();
+// A hint of the program in the working window while it is shown.
+void PracujiHint(const QString& hint);
 
 // The file name fitted to a width: leading folders become "...".
 QString ZkratJmenoSouboru(const QString& file, int width, const QFont& font);
