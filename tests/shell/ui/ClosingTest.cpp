@@ -98,9 +98,10 @@ TEST_F(ClosingTest, DocumentsOpenedEditedSavedAndClosedInRandomOrderLoseNothing)
                 if (auto* list = w->findChild<TJustListBox*>(u"lbUseky"_s); list && list->count() > 0)
                     list->setCurrentRow(pick(list->count()));
             break;
-        case 5: // a change of the document
+        case 5: // a length typed on the route page
             if (w)
-                w->GetMenuItem(344)->trigger();
+                if (tCestyPage* p = RoutePage(*w))
+                    Type(p->DelkaCesty, QString::number(10 + pick(40)));
             break;
         case 6: // save
             if (w) {
