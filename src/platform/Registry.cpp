@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMetaObject>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -12,6 +13,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +24,8 @@ struct Registry::Key
 {
     QString name;
     std::vector<std::pair<QString, RegistryValue>> values;
+    // Position of each value in `values` by its case-folded name: a key may hold many values.
+    QHash<QString, std::size_t> index;
     std::map<QString, std::unique_ptr<Key>> children;  // by case-folded name
 
     std::unique_ptr<Key> clone() const
@@ -29,6 +33,7 @@ struct Registry::Key
         auto k = std::make_unique<Key>();
         k->name = name;
         k->values = values;
+        k->index = index;
         for (const auto& [folded, child] : children)
             k->children.emplace(folded, child->clone());
         return k;
@@ -36,18 +41,33 @@ struct Registry::Key
 
     RegistryValue* findValue(QStringView valueName)
     {
-        for (auto& [n, v] : values)
-            if (n.compare(valueName, Qt::CaseInsensitive) == 0)
-                return &v;
-        return nullptr;
+        const auto it = index.constFind(valueName.toString().toCaseFolded());
+        return it == index.constEnd() ? nullptr : &values[*it].second;
     }
 
     void setValue(QStringView valueName, const RegistryValue& v)
     {
-        if (RegistryValue* existing = findValue(valueName))
-            *existing = v;
-        else
-            values.emplace_back(valueName.toString(), v);
+        const QString folded = valueName.toString().toCaseFolded();
+        if (const auto it = index.constFind(folded); it != index.constEnd()) {
+            values[*it].second = v;
+            return;
+        }
+        index.insert(folded, values.size());
+        values.emplace_back(valueName.toString(), v);
+    }
+
+    bool deleteValue(QStringView valueName)
+    {
+        const auto it = index.find(valueName.toString().toCaseFolded());
+        if (it == index.end())
+            return false;
+        const std::size_t at = *it;
+        index.erase(it);
+        values.erase(values.begin() + std::ptrdiff_t(at));
+        for (auto& position : index)
+            if (position > at)
+                --position;
+        return true;
     }
 
     // Levels below this key (0 for a leaf); bounded by MaxKeyDepth, so the recursion is too.
@@ -613,13 +633,10 @@ bool Registry::deleteValue(QStringView path, QStringView name)
     Key* k = findKey(fRoot.get(), splitPath(path));
     if (!k)
         return false;
-    for (auto it = k->values.begin(); it != k->values.end(); ++it)
-        if (it->first.compare(name, Qt::CaseInsensitive) == 0) {
-            k->values.erase(it);
-            changed();
-            return true;
-        }
-    return false;
+    if (!k->deleteValue(name))
+        return false;
+    changed();
+    return true;
 }
 
 bool Registry::copyTree(QStringView from, QStringView to)

@@ -273,6 +273,16 @@ void RemoveInstaller(const QString& fileName)
     QFile::remove(fileName + u".sig"_s);
 }
 
+bool IsOwnDownload(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isAbsolute() || info.isSymLink() || !info.isFile() || ServerFileName(info.fileName()) != info.fileName()
+        || info.fileName().endsWith(u".sig"_s))
+        return false;
+    const QString folder = QFileInfo(UpdateDownloadDir()).canonicalFilePath();
+    return !folder.isEmpty() && info.dir().canonicalPath() == folder;
+}
+
 QUrl UpdaterEndpoint(const QString& host)
 {
     return QUrl(u"https://"_s + host + u"/updater/viVidorid.dll/soap/IUpdater"_s);

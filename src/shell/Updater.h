@@ -127,5 +127,8 @@ bool FetchSignature(const QString& address, const QString& fileName);
 bool VerifyInstaller(const QString& fileName, const QByteArray& key, QString* error = nullptr);
 // Removes the installer and its signature file.
 void RemoveInstaller(const QString& fileName);
+// Whether a file named by the settings ("LastUpdate") is an installer this program downloaded: a
+// plain file (no link) directly in the folder of downloads, under a name a download can have.
+bool IsOwnDownload(const QString& fileName);
 
 } // namespace kx

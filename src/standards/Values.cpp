@@ -52,12 +52,14 @@ void SetFormatOdstupu(const QString& pattern)
     FormatOdstupuValue() = pattern;
 }
 
-double Uprav(double U)
+namespace {
+
+double UpravPodle(const QString& pattern, double U)
 {
     // An infinite value (an empty real edit field) has no displayed form to round to.
     if (!std::isfinite(U))
         return U;
-    QString text = StripA0(Format(FormatUprav(), {U}));
+    QString text = StripA0(Format(pattern, {U}));
     // Whatever separators the pattern produced, the last ',' or '.' is the decimal point.
     const QChar separator = GlobalFormatSettings().DecimalSeparator;
     bool found = false;
@@ -72,6 +74,26 @@ double Uprav(double U)
         }
     }
     return StrToFloat(text);
+}
+
+} // namespace
+
+double Uprav(double U)
+{
+    return UpravPodle(FormatUprav(), U);
+}
+
+bool IsNumberPattern(const QString& pattern)
+{
+    // Values of the kinds the calculations round: none, small, negative, large, many decimals.
+    try {
+        for (const double value : {0.0, 1.0, -2.5, 0.125, 12.3456789, 987654.321})
+            if (!std::isfinite(UpravPodle(pattern, value)))
+                return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 tPorovnani Porovnej(double A, double B)

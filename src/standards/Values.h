@@ -17,6 +17,9 @@ const QString& FormatUprav() noexcept;
 const QString& FormatOdstupu() noexcept;
 void SetFormatUprav(const QString& pattern);
 void SetFormatOdstupu(const QString& pattern);
+// Whether a number pattern of the settings ("Format", "FormatOdstupu") gives values texts that
+// read back as numbers; one that does not would stop every rounding, and is refused when read.
+bool IsNumberPattern(const QString& pattern);
 
 // Roman numerals by index (fire-safety levels are printed through it); index 0 is unknown.
 extern const std::array<QString, 11> Rimske;

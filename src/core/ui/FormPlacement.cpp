@@ -15,6 +15,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -107,6 +110,21 @@ bool sizeable(const QWidget* w)
     return w->minimumSize() != w->maximumSize();
 }
 
+// A stored size: none (zero or less) keeps the window's own, and none is larger than the limit.
+int storedSize(int stored, int own, int limit)
+{
+    return stored <= 0 ? own : std::min(stored, limit);
+}
+
+// Whether a window of that extent can stand at a stored coordinate without its far edge
+// overflowing; a stored number is any 32-bit value, and one that cannot be a place on any
+// desktop leaves the window at its default position.
+bool fits(qint64 position, qint64 extent)
+{
+    return position >= std::numeric_limits<int>::min() + qint64(1)
+           && position + extent <= std::numeric_limits<int>::max();
+}
+
 } // namespace
 
 void SetApplicationMainForm(QWidget* form)
@@ -158,15 +176,21 @@ QWidget* ReadForm(tMyIni& Ini, QWidget* Form)
     const TPosition position = positionOf(Form);
     const QRect desk = DesktopRect();
     QRect r = w->geometry();
-    if (position == poDesigned || position == poDefaultSizeOnly)
-        r.moveTo(Ini.ReadInteger(section, u"X"_s, 1), Ini.ReadInteger(section, u"Y"_s, 1));
+    int width = r.width(), height = r.height();
     const bool sizedPosition = position == poDesigned || position == poDefaultPosOnly || position == poScreenCenter;
     if ((sizedPosition || Ini.ReadFormPosition) && sizeable(w)) {
-        r.setWidth(qMin(Ini.ReadInteger(section, u"Sirka"_s, r.width()), desk.width()));
-        r.setHeight(qMin(Ini.ReadInteger(section, u"Vyska"_s, r.height()), desk.height()));
+        width = storedSize(Ini.ReadInteger(section, u"Sirka"_s, r.width()), r.width(), desk.width());
+        height = storedSize(Ini.ReadInteger(section, u"Vyska"_s, r.height()), r.height(), desk.height());
         // The stored size is kept as stored whatever the resolution it was stored at.
         Ini.ReadInteger(section, u"DPI"_s, Form->logicalDpiX());
     }
+    if (position == poDesigned || position == poDefaultSizeOnly) {
+        const int x = Ini.ReadInteger(section, u"X"_s, 1), y = Ini.ReadInteger(section, u"Y"_s, 1);
+        if (fits(x, std::max(width, r.width())) && fits(y, std::max(height, r.height())))
+            r.moveTo(x, y);
+    }
+    r.setWidth(width);
+    r.setHeight(height);
     w->setGeometry(r);
 
     int state = Ini.ReadInteger(section, u"Stav"_s, stateCode(w));
@@ -226,19 +250,25 @@ void LoadForm(QWidget* Form, IniFile* Ini)
     const QString section = FormKey(Form);
     const QRect desk = DesktopRect();
     QRect r = w->geometry();
-    int left = store.ReadInteger(section, u"Left"_s, r.x());
-    int top = store.ReadInteger(section, u"Top"_s, r.y());
-    r.setWidth(store.ReadInteger(section, u"With"_s, r.width()));
-    r.setHeight(store.ReadInteger(section, u"Heigt"_s, r.height()));
+    const int width =
+        storedSize(store.ReadInteger(section, u"With"_s, r.width()), r.width(), std::numeric_limits<int>::max() / 2);
+    const int height =
+        storedSize(store.ReadInteger(section, u"Heigt"_s, r.height()), r.height(), std::numeric_limits<int>::max() / 2);
+    qint64 left = store.ReadInteger(section, u"Left"_s, r.x());
+    qint64 top = store.ReadInteger(section, u"Top"_s, r.y());
+    if (!fits(left, width))
+        left = r.x();
+    if (!fits(top, height))
+        top = r.y();
     if (left < desk.left())
         left = desk.left();
-    else if (left > desk.left() + desk.width())
-        left = desk.left() + desk.width() - r.width();
+    else if (left > qint64(desk.left()) + desk.width())
+        left = qint64(desk.left()) + desk.width() - width;
     if (top < desk.top())
         top = desk.top();
-    else if (top > desk.top() + desk.height())
-        top = desk.top() + desk.height() - r.height();
-    r.moveTo(left, top);
+    else if (top > qint64(desk.top()) + desk.height())
+        top = qint64(desk.top()) + desk.height() - height;
+    r = QRect(int(left), int(top), width, height);
     w->setGeometry(r);
     CheckForm(Form);
     const int state = store.ReadInteger(section, u"State"_s, stateCode(w));
@@ -269,11 +299,11 @@ void CheckForm(QWidget* Form)
         r.moveTop(desk.top());
     const int deskRight = desk.left() + desk.width();
     const int deskBottom = desk.top() + desk.height();
-    if (r.left() > deskRight || r.left() + r.width() > deskRight) {
+    if (r.left() > deskRight || qint64(r.left()) + r.width() > deskRight) {
         r.setWidth(qMin(r.width(), desk.width()));
         r.moveLeft(deskRight - r.width());
     }
-    if (r.top() > deskBottom || r.top() + r.height() > deskBottom) {
+    if (r.top() > deskBottom || qint64(r.top()) + r.height() > deskBottom) {
         r.setHeight(qMin(r.height(), desk.height()));
         r.moveTop(deskBottom - r.height());
     }

@@ -127,13 +127,18 @@ void tDokument::NajdiPoskozeni()
     fChybaVerze = ChybaVerze(*fData);
     if (!fChybaVerze.isEmpty())
         damage.append(fChybaVerze);
+    NajdiPoskozeniSekci(*fData, damage);
+}
+
+void tDokument::NajdiPoskozeniSekci(tDataFile& data, QStringList& damage)
+{
     // A name is reported at its second section: the document's own index knows which sections
     // repeat a name, and only those are counted.
-    const std::vector<qsizetype>& shadowed = fData->ShadowedSections();
+    const std::vector<qsizetype>& shadowed = data.ShadowedSections();
     auto nextShadowed = shadowed.begin();
     absl::flat_hash_map<QStringView, int, FoldedKeyHash, FoldedKeyEqual> repeats;
-    for (qsizetype i = 0; i < fData->Count(); ++i) {
-        const QString& name = fData->SectionName(i);
+    for (qsizetype i = 0; i < data.Count(); ++i) {
+        const QString& name = data.SectionName(i);
         const bool control = HasControl(name);
         if (control) {
             QString shown = name;
@@ -184,14 +189,30 @@ std::unique_ptr<tDokument> tDokument::Open(const QString& fileName)
     if (const QString verze = ChybaVerze(*data); !verze.isEmpty())
         KX_THROW(EFileError, u"Soubor „%1“: %2 Bez okna ho nelze otevřít ani jen pro čtení."_s.arg(
                                  QDir::toNativeSeparators(fileName), verze));
+    NajdiUseknuti(fileName, bytes, *data);
+    return std::make_unique<tDokument>(std::move(data));
+}
+
+void tDokument::NajdiUseknuti(const QString& fileName, QByteArrayView bytes, tDataFile& data)
+{
     // Every save ends the last line: a file without that end was cut off, mid-section or later.
     const bool ended = bytes.endsWith('\n') || bytes.endsWith('\r') || bytes.endsWith(QByteArrayView("\n\0", 2)) ||
                        bytes.endsWith(QByteArrayView("\r\0", 2));
-    if (!ended)
-        ModelContext(*data).Poskozeno(
-            u"Soubor „%1“ je useknutý: poslední sekce „%2“ nekončí."_s.arg(QDir::toNativeSeparators(fileName),
-                                                                         data->SectionName(data->Count() - 1)));
-    return std::make_unique<tDokument>(std::move(data));
+    if (!ended && data.Count() > 0)
+        ModelContext(data).Poskozeno(u"Soubor „%1“ je useknutý: poslední sekce „%2“ nekončí."_s.arg(
+            QDir::toNativeSeparators(fileName), data.SectionName(data.Count() - 1)));
+}
+
+void tDokument::ZkontrolujSoubor(const QString& fileName, QByteArrayView bytes, tDataFile& data)
+{
+    if (data.Count() == 0)
+        KX_THROW(EFileError, u"Soubor „%1“ není výpočtový soubor."_s.arg(QDir::toNativeSeparators(fileName)));
+    NajdiUseknuti(fileName, bytes, data);
+    tModelContext& context = ModelContext(data);
+    QStringList found;
+    NajdiPoskozeniSekci(data, found);
+    for (const QString& f : found)
+        context.Poskozeno(f);
 }
 
 QString tDokument::ChybaVerze(tDataFile& data)

@@ -5,6 +5,7 @@
 #include "model/base/WindowInterfaces.h"
 #include "model/common/Useky.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -46,6 +47,11 @@ public:
     // The message for a stored document version other than 0 to the current one (newer, negative,
     // not an integer); empty when the version can be read.
     static QString ChybaVerze(tDataFile& data);
+    // The checks of a file's bytes that the headless document and the window share: raises
+    // EFileError when the bytes hold no section of a calculation document, and adds to the
+    // document's findings (its context's Poskozeni) a last section cut off, a section header
+    // with a control character and a section name twice. The lists add theirs as they read.
+    static void ZkontrolujSoubor(const QString& fileName, QByteArrayView bytes, tDataFile& data);
 
     tDataFile& Data() const { return *fData; }
     // The document's own flags and options (conversion, print mode); set the conversion flags on
@@ -110,6 +116,8 @@ private:
     static void VyberAktualni(tSeznam& list);
     std::unique_ptr<tPol> NewObject(const QString& name, const QString& id, bool usek);
     void NajdiPoskozeni();
+    static void NajdiPoskozeniSekci(tDataFile& data, QStringList& damage);
+    static void NajdiUseknuti(const QString& fileName, QByteArrayView bytes, tDataFile& data);
 
     std::unique_ptr<tDataFile> fData;
     std::unique_ptr<tEditor> fEditor02;

@@ -214,6 +214,7 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     CreateStatusBar();
     CreateTextBars();
     SetIntroPageEditor([this](const QString& file) { EditIntroPage(file); });
+    fAutoSaveTimer->setObjectName(u"AutoSaveTimer"_s);
     connect(fAutoSaveTimer, &QTimer::timeout, this, [this] { RunAutoSave(); });
     // The commands' states follow the application whenever it is idle.
     fIdleTimer->setInterval(250);
@@ -266,13 +267,18 @@ void T_MainKalorix::FormCreate()
 {
     T_Ini& ini = _Ini();
     SetHintHidePause(ini.ReadInteger(cProgram, u"HideHintPause"_s, HintHidePause()));
-    SetFormatUprav(ini.ReadString(cProgram, u"Format"_s, u"%n"_s));
-    SetFormatOdstupu(ini.ReadString(cProgram, u"FormatOdstupu"_s, u"%n"_s));
+    // A pattern that gives no number would make every rounding fail: the default stands instead.
+    for (const auto& [key, set] :
+         {std::pair{u"Format"_s, &SetFormatUprav}, std::pair{u"FormatOdstupu"_s, &SetFormatOdstupu}}) {
+        const QString pattern = ini.ReadString(cProgram, key, u"%n"_s);
+        set(IsNumberPattern(pattern) ? pattern : u"%n"_s);
+    }
     Normy = -1;
     HideNormy = 6291456;
-    if (const QString last = ini.ReadString(cProgram, u"LastUpdate"_s, QString());
-        !last.isEmpty() && QFileInfo::exists(last)) {
-        RemoveInstaller(last);
+    if (const QString last = ini.ReadString(cProgram, u"LastUpdate"_s, QString()); !last.isEmpty()) {
+        // The setting names the updater's download; nothing else is ever deleted on its word.
+        if (IsOwnDownload(last))
+            RemoveInstaller(last);
         ini.WriteString(cProgram, u"LastUpdate"_s, QString());
     }
 
@@ -1117,15 +1123,16 @@ void T_MainKalorix::Open()
             ShowHint(u"Skript nelze spustit: databáze konstrukcí není otevřena."_s);
         return;
     }
-    const bool existed = QFileInfo::exists(file);
-    CalcWindow* child = CreateMDIChild(file);
-    if (!existed && child) {
-        try {
-            child->Save(false);
-        } catch (const Exception& e) {
-            ShowHint(e.message());
-        }
+    // The dialog's default extension is upper case, saved names are not: the name typed finds
+    // its document whatever the case of its extension, or without one.
+    file = ExistingDocumentName(file);
+    if (!QFileInfo::exists(file)) {
+        // A mistyped name never becomes an empty document in place of the one meant.
+        MsgBox(u"Pozor"_s, u"Soubor „%1“ neexistuje."_s.arg(QDir::toNativeSeparators(file)), DefMsgButton, mbOK,
+               mbxWarrning);
+        return;
     }
+    CreateMDIChild(file);
 }
 
 void T_MainKalorix::SaveActive()
@@ -1165,9 +1172,45 @@ QString T_MainKalorix::DatabaseFolder() const
 
 QString T_MainKalorix::PickSaveFileName(const QString& current)
 {
-    if (PickSaveFile)
-        return PickSaveFile(current);
-    return QFileDialog::getSaveFileName(this, u"Výpočet uložit"_s, current, SaveFilter());
+    QString name;
+    if (PickSaveFile) {
+        name = PickSaveFile(current);
+    } else {
+        QFileDialog dlg(this, u"Výpočet uložit"_s, current, SaveFilter());
+        dlg.setDefaultSuffix(u"kxc"_s);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            name = dlg.selectedFiles().constFirst();
+    }
+    // A name without its extension would be a file that the open dialog does not list.
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += u".kxc"_s;
+    return name;
+}
+
+QString ExistingDocumentName(const QString& file)
+{
+    if (file.isEmpty() || QFileInfo::exists(file))
+        return file;
+    const QFileInfo info(file);
+    const QDir folder = info.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& n : names)
+        if (n.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(n);
+    // A name typed without its extension.
+    if (info.suffix().isEmpty())
+        for (const QString& n : names)
+            if (n.compare(info.fileName() + u".kxc"_s, Qt::CaseInsensitive) == 0)
+                return folder.filePath(n);
+    // The dialog added its extension to a name that has none.
+    if (info.suffix().compare(u"kxc"_s, Qt::CaseInsensitive) == 0) {
+        const QString bare = info.completeBaseName();
+        for (const QString& n : names)
+            if (n == bare)
+                return folder.filePath(n);
+    }
+    return file;
 }
 
 void T_MainKalorix::RegisterFileTypes()

@@ -33,6 +33,10 @@ class SpellChecker;
 class Tdm;
 
 // What the start gives the main window.
+// The file that a name typed in the open dialog means: the name itself, a file of it that differs
+// only in case, or the name without the ".kxc" the dialog added; the name itself when none exists.
+QString ExistingDocumentName(const QString& file);
+
 struct MainOptions
 {
     // Opens (and on a new version creates) the construction database.

@@ -14,6 +14,7 @@
 #include "core/ui/WidgetHint.h"
 #include "database/Server.h"
 #include "database/dmKalorix.h"
+#include "platform/Registry.h"
 #include "report/ui/Editor.h"
 #include "shell/MainFolders.h"
 #include "shell/ui/MainKalorix.h"
@@ -941,8 +942,17 @@ void RunNastaveni(T_MainKalorix& main)
     const int page = ini.ReadInteger(cProgram, u"Stránka"_s, 0);
     if (page >= 0 && page < dlg.pcNastaveni->count() && dlg.pcNastaveni->isTabVisible(page))
         dlg.pcNastaveni->setCurrentIndex(page);
-    dlg.Execute();
+    const int result = dlg.Execute();
     ini.WriteInteger(cProgram, u"Stránka"_s, dlg.pcNastaveni->currentIndex());
+    if (result == QDialog::Accepted) {
+        // What the user set is in the settings file at once, the main window's own values too:
+        // a crash later takes none of it back.
+        ini.WriteString(cProgram, u"WorkDir"_s, main.WorkDir);
+        ini.WriteString(cProgram, u"ReportDir"_s, main.ReportDir);
+        ini.WriteString(cProgram, u"HistoryDir"_s, main.HistoryDir);
+        ini.WriteInteger(cProgram, u"AutoSave"_s, main.AutoSave());
+        UserRegistry().flush();
+    }
     // Every calculation window rereads what it takes from the settings, the last one first.
     const QList<CalcWindow*> windows = main.CalcWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)

@@ -5,6 +5,7 @@
 #include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/base/Objekty.h"
+#include "model/document/Dokument.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,29 @@ void RemoveFile(const QString& fileName)
         QFile::remove(fileName);
 }
 
+// The temporary file a save writes beside the document.
+QString TempName(const QString& target)
+{
+    return target + u".~tmp"_s;
+}
+
+// Removes the temporary file of a save that was cut off (a crash, a kill). A save under way holds
+// its temporary file locked from its creation on: that one is another program's and stays.
+void RemoveStaleTemp(const QString& target)
+{
+    const QByteArray path = QFile::encodeName(TempName(target));
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat held
+    {
+    }, named{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
 } // namespace
 
 QString AutoSaveFileName(const QString& fileName)
@@ -145,19 +169,21 @@ struct DocumentFile::Lock
     static std::unique_ptr<Lock> WriteReplacing(const QString& fileName, QByteArrayView bytes)
     {
         const QString target = WriteTarget(fileName);
-        const QString temp = target + u".~tmp"_s;
+        const QString temp = TempName(target);
         const QByteArray targetPath = QFile::encodeName(target);
         const QByteArray tempPath = QFile::encodeName(temp);
         auto fail = [&](int err) {
             KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fileName), ErrnoText(err)));
         };
 
-        // Leftover of a save that was cut off; only the holder of the document's lock writes it.
-        ::unlink(tempPath.constData());
+        RemoveStaleTemp(target);
         const int fd = ::open(tempPath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0)
             fail(errno);
         auto lock = std::make_unique<Lock>(fd);
+        // Locked from the start, so that nobody takes it for a leftover while it is written.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            fail(errno);
         auto removeTemp = qScopeGuard([&] { ::unlink(tempPath.constData()); });
 
         struct stat old{};
@@ -176,8 +202,6 @@ struct DocumentFile::Lock
             left -= n;
         }
         if (::fsync(fd) != 0)
-            fail(errno);
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
             fail(errno);
         if (::rename(tempPath.constData(), targetPath.constData()) != 0)
             fail(errno);
@@ -204,6 +228,7 @@ OpenResult DocumentFile::Open(const QString& fileName, const OpenOptions& option
     fOptions = options;
     fLock.reset();
     fReadOnlyReason.clear();
+    fDamage.clear();
     fLockedElsewhere = false;
     fNewerVersion = false;
 
@@ -214,6 +239,8 @@ OpenResult DocumentFile::Open(const QString& fileName, const OpenOptions& option
         if (!fLock) {
             fLockedElsewhere = true;
             fReadOnlyReason = reason + u" Otevírám jej jen pro čtení."_s;
+        } else {
+            RemoveStaleTemp(WriteTarget(fileName));
         }
     }
 
@@ -226,7 +253,7 @@ OpenResult DocumentFile::Open(const QString& fileName, const OpenOptions& option
 
     const bool exists = QFileInfo(fileName).isFile();
     result.isNew = !exists;
-    ReadFile(exists ? fileName : options.newFileSource);
+    ReadFile(exists ? fileName : options.newFileSource, exists);
 
     fStoredVersion = fData->ReadInteger(Desktop(), klic::Verze.Name(), 0);
     result.storedVersion = fStoredVersion;
@@ -248,9 +275,36 @@ OpenResult DocumentFile::Open(const QString& fileName, const OpenOptions& option
     return result;
 }
 
-void DocumentFile::ReadFile(const QString& source)
+void DocumentFile::ReadFile(const QString& source, bool check)
 {
-    fData = source.isEmpty() ? std::make_unique<tDataFile>() : tDataFile::CreateFromFile(source);
+    if (source.isEmpty()) {
+        fData = std::make_unique<tDataFile>();
+        return;
+    }
+    if (!check) {
+        fData = tDataFile::CreateFromFile(source);
+        return;
+    }
+    // The document's own file is judged as the headless document judges it; what the lists
+    // find follows when they read (NoteDamage).
+    bool read = false;
+    const QByteArray bytes = FileBytes(source, read);
+    if (!read)
+        KX_THROW(EFileError, u"Soubor „%1“ nelze přečíst."_s.arg(Shown(source)));
+    fData = tDataFile::CreateFromBytes(bytes);
+    tDokument::ZkontrolujSoubor(source, bytes, *fData);
+    if (!fData->SectionExists(Desktop()) && !fData->SectionExists(Objekt()))
+        ModelContext(*fData).Poskozeno(u"Dokument nemá záhlaví: chybí sekce „%1“ i „%2“."_s.arg(Desktop(), Objekt()));
+}
+
+void DocumentFile::NoteDamage()
+{
+    const QStringList& found = ModelContext(*fData).Poskozeni;
+    if (found.isEmpty() || !fDamage.isEmpty())
+        return;
+    fDamage = u"Soubor „%1“ je poškozený:\n%2\n\nOtevírám jej jen pro čtení; uložit jej lze jen pod jménem, které "
+              u"zvolíte příkazem „Uložit jako“."_s.arg(Shown(fFileName), found.join(u'\n'));
+    fReadOnlyReason = fReadOnlyReason.isEmpty() ? fDamage : fReadOnlyReason + u"\n\n"_s + fDamage;
 }
 
 void DocumentFile::RestoreFromTwin()
@@ -290,6 +344,7 @@ void DocumentFile::RestoreFromTwin()
 
 void DocumentFile::Read(IDocumentReader& reader)
 {
+    auto judged = qScopeGuard([this] { NoteDamage(); });
     if (fStoredVersion >= cDocumentVersion) {
         reader.ReadDesktop();
         reader.ReadObjekt();
@@ -349,7 +404,7 @@ DocumentFile::SaveAction DocumentFile::Decide(bool automatic) const
     return SaveAction::WriteFile;
 }
 
-DocumentFile::SaveOutcome DocumentFile::SaveToFile(const QString& fileName, bool automatic)
+DocumentFile::SaveOutcome DocumentFile::SaveToFile(const QString& fileName, bool automatic, bool chosenName)
 {
     if (IsProtocolName(fileName))
         return SaveOutcome::Skipped;
@@ -364,7 +419,9 @@ DocumentFile::SaveOutcome DocumentFile::SaveToFile(const QString& fileName, bool
             return SaveOutcome::Skipped;
         }
     }
-    if (fNewerVersion || (ReadOnly() && SamePath(fileName, fFileName)))
+    // A damaged document goes over its own file only by the user's Save As (its lock is ours).
+    const bool damageOnly = !fDamage.isEmpty() && fReadOnlyReason == fDamage;
+    if (fNewerVersion || (ReadOnly() && SamePath(fileName, fFileName) && !(chosenName && damageOnly)))
         KX_THROW(EFileError, fReadOnlyReason);
     return WriteFile(fileName);
 }
@@ -416,6 +473,7 @@ DocumentFile::SaveOutcome DocumentFile::WriteFile(const QString& fileName)
     fFileName = fileName;
     fLockedElsewhere = false;
     fReadOnlyReason.clear();
+    fDamage.clear();
     return SaveOutcome::FileWritten;
 }
 

@@ -111,6 +111,9 @@ public:
     const QString& FileName() const { return fFileName; }
     bool ReadOnly() const { return !fReadOnlyReason.isEmpty(); }
     const QString& ReadOnlyReason() const { return fReadOnlyReason; }
+    // What reading found damaged (Czech, for the message), empty for a whole document. A damaged
+    // document is read-only: only a name the user chose (Save As) takes a save of it.
+    const QString& Damage() const { return fDamage; }
     bool Locked() const;
     // `inConvert`: true while an older document is converted.
     bool InConvert() const { return fInConvert; }
@@ -122,14 +125,17 @@ public:
     // manual save removes the twin. A different name is Save As: the document is bound to it
     // (and locked) only when it is written, and the twin of the previous name goes. Raises
     // EFileError (Czech) on a manual failure; the file on disk is then the previous one.
-    SaveOutcome SaveToFile(const QString& fileName, bool automatic);
+    // chosenName: the name comes from the user's Save As, which may also name a damaged
+    // document's own file.
+    SaveOutcome SaveToFile(const QString& fileName, bool automatic, bool chosenName = false);
 
     // Removes the twin (only when the lock was ours) and releases the lock.
     void Close();
 
 private:
     struct Lock;
-    void ReadFile(const QString& source);
+    void ReadFile(const QString& source, bool check);
+    void NoteDamage();
     void RestoreFromTwin();
     void WriteTwin(const QString& fileName);
     SaveOutcome WriteFile(const QString& fileName);
@@ -139,6 +145,7 @@ private:
     std::unique_ptr<tDataFile> fData;
     std::unique_ptr<Lock> fLock;
     QString fReadOnlyReason;
+    QString fDamage;
     bool fLockedElsewhere = false; // the lock is another window's: its twin is not ours
     bool fNewerVersion = false;
     bool fInConvert = false;

@@ -293,8 +293,15 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     fZmeny.SetDelay(_Ini().ReadInteger(kProgram, u"VypDelay"_s, 600));
     fZmeny.OnUpdateMenu = [this] { setWindowModified(fZmeny.Zmena()); };
     fZmeny.OnCaption = [this](const QString& caption) { fPnNastaveniVysledku->setText(caption); };
-    fZmeny.OnTimerVypoctu = [this] { TimerVypoctuTimer(); };
-    fZmeny.OnTimerZmenyUseku = [this] { RunVypocet(); };
+    // A timer that fires after the document went (the window closing) has nothing to calculate.
+    fZmeny.OnTimerVypoctu = [this] {
+        if (HasDocument())
+            TimerVypoctuTimer();
+    };
+    fZmeny.OnTimerZmenyUseku = [this] {
+        if (HasDocument())
+            RunVypocet();
+    };
     tVypocetHooks hooks;
     hooks.InEdit = [this] { return EditActive(); };
     hooks.AktUsek = [this]() -> tPol* { return fUseky ? fUseky->AktUsek() : nullptr; };
@@ -439,6 +446,9 @@ void T_MainVyp::Open(const QString& fileName, const QString& startFrom)
         Hint(QString::fromLocal8Bit(e.what()));
     }
     EditOn();
+    // What reading found damaged is named; the document stays read-only (never saved over).
+    if (fDoc && !fDoc->Damage().isEmpty())
+        MsgBox(u"Pozor"_s, fDoc->Damage(), DefMsgButton, mbOK, mbxWarrning);
     // The chapter texts of the document's template.
     fStavba->InitTexty(TemplateName());
     if (fPcMain->currentIndex() == pgZprava)
@@ -1622,7 +1632,7 @@ void T_MainVyp::SaveAs(const QString& fileName)
     if (!fDoc)
         KX_THROW(EFileError, fUnreadable);
     WriteData();
-    fDoc->SaveToFile(fileName, false);
+    fDoc->SaveToFile(fileName, false, true);
     SetFileName(fDoc->FileName());
     wZmena(false);
 }

@@ -86,6 +86,8 @@ public:
     void FitVysledky();
     void SaveAs(const QString& fileName) override;
     tDataFile& Data() const;
+    // False once the window let its document go on closing: deferred work then has nothing to read.
+    bool HasDocument() const noexcept { return fDoc || fEmpty; }
     // Why the document cannot be saved under its name, empty when it can.
     QString ReadOnlyReason() const;
     bool Loading() const noexcept { return fLoading; }

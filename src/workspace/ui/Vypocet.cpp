@@ -52,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -210,7 +211,8 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
     CreateLists();
     connect(pcUseky, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (!pnZadani)
+        // A window that let its document go (closing) has no layout left to keep.
+        if (!pnZadani || !fOwner->HasDocument())
             return;
         // The editor is active while the focus is in it or, having been there, still in the
         // window: it comes in from elsewhere (the window activated) or leaves the window.
@@ -224,7 +226,12 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
             // Stored once the focus has settled: a window being freed takes its editor along
             // before then, and nothing is written into a document going away.
             fActive = false;
-            QTimer::singleShot(0, this, [this] { FormDeactivate(); });
+            fDeactivatePending = true;
+            QTimer::singleShot(0, this, [this] {
+                // Closing the window cancels it: the document it would write is gone by then.
+                if (std::exchange(fDeactivatePending, false) && fOwner->HasDocument())
+                    FormDeactivate();
+            });
         }
     });
 }
@@ -455,6 +462,7 @@ void T_Vypocet::FormDeactivate()
 
 void T_Vypocet::FormClose()
 {
+    fDeactivatePending = false;
     StoreDesktop();
     fKonstrukceEditor->SaveGridView();
 }

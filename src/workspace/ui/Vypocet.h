@@ -337,6 +337,8 @@ private:
     int fActualPage = 0;
     bool fCreated = false;
     bool fActive = false;
+    // A deferred FormDeactivate waits; FormClose cancels it.
+    bool fDeactivatePending = false;
     // Pages whose result waits for them to be shown: 1 routes, 2 distances, 4 venting.
     int fZastaraleVysledky = 0;
     tUsekPage* fUsekPage = nullptr;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 #include <memory>
@@ -201,4 +202,47 @@ TEST_F(Placement, AStoredMaximisedStateIsAppliedLater)
     auto w = form(u"fmBig"_s);
     LoadForm(w.get(), &generic);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bool(w->windowState() & Qt::WindowMaximized); }, 5000));
+}
+
+// Stored numbers are any 32-bit values (a hand-edited or damaged settings file): one that no
+// window can stand at leaves the window at its default place, and a size of none its own size.
+TEST_F(Placement, APositionBeyondAnyDesktopFallsBackToTheDefault)
+{
+    constexpr int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+    const struct
+    {
+        int x, y, w, h;
+    } stored[] = {{10, big, 300, 200},
+                  {big, 10, 300, 200},
+                  {small, small, 300, 200},
+                  {50, 60, -7, small},
+                  {big - 100, big - 100, big, big}};
+    for (const auto& s : stored) {
+        SCOPED_TRACE(testing::Message() << s.x << "," << s.y << " " << s.w << "x" << s.h);
+        ini->WriteInteger(u"fmDaleko"_s, u"X"_s, s.x);
+        ini->WriteInteger(u"fmDaleko"_s, u"Y"_s, s.y);
+        ini->WriteInteger(u"fmDaleko"_s, u"Sirka"_s, s.w);
+        ini->WriteInteger(u"fmDaleko"_s, u"Vyska"_s, s.h);
+        auto w = form(u"fmDaleko"_s);
+        ReadForm(*ini, w.get());
+        EXPECT_TRUE(desk.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+        EXPECT_GT(w->width(), 0);
+
+        RegistryIniFile generic(reg, u"Software\\Kestrom Software\\Generic"_s);
+        generic.WriteInteger(u"Forms\\fmDaleko"_s, u"Left"_s, s.x);
+        generic.WriteInteger(u"Forms\\fmDaleko"_s, u"Top"_s, s.y);
+        generic.WriteInteger(u"Forms\\fmDaleko"_s, u"With"_s, s.w);
+        generic.WriteInteger(u"Forms\\fmDaleko"_s, u"Heigt"_s, s.h);
+        auto g = form(u"fmDaleko"_s);
+        LoadForm(g.get(), &generic);
+        EXPECT_TRUE(desk.contains(g->geometry())) << g->geometry().x() << "," << g->geometry().y();
+    }
+    // The first case keeps the default place.
+    ini->WriteInteger(u"fmDaleko"_s, u"X"_s, 10);
+    ini->WriteInteger(u"fmDaleko"_s, u"Y"_s, big);
+    ini->WriteInteger(u"fmDaleko"_s, u"Sirka"_s, 300);
+    ini->WriteInteger(u"fmDaleko"_s, u"Vyska"_s, 200);
+    auto w = form(u"fmDaleko"_s);
+    ReadForm(*ini, w.get());
+    EXPECT_EQ(w->geometry(), QRect(50, 60, 300, 200));
 }

@@ -506,6 +506,7 @@ TEST_F(DocumentFileTest, ASaveKilledAtAnyMomentLeavesAWholeDocument)
         DocumentFile doc;
         const OpenResult r = doc.Open(file, {});
         ASSERT_TRUE(r.locked) << "kill " << kill;
+        EXPECT_FALSE(QFileInfo::exists(file + u".~tmp"_s)) << "kill " << kill << ": the open removes the leftover";
         ASSERT_FALSE(doc.Data().ReadString(u"\\Mistnost\\7\\"_s, u"Klic119"_s, {}).isEmpty());
         doc.Close();
         QDir(history).removeRecursively();

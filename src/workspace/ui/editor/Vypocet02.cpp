@@ -464,7 +464,14 @@ void T_Vypocet02::SetC(double value)
     // The compartment works c out on the calculation's worker too: a field is set on its own
     // thread only.
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, value] { Cu->SetFloat(value); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, value] {
+                // The field's change marks the document: one that went meanwhile takes nothing.
+                if (Owner().HasDocument())
+                    Cu->SetFloat(value);
+            },
+            Qt::QueuedConnection);
         return;
     }
     Cu->SetFloat(value);
