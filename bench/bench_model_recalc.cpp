@@ -4,8 +4,10 @@
 // the carried τe rows, and ČSN 73 0845 warehouses with τe given), beside the time to load the same
 // document (reading the file and making its objects) and to parse its bytes alone. Opening
 // documents of 50 to 3 200 compartments of 10 rooms beside parsing them shows whether opening
-// grows with the document as parsing does.
+// grows with the document as parsing does. Aim: a recalculation faster than parsing the same
+// document, each route segment calculated once a recalculation.
 #include "core/datafile/DataFile.h"
+#include "model/base/ModelContext.h"
 #include "model/base/Objekty.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
@@ -147,9 +149,14 @@ void BM_RecalcDocument(benchmark::State& state)
     (void)StandardsTables::instance();
     auto doc = tDokument::Open(DocumentFile());
     int failed = 0;
-    for (auto _ : state)
+    int segments = 0;
+    for (auto _ : state) {
+        ModelContext(doc->Data()).VypoctyUsekuCesty02 = 0;
         failed = doc->Prepocitej();
+        segments = ModelContext(doc->Data()).VypoctyUsekuCesty02;
+    }
     state.counters["compartments"] = UsekCount + Usek04Count;
+    state.counters["segment_calculations"] = segments;
     state.counters["production"] = Usek04Count;
     state.counters["failed"] = failed;
 }

@@ -15,6 +15,9 @@ public:
     bool TiskJmenPromennych = false;
     // The insert-without-asking answer of the name dialog while objects are pasted.
     bool ForAll = false;
+    // Calculations of ČSN 73 0802 route segments, so that a recalculation can be seen to
+    // calculate each segment once.
+    int VypoctyUsekuCesty02 = 0;
     // What reading the document found damaged, one finding a line, by name; the lists and objects
     // add to it and leave the damaged text as it is, so that a save cannot lose or invent anything.
     QStringList Poskozeni;

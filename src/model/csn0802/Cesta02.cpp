@@ -1,6 +1,7 @@
 #include "model/csn0802/Cesta02.h"
 #include "model/base/CheckedMath.h"
 #include "model/base/Klice.h"
+#include "model/base/ModelContext.h"
 #include "model/base/TableValue.h"
 #include "model/common/Usek.h"
 
@@ -82,11 +83,19 @@ tCesta02* tUsekCesty02::Cesta02() const
     return dynamic_cast<tCesta02*>(Cesta());
 }
 
-void tUsekCesty02::Vypocet()
+bool tUsekCesty02::Pocitany() const
 {
     tCesta02* c = Cesta02();
-    if (!c || !c->Varianta() || !c->Varianta()->Polozky() || c->CastChranena())
+    return c && c->Varianta() && c->Varianta()->Polozky() && !c->CastChranena();
+}
+
+void tUsekCesty02::Vypocet()
+{
+    if (!Pocitany())
         return;
+    tCesta02* c = Cesta02();
+    if (Data)
+        ++ModelContext(*Data).VypoctyUsekuCesty02;
     tUsekCesty::Vypocet();
     const double Es = c->Es();
     const bool nechranena = c->Nechranena();
@@ -326,9 +335,11 @@ void tCesta02::Spocti()
     WriteResult(u"DelkaCesty"_s, SkDelkaCesty);
     WriteResult(u"*MaxDelka*"_s, KontrolovatMezniDelku() ? MezDelkaCesty : cNeniHodnota);
     WriteResult(u"*Vyhovuje*"_s, OkVypocet() ? u"ano"_s : u"ne!"_s);
-    // Now with the route's limit length and time.
+    // The segments were calculated above; their results are written again with the route's limit
+    // length, which needs their lanes first.
     for (int i = 0; i < PocetUseku(); ++i)
-        UsekCesty(i)->Vypocet();
+        if (auto* u = dynamic_cast<tUsekCesty02*>(UsekCesty(i)); u && u->Pocitany())
+            u->SaveVypocet();
 }
 
 void tCesta02::Vypocet()

@@ -39,6 +39,8 @@ public:
     tCesta02* Cesta02() const;
     // Raises the calculation error; the route stores it.
     void Vypocet() override;
+    // Whether the route calculates this segment (not on a partly protected route).
+    bool Pocitany() const;
     void SaveVypocet() override;
     QString GetResult() override;
     bool OkVypocet() override;
@@ -55,6 +57,9 @@ public:
     using tCesta::tCesta;
 
     void Vypocet() override;
+    // The route's calculation calculates its segments: they are not recalculated first on their
+    // own, without the route's persons and limit length.
+    void Recalc() override { Vypocet(); }
     QString GetResult() override;
     bool OkVypocet() override;
     std::unique_ptr<tPol> CreatePol(const QString& name) override;

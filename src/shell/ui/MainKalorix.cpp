@@ -992,7 +992,12 @@ void T_MainKalorix::OpenList(const QStringList& names)
 CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
 {
     setUpdatesEnabled(false);
-    auto unlock = qScopeGuard([this] { setUpdatesEnabled(true); });
+    // Opening lets events run: an exposure of the window among them was not painted, so the
+    // window paints now rather than at the next change.
+    auto unlock = qScopeGuard([this] {
+        setUpdatesEnabled(true);
+        repaint();
+    });
     QString document = fileName;
     if (isProtocol(fileName)) {
         document = ProtocolDocumentName(WorkDir, fileName);
