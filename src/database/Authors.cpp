@@ -149,7 +149,7 @@ void Tdm::KeepOwnAuthorRow(int id)
         bool taken = false;
         for (all->First(); !all->Eof() && !taken; all->Next())
             taken = all->AsString(cName).compare(company, Qt::CaseInsensitive) == 0
-                && all->Value(u"ID"_s).toInt() != cLocalAuthor;
+                    && all->Value(u"ID"_s).toInt() != cLocalAuthor;
         if (taken)
             company = Format(u"%s - SN%d", {company, id});
         s.WriteInteger(cUserConfig, cSerial, id);

@@ -81,7 +81,9 @@ QVariant FromText(const char* text, int length, Oid type)
 // reason, never the password) where none of the usual reasons fits.
 QString ConnectFailure(const tServerSettings& settings, const QString& detail)
 {
-    const auto has = [&detail](const char* text) { return detail.contains(QLatin1StringView(text), Qt::CaseInsensitive); };
+    const auto has = [&detail](const char* text) {
+        return detail.contains(QLatin1StringView(text), Qt::CaseInsensitive);
+    };
     if (has("password authentication failed") || has("no password supplied") || has("role \"") || has("no pg_hba"))
         return u"přihlášení \"%1\" bylo odmítnuto (chybné jméno nebo heslo, nebo takový autor na serveru není)."_s.arg(
             settings.user);
@@ -170,15 +172,16 @@ bool TPgConnection::Open(const tServerSettings& settings, const QString& passwor
     PQclear(version);
     if (v != cServerSchemaVersion) {
         if (error)
-            *error = v > cServerSchemaVersion
-                ? u"Databáze na serveru %1 má novější schéma (verze %2), než program zná (verze %3). Aktualizujte "
-                  u"program."_s.arg(settings.host)
-                      .arg(v)
-                      .arg(cServerSchemaVersion)
-                : u"Databáze na serveru %1 má staré schéma (verze %2), program potřebuje verzi %3. Správce serveru "
-                  u"ji převede skriptem scripts/community-server.sh."_s.arg(settings.host)
-                      .arg(known ? v : 1)
-                      .arg(cServerSchemaVersion);
+            *error =
+                v > cServerSchemaVersion
+                    ? u"Databáze na serveru %1 má novější schéma (verze %2), než program zná (verze %3). Aktualizujte "
+                      u"program."_s.arg(settings.host)
+                          .arg(v)
+                          .arg(cServerSchemaVersion)
+                    : u"Databáze na serveru %1 má staré schéma (verze %2), program potřebuje verzi %3. Správce serveru "
+                      u"ji převede skriptem scripts/community-server.sh."_s.arg(settings.host)
+                          .arg(known ? v : 1)
+                          .arg(cServerSchemaVersion);
         Close();
         return false;
     }
@@ -337,12 +340,13 @@ tConnectionTest TestServerConnection(const tServerSettings& settings, const QStr
         const tServerRows me = c.Select(u"SELECT kx_author()"_s);
         const QVariant login = me.rows.isEmpty() ? QVariant() : me.rows.first().value(0);
         if (login.isNull()) {
-            t.message = u"Přihlašovací jméno \"%1\" nepatří žádnému autorovi (má tvar autor_<ID autora>)."_s.arg(
-                settings.user);
+            t.message =
+                u"Přihlašovací jméno \"%1\" nepatří žádnému autorovi (má tvar autor_<ID autora>)."_s.arg(settings.user);
             return t;
         }
         if (login.toInt() != author) {
-            t.message = u"Přihlášení patří autorovi %1, v programu je nastaven autor %2."_s.arg(login.toInt()).arg(author);
+            t.message =
+                u"Přihlášení patří autorovi %1, v programu je nastaven autor %2."_s.arg(login.toInt()).arg(author);
             return t;
         }
         const tServerRows row = c.Select(u"SELECT Name FROM Zdroje WHERE ID = ?"_s, {author});
@@ -502,9 +506,8 @@ void TServer::EndUpdate()
         if (isError() || fAborted)
             db->ExecSQL(u"UPDATE System SET TriggerStatus = 1"_s);
         else
-            db->ExecSQL(
-                u"UPDATE System SET TriggerStatus = 1, PosledniUpdate = ?, PosledniUpdateServer = ?;"_s,
-                {FCliRange.CasDo, FSerRange.CasDo});
+            db->ExecSQL(u"UPDATE System SET TriggerStatus = 1, PosledniUpdate = ?, PosledniUpdateServer = ?;"_s,
+                        {FCliRange.CasDo, FSerRange.CasDo});
     } catch (const Exception& e) {
         Error(e.message());
     }

@@ -178,8 +178,9 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
     // deletes nothing). Read before the local file is locked, so that a slow server holds no
     // edit of the user back.
     QList<qint64> ids = fRun.UpdateAll
-        ? Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE TableName=?"_s, {T}))
-        : Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE (TableName=?) AND (Tick>=?)"_s, {T, fRun.SerRange.CasOd}));
+                            ? Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE TableName=?"_s, {T}))
+                            : Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE (TableName=?) AND (Tick>=?)"_s,
+                                                 {T, fRun.SerRange.CasOd}));
     TLiteTransaction transaction(fLocal);
     // The client triggers are off only inside this transaction: the merge neither renumbers nor
     // stamps nor logs what it writes, while what the user edits meanwhile on another connection
@@ -369,9 +370,9 @@ void TTableMerge::MoveReferences(qint64 from, qint64 to)
     // The columns of the constructions that refer to the other synchronised tables (the source
     // documents have no trigger that follows their IDs).
     static const QList<QPair<QString, QString>> references{{u"KratkePopisy"_s, u"KratkyPopis"_s},
-                                                            {u"Popisy"_s, u"DlouhyPopis"_s},
-                                                            {u"Vyrobci"_s, u"Vyrobce"_s},
-                                                            {u"Podklady"_s, u"Podklad"_s}};
+                                                           {u"Popisy"_s, u"DlouhyPopis"_s},
+                                                           {u"Vyrobci"_s, u"Vyrobce"_s},
+                                                           {u"Podklady"_s, u"Podklad"_s}};
     for (const auto& [table, column] : references)
         if (table.compare(fTable, Qt::CaseInsensitive) == 0)
             fLocal.ExecSQL(u"UPDATE Konstrukce SET %1=? WHERE %1=?"_s.arg(column), {to, from});

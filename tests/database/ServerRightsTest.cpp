@@ -54,7 +54,7 @@ TEST_F(ServerRights, AnAuthorWritesOnlyWhatTheRulesAllowAndOnlyAMaintainerCertif
     {
         const char* what;
         const char* sql;
-        int changed;  // -1: refused
+        int changed; // -1: refused
     };
     // clang-format off
     const Case cases[] = {
@@ -96,7 +96,7 @@ TEST_F(ServerRights, AnAuthorWritesOnlyWhatTheRulesAllowAndOnlyAMaintainerCertif
 TEST_F(ServerRights, AClientWithItsClockAheadDoesNotWin)
 {
     auto fast = Local(u"fast.db"_s, 8);
-    fast->ExecSQL(u"UPDATE Zdroje SET Status = 1 WHERE ID = 8"_s);  // 8 lets everybody edit
+    fast->ExecSQL(u"UPDATE Zdroje SET Status = 1 WHERE ID = 8"_s); // 8 lets everybody edit
     fast->ExecSQL(u"UPDATE System SET TriggerStatus = 0"_s);
     fast->ExecSQL(u"INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, LastEdit) VALUES (-1, 'Stěna', 30, 8, "
                   "'2099-01-01 00:00:00')"_s);
@@ -106,7 +106,9 @@ TEST_F(ServerRights, AClientWithItsClockAheadDoesNotWin)
     ASSERT_FALSE(one.isError()) << one.ErrorMessage().toStdString();
     const QString id = pg->Value(u"SELECT ID FROM Konstrukce WHERE Nazev = 'Stěna'"_s);
     EXPECT_LT(pg->Value(u"SELECT LastEdit FROM Konstrukce WHERE ID = %1"_s.arg(id)), u"2099"_s);
-    EXPECT_EQ(MergeTime(fast->SelectValue(u"SELECT LastEdit FROM Konstrukce WHERE Nazev = 'Stěna'"_s)).toString(Qt::ISODate).toStdString(),
+    EXPECT_EQ(MergeTime(fast->SelectValue(u"SELECT LastEdit FROM Konstrukce WHERE Nazev = 'Stěna'"_s))
+                  .toString(Qt::ISODate)
+                  .toStdString(),
               MergeTime(pg->Value(u"SELECT LastEdit FROM Konstrukce WHERE ID = %1"_s.arg(id)))
                   .toString(Qt::ISODate)
                   .toStdString());

@@ -130,8 +130,8 @@ TEST_F(SyncReferences, AnswerLostAfterEachCommitInTurnLosesNoReference)
         ASSERT_TRUE(connection.Open(pg->Settings(7), u"heslo-sedm"_s, &error)) << error.toStdString();
         TLostAnswer server(connection, cut);
         std::atomic<bool> abort{false};
-        tMergeRun run{true, true, {NoUpdateYet(), QDateTime::currentDateTimeUtc()},
-                      {NoUpdateYet(), connection.Now()}, &abort};
+        tMergeRun run{
+            true, true, {NoUpdateYet(), QDateTime::currentDateTimeUtc()}, {NoUpdateYet(), connection.Now()}, &abort};
         QStringList errors;
         db->ExecSQL(u"UPDATE System SET TriggerStatus = 0"_s);
         bool lost = false;
@@ -209,18 +209,23 @@ TEST_F(SyncReferences, AnEditMadeDuringARunSurvivesAndIsPublished)
     ASSERT_TRUE(RunUpdateDB(*dm, true, false));
     const bool waiting = waitFor([] {
         return pg->Value(u"SELECT count(*) FROM pg_stat_activity WHERE usename = 'autor_7' AND wait_event_type = "
-                         "'Lock'"_s) == u"1"_s;
+                         "'Lock'"_s)
+               == u"1"_s;
     });
     if (waiting) {
         dm->Connection().ExecSQL(u"insert into Konstrukce (Nazev, Odolnost, Zdroj) values ('Za běhu', 45, 7)"_s);
         // Numbered and stamped by the triggers, as outside a run.
         EXPECT_LT(dm->SelectAsInteger(u"select ID from Konstrukce where Nazev = 'Za běhu'"_s), 0);
-        EXPECT_FALSE(dm->Connection().SelectValue(u"select LastEdit from Konstrukce where Nazev = 'Za běhu'"_s).isNull());
+        EXPECT_FALSE(
+            dm->Connection().SelectValue(u"select LastEdit from Konstrukce where Nazev = 'Za běhu'"_s).isNull());
     }
     PQclear(PQexec(lock, "ROLLBACK"));
     PQfinish(lock);
-    ASSERT_TRUE(waiting) << "the run did not wait for the server: " << dm->fLog.join(u'\n').toStdString()
-                         << pg->Value(u"SELECT string_agg(usename || ':' || coalesce(wait_event_type, '-') || ':' || coalesce(query, ''), '; ') FROM pg_stat_activity"_s).toStdString();
+    ASSERT_TRUE(waiting)
+        << "the run did not wait for the server: " << dm->fLog.join(u'\n').toStdString()
+        << pg->Value(
+                 u"SELECT string_agg(usename || ':' || coalesce(wait_event_type, '-') || ':' || coalesce(query, ''), '; ') FROM pg_stat_activity"_s)
+               .toStdString();
     ASSERT_TRUE(waitFor([this] { return dm->Editable(); }));
     EXPECT_TRUE(dm->fLog.join(u'\n').contains(u"Konec aktualizace"_s)) << dm->fLog.join(u'\n').toStdString();
     EXPECT_EQ(dm->SelectAsInteger(u"select TriggerStatus from System"_s), 1);
@@ -239,7 +244,7 @@ TEST_F(SyncReferences, AFailedRunShowsItInTheStatusAndRetriesWithoutABox)
     OpenNew();
     tServerSettings s = pg->Settings(7);
     _Ini().WriteString(u"Database.pg"_s, u"host"_s, s.host);
-    _Ini().WriteInteger(u"Database.pg"_s, u"port"_s, 1);  // nobody there
+    _Ini().WriteInteger(u"Database.pg"_s, u"port"_s, 1); // nobody there
     _Ini().WriteInteger(u"Database"_s, u"WaitOnError"_s, 5);
     QStringList status;
     dm->InfoProc = [&status](const QString& text) { status.append(text); };

@@ -30,8 +30,8 @@ inline QString PgBinDir()
         if (QFile::exists(dir + u"/initdb"_s))
             return dir;
     }
-    const QStringList versions = QDir(u"/usr/lib/postgresql"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                          QDir::Name | QDir::Reversed);
+    const QStringList versions =
+        QDir(u"/usr/lib/postgresql"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
     for (const QString& v : versions)
         if (QFile::exists(u"/usr/lib/postgresql/%1/bin/initdb"_s.arg(v)))
             return u"/usr/lib/postgresql/%1/bin"_s.arg(v);
@@ -74,14 +74,14 @@ public:
                                 u"--auth=scram-sha-256"_s, u"-E"_s, u"UTF8"_s, u"--locale=C"_s}))
             return false;
         const QString options = u"-k %1 -p %2 -c listen_addresses='' -c fsync=off"_s.arg(dir.path()).arg(port);
-        if (!Tool(u"pg_ctl"_s, {u"-D"_s, Data(), u"-o"_s, options, u"-l"_s, dir.filePath(u"log"_s), u"-w"_s,
-                                u"start"_s}))
+        if (!Tool(u"pg_ctl"_s,
+                  {u"-D"_s, Data(), u"-o"_s, options, u"-l"_s, dir.filePath(u"log"_s), u"-w"_s, u"start"_s}))
             return false;
         running = true;
         return Admin(QString::fromUtf8(DatabaseResource(u"KalorixServer.sql"_s)))
-            && Admin(u"CREATE ROLE autor_7 LOGIN PASSWORD 'heslo-sedm' IN ROLE kalorix_autor;"
-                     "CREATE ROLE autor_8 LOGIN PASSWORD 'heslo-osm' IN ROLE kalorix_autor;"
-                     "INSERT INTO Zdroje (ID, Name, Status) VALUES (7, 'Autor 7', 0), (8, 'Autor 8', 0);"_s);
+               && Admin(u"CREATE ROLE autor_7 LOGIN PASSWORD 'heslo-sedm' IN ROLE kalorix_autor;"
+                        "CREATE ROLE autor_8 LOGIN PASSWORD 'heslo-osm' IN ROLE kalorix_autor;"
+                        "INSERT INTO Zdroje (ID, Name, Status) VALUES (7, 'Autor 7', 0), (8, 'Autor 8', 0);"_s);
     }
     void Stop()
     {
