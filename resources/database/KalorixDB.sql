@@ -238,10 +238,18 @@ INSERT INTO Vyrobci (ID, Nazev, Podklad, URL, Zdroj) VALUES
   (2, 'Neuvedený výrobce (vzor)', 'údaje z normy', NULL, 2),
   (3, 'Vlastní provedení stavby (vzor)', 'projektová dokumentace', NULL, 2);
 
-INSERT INTO Pohledy (Name, GridView, RO) VALUES
-  ('Všechny konstrukce', 'tvKonstrukce', 1),
-  ('Požární uzávěry', 'tvKonstrukce', 1),
-  ('Konstrukce bez uzávěrů', 'tvKonstrukce', 1);
+-- The shipped views of the database window's grid name their columns in order.
+INSERT INTO Pohledy (Name, GridView, RO, Data) VALUES
+  ('Základní pohled *', 'cxGrid1DBTableView1', 1, CAST('sloupce:Nazev,Typ,Velikost,Odolnost,MezniStavy,DruhKonstrukce,'
+    || 'ReakceNaPozar,VyvinKoure,HoriciKapky,Podlaha,StresniPlast,Kabely,IndexSireniPlamene,ShortPopis,R,E,I,W,M,S,C,'
+    || 'Poznamka,CisloCertifikatu,PlatnostCertifikatu,ZneplatneniCertifikatu,VyrobceNazev' AS BLOB)),
+  ('Úplný pohled *', 'cxGrid1DBTableView1', 1, CAST('sloupce:Nazev,Typ,Velikost,Odolnost,MezniStavy,DruhKonstrukce,'
+    || 'ReakceNaPozar,VyvinKoure,HoriciKapky,Podlaha,StresniPlast,Kabely,IndexSireniPlamene,ShortPopis,R,E,I,W,M,S,C,'
+    || 'Poznamka,CisloCertifikatu,PlatnostCertifikatu,ZneplatneniCertifikatu,VyrobceNazev,JeUzaver,Vytvoril,'
+    || 'DatumVytvoreni,Upravil,DatumUpravy,UrlCertifikatu,VyrobceURL,ZdrojNazev,VyrobcePodklad,FullNazev,'
+    || 'FullVlastnosti,FullOdolnost,GUID,PodkladText' AS BLOB)),
+  ('Zkrácený pohled *', 'cxGrid1DBTableView1', 1,
+    CAST('sloupce:FullNazev,FullOdolnost,FullVlastnosti,ShortPopis,VyrobceNazev,ZdrojNazev' AS BLOB));
 
 INSERT INTO Config (Uzivatel, Sekce, Identifikator, Hodnota) VALUES
   ('*', 'UserConfig', 'Serial', NULL),

@@ -3,7 +3,8 @@
 -- Every author logs in as a role of its own, "autor_<ID>", member of kalorix_autor; row-level
 -- security lets an author change its own rows, rows of authors who allow everybody (Status 1) and,
 -- when certified, rows of authors who allow certified ones (Status 2). Members of kalorix_spravce
--- certify authors.
+-- (maintainers) change every row, create authors and alone certify them. The schema's version is
+-- in kx_schema; scripts/community-server.sh upgrades an older one.
 
 DO $$
 BEGIN
@@ -28,11 +29,13 @@ CREATE TABLE Zdroje (
   LastPub timestamp(0)
 );
 
+-- The clients have no author column for source documents: the server keeps who made each.
 CREATE TABLE Podklady (
   ID integer PRIMARY KEY,
   Podklad varchar(80) UNIQUE,
   LastEdit timestamp(0),
-  LastPub timestamp(0)
+  LastPub timestamp(0),
+  Zdroj integer NOT NULL DEFAULT coalesce(substring(session_user::text FROM '^autor_([0-9]+)$')::integer, 0)
 );
 
 CREATE TABLE KratkePopisy (
@@ -110,9 +113,9 @@ CREATE TABLE Konstrukce (
 INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES
   (1, '- neznámý -', 0, false, false, 0),
   (2, 'Kalorix Office', 1, true, true, 0);
-INSERT INTO Podklady (ID, Podklad) VALUES
-  (1, ' '), (2, 'Protokol o klasifikaci'), (3, 'Osvědčení'), (4, 'Technický list výrobce'),
-  (5, 'Tabulkové hodnoty normy');
+INSERT INTO Podklady (ID, Podklad, Zdroj) VALUES
+  (1, ' ', 0), (2, 'Protokol o klasifikaci', 2), (3, 'Osvědčení', 2), (4, 'Technický list výrobce', 2),
+  (5, 'Tabulkové hodnoty normy', 2);
 INSERT INTO KratkePopisy (ID, Popis, Zdroj, JeUzaver, LzePouzitPro) VALUES
   (1, ' ', 0, false, 0), (2, 'požární uzávěr', 2, true, 0), (3, 'stěna nosná', 2, false, 0),
   (4, 'stěna nenosná', 2, false, 0), (5, 'strop', 2, false, 0), (6, 'sloup', 2, false, 0),
@@ -151,17 +154,27 @@ CREATE FUNCTION kx_author() RETURNS integer LANGUAGE sql STABLE AS $$
   SELECT substring(session_user::text FROM '^autor_([0-9]+)$')::integer
 $$;
 
+-- Maintainers are members of kalorix_spravce.
+CREATE FUNCTION kx_maintainer() RETURNS boolean LANGUAGE sql STABLE AS $$
+  SELECT pg_has_role(session_user, 'kalorix_spravce', 'MEMBER')
+$$;
+
 CREATE FUNCTION kx_may_edit(z integer) RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER
 SET search_path = public AS $$
-  SELECT z IN (0, 9998, 9999) OR z = kx_author()
+  SELECT z IN (0, 9998, 9999) OR z = kx_author() OR kx_maintainer()
       OR EXISTS (SELECT 1 FROM Zdroje a WHERE a.ID = z AND (a.Status = 1
            OR (a.Status = 2 AND EXISTS (SELECT 1 FROM Zdroje m WHERE m.ID = kx_author() AND m.Certifikovany))))
 $$;
 
 -- Every write stamps the server's publication time; every delete is logged for the other clients.
+-- An edit time more than a few minutes ahead of the server's clock is taken as the server's time:
+-- a client with a fast clock must not win every comparison.
 CREATE FUNCTION kx_stamp_pub() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   NEW.LastPub := kx_now();
+  IF NEW.LastEdit > NEW.LastPub + interval '5 minutes' THEN
+    NEW.LastEdit := NEW.LastPub;
+  END IF;
   RETURN NEW;
 END $$;
 
@@ -175,7 +188,7 @@ END $$;
 -- Only a maintainer certifies an author.
 CREATE FUNCTION kx_guard_author() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  IF NOT pg_has_role(session_user, 'kalorix_spravce', 'MEMBER') THEN
+  IF NOT kx_maintainer() THEN
     IF TG_OP = 'INSERT' THEN
       NEW.Certifikovany := false;
     ELSE
@@ -227,7 +240,7 @@ BEGIN
     EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %I TO kalorix_autor', lower(t));
     EXECUTE format('CREATE POLICY %I ON %I FOR SELECT USING (true)', t || '_Read', lower(t));
   END LOOP;
-  FOREACH t IN ARRAY ARRAY['Vyrobci', 'Popisy', 'KratkePopisy', 'Konstrukce'] LOOP
+  FOREACH t IN ARRAY ARRAY['Vyrobci', 'Popisy', 'KratkePopisy', 'Konstrukce', 'Podklady'] LOOP
     EXECUTE format('CREATE POLICY %I ON %I FOR INSERT WITH CHECK (kx_may_edit(Zdroj))', t || '_Insert', lower(t));
     EXECUTE format('CREATE POLICY %I ON %I FOR UPDATE USING (kx_may_edit(Zdroj)) WITH CHECK (kx_may_edit(Zdroj))',
                    t || '_Update', lower(t));
@@ -235,14 +248,41 @@ BEGIN
   END LOOP;
 END $$;
 
--- Sources of the classifications are shared by all authors.
-CREATE POLICY Podklady_Write ON Podklady FOR ALL USING (true) WITH CHECK (true);
--- An author writes its own row; nobody deletes an author.
-CREATE POLICY Zdroje_Insert ON Zdroje FOR INSERT WITH CHECK (ID = kx_author());
-CREATE POLICY Zdroje_Update ON Zdroje FOR UPDATE USING (ID = kx_author()) WITH CHECK (ID = kx_author());
+-- An author writes its own row, a maintainer every row; nobody deletes an author.
+CREATE POLICY Zdroje_Insert ON Zdroje FOR INSERT WITH CHECK (ID = kx_author() OR kx_maintainer());
+CREATE POLICY Zdroje_Update ON Zdroje FOR UPDATE USING (ID = kx_author() OR kx_maintainer())
+  WITH CHECK (ID = kx_author() OR kx_maintainer());
 REVOKE DELETE ON Zdroje FROM kalorix_autor;
+GRANT kalorix_autor TO kalorix_spravce;
+
+-- A new author: its login role, its row and its password; only a maintainer may call it.
+CREATE FUNCTION kx_create_author(author integer, name text, password text) RETURNS void LANGUAGE plpgsql
+SECURITY DEFINER SET search_path = public AS $$
+BEGIN
+  IF NOT kx_maintainer() THEN
+    RAISE EXCEPTION 'Autora může založit jen správce databáze' USING ERRCODE = '42501';
+  END IF;
+  IF author IS NULL OR author <= 100 OR author IN (9998, 9999) THEN
+    RAISE EXCEPTION 'Neplatné ID autora %', author;
+  END IF;
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'autor_' || author) THEN
+    EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', 'autor_' || author, password);
+  ELSE
+    EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE kalorix_autor', 'autor_' || author, password);
+  END IF;
+  INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status)
+    VALUES (author, name, (SELECT coalesce(max(Poradi), 0) + 1 FROM Zdroje), true, false, 0)
+    ON CONFLICT (ID) DO UPDATE SET Name = EXCLUDED.Name;
+END $$;
+REVOKE EXECUTE ON FUNCTION kx_create_author(integer, text, text) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION kx_create_author(integer, text, text) TO kalorix_spravce;
+
+-- The version of this schema; the clients refuse one they do not know.
+CREATE TABLE kx_schema (version integer NOT NULL);
+INSERT INTO kx_schema VALUES (2);
+GRANT SELECT ON kx_schema TO kalorix_autor;
 
 GRANT SELECT ON ChangeLog, Deleted TO kalorix_autor;
-GRANT EXECUTE ON FUNCTION UniqueID(text), kx_now(), kx_author(), kx_may_edit(integer) TO kalorix_autor;
+GRANT EXECUTE ON FUNCTION UniqueID(text), kx_now(), kx_author(), kx_maintainer(), kx_may_edit(integer) TO kalorix_autor;
 REVOKE EXECUTE ON FUNCTION UniqueID(text) FROM PUBLIC;
 

@@ -57,6 +57,11 @@ bool IsFreeAuthor(int zdroj)
     return zdroj == 0 || zdroj == 9998 || zdroj == 9999;
 }
 
+bool HasOwnAuthorRow(int zdroj)
+{
+    return zdroj == cLocalAuthor || zdroj > cMaxCarriedAuthor;
+}
+
 bool StatusLetsEdit(int status, bool jsemCert)
 {
     return status == asEverybody || (status == asCertified && jsemCert);
@@ -108,9 +113,11 @@ void Tdm::SetZdroj(int id)
 {
     fZdroj = id;
     InitAcessList();
-    if (id <= cMaxCarriedAuthor || !Enabled() || !Dbini())
+    if (!HasOwnAuthorRow(id) || !Enabled() || !Dbini())
         return;
     try {
+        if (id != cLocalAuthor)
+            AdoptLocalAuthor(id);
         KeepOwnAuthorRow(id);
     } catch (const Exception& e) {
         Log(e.message());
@@ -127,18 +134,22 @@ void Tdm::KeepOwnAuthorRow(int id)
         const QStringList stored{row->AsString(cName), row->AsString(cEmail), row->AsString(cPhone)};
         if (EQ(stored, AuthorSettings(s, id)))
             return;
-        // The row changed elsewhere (the server): its values win.
-        s.WriteInteger(cUserConfig, cSerial, id);
-        s.WriteString(cUserConfig, cAdmin, stored[0]);
-        s.WriteString(cUserConfig, cEmail, stored[1]);
-        s.WriteString(cUserConfig, cPhone, stored[2]);
+        // The row changed elsewhere (the server): its values win. Nobody else has the local
+        // author's row: there the settings do.
+        if (id != cLocalAuthor) {
+            s.WriteInteger(cUserConfig, cSerial, id);
+            s.WriteString(cUserConfig, cAdmin, stored[0]);
+            s.WriteString(cUserConfig, cEmail, stored[1]);
+            s.WriteString(cUserConfig, cPhone, stored[2]);
+        }
     } else {
         const tInstallationNames names = InstallationNames();
         QString company = InstallationAuthorName(names);
-        auto all = LiteQuery(u"select Name from Zdroje"_s);
+        auto all = LiteQuery(u"select ID, Name from Zdroje"_s);
         bool taken = false;
         for (all->First(); !all->Eof() && !taken; all->Next())
-            taken = all->AsString(cName).compare(company, Qt::CaseInsensitive) == 0;
+            taken = all->AsString(cName).compare(company, Qt::CaseInsensitive) == 0
+                    && all->Value(u"ID"_s).toInt() != cLocalAuthor;
         if (taken)
             company = Format(u"%s - SN%d", {company, id});
         s.WriteInteger(cUserConfig, cSerial, id);
@@ -166,11 +177,26 @@ void Tdm::KeepOwnAuthorRow(int id)
         LiteZdroje.Refresh();
 }
 
+void Tdm::AdoptLocalAuthor(int id)
+{
+    if (fConnection.SelectValue(u"select count(*) from Zdroje where ID = ?"_s, {cLocalAuthor}).toInt() == 0)
+        return;
+    // What the user made before the installation had its author ID is the user's: the rows never
+    // published pass to the new author, and the local row becomes the new author's row.
+    TLiteTransaction t(fConnection);
+    for (const QString& table : {u"Konstrukce"_s, u"Popisy"_s, u"KratkePopisy"_s, u"Vyrobci"_s})
+        fConnection.ExecSQL(u"update or ignore %1 set Zdroj = ? where Zdroj = ? and ID <= 0"_s.arg(table),
+                            {id, cLocalAuthor});
+    if (fConnection.SelectValue(u"select count(*) from Zdroje where ID = ?"_s, {id}).toInt() == 0)
+        fConnection.ExecSQL(u"update Zdroje set ID = ? where ID = ?"_s, {id, cLocalAuthor});
+    t.Commit();
+}
+
 void Tdm::UpdateZdroj(int id)
 {
     // Only the own row takes the settings: another author's row (a changed "Serial") keeps its
     // name and contact, and the authors the program carries have no row of the user's.
-    if (id == fZdroj && id > cMaxCarriedAuthor && Enabled() && Dbini()) {
+    if (id == fZdroj && HasOwnAuthorRow(id) && Enabled() && Dbini()) {
         try {
             const QStringList values = AuthorSettings(*Dbini(), fZdroj);
             fConnection.ExecSQL(u"update Zdroje set Name = ?, Email = ?, Phone = ? where ID = ?"_s,

@@ -12,6 +12,11 @@ namespace kx {
 // an own author id up to it gets no author row of its own.
 bool IsFreeAuthor(int zdroj);
 constexpr int cMaxCarriedAuthor = 100;
+// The own author of an installation without an author ID of the server: its row stays local
+// (never published) until the user sets the ID, which then takes over its unpublished rows.
+constexpr int cLocalAuthor = 0;
+// The own author ids that get and keep an author row of their own.
+bool HasOwnAuthorRow(int zdroj);
 
 // Who besides the author may change the author's rows (`Zdroje.Status`).
 enum tAuthorStatus { asNobody = 0, asEverybody = 1, asCertified = 2 };

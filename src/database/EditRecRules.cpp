@@ -9,12 +9,25 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
+
+QString WebAddress(const QString& link)
+{
+    const QString text = link.trimmed();
+    QUrl url(text, QUrl::StrictMode);
+    if (!text.isEmpty() && url.scheme().isEmpty())
+        url = QUrl(u"http://"_s + text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty())
+        return {};
+    return url.toString(QUrl::FullyEncoded);
+}
 
 namespace {
 

@@ -15,6 +15,10 @@ class TLiteQuery;
 // can be saved, the input masks of its classification fields, the editable combo lists, the named
 // usage combinations, whose rows the user may change, and the copy of a record.
 
+// A link of the shared database as a web address to open: http and https only (an address
+// without a scheme is taken as http); anything else, a local file or a script, is empty.
+QString WebAddress(const QString& link);
+
 // The record is in an editing state and has a name, a resistance, a usage and a kind other than
 // the empty kind 1.
 bool RecordCanSave(const TLiteQuery& ds);

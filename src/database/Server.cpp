@@ -77,6 +77,26 @@ QVariant FromText(const char* text, int length, Oid type)
     }
 }
 
+// Why a connection failed, in the user's words; libpq's own text (it names the host and the
+// reason, never the password) where none of the usual reasons fits.
+QString ConnectFailure(const tServerSettings& settings, const QString& detail)
+{
+    const auto has = [&detail](const char* text) {
+        return detail.contains(QLatin1StringView(text), Qt::CaseInsensitive);
+    };
+    if (has("password authentication failed") || has("no password supplied") || has("role \"") || has("no pg_hba"))
+        return u"přihlášení \"%1\" bylo odmítnuto (chybné jméno nebo heslo, nebo takový autor na serveru není)."_s.arg(
+            settings.user);
+    if (has("database \"") && has("does not exist"))
+        return u"databáze \"%1\" na serveru není."_s.arg(settings.database);
+    if (has("certificate") || has("SSL") || has("server does not support"))
+        return u"identitu serveru nelze ověřit zabezpečeným spojením (%1)."_s.arg(detail);
+    if (has("Connection refused") || has("could not connect") || has("timeout") || has("No such file")
+        || has("could not translate host name") || has("Name or service not known"))
+        return u"server na adrese %1, port %2 neodpovídá."_s.arg(settings.host).arg(settings.port);
+    return detail;
+}
+
 } // namespace
 
 // ---- settings ----
@@ -88,7 +108,9 @@ tServerSettings tServerSettings::Read(const T_IniMain& ini, int author)
     s.host = ini.ReadString(section, u"host"_s, QString()).trimmed();
     s.port = ini.ReadInteger(section, u"port"_s, s.port);
     s.database = ini.ReadString(section, u"dbname"_s, s.database);
-    s.user = ini.ReadString(section, u"user"_s, u"autor_%1"_s.arg(author));
+    s.user = ini.ReadString(section, u"user"_s, QString()).trimmed();
+    if (s.user.isEmpty())
+        s.user = u"autor_%1"_s.arg(author);
     s.sslMode = ini.ReadString(section, u"sslmode"_s, s.sslMode);
     s.sslRootCert = ini.ReadString(section, u"sslrootcert"_s, QString());
     s.connectTimeout = ini.ReadInteger(section, u"ConnectTimeout"_s, s.connectTimeout);
@@ -136,14 +158,33 @@ bool TPgConnection::Open(const tServerSettings& settings, const QString& passwor
     values.push_back(nullptr);
     fConn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (PQstatus(fConn) != CONNECTION_OK) {
-        // libpq's text names the host and the reason, never the password.
         if (error)
-            *error = u"Nelze se připojit k serveru %1: %2"_s.arg(settings.host,
-                                                                    QString::fromUtf8(PQerrorMessage(fConn)).trimmed());
+            *error = u"Nelze se připojit k serveru %1: %2"_s.arg(
+                settings.host, ConnectFailure(settings, QString::fromUtf8(PQerrorMessage(fConn)).trimmed()));
         Close();
         return false;
     }
     Plain("SET TIME ZONE 'UTC'");
+    // A schema the program does not know is refused before anything is read or written.
+    PGresult* version = PQexec(fConn, "SELECT version FROM kx_schema");
+    const bool known = PQresultStatus(version) == PGRES_TUPLES_OK && PQntuples(version) == 1;
+    const int v = known ? QByteArray(PQgetvalue(version, 0, 0)).toInt() : 0;
+    PQclear(version);
+    if (v != cServerSchemaVersion) {
+        if (error)
+            *error =
+                v > cServerSchemaVersion
+                    ? u"Databáze na serveru %1 má novější schéma (verze %2), než program zná (verze %3). Aktualizujte "
+                      u"program."_s.arg(settings.host)
+                          .arg(v)
+                          .arg(cServerSchemaVersion)
+                    : u"Databáze na serveru %1 má staré schéma (verze %2), program potřebuje verzi %3. Správce serveru "
+                      u"ji převede skriptem scripts/community-server.sh."_s.arg(settings.host)
+                          .arg(known ? v : 1)
+                          .arg(cServerSchemaVersion);
+        Close();
+        return false;
+    }
     return true;
 }
 
@@ -289,6 +330,39 @@ QDateTime TPgConnection::Now()
     return rows.rows.isEmpty() ? QDateTime() : MergeTime(rows.rows.first().value(0));
 }
 
+tConnectionTest TestServerConnection(const tServerSettings& settings, const QString& password, int author)
+{
+    TPgConnection c;
+    tConnectionTest t;
+    if (!c.Open(settings, password, &t.message))
+        return t;
+    try {
+        const tServerRows me = c.Select(u"SELECT kx_author()"_s);
+        const QVariant login = me.rows.isEmpty() ? QVariant() : me.rows.first().value(0);
+        if (login.isNull()) {
+            t.message =
+                u"Přihlašovací jméno \"%1\" nepatří žádnému autorovi (má tvar autor_<ID autora>)."_s.arg(settings.user);
+            return t;
+        }
+        if (login.toInt() != author) {
+            t.message =
+                u"Přihlášení patří autorovi %1, v programu je nastaven autor %2."_s.arg(login.toInt()).arg(author);
+            return t;
+        }
+        const tServerRows row = c.Select(u"SELECT Name FROM Zdroje WHERE ID = ?"_s, {author});
+        if (row.rows.isEmpty()) {
+            t.message = u"Autor %1 na serveru není založen; založí jej správce serveru."_s.arg(author);
+            return t;
+        }
+        t.ok = true;
+        t.message = u"Spojení je v pořádku: server %1, databáze %2, autor %3 (%4)."_s.arg(
+            settings.host, settings.database, QString::number(author), row.rows.first().value(0).toString().trimmed());
+    } catch (const Exception& e) {
+        t.message = e.message();
+    }
+    return t;
+}
+
 // ---- the client ----
 
 TServer::TServer()
@@ -398,6 +472,10 @@ void TServer::BeginUpdate(const tServerSettings& settings, const QString& passwo
     // The abort flag is cleared by Reset before the worker starts: a stop asked meanwhile holds.
     if (!fLiteConnection || !fLiteConnection->Connected())
         throw EDatabaseError(u"Databáze není otevřena"_s, __FILE__, __LINE__);
+    // The run has a connection of its own: its transactions never take in, nor roll back, what
+    // the user edits meanwhile.
+    fRunDb = std::make_unique<TLiteConnection>();
+    fRunDb->Open(fLiteConnection->Database());
     if (!fPg || !fPg->Connected()) {
         fPg = std::make_unique<TPgConnection>();
         QString error;
@@ -405,33 +483,31 @@ void TServer::BeginUpdate(const tServerSettings& settings, const QString& passwo
             throw EDatabaseError(error, __FILE__, __LINE__);
     }
     UpdateInfo();
-    // The client triggers stay off for the whole run: the merge neither renumbers nor stamps nor logs.
-    fLiteConnection->ExecSQL(u"UPDATE System SET TriggerStatus = 0;"_s);
 }
 
 void TServer::UpdateInfo()
 {
     const auto since = [this](const QString& column) {
-        const QDateTime t = MergeTime(fLiteConnection->SelectValue(u"SELECT %1 FROM System Limit 1"_s.arg(column)));
+        const QDateTime t = MergeTime(fRunDb->SelectValue(u"SELECT %1 FROM System Limit 1"_s.arg(column)));
         return t.isValid() ? t : NoUpdateYet();
     };
-    FCliRange = {since(u"PosledniUpdate"_s), MergeTime(fLiteConnection->SelectValue(u"Select DATETIME('NOW')"_s))};
+    FCliRange = {since(u"PosledniUpdate"_s), MergeTime(fRunDb->SelectValue(u"Select DATETIME('NOW')"_s))};
     FSerRange = {since(u"PosledniUpdateServer"_s), fPg->Now()};
 }
 
 void TServer::EndUpdate()
 {
-    if (!fLiteConnection || !fLiteConnection->Connected()) {
+    std::unique_ptr<TLiteConnection> db = std::move(fRunDb);
+    if (!db || !db->Connected()) {
         fInUpdate = false;
         return;
     }
     try {
         if (isError() || fAborted)
-            fLiteConnection->ExecSQL(u"UPDATE System SET TriggerStatus = 1"_s);
+            db->ExecSQL(u"UPDATE System SET TriggerStatus = 1"_s);
         else
-            fLiteConnection->ExecSQL(
-                u"UPDATE System SET TriggerStatus = 1, PosledniUpdate = ?, PosledniUpdateServer = ?;"_s,
-                {FCliRange.CasDo, FSerRange.CasDo});
+            db->ExecSQL(u"UPDATE System SET TriggerStatus = 1, PosledniUpdate = ?, PosledniUpdateServer = ?;"_s,
+                        {FCliRange.CasDo, FSerRange.CasDo});
     } catch (const Exception& e) {
         Error(e.message());
     }
@@ -454,7 +530,7 @@ void TServer::RunUpdateNow(const tServerSettings& settings, const QString& passw
         const tServerRows list = fPg->Select(u"select TabName from ChangeLog where TypeEdit=0 order by TabName desc"_s);
         for (const QVariantList& row : list.rows) {
             const QString name = row.value(0).toString().trimmed();
-            const QVariant local = fLiteConnection->SelectValue(
+            const QVariant local = fRunDb->SelectValue(
                 u"SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"_s, {name});
             if (!local.isNull())
                 tables.append(local.toString());
@@ -463,7 +539,7 @@ void TServer::RunUpdateNow(const tServerSettings& settings, const QString& passw
         QStringList errors;
         for (int i = 0; i < tables.size(); ++i) {
             Progress(u"Aktualizace tabulky %1"_s.arg(tables.at(i)), i, int(tables.size()));
-            TTableMerge merge(*fLiteConnection, *fPg, run, errors);
+            TTableMerge merge(*fRunDb, *fPg, run, errors);
             merge.UpdateData(u"select * from %1"_s.arg(tables.at(i)), tUpdateType::utAll, QString(), tables.at(i),
                              u"ID"_s);
             fUploaded += merge.Uploaded();
@@ -599,9 +675,10 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
             for (const QString& e : server.Errors())
                 module->Log(e);
             server.DisconnectServer();
+            // The status and the log say it; the timer tries again. No box: while the server is
+            // down each retry would leave one more.
             if (_Ini().ReadBool(u"Database"_s, u"ReconnectOnError"_s, true))
                 server.ErrorTimer.start(std::max(1, _Ini().ReadInteger(u"Database"_s, u"WaitOnError"_s, 60)) * 1000);
-            module->Host().Tell(u"Chyba z serveru"_s, server.ErrorMessage(), mkError);
         } else {
             module->RefreshAll();
             if (AuthorsHook())

@@ -37,6 +37,9 @@ struct tServerSettings
     static QString PasswordKey() { return QStringLiteral("Database.pg/password"); }
 };
 
+// The version of the server's schema (table kx_schema) that this program works with.
+constexpr int cServerSchemaVersion = 2;
+
 // One libpq connection to the server; statements with "?" parameters, values always bound.
 class TPgConnection : public IMergeServer
 {
@@ -68,6 +71,15 @@ private:
     pg_conn* fConn = nullptr;
     bool fInTransaction = false;
 };
+
+// "Vyzkoušet spojení": connects, checks the schema's version and that the login is the author's
+// and the server knows the author; the answer says in Czech what is wrong, or that all is well.
+struct tConnectionTest
+{
+    bool ok = false;
+    QString message;
+};
+tConnectionTest TestServerConnection(const tServerSettings& settings, const QString& password, int author);
 
 // The synchronisation client: one update run at a time on a worker thread, which connects,
 // merges every table the server lists and moves the run's times in the local System table. The
@@ -115,7 +127,8 @@ private:
     void Progress(const QString& text, int position, int count);
     void RunUpdateNow(const tServerSettings& settings, const QString& password);
 
-    TLiteConnection* fLiteConnection = nullptr;
+    TLiteConnection* fLiteConnection = nullptr;  // names the file; the run opens its own connection
+    std::unique_ptr<TLiteConnection> fRunDb;
     std::unique_ptr<TPgConnection> fPg;
     std::thread fWorker;
     mutable std::mutex fErrorLock;

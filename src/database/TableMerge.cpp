@@ -173,7 +173,20 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
     const QString& T = table;
     const QString& K = keyFields;
     const bool upload = fRun.PublicMyData;
+    // Deletions on the server come down. The server stamps whole seconds, and the last run's time
+    // is one of them: what was stamped later in that second counts too (a deletion applied twice
+    // deletes nothing). Read before the local file is locked, so that a slow server holds no
+    // edit of the user back.
+    QList<qint64> ids = fRun.UpdateAll
+                            ? Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE TableName=?"_s, {T}))
+                            : Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE (TableName=?) AND (Tick>=?)"_s,
+                                                 {T, fRun.SerRange.CasOd}));
     TLiteTransaction transaction(fLocal);
+    // The client triggers are off only inside this transaction: the merge neither renumbers nor
+    // stamps nor logs what it writes, while what the user edits meanwhile on another connection
+    // is stamped as ever.
+    const QVariant triggers = fLocal.SelectValue(u"SELECT TriggerStatus FROM System LIMIT 1"_s);
+    fLocal.ExecSQL(u"UPDATE System SET TriggerStatus = 0"_s);
     fServer.Begin();
     struct tServerUnit
     {
@@ -185,20 +198,15 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
                 server.Rollback();
         }
         // The server's writes are committed before the local ones: a dead server leaves both as they were.
-        void Commit(TLiteTransaction& local)
+        void Commit(TLiteTransaction& local, TLiteConnection& file, const QVariant& triggers)
         {
+            file.ExecSQL(u"UPDATE System SET TriggerStatus = ?"_s, {triggers.isNull() ? QVariant(1) : triggers});
             server.Commit();
             open = false;
             local.Commit();
         }
     } unit{fServer};
 
-    // Deletions on the server come down. The server stamps whole seconds, and the last run's time
-    // is one of them: what was stamped later in that second counts too (a deletion applied twice
-    // deletes nothing).
-    QList<qint64> ids = fRun.UpdateAll
-        ? Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE TableName=?"_s, {T}))
-        : Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE (TableName=?) AND (Tick>=?)"_s, {T, fRun.SerRange.CasOd}));
     if (!ids.isEmpty())
         fLocal.ExecSQL(u"DELETE FROM %1 WHERE %2 in (%3)"_s.arg(T, K, IdList(ids)));
     // Deletions of rows that never reached the server are forgotten.
@@ -235,7 +243,9 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
         }
         const qint64 c = local.Id(i);
         if (j >= server.Count() || c <= 0) {
-            if (upload && (c > 0 || MakeNewID(local, i)))
+            // An author's ID is given by the server's maintainer: the local author (0) stays here.
+            const bool ownsId = c > 0 || fTable.compare(u"Zdroje"_s, Qt::CaseInsensitive) != 0;
+            if (upload && ownsId && (c > 0 || MakeNewID(local, i)))
                 transfer.append(local.Id(i));
             ++i;
             continue;
@@ -255,7 +265,7 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
         }
     }
     if (transfer.isEmpty()) {
-        unit.Commit(transaction);
+        unit.Commit(transaction, fLocal, triggers);
         return;
     }
 
@@ -267,9 +277,11 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
     tSide serverRows(fServer.Select(u"SELECT %1 FROM %2"_s.arg(localRows.data.columns.join(u','), T) + where), K);
     fErrorTable.columns = localRows.data.columns;
     transfer.clear();
+    QList<qint64> sent;
     const auto sendNew = [&](int i) {
         if (upload && AssignRec(localRows, i, serverRows, -1, true)) {
             transfer.append(localRows.Id(i));
+            sent.append(localRows.Id(i));
             ++fUploaded;
         }
     };
@@ -292,6 +304,7 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
                 AssignRec(serverRows, j, localRows, i, false);
             else if (upload && AssignRec(localRows, i, serverRows, j, true)) {
                 transfer.append(s);
+                sent.append(s);
                 ++fUploaded;
             }
             ++i;
@@ -305,23 +318,44 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
     if (!transfer.isEmpty())
         fLocal.ExecSQL(u"UPDATE %1 SET LastPUB=? WHERE %2 in (%3)"_s.arg(T, K, IdList(transfer)),
                        {fRun.CliRange.CasDo});
-    unit.Commit(transaction);
+    // The server may have taken an edit time from a clock ahead of its own as its time: the rows
+    // sent keep the time the server keeps, so that the two sides compare equal afterwards.
+    if (!sent.isEmpty()) {
+        const tServerRows stamped =
+            fServer.Select(u"SELECT %1, LastEdit FROM %2 WHERE %1 in (%3)"_s.arg(K, T, IdList(sent)));
+        for (const QVariantList& row : stamped.rows)
+            if (row.size() == 2 && !row.at(1).isNull())
+                fLocal.ExecSQL(u"UPDATE %1 SET LastEdit=? WHERE %2=? AND LastEdit<>?"_s.arg(T, K),
+                               {MergeTime(row.at(1)), row.at(0), MergeTime(row.at(1))});
+    }
+    unit.Commit(transaction, fLocal, triggers);
 }
 
 bool TTableMerge::MakeNewID(tSide& local, int row)
 {
     const qint64 c = local.Id(row);
-    if (UniqueIDFromData(c, fTable) >= 1) {
-        // The server has this row already: the local copy goes, and the delete triggers reset
-        // the references to it.
-        fLocal.ExecSQL(u"DELETE FROM %1 WHERE %2=?"_s.arg(fTable, fKey), {c});
-        return false;
+    if (const qint64 twin = UniqueIDFromData(c, fTable); twin >= 1) {
+        // The server has this row already (another author's of the same name, or ours from a run
+        // whose answer was lost): the local row takes its ID, and every reference follows before
+        // anything is deleted. Its edit time goes back, so that the server's copy comes down.
+        const QString older = u"UPDATE %1 SET LastEdit=? WHERE %2=?"_s.arg(fTable, fKey);
+        const bool here =
+            fLocal.SelectValue(u"SELECT COUNT(*) FROM %1 WHERE %2=?"_s.arg(fTable, fKey), {twin}).toInt() > 0;
+        if (!here)
+            fLocal.ExecSQL(u"UPDATE %1 SET %2=? WHERE %2=?"_s.arg(fTable, fKey), {twin, c});
+        MoveReferences(c, twin);
+        if (here)
+            fLocal.ExecSQL(u"DELETE FROM %1 WHERE %2=?"_s.arg(fTable, fKey), {c});
+        fLocal.ExecSQL(older, {NoUpdateYet(), twin});
+        local.data.rows[row][local.idCol] = twin;
+        return true;
     }
     for (int attempt = 0;; ++attempt) {
         const qint64 id = fServer.UniqueID(fTable);
         try {
             // The reference-following triggers move the rows that refer to it.
             fLocal.ExecSQL(u"UPDATE %1 SET %2=? WHERE %2=?"_s.arg(fTable, fKey), {id, c});
+            MoveReferences(c, id);
             local.data.rows[row][local.idCol] = id;
             return true;
         } catch (const EDatabaseError& e) {
@@ -329,6 +363,19 @@ bool TTableMerge::MakeNewID(tSide& local, int row)
                 throw;
         }
     }
+}
+
+void TTableMerge::MoveReferences(qint64 from, qint64 to)
+{
+    // The columns of the constructions that refer to the other synchronised tables (the source
+    // documents have no trigger that follows their IDs).
+    static const QList<QPair<QString, QString>> references{{u"KratkePopisy"_s, u"KratkyPopis"_s},
+                                                           {u"Popisy"_s, u"DlouhyPopis"_s},
+                                                           {u"Vyrobci"_s, u"Vyrobce"_s},
+                                                           {u"Podklady"_s, u"Podklad"_s}};
+    for (const auto& [table, column] : references)
+        if (table.compare(fTable, Qt::CaseInsensitive) == 0)
+            fLocal.ExecSQL(u"UPDATE Konstrukce SET %1=? WHERE %1=?"_s.arg(column), {to, from});
 }
 
 qint64 TTableMerge::UniqueIDFromData(qint64 id, const QString& table)

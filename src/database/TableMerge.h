@@ -91,6 +91,7 @@ public:
 private:
     struct tSide;
     bool MakeNewID(tSide& local, int row);
+    void MoveReferences(qint64 from, qint64 to);
     bool AssignRec(const tSide& source, int sourceRow, tSide& target, int targetRow, bool toServer);
     tServerRows SelectLocal(const QString& sql, const QVariantList& params = {});
     bool Skipped(const QString& field) const;

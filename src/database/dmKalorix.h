@@ -164,6 +164,7 @@ private:
     void OpenSequence(const QString& fileName);
     void SettleOwnAuthor(int authorId);
     void KeepOwnAuthorRow(int id);
+    void AdoptLocalAuthor(int id);
     void AttachUserDatabase(const QString& folder);
     bool FindText(const QString& name);
     QString TempFolder();

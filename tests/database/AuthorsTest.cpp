@@ -119,13 +119,34 @@ TEST_F(Authors, TheStoredSerialWinsAndSmallIdsGetNoRow)
     Open(0);
     EXPECT_EQ(Setting(u"Name"_s), u"JN"_s);
     EXPECT_EQ(Setting(u"Admin"_s), u"Moje firma"_s);
+    // The local author's row follows the settings.
+    EXPECT_EQ(Author(0).value(0).toString(), u"Moje firma"_s);
 
     Open(50);
     EXPECT_EQ(dm->fZdroj, 50);
     EXPECT_EQ(Setting(u"Serial"_s), u"50"_s);
     Open(471);
     EXPECT_EQ(dm->fZdroj, 50);
-    EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from Zdroje"_s), 2);
+    EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from Zdroje"_s), 3) << "1, 2 and the local author";
+}
+
+TEST_F(Authors, TheLocalAuthorsRowsPassToTheAuthorIdOnceItIsSet)
+{
+    Installation(u"Jan Novák"_s, u"Projekce"_s);
+    Create();
+    Open(0);
+    ASSERT_EQ(Author(0).value(0).toString(), u"Projekce"_s);
+    dm->Connection().ExecSQL(u"insert into Konstrukce (Nazev, Odolnost, Zdroj) values ('Moje stěna', 60, 0)"_s);
+    dm->TriggerOff();
+    dm->Connection().ExecSQL(u"insert into Konstrukce (ID, Nazev, Odolnost, Zdroj) values (90, 'Sdílená', 30, 0)"_s);
+    dm->TriggerOn();
+    Open(471);
+    EXPECT_EQ(dm->fZdroj, 471);
+    EXPECT_EQ(dm->SelectAsInteger(u"select Zdroj from Konstrukce where Nazev = 'Moje stěna'"_s), 471);
+    EXPECT_EQ(dm->SelectAsInteger(u"select Zdroj from Konstrukce where ID = 90"_s), 0) << "a published row stays";
+    EXPECT_EQ(Author(471).value(0).toString(), u"Projekce"_s) << "the local row became the author's";
+    EXPECT_TRUE(Author(0).isEmpty());
+    EXPECT_TRUE(host->told.isEmpty()) << host->told.join(u'\n').toStdString();
 }
 
 TEST_F(Authors, TheOwnRowChangedElsewhereGivesTheSettingsItsValues)

@@ -69,6 +69,31 @@ TEST_F(EditRecRules, ANewRecordNeedsNameResistanceUsageAndAKind)
     }
 }
 
+TEST(WebAddress, OnlyWebAddressesAreOpened)
+{
+    struct Case
+    {
+        const char* link;
+        const char* opened;  // empty: refused
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"https://example.cz/protokol.pdf", "https://example.cz/protokol.pdf"},
+        {"HTTP://Example.cz", "http://example.cz"},
+        {"www.vyrobce.cz", "http://www.vyrobce.cz"},
+        {"  https://example.cz  ", "https://example.cz"},
+        {"file:///etc/passwd", ""},
+        {"/home/jan/.ssh/id_rsa", ""},
+        {"javascript:alert(1)", ""},
+        {"smb://server/sdileni", ""},
+        {"https://", ""},
+        {"", ""},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(WebAddress(QString::fromUtf8(c.link)).toStdString(), c.opened) << c.link;
+}
+
 TEST_F(EditRecRules, MasksOfTheClassificationFields)
 {
     struct Case

@@ -155,11 +155,12 @@ TEST_F(TableMergeTest, NewLocalRowGetsServerIdOrMeetsItsTwinOrStaysLocal)
             EXPECT_EQ(refers, mine);
             EXPECT_EQ(Value(server->db, u"SELECT COUNT(*) FROM Vyrobci WHERE Nazev = 'Stavby Novák'"_s).toInt(), 0);
         } else if (c.twinOnServer) {
-            // The local copy goes; the construction falls back to the default reference, and the twin
-            // comes down in the same merge.
+            // The local row takes the twin's ID with the construction's reference, and the twin's
+            // copy comes down in the same merge.
             EXPECT_EQ(now, 120);
-            EXPECT_EQ(refers, 1);
+            EXPECT_EQ(refers, 120);
             EXPECT_EQ(Value(local, u"SELECT Zdroj FROM Vyrobci WHERE ID = 120"_s).toInt(), 9);
+            EXPECT_EQ(Value(local, u"SELECT COUNT(*) FROM Vyrobci WHERE Nazev = 'Stavby Novák'"_s).toInt(), 1);
             EXPECT_EQ(uploaded, 0);
         } else {
             EXPECT_EQ(now, 4);  // one above the server's seed rows

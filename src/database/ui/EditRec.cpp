@@ -8,8 +8,9 @@
 #include "core/text/NumberFormat.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MsgBox.h"
-#include "database/DbConfig.h"
 #include "database/DBIniFiles.h"
+#include "database/DbConfig.h"
+#include "database/EditRecRules.h"
 #include "database/LiteQuery.h"
 #include "database/LookupTables.h"
 #include "database/dmKalorix.h"
@@ -69,6 +70,18 @@ QString ErrorText(const std::exception& e)
     if (const auto* k = dynamic_cast<const Exception*>(&e))
         return k->message();
     return QString::fromUtf8(e.what());
+}
+
+// Links come from the shared database: only a web address is handed to the system.
+void OpenWebLink(const QString& link)
+{
+    const QString url = WebAddress(link);
+    if (url.isEmpty()) {
+        MsgBox(u"Odkaz"_s, u"Odkaz \"%1\" není webová adresa (http nebo https), program jej neotevře."_s.arg(link),
+               DefMsgButton, mbOK, mbxWarrning);
+        return;
+    }
+    ShellOpenLink()(url);
 }
 
 } // namespace
@@ -551,7 +564,7 @@ void TfrEditDB::BuildLayout()
     });
     connect(btUrl, &QToolButton::clicked, this, [this] {
         if (!edUrlCertifikatu->text().isEmpty())
-            ShellOpenLink()(edUrlCertifikatu->text());
+            OpenWebLink(edUrlCertifikatu->text());
     });
     connect(edPoznamka, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!fLoading)
@@ -689,8 +702,26 @@ void TfrEditDB::CustomizeLayout()
         it->setData(Qt::UserRole, name);
         it->setCheckState(fHidden.contains(name) ? Qt::Unchecked : Qt::Checked);
     }
+    // Fields move by dragging them in the list or by the two buttons.
+    list->setDragDropMode(QAbstractItemView::InternalMove);
+    const auto move = [list](int by) {
+        const int row = list->currentRow();
+        if (row < 0 || row + by < 0 || row + by >= list->count())
+            return;
+        QListWidgetItem* it = list->takeItem(row);
+        list->insertItem(row + by, it);
+        list->setCurrentRow(row + by);
+    };
+    auto* up = new QPushButton(u"Nahoru"_s, &dlg);
+    up->setObjectName(u"btNahoru"_s);
+    connect(up, &QPushButton::clicked, &dlg, [move] { move(-1); });
+    auto* down = new QPushButton(u"Dolů"_s, &dlg);
+    down->setObjectName(u"btDolu"_s);
+    connect(down, &QPushButton::clicked, &dlg, [move] { move(1); });
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     box->button(QDialogButtonBox::Cancel)->setText(u"Storno"_s);
+    box->addButton(up, QDialogButtonBox::ActionRole);
+    box->addButton(down, QDialogButtonBox::ActionRole);
     connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     auto* l = new QVBoxLayout(&dlg);
@@ -699,9 +730,17 @@ void TfrEditDB::CustomizeLayout()
     if (dlg.exec() != QDialog::Accepted)
         return;
     fHidden.clear();
-    for (int i = 0; i < list->count(); ++i)
+    QStringList moved;
+    for (int i = 0; i < list->count(); ++i) {
+        moved.append(list->item(i)->data(Qt::UserRole).toString());
         if (list->item(i)->checkState() != Qt::Checked)
-            fHidden.append(list->item(i)->data(Qt::UserRole).toString());
+            fHidden.append(moved.last());
+    }
+    // The fields take the places in the list's order; the rows keep their places.
+    int next = 0;
+    for (QString& place : fOrder)
+        if (place != u"|"_s && fItems.value(place))
+            place = moved.value(next++, place);
     ArrangeLayout();
 }
 
@@ -1545,7 +1584,7 @@ void TfrEditDB::WebVyrobce()
 {
     const auto m = fTables->FindManufacturer(LookupId(u"Vyrobce"_s));
     if (m && !m->UrlNull)
-        ShellOpenLink()(m->URL);
+        OpenWebLink(m->URL);
 }
 
 // ---------------------------------------------------------------------------------------------

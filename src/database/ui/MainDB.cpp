@@ -64,6 +64,8 @@ namespace kx {
 namespace {
 
 const QString cGridView = u"cxGrid1DBTableView1"_s;
+// A stored view's data that names its columns in their order instead of a header's state.
+const QByteArray cColumnList = "sloupce:";
 const QString cBaseCaption = u"Databáze požárních konstrukcí"_s;
 const QString cReadOnly = u"Záznam je chráněn proti zápisu!"_s;
 
@@ -251,6 +253,10 @@ T_MainDB::T_MainDB(QWidget* parent) : T_HelpDialog(parent), fPick(PickFields())
 
 T_MainDB::~T_MainDB()
 {
+    // The grid goes with the widget base after this part of the window: its header must not
+    // call back into it meanwhile.
+    cxGrid1DBTableView1->horizontalHeader()->disconnect(this);
+    cxGrid1DBTableView1->horizontalScrollBar()->disconnect(this);
     // Nothing of the window outlives it: the module's constructions are shown unfiltered again.
     if (fDm && Tdm::Instance() == fDm && fDm->LiteKonstrukce.Active()) {
         fDm->LiteKonstrukce.SetFiltered(false);
@@ -563,6 +569,7 @@ void T_MainDB::BuildGrid(QWidget* host)
         auto* b = new QToolButton(fNavBar);
         b->setText(text);
         b->setToolTip(hint);
+        b->setObjectName(u"nav "_s + hint);
         connect(b, &QToolButton::clicked, this, [this, run = std::move(run)] { Run(run); });
         nav->addWidget(b);
     };
@@ -579,6 +586,12 @@ void T_MainDB::BuildGrid(QWidget* host)
     navButton(u"<"_s, u"Předchozí záznam"_s, [moveTo, current] { moveTo(current() - 1); });
     navButton(u">"_s, u"Další záznam"_s, [moveTo, current] { moveTo(current() + 1); });
     navButton(u">|"_s, u"Poslední záznam"_s, [this, moveTo] { moveTo(fSort->rowCount() - 1); });
+    // The bookmark: a construction to come back to after moving through the grid.
+    navButton(u"☆"_s, u"Uložit záložku"_s, [this] { fBookmark = Focused(u"ID"_s); });
+    navButton(u"★"_s, u"Přejít na záložku"_s, [this] {
+        if (!fBookmark.isValid() || !SelectId(fBookmark))
+            fBookmark = QVariant();
+    });
     auto* del = new QToolButton(fNavBar);
     del->setDefaultAction(Action(u"acDelKonstrukce"_s));
     nav->addWidget(del);
@@ -877,9 +890,25 @@ void T_MainDB::LoadView()
     if (!LocateView(dxBarLookupCombo1->currentText()))
         return;
     const QByteArray data = fDm->LitePohledy.Value(u"Data"_s).toByteArray();
-    if (!data.isEmpty())
+    if (data.startsWith(cColumnList))
+        ShowColumns(QString::fromUtf8(data.mid(cColumnList.size())).split(u',', Qt::SkipEmptyParts));
+    else if (!data.isEmpty())
         cxGrid1DBTableView1->horizontalHeader()->restoreState(data);
     RepositionFilterRow();
+}
+
+void T_MainDB::ShowColumns(const QStringList& fields)
+{
+    // The shipped views name their columns, so that they hold whatever the grid's version.
+    QHeaderView* header = cxGrid1DBTableView1->horizontalHeader();
+    const QList<tGridColumn>& columns = fModel->Columns();
+    for (int c = 0; c < columns.size(); ++c)
+        cxGrid1DBTableView1->setColumnHidden(c, !fields.contains(columns.at(c).field));
+    for (int at = 0; at < fields.size(); ++at) {
+        const int logical = fModel->ColumnOf(fields.at(at).trimmed());
+        if (logical >= 0)
+            header->moveSection(header->visualIndex(logical), at);
+    }
 }
 
 bool T_MainDB::CheckROView()

@@ -54,6 +54,8 @@ public:
     void OpenConfig();
     void LoadView();
     void SaveView();
+    // Shows the grid's columns of these fields in this order, the others hidden.
+    void ShowColumns(const QStringList& fields);
     bool CheckROView();
     void LoadFilter();
     void SaveFilter();
@@ -194,6 +196,7 @@ private:
     QWidget* fFilterRow = nullptr;
     QList<QComboBox*> fFilterEdits;
     QWidget* fNavBar = nullptr;
+    QVariant fBookmark;  // the construction ID of the navigator's bookmark
     QLabel* fNavigator = nullptr;
     QSplitter* fSplitter = nullptr;
     TfrViewDB* frViewDB1 = nullptr;

@@ -15,6 +15,7 @@
 #include "database/Server.h"
 #include "database/dmKalorix.h"
 #include "platform/Registry.h"
+#include "shell/ui/ServerSettingsPage.h"
 #include "report/ui/Editor.h"
 #include "shell/MainFolders.h"
 #include "shell/ui/MainKalorix.h"
@@ -568,6 +569,8 @@ QWidget* T_Nastaveni::MakeDatabasePage()
     mmLog->setObjectName(u"mmLog"_s);
     mmLog->setReadOnly(true);
     PageControl1->addTab(mmLog, u"Průběh aktualizace"_s);
+    fServerPage = new TServerSettingsPage;
+    PageControl1->addTab(fServerPage, u"Server"_s);
 
     if (Tdm* dm = Database()) {
         const auto status = [](const QVariant& v) {
@@ -863,6 +866,7 @@ void T_Nastaveni::Apply(bool ok)
         s.NewAuthor = cbNewAuthor->currentIndex();
         s.Interval = edInterval->value();
         StoreAuthorSettings(*dm, s, dbChange);
+        fServerPage->Store(dm);
     }
 
     for (TEditN* e : {edWorkDir, edHistoryDir, edReportDir, edDirTemplate, edDatabaseDir})

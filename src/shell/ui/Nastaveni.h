@@ -30,6 +30,7 @@ class RichDocument;
 class T_MainKalorix;
 class TEditN;
 class Tdm;
+class TServerSettingsPage;
 
 // The editor of the intro page of the report: edits the file modally; the template editor
 // registers it. Without one the intro page can be loaded from a file but not edited.
@@ -91,6 +92,7 @@ public:
     QPushButton* btOprava;
     QTableView *grAutori, *grSkryte;
     QPlainTextEdit* mmLog;
+    TServerSettingsPage* fServerPage = nullptr;
     // Texty
     QPlainTextEdit* CSN730834I;
 

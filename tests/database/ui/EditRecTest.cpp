@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <deque>
 
@@ -406,6 +408,15 @@ TEST_F(EditRecUi, ManufacturersAreAddedOnceAndAnUnchangedEditWritesNothing)
     EXPECT_TRUE(f->acEditVyrobce->isEnabled());
     f->acWebVyrobce->trigger();
     EXPECT_EQ(opened, QStringList{u"https://example.cz"_s});
+    // A link that is no web address is not handed to the system.
+    f->edUrlCertifikatu->setText(u"file:///etc/passwd"_s);
+    {
+        Answers answers{Answers::Click(u"OK"_s)};
+        f->btUrl->click();
+        ASSERT_TRUE(answers.Done());
+        EXPECT_TRUE(answers.seen[0].contains(u"není webová adresa"_s)) << answers.seen[0].toStdString();
+    }
+    EXPECT_EQ(opened, QStringList{u"https://example.cz"_s});
 
     // Stamped with the triggers off: any write would stamp it anew.
     dm->RunScript(u"update Vyrobci set LastEdit = '2000-01-01' where ID = "_s + QString::number(v) + u";"_s,
@@ -512,6 +523,39 @@ TEST_F(EditRecUi, TheUsersLayoutComesBackAndTheDefaultOneStandsInForIt)
     T_EditRec dlg(*dm);
     EXPECT_TRUE(dlg.frEditDB1->findChild<QWidget*>(u"liPoznamka"_s)->isVisibleTo(&dlg));
     EXPECT_FALSE(dlg.frEditDB1->findChild<QWidget*>(u"liKabely"_s)->isVisibleTo(&dlg));
+}
+
+TEST_F(EditRecUi, UpravitVzhledMovesFieldsAsWellAsHidingThem)
+{
+    T_EditRec dlg(*dm);
+    TfrEditDB* f = dlg.frEditDB1;
+    const auto fields = [f] {
+        QStringList order = QString::fromUtf8(f->LayoutStream()).split(u'\n').value(1).split(u',');
+        order.removeAll(u"|"_s);
+        return order;
+    };
+    const QStringList before = fields();
+    const qsizetype at = before.indexOf(u"Poznamka"_s);
+    ASSERT_GE(at, 2);
+    Answers answers{[](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>(u"lbItems"_s);
+        ASSERT_TRUE(list);
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toString() == u"Poznamka"_s)
+                list->setCurrentRow(i);
+            else if (list->item(i)->data(Qt::UserRole).toString() == u"Kabely"_s)
+                list->item(i)->setCheckState(Qt::Unchecked);
+        d->findChild<QPushButton*>(u"btNahoru"_s)->click();
+        d->findChild<QPushButton*>(u"btNahoru"_s)->click();
+        d->accept();
+    }};
+    f->CustomizeLayout();
+    ASSERT_TRUE(answers.Done());
+    QStringList expected = before;
+    expected.move(at, at - 2);
+    EXPECT_EQ(fields(), expected);
+    EXPECT_FALSE(f->findChild<QWidget*>(u"liKabely"_s)->isVisibleTo(&dlg));
+    EXPECT_TRUE(f->findChild<QWidget*>(u"liPoznamka"_s)->isVisibleTo(&dlg));
 }
 
 TEST_F(EditRecUi, ACopyOfAnotherAuthorsRecordThroughTheCompactDialogBecomesTheUsersOwn)

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,18 @@ TEST_F(MainDB, RestrictionShowsConstructionsUsableForEveryChosenUsage)
     EXPECT_EQ(dm->LiteKonstrukce.RecordCount(), 3);
 }
 
+TEST_F(MainDB, TheNavigatorsBookmarkBringsTheGridBackToItsConstruction)
+{
+    auto w = EditWindow();
+    ASSERT_TRUE(w->SelectId(2));
+    w->findChild<QToolButton*>(u"nav Uložit záložku"_s)->click();
+    ASSERT_TRUE(w->SelectId(3));
+    w->findChild<QToolButton*>(u"nav Přejít na záložku"_s)->click();
+    EXPECT_EQ(dm->LiteKonstrukce.Value(u"ID"_s).toInt(), 2);
+    EXPECT_EQ(dm->LiteKonstrukce.AsString(u"Nazev"_s), u"Strop"_s);
+    w->reject();
+}
+
 TEST_F(MainDB, FilterRowMatchesWildcardsWithoutRegardToCase)
 {
     auto w = EditWindow();
@@ -211,12 +224,24 @@ TEST_F(MainDB, FilterRowMatchesWildcardsWithoutRegardToCase)
 
 TEST_F(MainDB, StoredViewsRefuseDuplicatesAndProtectReadOnlyOnes)
 {
-    dm->Connection().ExecSQL(
-        u"insert into Pohledy (Name, GridView, RO) values ('Základní pohled *', 'cxGrid1DBTableView1', 1)"_s);
-    dm->LitePohledy.Refresh();
     auto w = EditWindow();
     QComboBox* views = w->ViewChooser();
+    // The database comes with its views of the grid.
     ASSERT_GE(views->findText(u"Základní pohled *"_s), 0);
+    ASSERT_GE(views->findText(u"Úplný pohled *"_s), 0);
+    const int shortView = views->findText(u"Zkrácený pohled *"_s);
+    ASSERT_GE(shortView, 0);
+    views->setCurrentIndex(shortView);
+    emit views->activated(shortView);
+    QStringList shown;
+    QHeaderView* header = w->Grid()->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v)
+        if (const int c = header->logicalIndex(v); !header->isSectionHidden(c))
+            shown.append(w->Model()->headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(shown, (QStringList{u"Úplný název"_s, u"Úplná odolnost"_s, u"Úplné vlastnosti"_s, u"Typ konstrukce"_s,
+                                  u"Výrobce"_s, u"Autor"_s}));
+    const QByteArray shipped =
+        dm->Connection().SelectValue(u"select Data from Pohledy where Name = 'Základní pohled *'"_s).toByteArray();
     {
         Dialogs d({Type(u"Můj"_s)});
         w->Action(u"Action4"_s)->trigger();
@@ -263,10 +288,8 @@ TEST_F(MainDB, StoredViewsRefuseDuplicatesAndProtectReadOnlyOnes)
         ASSERT_EQ(d.seen.size(), 3);
         EXPECT_TRUE(d.seen[2].contains(u"Pohled je chráněn proti přepsání!"_s));
     }
-    EXPECT_TRUE(dm->Connection()
-                    .SelectValue(u"select Data from Pohledy where Name = 'Základní pohled *'"_s)
-                    .toByteArray()
-                    .isEmpty());
+    EXPECT_EQ(dm->Connection().SelectValue(u"select Data from Pohledy where Name = 'Základní pohled *'"_s).toByteArray(),
+              shipped);
     w->reject();
 }
 
