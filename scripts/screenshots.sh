@@ -12,8 +12,9 @@
 # report structure, the results page without automatic views and the working window, the template
 # editor with its tabs and definition panel (and its ribbon tabs, the table commands, the page
 # setup dialog and the header edited on its own), the template commands' menu with the section, variable
-# and contents dialogs, the protocol preview on the report page and as its own window, the
-# report-structure window and the composed template, the author information), started under a
+# and contents dialogs, the protocol preview on the report page and as its own window, the complete
+# report as pages at its zoom levels, the report-structure window with the structure the main
+# template carries and the composed template, the author information), started under a
 # virtual X server with an example document and a fresh home folder.
 set -euo pipefail
 out="${1:?usage: scripts/screenshots.sh OUTDIR}"

@@ -1,5 +1,5 @@
-// Pictures of "Struktura PBŘ": the chapters of a complete report with a chapter's record, and the
-// template composed from them in maintainer mode.
+// Pictures of "Struktura PBŘ": the chapters of a complete report with a chapter's record, the
+// structure the main template carries, and the template composed from them in maintainer mode.
 #include "core/richtext/RichDocument.h"
 #include "report/CarriedTemplates.h"
 #include "report/ReportStruct.h"
@@ -111,6 +111,11 @@ bool SaveStructureScreens(const QDir& out)
     ok &= picture(u"struktura-pbr"_s, [](kx::TReportStruct& w) {
         w.Tree()->expandAll();
         w.FocusChapter(5);
+    });
+    // The structure the main template carries, read-only outside maintainer mode.
+    ok &= picture(u"struktura-pbr-kalorix-office"_s, [](kx::TReportStruct& w) {
+        w.SelectTemplate(u"Kalorix Office"_s);
+        w.Tree()->expandAll();
     });
     super = true;
     ok &= picture(u"struktura-pbr-sablona"_s, [](kx::TReportStruct& w) {

@@ -1,5 +1,6 @@
 // Pictures of the generated documents of a calculation window: the overview of all calculations
-// and the complete report, at its start and further down at the tables of the buildings.
+// and the complete report, at its start, further down at the tables of the buildings, and as
+// pages at 100 %, at the page width and as whole pages.
 #include "core/app/Exceptions.h"
 #include "report/ui/PreviewForm.h"
 #include "workspace/ui/MainVyp.h"
@@ -29,6 +30,18 @@ bool SaveReportScreens(kx::T_MainVyp& doc, const std::function<bool(const QStrin
             QApplication::processEvents();
             ok &= save(u"dokument-zprava-kompletni-tabulky"_s);
         }
+        // The report as pages, at each zoom.
+        kx::T_PreviewForm* zprava = doc.Zprava();
+        const std::pair<void (kx::T_PreviewForm::*)(), const char16_t*> zooms[] = {
+            {&kx::T_PreviewForm::ZoomPercent, u"dokument-zprava-stranky-100"},
+            {&kx::T_PreviewForm::ZoomPageWidth, u"dokument-zprava-stranky-sirka"},
+            {&kx::T_PreviewForm::ZoomFullPage, u"dokument-zprava-stranky-cela"}};
+        for (const auto& [zoom, name] : zooms) {
+            (zprava->*zoom)();
+            QApplication::processEvents();
+            ok &= save(QString::fromUtf16(name));
+        }
+        zprava->SetLayout(kx::T_PreviewForm::lyNormal);
     } catch (const kx::Exception& e) {
         std::fprintf(stderr, "report: %s\n", qPrintable(e.message()));
         return false;

@@ -14,8 +14,10 @@ struct CarriedTemplate
 };
 
 // The calculation view "_Main.kxt", the all-calculations view "_BasicTemplate.kxt", the main
-// template "Kalorix Office.kxt" and the intro page "Kalorix Office.kxi", each made from its
-// readable source (resources/templates/*.txt) when asked for.
+// template "Kalorix Office.kxt", the intro page "Kalorix Office.kxi" and the predefined sections'
+// script "ReportDefine.sql", each made from its readable source (resources/templates/*.txt) when
+// asked for. The main template is composed from its report structure (its "ReportStruct") and the
+// predefined sections of its chapters, as the structure window composes it.
 QList<CarriedTemplate> CarriedTemplates();
 
 } // namespace kx

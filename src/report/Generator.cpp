@@ -327,6 +327,12 @@ int GeneratorRun::ZpracujPromennou(ItemList& items, int index, int Level, tDataS
             replaceItems(items, index, 1, std::move(texts));
             return index + n;
         }
+        // An empty value prints as nothing: a label without text would show as a box. The
+        // contents marker stays: the table of contents is built there.
+        if (v.asString.isEmpty() && !marker.tag.startsWith(cObsahPrefix)) {
+            replaceItems(items, index, 1, {});
+            return index;
+        }
         items[std::size_t(index)].text = v.asString;
         if (v.FormatEx)
             formatItem(items[std::size_t(index)], DS);

@@ -26,7 +26,10 @@ constexpr double MinTextMm = 10;
 void DrawDocument(QPainter& painter, QTextDocument& doc, const QRectF& clip)
 {
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = clip;
+    // The layout draws every line that touches its clip; a line that begins exactly where the
+    // page ends (one the pagination moved on) or ends exactly where it begins belongs to the
+    // other page and is not drawn here, where it would be cut off but still be text of the page.
+    ctx.clip = clip.adjusted(0, 0.5, 0, -0.5);
     ctx.palette.setColor(QPalette::Text, Qt::black);
     painter.save();
     painter.setClipRect(clip, Qt::IntersectClip);

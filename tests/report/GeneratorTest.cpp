@@ -141,7 +141,8 @@ TEST(GeneratorTest, ARepeatSectionWithoutRecordsStillMakesOnePassThatPrintDecide
     ItemList out;
     std::unique_ptr<tDataSection> empty = run.source.OpenSection(u"Prazdna\tTypeS=1\r\n"_s, root.get());
     run.generator.Generate(bodyItems(u"p 0: kopie {var Nic}\n"_s), out, run.out, false, 1, empty.get());
-    ASSERT_EQ(out.size(), 2u);
+    // The variable without a value prints as nothing.
+    ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].text, u"kopie "_s);
     EXPECT_FALSE(empty->active()) << "the data section of the level is closed";
     std::unique_ptr<tDataSection> none =
@@ -258,7 +259,9 @@ TEST(GeneratorTest, RemovingEmptyParagraphsKeepsTablesAndPictures)
     Generation run(QString(), options);
     const QString out = run.body(u"p 1: Nadpis\np 0:\np 1: Druhý\np 0: {var Prazdna}\np 0: !\n"
                                  u"table rows=1 cols=1\n  cell 0,0\n    p 0:\np 0:\n"_s);
-    EXPECT_TRUE(out.startsWith(u"p 1: 1. Nadpis\np 1: 2. Druhý\np 0: {label name=\"Prazdna\""_s)) << out.toStdString();
+    // A paragraph of a variable without a value is empty too.
+    EXPECT_TRUE(out.startsWith(u"p 1: 1. Nadpis\np 1: 2. Druhý\n"_s)) << out.toStdString();
+    EXPECT_FALSE(out.contains(u"Prazdna"_s)) << out.toStdString();
     EXPECT_TRUE(out.contains(u"table rows=1 cols=1"_s));
 }
 

@@ -426,7 +426,7 @@ TEST(Composition, SavingATemplateAndLoadingItsStructureBack)
 
     // A template without a structure leaves the one in use; a missing file does nothing.
     const QString plain = QDir(dir.path()).filePath(u"Prostá.kxt"_s);
-    kx::test::WriteBytes(plain, CarriedBytes(u"Kalorix Office.kxt"_s));
+    kx::test::WriteBytes(plain, CarriedBytes(u"_Main.kxt"_s));
     EXPECT_FALSE(LoadStructFromTemplate(plain, back, backInfo));
     EXPECT_EQ(backInfo.version, 0);
     EXPECT_EQ(back.Rows().size(), 6);

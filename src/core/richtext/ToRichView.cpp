@@ -473,6 +473,9 @@ void tToRichView::CreateTable(const QString& s)
     tf.setCellSpacing(0);
     tf.setCellPadding(2);
     tf.setMargin(0);
+    // The shaded first row is the table's head: repeated on every page the table runs over, and
+    // never left alone at the foot of one.
+    tf.setHeaderRowCount(1);
     // As shares of the table, so that padding and borders stay inside its width.
     QList<QTextLength> constraints;
     for (int w : px)

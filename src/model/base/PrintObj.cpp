@@ -98,7 +98,10 @@ QString tPrintObj::Value(tPol& Pol, const QString& aFormat) const
         return caption.isEmpty() ? QString() : FillFormat(LowerCaption(UpravCaption(caption)), aFormat);
     }
     case pcCustom: {
-        const QString text = LowerCaption(UpravCaption(cPrint ? cPrint(Pol) : QString()));
+        // Captions are lowered, proper names keep their capitals: a text that begins with the
+        // object's own name (a route's, a variant's) is a name.
+        const QString shown = UpravCaption(cPrint ? cPrint(Pol) : QString());
+        const QString text = !Pol.Name.isEmpty() && shown.startsWith(Pol.Name) ? shown : LowerCaption(shown);
         if (text.isEmpty() || aFormat.isEmpty())
             return text;
         try {

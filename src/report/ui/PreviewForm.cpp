@@ -13,15 +13,24 @@
 #include "report/PdfOutput.h"
 #include "report/ReportProperties.h"
 #include "report/RtfWriter.h"
+#include "report/TemplateText.h"
+#include "report/ui/PageView.h"
 #include "report/ui/PrintReport.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QPageSetupDialog>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
@@ -65,7 +74,18 @@ void Error(const QString& text)
     MsgBox(u"Chyba"_s, text, DefMsgButton, mbOK, mbxError);
 }
 
+RtfReader& TheRtfReader()
+{
+    static RtfReader reader;
+    return reader;
+}
+
 } // namespace
+
+void SetRtfReader(RtfReader reader)
+{
+    TheRtfReader() = std::move(reader);
+}
 
 QList<T_PreviewForm::tExportFormat> T_PreviewForm::ExportFormats()
 {
@@ -120,9 +140,14 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
     });
 
     fBar->addSeparator();
+    fBar->addAction(add(u"acZoom100"_s, u"100 %"_s, u"Stránky ve skutečné velikosti"_s, [this] { ZoomPercent(); }));
+    fBar->addAction(add(u"acZoomWidth"_s, u"Šířka stránky"_s, QString(), [this] { ZoomPageWidth(); }));
+    fBar->addAction(add(u"acZoomPage"_s, u"Celá stránka"_s, QString(), [this] { ZoomFullPage(); }));
+    fBar->addSeparator();
     fBar->addAction(add(u"acPageBreak"_s, u"Vložit konec stránky"_s, QString(), [this] { InsertPageBreak(true); }));
     fBar->addAction(
         add(u"acRemovePageBreak"_s, u"Zrušit konec stránky"_s, QString(), [this] { InsertPageBreak(false); }));
+    fBar->addAction(add(u"acPageSetup"_s, u"Vzhled stránky..."_s, QString(), [this] { PageSetup(); }));
     fBar->addAction(add(u"acPrint"_s, u"Tisk..."_s, QString(), [this] { Print(); }));
     fBar->addAction(add(u"acQuickPrint"_s, u"Rychlý tisk"_s, QString(), [this] {
         if (Refuse())
@@ -146,12 +171,33 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
     fStartPage->setValue(1);
     fBar->addWidget(fStartPage);
     connect(fStartPage, &QSpinBox::valueChanged, this, [this](int page) { SetStartPage(page); });
+    fBar->addSeparator();
+    fBar->addAction(add(u"acNormal"_s, u"Normal"_s, QString(), [this] { SetLayout(lyNormal); }));
+    fBar->addAction(add(u"acWeb"_s, u"Web"_s, QString(), [this] { SetLayout(lyWeb); }));
+    fBar->addAction(add(u"acBreakPages"_s, u"Break Pages"_s, QString(), [this] { SetLayout(lyPages); }));
+    QAction* find = add(u"acFind"_s, u"Najít..."_s, QString(), [this] {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, u"Najít"_s, u"Hledaný text:"_s, QLineEdit::Normal,
+                                                   fView->textCursor().selectedText().section(QChar(0x2029), 0, 0), &ok);
+        if (ok && !text.isEmpty())
+            Find(text);
+    });
+    find->setShortcut(QKeySequence::Find);
+    fBar->addAction(find);
+    QAction* style = add(u"acSaveStyle"_s, u"Uložit styl"_s, QString(), [this] { SaveStyle(); });
+    style->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    fBar->addAction(style);
 
     fView = new QTextEdit(fPanel);
     fView->setObjectName(u"rvReport"_s);
     fView->setReadOnly(true);
     fView->setDocument(fDoc.document());
     fView->installEventFilter(this);
+    fPageView = new TPageView(fDoc, fPanel);
+    fViews = new QStackedWidget(fPanel);
+    fViews->setObjectName(u"pcViews"_s);
+    fViews->addWidget(fView);
+    fViews->addWidget(fPageView);
 
     fProgress = new QProgressBar(fPanel);
     fProgress->setObjectName(u"pbExport"_s);
@@ -160,7 +206,7 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
 
     QVBoxLayout* column = ColumnOf(fPanel);
     column->addWidget(fBar);
-    column->addWidget(fView, 1);
+    column->addWidget(fViews, 1);
     column->addWidget(fProgress);
     ColumnOf(this)->addWidget(fPanel);
     UpdateCommands();
@@ -212,9 +258,9 @@ void T_PreviewForm::UpdateExists()
 
 void T_PreviewForm::UpdateCommands()
 {
-    // The program reads protocols only; an RTF file has no reader here.
+    // RTF reads back only through the registered reader.
     if (QAction* load = Command(u"acLoad"_s))
-        load->setEnabled(fExists && Format() == kProtocol);
+        load->setEnabled(fExists && (Format() == kProtocol || (Format() == kRtf && TheRtfReader())));
 }
 
 int T_PreviewForm::Format() const
@@ -299,6 +345,8 @@ bool T_PreviewForm::SaveAndRum(const QString& iFileName, tRunType aRunType)
     }
     fExists = true;
     UpdateCommands();
+    if (fHooks.hint)
+        fHooks.hint(u"Zpráva uložena do souboru \"%1\""_s.arg(QDir::toNativeSeparators(file)));
     if (aRunType == rtShell && entry != kProtocol) {
         if (fHooks.open)
             fHooks.open(file);
@@ -318,7 +366,10 @@ bool T_PreviewForm::SaveAndRum(const QString& iFileName, tRunType aRunType)
 
 void T_PreviewForm::Save()
 {
-    SaveAndRum(fActiveFile, rtShell);
+    if (fActiveFile.isEmpty())
+        SaveAs();
+    else
+        SaveAndRum(fActiveFile, rtShell);
 }
 
 void T_PreviewForm::SaveAs()
@@ -343,11 +394,20 @@ void T_PreviewForm::Send()
 
 bool T_PreviewForm::Load()
 {
-    if (Refuse() || Format() != kProtocol || !fExists)
+    const int entry = Format();
+    const bool rtf = entry == kRtf && TheRtfReader();
+    if (Refuse() || (entry != kProtocol && !rtf) || !fExists)
         return false;
-    const QString file = OutputName(fActiveFile, kProtocol);
+    const QString file = OutputName(fActiveFile, entry);
     try {
-        fDoc.load(ReadFileBytes(file));
+        if (rtf) {
+            // A file that does not read leaves the report as it was.
+            RichDocument read;
+            TheRtfReader()(ReadFileBytes(file), read);
+            fDoc.load(read.save());
+        } else {
+            fDoc.load(ReadFileBytes(file));
+        }
     } catch (const Exception& e) {
         Error(e.message());
         return false;
@@ -394,6 +454,117 @@ void T_PreviewForm::Print()
     } catch (const Exception& e) {
         Error(e.message());
     }
+}
+
+void T_PreviewForm::SetLayout(tLayout layout)
+{
+    fLayout = layout;
+    fView->setUpdatesEnabled(false);
+    // Normal wraps at the width of the page's text, Web at the window's.
+    if (layout == lyNormal) {
+        const RichPageSetup& setup = fDoc.pageSetup();
+        const double mm = PaperSizeMm(setup).width() - setup.marginLeft - setup.marginRight;
+        fView->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        fView->setLineWrapColumnOrWidth(std::max(100, int(mm * fView->logicalDpiX() / 25.4)));
+    } else if (layout == lyWeb) {
+        fView->setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+    fView->setUpdatesEnabled(true);
+    if (layout == lyPages) {
+        fPageView->SetOptions(Options());
+        fViews->setCurrentWidget(fPageView);
+    } else {
+        fViews->setCurrentWidget(fView);
+    }
+}
+
+void T_PreviewForm::ZoomPercent()
+{
+    SetLayout(lyPages);
+    fPageView->SetZoom(1.0);
+}
+
+void T_PreviewForm::ZoomPageWidth()
+{
+    SetLayout(lyPages);
+    fPageView->SetZoomMode(TPageView::zmPageWidth);
+}
+
+void T_PreviewForm::ZoomFullPage()
+{
+    SetLayout(lyPages);
+    fPageView->SetZoomMode(TPageView::zmFullPage);
+}
+
+bool T_PreviewForm::PageSetup()
+{
+    if (Refuse())
+        return false;
+    RichPageSetup& setup = fDoc.pageSetup();
+    QPrinter printer(QPrinter::HighResolution);
+    const QSizeF paper = PaperSizeMm(setup);
+    printer.setPageSize(QPageSize(QSizeF(std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height())),
+                                  QPageSize::Millimeter));
+    printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom),
+                           QPageLayout::Millimeter);
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF size = layout.pageSize().size(QPageSize::Millimeter);
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    setup.paperWidth = size.width();
+    setup.paperHeight = size.height();
+    setup.landscape = layout.orientation() == QPageLayout::Landscape;
+    setup.marginLeft = margins.left();
+    setup.marginTop = margins.top();
+    setup.marginRight = margins.right();
+    setup.marginBottom = margins.bottom();
+    fPageView->Refresh();
+    return true;
+}
+
+bool T_PreviewForm::Find(const QString& text)
+{
+    if (fView->find(text))
+        return true;
+    // From the start once more before giving up.
+    const QTextCursor caret = fView->textCursor();
+    fView->moveCursor(QTextCursor::Start);
+    if (fView->find(text))
+        return true;
+    fView->setTextCursor(caret);
+    MsgBox(u"Hledání"_s, u"Hledání dokončeno, text \"%1\" nebyl nalezen."_s.arg(text), DefMsgButton, mbOK,
+           mbxInformation);
+    return false;
+}
+
+bool T_PreviewForm::SaveStyle(const QString& fileName)
+{
+    const QString file =
+        fileName.isEmpty() ? QCoreApplication::applicationDirPath() + u"/EditorStyle.ini"_s : fileName;
+    // The styles as the template text writes them, one a line.
+    RichDocument styles;
+    styles.setStyles(fDoc.styles());
+    QStringList lines;
+    bool in = false;
+    for (const QString& line : WriteTemplateText(styles).split(u'\n')) {
+        if (line.startsWith(u'['))
+            in = line == u"[styles]"_s;
+        else if (in && !line.isEmpty())
+            lines << line;
+    }
+    QString ini = u"[Styles]\r\nCount=%1\r\n"_s.arg(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ini += u"Style%1=%2\r\n"_s.arg(i).arg(lines[i]);
+    QFile::remove(file);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(ini.toUtf8()) < 0 || !out.commit()) {
+        Error(u"Chyba při uložení souboru \"%1\""_s.arg(file));
+        return false;
+    }
+    return true;
 }
 
 bool T_PreviewForm::eventFilter(QObject* watched, QEvent* event)

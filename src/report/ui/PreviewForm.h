@@ -12,6 +12,7 @@
 class QComboBox;
 class QProgressBar;
 class QSpinBox;
+class QStackedWidget;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
@@ -20,6 +21,13 @@ class QAction;
 namespace kx {
 
 struct MailMessage;
+class TPageView;
+
+// The reader of RTF files that "Načíst zprávu" uses for "RichText soubor": replaces the document's
+// content by the file's, raising kx::Exception for a file it cannot read. None is set until the
+// template editor's RTF reader is registered; RTF is not offered for loading meanwhile.
+using RtfReader = std::function<void(const QByteArray& rtf, RichDocument& doc)>;
+void SetRtfReader(RtfReader reader);
 
 // "Náhled": the generated report of a calculation in its page editor, and what is done with it:
 // saved as a protocol, as RTF or PDF, mailed, a saved protocol loaded back, pages numbered from
@@ -56,6 +64,8 @@ public:
         std::function<void(int posun)> posunChanged;
         // The docked editor got (the editor) or lost (none) the focus.
         std::function<void(QTextEdit* editor)> editorFocus;
+        // Says where a save wrote the report ("Zpráva uložena do souboru ...").
+        std::function<void(const QString& text)> hint;
     };
 
     explicit T_PreviewForm(QWidget* parent = nullptr, tHooks hooks = {});
@@ -97,14 +107,31 @@ public:
     bool SaveAndRum(const QString& iFileName, tRunType aRunType);
 
     // The toolbar's commands.
-    void Save();    // to ActiveFile, then opened
+    void Save();    // to ActiveFile (asked for when there is none), then opened; says where
     void SaveAs();  // "Uložit zprávu do souboru"
     void Send();    // to ActiveFile, then mailed
-    bool Load();    // "Načíst zprávu": the saved protocol back into the editor
+    bool Load();    // "Načíst zprávu": the saved protocol (or RTF) back into the editor
     void RefreshContents();
     void RemoveEmptyLines();
     void InsertPageBreak(bool on);
     void Print();
+    // The views of the page editor: "Normal" and "Web" edit the text, "Break Pages" shows it as
+    // the printer gets its pages (paper, margins, header, footer, page numbers) at a zoom.
+    enum tLayout { lyNormal, lyWeb, lyPages };
+    void SetLayout(tLayout layout);
+    tLayout Layout() const noexcept { return fLayout; }
+    // 100 %, the page width and the full page; each shows the pages.
+    void ZoomPercent();
+    void ZoomPageWidth();
+    void ZoomFullPage();
+    // The paper and margins of the report ("Vzhled stránky").
+    bool PageSetup();
+    // Finds the text from the caret on; false after the message when it is not there.
+    bool Find(const QString& text);
+    // "Uložit styl": the editor's style sheet as the section "Styles" of "EditorStyle.ini" in the
+    // program folder (fileName to write elsewhere); false after the message when it cannot be written.
+    bool SaveStyle(const QString& fileName = QString());
+    TPageView* PageView() const noexcept { return fPageView; }
 
     QComboBox* FormatList() const noexcept { return fFormats; }
     QSpinBox* StartPage() const noexcept { return fStartPage; }
@@ -131,6 +158,9 @@ private:
     QPointer<QWidget> fPanel;
     QToolBar* fBar;
     QTextEdit* fView;
+    TPageView* fPageView;
+    QStackedWidget* fViews;
+    tLayout fLayout = lyNormal;
     QComboBox* fFormats;
     QSpinBox* fStartPage;
     QProgressBar* fProgress;

@@ -1,6 +1,7 @@
 #include "report/ui/ReportStructWindow.h"
 
 #include "core/app/Exceptions.h"
+#include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/ShowInfo.h"
 #include "core/ui/VexApplication.h"
@@ -17,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -42,6 +45,8 @@ namespace {
 
 const QString cMainTemplate = u"Kalorix Office"_s;
 const QString cConfirm = u"Potvrzení"_s;
+// Where the window's placement is kept in the settings.
+const QString cPlacement = u"ReportStruct"_s;
 
 // The chapter tree: drops move chapters through the structure, a press beside the nodes
 // removes the focus.
@@ -123,6 +128,11 @@ TReportStruct::TReportStruct(ReportStructHost host, Proc iApplyProc, Proc iClose
     FillTree();
     FillTemplates(QString());
     UpdateActions();
+    // The placement of the last window.
+    const T_Ini& ini = _Ini();
+    const int w = ini.ReadInteger(cPlacement, u"Width"_s, 0), h = ini.ReadInteger(cPlacement, u"Height"_s, 0);
+    if (w > 0 && h > 0)
+        setGeometry(ini.ReadInteger(cPlacement, u"Left"_s, x()), ini.ReadInteger(cPlacement, u"Top"_s, y()), w, h);
 }
 
 TReportStruct::~TReportStruct()
@@ -460,7 +470,70 @@ void TReportStruct::AddActions()
     QToolBar* edit = addToolBar(u"Edit"_s);
     edit->setObjectName(u"Edit"_s);
     edit->addAction(fActions.value(u"acClearText"_s));
+    AddEditBar(*edit);
     addAction(fActions.value(u"acBuild"_s));
+}
+
+QTextEdit* TReportStruct::EditTarget() const
+{
+    // The editor of the page shown: the chapter text, or the predefined section in its page.
+    return fDefine && fDefine->isVisible() && !fText->isVisible() ? fDefine : fText;
+}
+
+void TReportStruct::AddEditBar(QToolBar& edit)
+{
+    // The text styles of the chapter's document, the clearing of formats, the font and its size.
+    auto* styles = new QComboBox(&edit);
+    styles->setObjectName(u"cbStyly"_s);
+    styles->setToolTip(u"Styl textu"_s);
+    styles->setMinimumContentsLength(14);
+    const auto fillStyles = [this, styles] {
+        const QSignalBlocker block(styles);
+        styles->clear();
+        const RichStyleTable& st = fTextDoc.styles();
+        for (int i = 0; i < st.textCount(); ++i)
+            styles->addItem(st.text(i).name, i);
+    };
+    fillStyles();
+    connect(styles, &QComboBox::activated, this, [this, styles](int index) {
+        QTextEdit* e = EditTarget();
+        if (!e || e->isReadOnly() || index < 0)
+            return;
+        QTextCursor c = e->textCursor();
+        const RichDocument& doc = e == fDefine ? fDefineDoc : fTextDoc;
+        c.setCharFormat(doc.charFormat(styles->itemData(index).toInt()));
+        e->setTextCursor(c);
+    });
+    edit.addWidget(styles);
+    QAction* clear = new QAction(u"Vymazat formát"_s, this);
+    clear->setObjectName(u"acClearFormat"_s);
+    connect(clear, &QAction::triggered, this, [this] {
+        QTextEdit* e = EditTarget();
+        if (!e || e->isReadOnly())
+            return;
+        QTextCursor c = e->textCursor();
+        const RichDocument& doc = e == fDefine ? fDefineDoc : fTextDoc;
+        c.setCharFormat(doc.charFormat(0));
+        e->setTextCursor(c);
+    });
+    edit.addAction(clear);
+    auto* font = new QFontComboBox(&edit);
+    font->setObjectName(u"cbFont"_s);
+    connect(font, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
+        if (QTextEdit* e = EditTarget(); e && !e->isReadOnly() && !fLoading)
+            e->setFontFamily(f.family());
+    });
+    edit.addWidget(font);
+    auto* size = new QComboBox(&edit);
+    size->setObjectName(u"cbSize"_s);
+    for (int pt : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24})
+        size->addItem(QString::number(pt));
+    size->setCurrentText(u"10"_s);
+    connect(size, &QComboBox::activated, this, [this, size](int) {
+        if (QTextEdit* e = EditTarget(); e && !e->isReadOnly())
+            e->setFontPointSize(size->currentText().toDouble());
+    });
+    edit.addWidget(size);
 }
 
 void TReportStruct::Guarded(const std::function<void()>& run)
@@ -1216,6 +1289,11 @@ void TReportStruct::closeEvent(QCloseEvent* event)
         }
     }
     event->accept();
+    T_Ini& ini = _Ini();
+    ini.WriteInteger(cPlacement, u"Left"_s, geometry().x());
+    ini.WriteInteger(cPlacement, u"Top"_s, geometry().y());
+    ini.WriteInteger(cPlacement, u"Width"_s, geometry().width());
+    ini.WriteInteger(cPlacement, u"Height"_s, geometry().height());
     if (fClose)
         fClose();
 }

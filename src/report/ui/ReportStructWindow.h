@@ -18,6 +18,7 @@ class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 class QTextEdit;
+class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -96,6 +97,9 @@ protected:
 private:
     void BuildUi();
     void AddActions();
+    // The edit bar's style list, clear format, font and size over the editor of the page shown.
+    void AddEditBar(QToolBar& edit);
+    QTextEdit* EditTarget() const;
     QAction* AddAction(const QString& name, const QString& caption, std::function<void()> run);
     void UpdateActions();
     void Guarded(const std::function<void()>& run);

@@ -165,6 +165,12 @@ bool tMydataSection::AnswerRecord(const QString& aName, tVarRecord& r)
         tTiskCest& row = *z->cesta;
         if (Is(aName, u"Name"))
             return SetText(r, z->caption);
+        // "Cesta.X": X of the route itself (its length, limit, verdict), which the segment's own
+        // values of the same names would hide; in a sum row too.
+        if (aName.startsWith(u"Cesta."_s, Qt::CaseInsensitive)) {
+            tCesta* trasa = row.Trasa();
+            return SetText(r, trasa ? ReadStr(aName.mid(6), trasa) : QString());
+        }
         if (row.Suma())
             return SetText(r, row.ReadValue(aName, format, fVarDef->TextSum(), fVarDef->TypeValue(), fVarDef->TypeSum()));
         QString value = ReadStr(aName, row.UsekCesty());

@@ -147,7 +147,16 @@ QString CalcReportSource::ObjectReader(const QString& iName)
         }
     };
     if (iName == u"NORMY"_s) {
-        QList<int> codes = fOptions.normyProTisk;
+        // The standards of the document's own compartments; the protocol shown last may be of
+        // another selection, or not shown at all.
+        QList<int> codes;
+        if (fData.useky) {
+            for (const tPolItem& item : fData.useky->Items())
+                if (item.object)
+                    codes.append(item.object->Norma > 100 ? item.object->Norma / 10 : item.object->Norma);
+        } else {
+            codes = fOptions.normyProTisk;
+        }
         std::sort(codes.begin(), codes.end());
         codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
         QString out;

@@ -1,9 +1,12 @@
 #include "workspace/report/SouhrnBudov.h"
 
+#include "model/common/Cesta.h"
+
 #include "core/app/Exceptions.h"
 #include "core/datafile/DataFile.h"
 #include "model/base/Klice.h"
 #include "model/base/ResultKeys.h"
+#include "model/common/Cesta.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
 #include "model/document/Dokument.h"
@@ -67,9 +70,12 @@ void tSouhrnBudov::ZapisData()
         fData.updateBudovy();
     const QList<tPol*> budovy = fData.budovy ? fData.budovy() : QList<tPol*>{};
     const bool jednaBudova = fData.data->ReadInteger(kObjekt, klic::TypVypoctu.Name(), 0) != 1;
+    fNevyhovuje.clear();
     for (qsizetype i = 0; i < budovy.size(); ++i)
         ZapisBudovu(*budovy[i], jednaBudova, i == 0);
     fData.data->WriteBool(kObjekt, klic::TiskTechZarizeni.Name(), fTiskTech);
+    fNevyhovuje.removeDuplicates();
+    fData.data->WriteString(kObjekt, klic::Nevyhovuje.Name(), wsString, fNevyhovuje.join(u"; "_s));
 }
 
 void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujData)
@@ -93,6 +99,7 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
     }
 
     int zjednodusene = 0, plne = 0, php = 0, osoby = 0;
+    QStringList nevyhovuje;
     bool odstupy02 = false, odstupy04 = false, cesty02 = false, cesty04 = false;
     QString spb02, spb04;
 
@@ -120,6 +127,7 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
                 cesty04 = true;
         }
         osoby += usek->ReadInteger(NameResult(u"PocetOsobPU"_s));
+        nevyhovuje += Nevyhovujici(*usek);
         for (const tKlic* key : kPriznaky)
             if (Vysledek(*usek, key->Name()))
                 S.WriteBool(*key, true);
@@ -165,6 +173,28 @@ void tSouhrnBudov::ZapisBudovu(tPol& aBudova, bool JakoJednaBudova, bool NulujDa
     S.WriteBool(klic::Cesty02, cesty02);
     S.WriteStr(klic::SPB02, spb02);
     S.WriteStr(klic::SPB04, spb04);
+    S.WriteStr(klic::Nevyhovuje, nevyhovuje.join(u"; "_s));
+    fNevyhovuje += nevyhovuje;
+}
+
+QStringList tSouhrnBudov::Nevyhovujici(tUsek& usek)
+{
+    // A report must never claim compliance that the calculation denies: what the results reject
+    // is named, the compartment first, then its routes.
+    QStringList out;
+    if (!usek.ReadBool(NameResult(u"OkVypocet"_s)))
+        out.append(u"požární úsek „%1“"_s.arg(usek.Name));
+    for (int v = 0; v < usek.VCesty().Count(); ++v) {
+        tVarCesty* varianta = usek.VarCesty(v);
+        if (!varianta)
+            continue;
+        for (tCesta* cesta : varianta->Cesty()) {
+            const QString vyhovuje = cesta->ReadStr(u"*Vyhovuje*"_s);
+            if (!vyhovuje.isEmpty() && vyhovuje != u"ano"_s)
+                out.append(u"úniková cesta „%1“ úseku „%2“"_s.arg(cesta->Name, usek.Name));
+        }
+    }
+    return out;
 }
 
 } // namespace kx

@@ -38,6 +38,8 @@ public:
     // The first segment row of its route: merging equal cells stops here.
     bool BreakMerge() const { return fBreakMerge; }
     bool Suma() const { return fSuma; }
+    // The route of the row; a sum row's is that of the segments it covers.
+    tCesta* Trasa() const { return fSuma ? (fRows.isEmpty() ? nullptr : fRows.front()->fCesta) : fCesta; }
     int Pocet() const { return static_cast<int>(fRows.size()); }
 
     // The names lists of segment, route and variant; empty for a sum row.

@@ -181,8 +181,12 @@ QString TiskVyhovuje(tPol& usekCesty)
 
 QString TiskZJedineCesty(tPol& usekCesty, const QString& name)
 {
+    // The route's own value in its sum row ("Celkem") and in the row of its only segment; a
+    // segment of a longer route shows the limit it was checked against, which it keeps itself.
+    if (auto* trasa = dynamic_cast<tCesta*>(&usekCesty))
+        return trasa->ReadStr(name);
     tCesta* cesta = CestaUseku(usekCesty);
-    return cesta && cesta->PocetUseku() == 1 ? cesta->ReadStr(name) : QString();
+    return cesta && cesta->PocetUseku() == 1 ? cesta->ReadStr(name) : usekCesty.ReadStr(name);
 }
 
 namespace {
@@ -269,8 +273,11 @@ QString TiskPozZatizeni(tPol& odstup, int mainNorma)
 QString TiskKoeficientC02(tPol& usek)
 {
     QString text = usek.ReadStr(klic::Cu);
+    // The stored hint is the edit's "short|long" hint: the note is its short part, the long part
+    // is the edit's range message.
     if (usek.ReadBool(klic::CzTab))
-        text += u" ("_s + usek.ReadStr(u"Hint cu"_s) + u')';
+        if (const QString note = usek.ReadStr(u"Hint cu"_s).section(u'|', 0, 0).trimmed(); !note.isEmpty())
+            text += u" ("_s + note + u')';
     if (usek.ReadBool(klic02::CRiziko))
         text += u", použít pro riziko"_s;
     if (usek.ReadBool(klic::CRozmery))

@@ -40,7 +40,8 @@ QString TiskProvedeniUseku(tPol& cesta);
 QString TiskSklon(tPol& usekCesty);
 // The verdict: the route's when it has one segment, else the segment's own.
 QString TiskVyhovuje(tPol& usekCesty);
-// A value of the segment's route when the route has one segment, else empty.
+// A value of the route: of the segment's route when the route has one segment, of the segment
+// itself in a longer route, of the route itself in its sum row.
 QString TiskZJedineCesty(tPol& usekCesty, const QString& name);
 // A value of the object formatted "%n"; empty when it has none.
 QString TiskCislo(tPol& pol, const QString& name);

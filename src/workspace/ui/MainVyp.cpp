@@ -559,6 +559,7 @@ void T_MainVyp::CreatePages()
     preview.documentText = [this] { return Data().SaveToBytes(); };
     preview.refuse = refuse;
     preview.editorFocus = [](QTextEdit* editor) { CalcWindowHost().UpdateEditor(editor, editor == nullptr); };
+    preview.hint = [this](const QString& text) { Hint(text); };
     fZprava = new T_PreviewForm(this, std::move(preview));
     fZprava->SetActiveFile(PreviewFile());
     auto* tsZprava = new QWidget;
@@ -1553,6 +1554,7 @@ void T_MainVyp::WriteData()
     fMistnosti->Write();
     fUseky->Write();
     fStavba->Save(Data());
+    WriteSections();
 }
 
 void T_MainVyp::ReadDesktop()

@@ -273,6 +273,12 @@ public:
     void ShowReportPage() override;
     // The chapters of the template now chosen.
     void UpdateSections() override;
+    // The main window's template choice into the document ("\Objekt\" "Template").
+    void WriteSections();
+    // The setting Program/VolbaStylu is 0: the report takes the intro page's style.
+    static bool FirstPageStyle();
+    // The complete report may be touched up in the preview before it is saved.
+    bool EditPro = true;
     // The current template in the shared template editor with this window as its data source;
     // nothing when the template file is missing.
     void EditTemplate() override;

@@ -3,7 +3,11 @@
 #include "workspace/ui/MainVyp.h"
 
 #include "core/app/Exceptions.h"
+#include "core/datafile/DataFile.h"
+#include "model/base/Klice.h"
+#include "model/base/Objekty.h"
 #include "core/richtext/RichDocument.h"
+#include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/MsgBox.h"
 #include "database/dmKalorix.h"
@@ -24,6 +28,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <optional>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -48,6 +53,15 @@ void T_MainVyp::WriteObjekt()
     EditOff();
     const auto on = qScopeGuard([this] { EditOn(); });
     fStavba->InfoPage()->Write(Data());
+    WriteSections();
+}
+
+void T_MainVyp::WriteSections()
+{
+    // A document reopened reports through the template it was saved with.
+    const QString name = CalcWindowHost().CurrentTemplate();
+    if ((fDoc || fEmpty) && !name.isEmpty())
+        Data().WriteString(QString::fromUtf16(cObjektSection), klic::Template.Name(), wsString, name);
 }
 
 void T_MainVyp::ShowPage(int main, int sub)
@@ -140,7 +154,8 @@ void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, boo
     tReportHooks hooks;
     ReportSetup(options, hooks);
     CalcReportSource source(ReportData(), std::move(options), std::move(hooks));
-    TemplateGenerator generator(&source);
+    // Numbering, empty lines and merged cells as the settings have them.
+    TemplateGenerator generator(&source, GeneratorOptions::FromSettings(_Ini().ini()));
     source.Hooks().generator = &generator;
     tGenerovani::tHooks status;
     status.hint = [this](const QString& text) { Hint(text); };
@@ -177,7 +192,20 @@ void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, boo
     WriteObjekt();
     tSouhrnBudov(ReportData()).ZapisData();
     fStavba->PripravTexty();
-    run.Report(templateFile, target, 0);
+    // The complete report numbers its pages from the preview's start page and takes the stored
+    // header, footer and contents when the intro page's style is chosen.
+    const int posun = full ? fZprava->Posun() : 0;
+    std::optional<PageConfig> config;
+    if (full && FirstPageStyle() && Tdm::Instance() && Tdm::Instance()->Enabled())
+        config = PageConfig::Load(_Ini().ini(), u"Program"_s);
+    run.Report(templateFile, target, posun, config ? &*config : nullptr);
+    if (full)
+        fZprava->View()->setReadOnly(!EditPro);
+}
+
+bool T_MainVyp::FirstPageStyle()
+{
+    return _Ini().ReadInteger(u"Program"_s, u"VolbaStylu"_s, -1) == 0;
 }
 
 void T_MainVyp::SHowAllVypocty()
@@ -217,6 +245,7 @@ void T_MainVyp::GenerujReportProObjekt(const QString& aTemplate, bool FullReport
 
 void T_MainVyp::UpdateSections()
 {
+    WriteSections();
     fStavba->InitTexty(TemplateName());
 }
 

@@ -122,9 +122,18 @@ TVysledkyPage::TVysledkyPage(T_MainVyp& window) : fW(window)
         Tlacitko(bar, u"sbToolbarButton979"_s, u"Do souboru"_s, u"Uložít protokol do souboru ve formátu RTF."_s);
     auto* editor =
         Tlacitko(bar, u"sbToolbarButton9710"_s, u"Do editoru"_s, u"Otevře protokol v textovém editoru formátu RTF."_s);
+    auto* pdf = Tlacitko(bar, u"sbPdf"_s, u"Do PDF"_s, u"Uloží protokol do souboru ve formátu PDF."_s);
     tools->addWidget(fNadpis, 1);
-    for (QToolButton* b : {vsechno, usek, moznosti, copy, print, preview, file, editor})
+    for (QToolButton* b : {vsechno, usek, moznosti, copy, print, preview, file, editor, pdf})
         tools->addWidget(b);
+    connect(pdf, &QToolButton::clicked, this, [this] {
+        if (Refuse())
+            return;
+        const QString target =
+            VyberSouboru(this, u"Dokument PDF (*.pdf);;Všechny soubory (*.*)"_s, u"pdf"_s, fW.FileName());
+        if (!target.isEmpty())
+            SavePdf(target);
+    });
 
     connect(vsechno, &QToolButton::clicked, this, [this] { PrintObjekt(true); });
     connect(copy, &QToolButton::clicked, this, [this] { CopyToClipboard(); });
@@ -263,6 +272,11 @@ void TVysledkyPage::Preview()
 bool TVysledkyPage::SaveRtf(const QString& fileName)
 {
     return !Refuse() && VystupRtf(fRve, tDruhVystupu::Vysledky, fileName);
+}
+
+bool TVysledkyPage::SavePdf(const QString& fileName)
+{
+    return !Refuse() && VystupPdf(fRve, tDruhVystupu::Vysledky, fileName, PrintTitle(fW.FileName()));
 }
 
 void TVysledkyPage::SaveAndOpenRtf()

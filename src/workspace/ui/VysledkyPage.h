@@ -54,6 +54,7 @@ public:
     void Preview();
     // False after the message when the file cannot be written.
     bool SaveRtf(const QString& fileName);
+    bool SavePdf(const QString& fileName);
     void SaveAndOpenRtf();
 
     // "Tisknout úsek": the commands that print the current compartment.

@@ -202,7 +202,8 @@ TEST_F(ReportSourceTest, ObjectReaderListsAndJoins)
         {u"ROZDELENIUSEKU", u"Požární úsek \"N4.01 – kanceláře\" obsahuje místnosti \"401 kancelář\", \"402 kancelář\", "
                             u"\"403 kancelář\", \"404 zasedací místnost\", \"405 kuchyňka\", \"406 chodba\" a \"407 WC\".\r\n"
                             u"Požární úsek \"N4.02 – archiv\" obsahuje místnosti \"408 archiv\" a \"409 spisovna\"."_s},
-        {u"NORMY", u"Norma 2\r\nNorma 34\r\nDalší normy"_s},
+        // The document's own compartments (both ČSN 73 0802), not the protocol shown last.
+        {u"NORMY", u"Norma 2\r\nDalší normy"_s},
         {u"NADPODL", u"-"_s},
         {u"CAS", u"14:05:07"_s},
     };

@@ -144,9 +144,13 @@ TEST_F(TiskovePolozkyTest, SegmentsSlopeVerdictAndValuesOfASingleSegmentRoute)
     cesta->WriteStr(u"*MaxDelka*"_s, u"35"_s);
     s.WriteStr(u"*Vyhovuje*"_s, u"ne!"_s);
     s.WriteFloat(u"*Tu*"_s, 1.234);
-    // Two segments: each segment's own verdict, no maximum length.
+    s.WriteStr(u"*MaxDelka*"_s, u"34"_s);
+    // Two segments: each segment's own verdict and the limit it was checked against; the sum
+    // row (the route itself) the route's.
     EXPECT_EQ(TiskVyhovuje(s), u"ne!"_s);
-    EXPECT_EQ(TiskZJedineCesty(s, u"*MaxDelka*"_s), QString());
+    EXPECT_EQ(TiskZJedineCesty(s, u"*MaxDelka*"_s), u"34"_s);
+    EXPECT_EQ(TiskZJedineCesty(*cesta, u"*MaxDelka*"_s), u"35"_s);
+    EXPECT_EQ(TiskVyhovuje(*cesta), u"ano"_s);
     EXPECT_EQ(TiskCislo(s, u"*Tu*"_s), u"1,23"_s);
     // One segment: the route's.
     cesta->Polozky()->wIndex(1);
@@ -233,6 +237,11 @@ TEST_F(TiskovePolozkyTest, CompartmentValuesOfTheFamilies)
     usek->WriteStr(u"Hint cu"_s, u"c1 - EPS"_s);
     usek->WriteBool(u"Criziko"_s, true);
     usek->WriteBool(u"CRozmery"_s, false);
+    EXPECT_EQ(TiskKoeficientC02(*usek), u"0,8 (c1 - EPS), použít pro riziko"_s);
+    // The edit's hint is "short|long": its range message never reaches the protocol.
+    usek->WriteStr(u"Hint Cu"_s, u"|Hodnota musí být v rozsahu 0 až 1"_s);
+    EXPECT_EQ(TiskKoeficientC02(*usek), u"0,8, použít pro riziko"_s);
+    usek->WriteStr(u"Hint Cu"_s, u"c1 - EPS|Hodnota musí být v rozsahu 0 až 1"_s);
     EXPECT_EQ(TiskKoeficientC02(*usek), u"0,8 (c1 - EPS), použít pro riziko"_s);
     usek->WriteBool(u"CzTab"_s, false);
     usek->WriteBool(u"Criziko"_s, false);

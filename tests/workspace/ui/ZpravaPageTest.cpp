@@ -64,12 +64,15 @@ public:
     void WaitVypocet() override {}
 };
 
-// Dates and times differ between two runs.
+// Dates and times differ between two runs. The window writes its building page first (the
+// stage of documentation headless has not), which may move pages of the contents.
 QString BezCasu(QString text)
 {
     static const QRegularExpression datum(u"\\d{1,2}\\. ?\\d{1,2}\\. ?\\d{4}"_s);
     static const QRegularExpression cas(u"\\d{1,2}:\\d{2}(:\\d{2})?"_s);
-    return text.replace(datum, u"<datum>"_s).replace(cas, u"<čas>"_s);
+    static const QRegularExpression stupen(u" Řešení je zpracováno pro stupeň dokumentace [^.]*\\."_s);
+    static const QRegularExpression strana(u"^(\\d+\\.[\\d.]* [^\\t\\n]+\\t)\\d+$"_s, QRegularExpression::MultilineOption);
+    return text.replace(datum, u"<datum>"_s).replace(cas, u"<čas>"_s).replace(stupen, QString()).replace(strana, u"\\1#"_s);
 }
 
 // The variable names of a carried template that its own literal text does not hold.

@@ -1,0 +1,256 @@
+// The complete fire-safety report of a worked example through the calculation window: the
+// template chosen, saved and reopened, the report generated and saved as PDF, read back as a
+// reader of the file sees it.
+#include "core/SettingsFixture.h"
+#include "report/PdfText.h"
+#include "support/ui/ModalDriver.h"
+#include "workspace/ui/WindowFixture.h"
+
+#include "core/richtext/RichDocument.h"
+#include "report/CarriedTemplates.h"
+#include "report/ClipboardFormats.h"
+#include "report/ui/PageView.h"
+#include "report/ui/PreviewForm.h"
+#include "standards/StandardsTables.h"
+#include "workspace/ui/MainVyp.h"
+#include "workspace/ui/VysledkyPage.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx;
+
+namespace {
+
+class Host : public ICalcWindowHost
+{
+public:
+    QString ReportFolder() const override { return Folder; }
+    QString TemplateFolder() const override { return Templates; }
+    QString CurrentTemplate() const override { return Current; }
+    QString TypProgramu() const override { return u"2025"_s; }
+    QString VerzeProgramu() const override { return u"verze 1"_s; }
+    QString VerzeNormy(int code) const override { return code == 0 ? u"Další normy"_s : u"ČSN 73 08%1"_s.arg(code, 2, 10, QChar(u'0')); }
+    void ShowHint(const QString& text) override { Hints << text; }
+    // As the main window: the template box takes the document's template.
+    void SetTemplatename(QWidget*, const QString& name) override
+    {
+        Asked = name;
+        if (!name.isEmpty())
+            Current = name;
+    }
+    QString Folder, Templates, Current = u"Kalorix Office"_s, Asked;
+    QStringList Hints;
+};
+
+class Calculation : public IBackgroundCalculation
+{
+public:
+    void StopVypocet() override {}
+    void RunVypocet() override {}
+    void WaitVypocet() override {}
+};
+
+class KompletniZpravaTest : public test::SettingsFixture
+{
+protected:
+    static void SetUpTestSuite() { (void)StandardsTables::instance(); }
+    void SetUp() override
+    {
+        test::SettingsFixture::SetUp();
+        host.Folder = dir.path() + u'/';
+        host.Templates = dir.filePath(u"sablony"_s) + u'/';
+        QDir().mkpath(host.Templates);
+        for (const CarriedTemplate& t : CarriedTemplates()) {
+            QFile f(host.Templates + t.fileName);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(t.bytes);
+        }
+        SetCalcWindowHost(&host);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetCalcWindowHost(nullptr);
+        test::SettingsFixture::TearDown();
+    }
+    void Otevri()
+    {
+        test::OpenDocumentWindow(window, file);
+        window->WaitVypocet();
+        QCoreApplication::processEvents();
+        window->SetCalculation(std::make_unique<Calculation>());
+    }
+
+    Host host;
+    QString file;
+    std::unique_ptr<T_MainVyp> window;
+};
+
+// kancelare: route B is 43,5 m long against its limit of 40,3 m, so the report names it as not
+// complying in its table and in the conclusion, and never says the solution complies.
+TEST_F(KompletniZpravaTest, ReportOfTheExampleTellsWhatDoesNotComply)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    // The template chosen is saved with the document and comes back with it.
+    window->UpdateSections();
+    window->Save(false);
+    window.reset();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains("Template=Kalorix Office")) << "the document remembers its template";
+    }
+    host.Current = u"Jiná"_s;
+    Otevri();
+    EXPECT_EQ(host.Asked, u"Kalorix Office"_s) << "a reopened document asks for its own template";
+    EXPECT_EQ(window->TemplateName(), host.Templates + u"Kalorix Office.kxt"_s);
+
+    QString messages;
+    test::ModalDriver driver([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            messages += l->text() + u'\n';
+        d->reject();
+    });
+    window->GenerujReportProObjekt(QString(), true);
+    EXPECT_TRUE(messages.isEmpty()) << messages.toStdString();
+    const QString pdf = dir.filePath(u"zprava.pdf"_s);
+    window->Zprava()->SetFormat(2);
+    ASSERT_TRUE(window->Zprava()->SaveAndRum(pdf, T_PreviewForm::rtNone));
+    const QStringList pages = test::PdfPageTexts(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    const QString all = pages.join(u'\f');
+    const auto line = [&](const QString& what) {
+        for (const QString& l : all.split(u'\n'))
+            if (l.contains(what))
+                return l.simplified();
+        return QString();
+    };
+    for (const char* chapter : {"Úvod", "Podklady", "Popis stavby", "Rozdělení stavby do požárních úseků",
+                                "Požární riziko a stupeň požární bezpečnosti", "Stavební konstrukce", "Únikové cesty",
+                                "Odstupové vzdálenosti", "Zásobování požární vodou", "Závěr"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(chapter))) << chapter;
+    // The standards of the document's own compartments, without the protocol shown first.
+    EXPECT_TRUE(line(u"ČSN 73 0802"_s).startsWith(u"ČSN 73 0802"_s)) << all.toStdString();
+    // The routes keep their names; their widths are the narrowest segment's, the length of B exceeds its limit.
+    // (The narrow column wraps the names after the dash.)
+    EXPECT_TRUE(all.contains(u"Cesta A –"_s) && all.contains(u"schodiště S1"_s)) << all.toStdString();
+    const QString celkem = line(u"Celkem"_s);
+    EXPECT_TRUE(celkem.contains(u"39,00"_s) && celkem.contains(u"1,20"_s) && celkem.contains(u"40,30"_s))
+        << celkem.toStdString();
+    QStringList sumy;
+    for (const QString& l : all.split(u'\n'))
+        if (l.contains(u"Celkem"_s))
+            sumy << l.simplified();
+    ASSERT_EQ(sumy.size(), 2) << all.toStdString();
+    EXPECT_TRUE(sumy[0].contains(u" 1,20 "_s) && sumy[0].endsWith(u"ano"_s)) << sumy[0].toStdString();
+    EXPECT_TRUE(sumy[1].contains(u"43,50"_s) && sumy[1].contains(u" 1,10 "_s) && sumy[1].endsWith(u"ne!"_s))
+        << sumy[1].toStdString();
+    // The distance d+ of the window, not a fire load of another kind.
+    EXPECT_TRUE(line(u"okno 403"_s).contains(u"2,07"_s)) << line(u"okno 403"_s).toStdString();
+    // The conclusion names what does not comply and claims nothing else.
+    EXPECT_TRUE(all.simplified().contains(u"nevyhovuje úniková cesta „Cesta B – schodiště S2“"_s)) << all.toStdString();
+    EXPECT_FALSE(all.contains(u"vyhovuje požadavkům"_s));
+    // Empty fields take the words around them along.
+    for (const char* stray : {"Investor: .", "Zakázka: .", "v místě .", "Zpracoval  ", "– \n", "\u25A1", "\uFFFC"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(stray))) << stray;
+    EXPECT_TRUE(all.contains(u"stupeň dokumentace stavební povolení"_s)) << "what the building page's combo shows";
+    // A line at a page break is text of one page only.
+    for (const char* heading : {"5.5. Zásobování požární vodou", "6. Závěr"}) {
+        int on = 0;
+        for (qsizetype p = 1; p < pages.size(); ++p)
+            on += pages[p].contains(QString::fromUtf8(heading)) ? 1 : 0;
+        EXPECT_EQ(on, 1) << heading;
+    }
+}
+
+// The engineer touches the report up in the preview before handing it in: the edit is saved with
+// the report as a protocol and as RTF, and the protocol reads back with it.
+TEST_F(KompletniZpravaTest, EditedReportSavedAndReadBack)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    window->GenerujReportProObjekt(QString(), true);
+    T_PreviewForm* form = window->Zprava();
+    QTextEdit* view = form->View();
+    ASSERT_FALSE(view->isReadOnly()) << "the complete report is editable";
+    QTextCursor c = view->document()->find(u"Řešení vychází"_s);
+    ASSERT_FALSE(c.isNull());
+    c.movePosition(QTextCursor::StartOfBlock);
+    view->setTextCursor(c);
+    view->setFocus();
+    QTest::keyClicks(view, u"Doplneno "_s);
+    EXPECT_TRUE(view->document()->toPlainText().contains(u"Doplneno Řešení vychází"_s));
+
+    form->SetFormat(0);
+    ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
+    form->SetFormat(1);
+    ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
+    {
+        QFile rtf(QFileInfo(form->ActiveFile()).path() + u'/' + QFileInfo(form->ActiveFile()).completeBaseName() + u".rtf"_s);
+        ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(rtf.readAll().contains("Dopln")) << "the RTF holds the edit";
+    }
+    form->Editor().clearBody();
+    form->SetFormat(0);
+    ASSERT_TRUE(form->Command(u"acLoad"_s)->isEnabled());
+    ASSERT_TRUE(form->Load());
+    EXPECT_TRUE(form->Editor().document()->toPlainText().contains(u"Doplneno Řešení vychází"_s));
+
+    // The pages as the PDF has them, at each zoom.
+    const QString pdf = dir.filePath(u"zprava.pdf"_s);
+    form->SetFormat(2);
+    ASSERT_TRUE(form->SaveAndRum(pdf, T_PreviewForm::rtNone));
+    form->ZoomPercent();
+    EXPECT_EQ(form->Layout(), T_PreviewForm::lyPages);
+    EXPECT_EQ(form->PageView()->PageCount(), test::PdfPageCount(pdf));
+    EXPECT_DOUBLE_EQ(form->PageView()->Zoom(), 1.0);
+    form->PageView()->resize(400, 300);
+    form->ZoomFullPage();
+    EXPECT_LT(form->PageView()->Zoom(), 1.0);
+    form->SetLayout(T_PreviewForm::lyNormal);
+    EXPECT_TRUE(form->Find(u"Závěr"_s));
+    EXPECT_EQ(view->textCursor().selectedText(), u"Závěr"_s);
+    const QString ini = dir.filePath(u"EditorStyle.ini"_s);
+    ASSERT_TRUE(form->SaveStyle(ini));
+    QFile styles(ini);
+    ASSERT_TRUE(styles.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(styles.readAll().startsWith("[Styles]"));
+}
+
+// The protocol of the same document as PDF: the routes keep their names' capitals, and the limit
+// length is filled for the segments of the two-segment routes and in their sum rows.
+TEST_F(KompletniZpravaTest, ProtocolOfTheExampleAsPdf)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    window->Vysledky()->PrintObjekt(true);
+    const QString pdf = dir.filePath(u"protokol.pdf"_s);
+    ASSERT_TRUE(window->Vysledky()->SavePdf(pdf));
+    const QString all = test::PdfPageTexts(pdf).join(u'\f');
+    ASSERT_FALSE(all.isEmpty());
+    // The names wrap after the dash in their narrow column; their capitals stay.
+    EXPECT_TRUE(all.contains(u"Cesta A –"_s) && all.contains(u"Cesta B –"_s)) << all.toStdString();
+    EXPECT_FALSE(all.contains(u"cesta a"_s) || all.contains(u"schodiště s1"_s));
+    int rows = 0;
+    for (const QString& line : all.split(u'\n'))
+        if (line.contains(u" rovina "_s) || line.contains(u" dolů "_s)) {
+            ++rows;
+            EXPECT_TRUE(line.contains(u" 40,3 "_s)) << line.toStdString();
+        }
+    EXPECT_EQ(rows, 6) << all.toStdString();
+}
+
+} // namespace
