@@ -1,3 +1,5 @@
+#include "support/Paths.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,7 +15,7 @@ namespace {
 // command that acts.
 TEST(UserTextsTest, NoTextOfTheProgramSaysThatSomethingIsNotThereYet)
 {
-    const QString src = QDir(QString::fromUtf8(KX_TEST_DATA_DIR)).absoluteFilePath(u"../../src"_s);
+    const QString src = QDir(kx::test::DataDir()).absoluteFilePath(u"../../src"_s);
     ASSERT_TRUE(QFileInfo(src).isDir()) << src.toStdString();
     const QByteArray phrase = u"zatím není k dispozici"_s.toUtf8();
     QStringList found;

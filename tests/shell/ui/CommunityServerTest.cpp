@@ -1,4 +1,5 @@
 #include "core/SettingsFixture.h"
+#include "support/Paths.h"
 #include "support/ui/ModalDriver.h"
 
 #include "core/settings/IniMain.h"
@@ -35,7 +36,7 @@ using namespace kx;
 
 namespace {
 
-const QString cScript = QStringLiteral(KX_TEST_DATA_DIR "/../../scripts/community-server.sh");
+const QString cScript = kx::test::DataDir() + u"/../../scripts/community-server.sh"_s;
 
 // A community server stood up by the script in a private folder, stopped at the end.
 class CommunityServer : public test::SettingsFixture

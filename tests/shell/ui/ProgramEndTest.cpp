@@ -2,6 +2,7 @@
 #include "core/text/TextFile.h"
 #include "database/LiteAccess.h"
 #include "database/dmKalorix.h"
+#include "support/Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -38,7 +39,7 @@ QList<qint64> ProgramsOfHome(const QString& home, const QList<qint64>& known)
         if (!environ.open(QIODevice::ReadOnly) || !(environ.readAll() + '\0').contains(marker))
             continue;
         if (QFileInfo(it.filePath() + u"/exe"_s).symLinkTarget()
-            == QFileInfo(QString::fromUtf8(KX_KALORIX)).canonicalFilePath())
+            == QFileInfo(kx::test::BuiltProgram(KX_KALORIX)).canonicalFilePath())
             found << pid;
     }
     return found;
@@ -60,7 +61,7 @@ TEST(ProgramEndTest, AMigratedDatabaseEndsTheFirstStartWhichStartsTheProgramAgai
     {
         kx::TLiteConnection c;
         c.Open(database);
-        c.ExecText(QString::fromUtf8(kx::ReadFileBytes(QStringLiteral(KX_TEST_DATA_DIR "/database/v12.sql"))));
+        c.ExecText(QString::fromUtf8(kx::ReadFileBytes(kx::test::DataDir() + u"/database/v12.sql"_s)));
     }
 
     QProcess first;
@@ -73,7 +74,7 @@ TEST(ProgramEndTest, AMigratedDatabaseEndsTheFirstStartWhichStartsTheProgramAgai
     env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
     first.setProcessEnvironment(env);
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(QString::fromUtf8(KX_KALORIX), {u"/NE"_s});
+    first.start(kx::test::BuiltProgram(KX_KALORIX), {u"/NE"_s});
     ASSERT_TRUE(first.waitForStarted(10000));
     const qint64 firstPid = first.processId();
 
