@@ -91,8 +91,6 @@ void TLiteConnection::Open(const QString& fileName)
     fDb = db;
     fFileName = fileName;
     sqlite3_extended_result_codes(fDb, 1);
-    // The update run writes through a connection of its own: a write waits for the other's end.
-    sqlite3_busy_timeout(fDb, 30000);
     sqlite3_update_hook(fDb, &RowHook, this);
 }
 

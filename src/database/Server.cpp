@@ -11,6 +11,7 @@
 #include <QMetaObject>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <vector>
 
@@ -476,7 +477,13 @@ void TServer::BeginUpdate(const tServerSettings& settings, const QString& passwo
     // the user edits meanwhile.
     fRunDb = std::make_unique<TLiteConnection>();
     fRunDb->Open(fLiteConnection->Database());
-    if (!fPg || !fPg->Connected()) {
+    // The run waits for a write of the user's to end rather than fail.
+    sqlite3_busy_timeout(fRunDb->Handle(), 30000);
+    // Other settings (another server, login or password) need a connection of their own.
+    const QStringList key{settings.host,    QString::number(settings.port), settings.database, settings.user,
+                          settings.sslMode, settings.sslRootCert,           password};
+    if (!fPg || !fPg->Connected() || key != fPgKey) {
+        fPgKey = key;
         fPg = std::make_unique<TPgConnection>();
         QString error;
         if (!fPg->Open(settings, password, &error))

@@ -130,6 +130,7 @@ private:
     TLiteConnection* fLiteConnection = nullptr;  // names the file; the run opens its own connection
     std::unique_ptr<TLiteConnection> fRunDb;
     std::unique_ptr<TPgConnection> fPg;
+    QStringList fPgKey;  // the settings fPg was opened with
     std::thread fWorker;
     mutable std::mutex fErrorLock;
     QStringList fErrorMessages;
