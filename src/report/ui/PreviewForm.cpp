@@ -12,6 +12,7 @@
 #include "report/Generator.h"
 #include "report/PdfOutput.h"
 #include "report/ReportProperties.h"
+#include "report/RtfReader.h"
 #include "report/RtfWriter.h"
 #include "report/TemplateText.h"
 #include "report/ui/PageView.h"
@@ -76,7 +77,7 @@ void Error(const QString& text)
 
 RtfReader& TheRtfReader()
 {
-    static RtfReader reader;
+    static RtfReader reader = [](const QByteArray& rtf, RichDocument& doc) { LoadRtf(doc, rtf); };
     return reader;
 }
 

@@ -24,8 +24,8 @@ struct MailMessage;
 class TPageView;
 
 // The reader of RTF files that "Načíst zprávu" uses for "RichText soubor": replaces the document's
-// content by the file's, raising kx::Exception for a file it cannot read. None is set until the
-// template editor's RTF reader is registered; RTF is not offered for loading meanwhile.
+// content by the file's, raising kx::Exception for a file it cannot read. The program's own RTF
+// reader unless another is set.
 using RtfReader = std::function<void(const QByteArray& rtf, RichDocument& doc)>;
 void SetRtfReader(RtfReader reader);
 

@@ -148,6 +148,11 @@ TEST_F(PreviewFormTest, AProtocolCarriesItsCalculationAndLoadsBack)
     EXPECT_EQ(form->Editor().document()->toPlainText(), report);
     form->SetFormat(1);
     EXPECT_FALSE(load->isEnabled()) << "no RTF written";
+    form->Save();
+    EXPECT_TRUE(load->isEnabled());
+    form->Editor().clearBody();
+    ASSERT_TRUE(form->Load());
+    EXPECT_EQ(form->Editor().document()->toPlainText(), report) << "the report as RTF reads back";
 }
 
 TEST_F(PreviewFormTest, SaveAsAsksForTheFileAndNamesIt)
