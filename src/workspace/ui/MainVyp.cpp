@@ -355,6 +355,9 @@ void T_MainVyp::FreeDocument()
     if (!fDoc && !fEmpty)
         return;
     auto zapis = ZapisDokumentu();
+    for (T_Vypocet* editor : {fVypocet02, fVypocet04})
+        if (editor)
+            editor->DocumentGone();
     // Compartments refer to rooms and both to the editors: they go first.
     fUseky.reset();
     fMistnosti.reset();

@@ -212,7 +212,7 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
     connect(pcUseky, &QTabWidget::currentChanged, this, [this](int index) { PageChanged(index); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         // A window that let its document go (closing) has no layout left to keep.
-        if (!pnZadani || !fOwner->HasDocument())
+        if (!pnZadani || fBezDokumentu)
             return;
         // The editor is active while the focus is in it or, having been there, still in the
         // window: it comes in from elsewhere (the window activated) or leaves the window.
@@ -229,7 +229,7 @@ T_Vypocet::T_Vypocet(T_MainVyp* owner, int family)
             fDeactivatePending = true;
             QTimer::singleShot(0, this, [this] {
                 // Closing the window cancels it: the document it would write is gone by then.
-                if (std::exchange(fDeactivatePending, false) && fOwner->HasDocument())
+                if (std::exchange(fDeactivatePending, false) && !fBezDokumentu)
                     FormDeactivate();
             });
         }

@@ -235,6 +235,12 @@ public:
     void FormActivate();
     void FormDeactivate();
     void FormClose();
+    // The window lets its document go: the editor's watches stop reading it.
+    void DocumentGone() noexcept
+    {
+        fBezDokumentu = true;
+        fDeactivatePending = false;
+    }
 
     // --- The object lists (numbers 1 to 10) ---
     // The model list of a number; "Neznámý seznam (%d)!" for another number, a silent abort when
@@ -339,6 +345,8 @@ private:
     bool fActive = false;
     // A deferred FormDeactivate waits; FormClose cancels it.
     bool fDeactivatePending = false;
+    // The window let its document go (DocumentGone): nothing is read or stored any more.
+    bool fBezDokumentu = false;
     // Pages whose result waits for them to be shown: 1 routes, 2 distances, 4 venting.
     int fZastaraleVysledky = 0;
     tUsekPage* fUsekPage = nullptr;
