@@ -96,14 +96,15 @@ TEST_F(TemplateUnpackTest, CarriedTemplatesAreUnpackedOncePerGenerationAndTheUse
     }
 }
 
-TEST_F(TemplateUnpackTest, TheCarriedSetIsTheFourTemplatesInTheNativeFormat)
+TEST_F(TemplateUnpackTest, TheCarriedSetIsTheFourTemplatesAndTheReportDefinitions)
 {
     QStringList names;
     for (const CarriedTemplate& t : CarriedTemplates()) {
         names << t.fileName;
         EXPECT_FALSE(t.bytes.isEmpty());
     }
-    EXPECT_EQ(names, (QStringList{u"_Main.kxt"_s, u"_BasicTemplate.kxt"_s, u"Kalorix Office.kxt"_s, u"Kalorix Office.kxi"_s}));
+    EXPECT_EQ(names, (QStringList{u"_Main.kxt"_s, u"_BasicTemplate.kxt"_s, u"Kalorix Office.kxt"_s, u"ReportDefine.sql"_s,
+                                  u"Kalorix Office.kxi"_s}));
     EXPECT_EQ(Carried(u"_Main.kxt"_s), CarriedTemplates().constFirst().bytes) << "built the same every time";
 }
 

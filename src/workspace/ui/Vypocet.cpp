@@ -595,7 +595,6 @@ void T_Vypocet::UpdatePage(int index)
                 auto zapis = Owner().ZapisDokumentu();
                 useky->WritePol();
             }
-        SeznamClick(3, false);
         VypocetCesty();
     }
     fActualPage = page;

@@ -4,6 +4,7 @@
 #include "core/richtext/RichDocument.h"
 #include "database/LiteAccess.h"
 #include "report/CarriedTemplates.h"
+#include "report/ReportProperties.h"
 #include "report/ui/ReportEdit.h"
 #include "report/ui/ReportStructWindow.h"
 #include "support/Files.h"
@@ -90,7 +91,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + u"/Šablony/"_s;
         WriteBytes(folder + u"Kalorix Office.kxt"_s, Carried(u"Kalorix Office.kxt"_s));
-        WriteBytes(folder + u"Moje.kxt"_s, Carried(u"Kalorix Office.kxt"_s));
+        // A template of the user's own, without the structure the carried one brings.
+        RichDocument mine;
+        mine.load(Carried(u"Kalorix Office.kxt"_s));
+        mine.removeProperty(cReportStruct);
+        mine.removeProperty(cReportInfo);
+        WriteBytes(folder + u"Moje.kxt"_s, mine.save());
         WriteBytes(folder + u"_Main.kxt"_s, Carried(u"_Main.kxt"_s));
         db.Open(dir.path() + u"/Kalorix.db"_s);
         CreateReportTables(db);

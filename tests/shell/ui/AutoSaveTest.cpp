@@ -52,7 +52,13 @@ TEST_F(AutoSaveTest, TheCopyAppearsOnTheIntervalWhileTheUserTypesOnAnotherPage)
         QTest::keyClicks(nazev, u" B"_s);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(twin); }, 5000));
-    EXPECT_TRUE(Bytes(twin).contains("DelkaCesty=23"));
+    EXPECT_TRUE(Bytes(twin).contains("DelkaCesty=23")) << [&] {
+        QByteArrayList lines;
+        for (const QByteArray& l : Bytes(twin).split('\n'))
+            if (l.startsWith("DelkaCesty"))
+                lines << l;
+        return lines.join(' ').toStdString();
+    }();
     EXPECT_EQ(Bytes(file), before) << "the document itself waits for the user's save";
 }
 

@@ -257,6 +257,8 @@ TEST_F(DemoTextsTest, DemoTextsAskFirstAndThenFillEveryChapterText)
     // The current template with chapters of the project and of each building.
     test::WriteStructureTemplate(main->rTemplateName(), {test::ChapterRow(1, 0, 1, u"Popis stavby"_s),
                                                          test::ChapterRow(2, 0, 2, u"Požárně bezpečnostní řešení"_s)});
+    // The demo texts are a command of the SUPER mode.
+    _Ini().WriteBool(u"Program"_s, u"SuperUser"_s, true);
     Open(u"kancelare"_s);
     TReportEdit* texty = window->Stavba().ReportEdit();
     ASSERT_TRUE(texty);

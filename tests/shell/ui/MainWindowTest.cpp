@@ -685,7 +685,7 @@ TEST_F(MainWindowTest, AnOlderVersionIsRestoredFromTheHistoryAndTheCurrentOneKep
     });
     main->Action(u"acHistorie"_s)->trigger();
     ASSERT_TRUE(pick.Seen());
-    EXPECT_EQ(rows, (QStringList{u"2   2 kB"_s, u"1   0 kB"_s})) << "newest first";
+    EXPECT_EQ(rows, (QStringList{u"~2~   2 kB"_s, u"~1~   0 kB"_s})) << "newest first";
     EXPECT_EQ(saves, 1) << "the modified document was saved first";
     EXPECT_TRUE(old.isNull()) << "its window was closed";
     QFile restored(file);
