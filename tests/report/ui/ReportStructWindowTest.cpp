@@ -90,13 +90,13 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         folder = dir.path() + u"/Šablony/"_s;
-        WriteBytes(folder + u"Kalorix Office.kxt"_s, Carried(u"Kalorix Office.kxt"_s));
-        // A template of the user's own, without the structure the carried one brings.
-        RichDocument mine;
-        mine.load(Carried(u"Kalorix Office.kxt"_s));
-        mine.removeProperty(cReportStruct);
-        mine.removeProperty(cReportInfo);
-        WriteBytes(folder + u"Moje.kxt"_s, mine.save());
+        // The templates without the structure the carried one brings: these tests build their own.
+        RichDocument bare;
+        bare.load(Carried(u"Kalorix Office.kxt"_s));
+        bare.removeProperty(cReportStruct);
+        bare.removeProperty(cReportInfo);
+        WriteBytes(folder + u"Kalorix Office.kxt"_s, bare.save());
+        WriteBytes(folder + u"Moje.kxt"_s, bare.save());
         WriteBytes(folder + u"_Main.kxt"_s, Carried(u"_Main.kxt"_s));
         db.Open(dir.path() + u"/Kalorix.db"_s);
         CreateReportTables(db);
@@ -273,6 +273,7 @@ TEST_F(ReportStructWindowTest, MovingAndDeletingChapters)
 TEST_F(ReportStructWindowTest, TemplatesAddedRefusingTakenNamesAndProtectedSavesGoElsewhere)
 {
     super = true;
+    const QByteArray mainBefore = ReadBytes(folder + u"Kalorix Office.kxt"_s);
     auto w = Window(u"Kalorix Office"_s);
     AddChapter(*w, u"Úvod"_s);
     bool refused = true;
@@ -306,7 +307,7 @@ TEST_F(ReportStructWindowTest, TemplatesAddedRefusingTakenNamesAndProtectedSaves
     saved.load(ReadBytes(folder + u"Moje.kxt"_s));
     EXPECT_FALSE(saved.property(u"ReportStruct"_s).toString().isEmpty());
     // The main template stays as it was.
-    EXPECT_EQ(ReadBytes(folder + u"Kalorix Office.kxt"_s), Carried(u"Kalorix Office.kxt"_s));
+    EXPECT_EQ(ReadBytes(folder + u"Kalorix Office.kxt"_s), mainBefore);
 }
 
 TEST_F(ReportStructWindowTest, RenamingMovesTheFileAndDeletingAsksFirst)
