@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir="${1:-$here/build/package}"
-deb=$(ls "$dir"/kalorix_*.deb | head -n 1)
+deb=$(readlink -f "$(ls "$dir"/kalorix_*.deb | head -n 1)")
 scratch=$(mktemp -d)
 kx_program_pid=""
 kx_cleanup() {
