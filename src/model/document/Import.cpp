@@ -88,7 +88,11 @@ QString CleanImportFileName(const QString& name)
             break;
         case u'<': c = u'('; break;
         case u'>': c = u')'; break;
-        default: break;
+        default:
+            // No control character (a NUL least of all) can stand in a file name.
+            if (c.unicode() < 0x20)
+                c = u' ';
+            break;
         }
     }
     return s;

@@ -63,6 +63,10 @@ TEST(ImportNames, FieldsAndFileNamesAreCleaned)
         EXPECT_EQ(CleanImportField(in), QString::fromUtf16(c.field)) << in.toStdString();
         EXPECT_EQ(CleanImportFileName(in), QString::fromUtf16(c.fileName)) << in.toStdString();
     }
+    QString control = QStringLiteral("a\x01" "b\tc");
+    control += QChar(u'\0');
+    control += u'd';
+    EXPECT_EQ(CleanImportFileName(control), QStringLiteral("a b c d")) << "no control character in a file name";
 }
 
 struct MatchCase
