@@ -4,6 +4,7 @@
 
 #include "core/app/Exceptions.h"
 #include "core/richtext/RichDocument.h"
+#include "core/text/NumberFormat.h"
 #include "core/ui/MsgBox.h"
 #include "report/Markers.h"
 #include "report/PageEngine.h"
@@ -148,9 +149,8 @@ void T_Editor::CreateFormatGroups(QWidget* domu)
         fSize->addItem(QString::number(s));
     g->insertWidget(g->actions().value(1), fSize);
     connect(fSize, &QComboBox::textActivated, this, [this](const QString& s) {
-        bool ok = false;
-        const double v = QLocale().toDouble(s, &ok);
-        if (ok && v >= 1 && v <= 1638)
+        double v = 0;
+        if (TryStrToFloat(s, v) && v >= 1 && v <= 1638)
             SetFontSize(v);
     });
     AddAction(g, u"acPreskrtnuti"_s, u"Přeškrtnutí"_s, u"Přeškrtnutí"_s, [this] {
@@ -424,7 +424,7 @@ void T_Editor::UpdateFormatControls()
     if (!families.isEmpty())
         fFont->setCurrentFont(QFont(families.first()));
     if (f.fontPointSize() > 0)
-        fSize->setCurrentText(QLocale().toString(f.fontPointSize()));
+        fSize->setCurrentText(FloatToStr(f.fontPointSize()));
     const int no = e->textCursor().blockFormat().intProperty(RichParaStyleNo);
     const int at = fStyle->findData(no);
     fStyle->setCurrentIndex(at);
