@@ -7,6 +7,10 @@ set(kx_desktop ${CMAKE_SOURCE_DIR}/resources/desktop)
 
 install(TARGETS kalorix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/kalorix/standards)
+# The program reads its carried files from share/kalorix/ when installed: the version history and
+# the examples that its first start copies into the user's calculations folder.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/Historie.html DESTINATION ${CMAKE_INSTALL_DATADIR}/kalorix)
+install(FILES ${KX_EXAMPLE_DOCS} DESTINATION ${CMAKE_INSTALL_DATADIR}/kalorix/Instalace/Výpočty)
 install(FILES ${kx_desktop}/${KX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${kx_desktop}/${KX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${kx_desktop}/kalorix.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)

@@ -34,6 +34,8 @@ appstreamcli validate --no-net "$share/metainfo/cz.kestrom.kalorix.metainfo.xml"
 test -f "$share/icons/hicolor/scalable/apps/kalorix.svg"
 test -f "$share/icons/hicolor/scalable/mimetypes/application-x-kalorix-file.svg"
 test -d "$share/kalorix/standards"
+test -f "$share/kalorix/Historie.html"
+test -f "$share/kalorix/Instalace/Výpočty/kancelare.kxc"
 # The file types compile into a MIME database, .kxc as the calculation document.
 mkdir -p "$scratch/mime/packages"
 cp "$share/mime/packages/kalorix.xml" "$scratch/mime/packages/"
@@ -82,4 +84,16 @@ fi
 kill "$kx_program_pid"
 wait "$kx_program_pid" 2>/dev/null || true
 kx_program_pid=""
+# Its first start filled the user's calculations folder from share/kalorix/, and it wrote nothing
+# into its own folder, which belongs to the system.
+if ! cmp -s "$share/kalorix/Instalace/Výpočty/kancelare.kxc" "$home/Documents/Kalorix/Výpočty/kancelare.kxc"; then
+  echo "the installed program's first start did not copy the examples into the calculations folder"
+  exit 1
+fi
+for leftover in logs EditorStyle.ini Kalorix.db; do
+  if [ -e "$root/usr/bin/$leftover" ]; then
+    echo "the installed program wrote $leftover beside itself in usr/bin"
+    exit 1
+  fi
+done
 echo "the installed program opened and calculated examples/kancelare/kancelare.kxc"

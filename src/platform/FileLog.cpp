@@ -1,5 +1,7 @@
 #include "platform/FileLog.h"
 
+#include "platform/FileTypes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +47,8 @@ bool IsWritableFolder(const QString& folder)
 QString DefaultFolder()
 {
     const QString appDir = QCoreApplication::applicationDirPath();
-    if (!appDir.isEmpty()) {
+    // An installed program's folder belongs to the system even when root runs it.
+    if (!appDir.isEmpty() && InstalledDataFolder(appDir).isEmpty()) {
         const QString folder = appDir + u"/logs"_s;
         if (IsWritableFolder(folder))
             return folder;

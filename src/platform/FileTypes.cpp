@@ -92,6 +92,12 @@ QString UserDataHome()
     return QDir::homePath() + u"/.local/share"_s;
 }
 
+QString InstalledDataFolder(const QString& programFolder)
+{
+    const QString folder = QDir::cleanPath(programFolder + u"/../share/kalorix"_s);
+    return QFileInfo(folder).isDir() ? folder + u'/' : QString();
+}
+
 bool WriteFileTypeRegistration(const FileTypeRegistration& type, const QString& dataHome, bool updateCaches)
 {
     QString ext = type.extension;

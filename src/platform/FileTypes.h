@@ -26,4 +26,8 @@ bool WriteFileTypeRegistration(const FileTypeRegistration& type, const QString& 
 // The user's data folder ($XDG_DATA_HOME, else ~/.local/share).
 QString UserDataHome();
 
+// <prefix>/share/kalorix/ (with a trailing separator) when the program file programFolder/<name>
+// is installed in <prefix>/bin beside it; empty for a program run where it was built.
+QString InstalledDataFolder(const QString& programFolder);
+
 } // namespace kx

@@ -26,7 +26,7 @@ QString DataDir(const QString& name)
 
 QString AppInstallDir(const QString& name)
 {
-    return WithSlash(AppBasePath()) + u"Instalace/"_s + name + u'/';
+    return AppDataPath() + u"Instalace/"_s + name + u'/';
 }
 
 QString TemplateDir(const T_IniMain& ini)

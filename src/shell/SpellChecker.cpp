@@ -52,7 +52,7 @@ SpellChecker::~SpellChecker() = default;
 
 QStringList SpellChecker::DefaultFolders()
 {
-    return {AppBasePath(), u"/usr/share/hunspell"_s};
+    return {AppDataPath(), u"/usr/share/hunspell"_s};
 }
 
 const QRegularExpression& SpellChecker::Words()

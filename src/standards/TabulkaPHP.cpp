@@ -399,7 +399,7 @@ void SetTabPHP(std::shared_ptr<const tTabulkaPHP> table)
 
 void InitTabPHP(const QString& folder)
 {
-    const QString where = folder.isEmpty() ? AppPath() : folder;
+    const QString where = folder.isEmpty() ? AppDataPath() : folder;
     SetTabPHP(std::make_shared<const tTabulkaPHP>(tTabulkaPHP::CreateFromRes(u"tabulkaphp"_s, where)));
     T_Ini::SetExtinguisherEntriesLoader([](T_Ini& ini) {
         if (const auto table = TabPHP())

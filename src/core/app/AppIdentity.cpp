@@ -107,6 +107,26 @@ QString AppVersion(const QString& key)
     return u"?"_s;
 }
 
+QString AppDataPathOf(const QString& exeName)
+{
+    const QString installed = InstalledDataFolder(QFileInfo(exeName).absolutePath());
+    return installed.isEmpty() ? withSeparator(QFileInfo(exeName).absolutePath()) : installed;
+}
+
+QString AppDataPath()
+{
+    return AppDataPathOf(AppExeName());
+}
+
+QString AppWritablePath()
+{
+    if (InstalledDataFolder(QFileInfo(AppExeName()).absolutePath()).isEmpty())
+        return AppBasePath();
+    const QString folder = UserDataHome() + u"/kalorix/"_s;
+    QDir().mkpath(folder);
+    return folder;
+}
+
 QString AppIniFileName()
 {
     return AppBasePath() + AppName() + u".ini"_s;

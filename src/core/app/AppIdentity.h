@@ -13,6 +13,15 @@ QString AppPath();          // same as AppBasePath
 QString AppExeName();       // full name of the program file
 QString AppVersion(const QString& key);  // e.g. "FileVersion"; "?" when unknown
 QString AppIniFileName();   // AppBasePath + AppName + ".ini"
+// The folder of what the program carries beside its resources (the seed folders "Instalace/",
+// "Historie.html", "PHP.txt", the default content file): <prefix>/share/kalorix/ of an installed
+// program file (<prefix>/bin/…), else the program file's own folder. With a trailing separator.
+QString AppDataPath();
+QString AppDataPathOf(const QString& exeName);
+// Where the program writes files of its own ("EditorStyle.ini", its logs): its own folder when it
+// runs where it was built, the user's data folder ($XDG_DATA_HOME/kalorix/) when installed, whose
+// program folder belongs to root. With a trailing separator.
+QString AppWritablePath();
 // Where a downloaded installer is kept: at first a file AppName + ".update.zip" in a private
 // per-user folder (created with owner-only rights), later the test installer's path once one has
 // been downloaded. Safe to call from any thread.

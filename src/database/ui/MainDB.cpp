@@ -229,7 +229,7 @@ T_MainDB::T_MainDB(QWidget* parent) : T_HelpDialog(parent), fPick(PickFields())
     // 2. A database of the program when none is connected.
     if (fDm && !fDm->Enabled()) {
         try {
-            fDm->OpenDatabase(ini().ReadString(u"Program"_s, u"DB"_s, AppBasePath() + u"Kalorix.db"_s),
+            fDm->OpenDatabase(ini().ReadString(u"Program"_s, u"DB"_s, AppWritablePath() + u"Kalorix.db"_s),
                               ini().ReadInteger(u"Program"_s, u"AutorID"_s, 0));
         } catch (const EAbort&) {
         } catch (const Exception& e) {

@@ -43,8 +43,8 @@ QString WithSlash(const QString& folder)
 T_Import::T_Import(QWidget* parent)
     : T_HelpDialog(parent),
       ExporterFileName(ImportExporterFileName(AppExeName())),
-      ImplicFileName(AppBasePath() + AppName() + u".Def"_s),
-      MapFileName(AppBasePath() + u"Convert.txt"_s),
+      ImplicFileName(AppDataPath() + AppName() + u".Def"_s),
+      MapFileName(AppDataPath() + u"Convert.txt"_s),
       Zdroj(new QLineEdit(this)),
       Cil(new QLineEdit(this)),
       Normy(new QButtonGroup(this)),

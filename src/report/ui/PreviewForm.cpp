@@ -1,5 +1,6 @@
 #include "report/ui/PreviewForm.h"
 
+#include "core/app/AppIdentity.h"
 #include "core/app/Exceptions.h"
 #include "core/app/SysInfo.h"
 #include "core/settings/IniMain.h"
@@ -30,7 +31,6 @@
 #include <QPageSetupDialog>
 #include <QSaveFile>
 #include <QStackedWidget>
-#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -544,7 +544,7 @@ bool T_PreviewForm::Find(const QString& text)
 bool T_PreviewForm::SaveStyle(const QString& fileName)
 {
     const QString file =
-        fileName.isEmpty() ? QCoreApplication::applicationDirPath() + u"/EditorStyle.ini"_s : fileName;
+        fileName.isEmpty() ? AppWritablePath() + u"EditorStyle.ini"_s : fileName;
     // The styles as the template text writes them, one a line.
     RichDocument styles;
     styles.setStyles(fDoc.styles());

@@ -296,7 +296,7 @@ void T_MainKalorix::FormCreate()
     const QString aVerze = ini.ReadString(cProgram, u"aVerze"_s, QString());
     PrepareFolders(verze, aVerze);
     DefaultFileName = WorkDir + u"KALORIX.DEF"_s;
-    if (const QString own = QDir(AppBasePath()).filePath(AppName() + u".DEF"_s);
+    if (const QString own = QDir(AppDataPath()).filePath(AppName() + u".DEF"_s);
         QFileInfo::exists(own) && !QFileInfo::exists(DefaultFileName))
         QFile::copy(own, DefaultFileName);
     fLastOpenFolder = WorkDir;
@@ -504,7 +504,7 @@ void T_MainKalorix::CreateActions()
     });
 
     QAction* otvory = Add(u"acDatabazeOtvoru"_s, u"Databáze otvorů..."_s, {},
-                          [this] { tDatabazeOtvoruService(DatabaseFolder(), AppBasePath()).EditDatabazeOtvoru(); });
+                          [this] { tDatabazeOtvoruService(DatabaseFolder(), AppDataPath()).EditDatabazeOtvoru(); });
     otvory->setToolTip(u"Uprava databáze otvorů"_s);
     otvory->setStatusTip(u"Uprava databáze otvorů"_s);
     Add(u"acDatabaze"_s, u"Databáze konstrukcí..."_s, {}, [this] { EditDatabase(this); }, dbReady);
@@ -583,7 +583,7 @@ void T_MainKalorix::CreateActions()
 
     Add(u"acKontrolaAktualizace"_s, u"Kontrola aktualizace..."_s, {}, [] { RunUpdateCheck(1); });
     Add(u"acHistorieVerzi"_s, u"&Historie verzí..."_s, {}, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(AppBasePath()).filePath(u"Historie.html"_s)));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(AppDataPath()).filePath(u"Historie.html"_s)));
     });
     // The remarks about the program are written into the notebook.
     Add(u"acPripominky"_s, u"Připomínky k programu..."_s, {}, [] { AddPrip(); });

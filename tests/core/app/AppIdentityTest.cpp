@@ -177,6 +177,21 @@ TEST_F(FileTypeTest, AnInstalledProgramLeavesItsTypesToTheInstallation)
     EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
+TEST(Functions, CarriedFilesComeFromTheInstalledDataFolder)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(u"bin"_s));
+    const QString exe = prefix.filePath(u"bin/kalorix"_s);
+    // Run where it was built: its own folder, and that is the folder it writes to as well.
+    EXPECT_EQ(kx::AppDataPathOf(exe), prefix.filePath(u"bin/"_s));
+    EXPECT_EQ(kx::InstalledDataFolder(prefix.filePath(u"bin"_s)), QString());
+    EXPECT_EQ(kx::AppWritablePath(), kx::AppBasePath());
+
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(u"share/kalorix/Instalace"_s));
+    EXPECT_EQ(kx::AppDataPathOf(exe), prefix.filePath(u"share/kalorix/"_s));
+    EXPECT_EQ(kx::InstalledDataFolder(prefix.filePath(u"bin"_s)), prefix.filePath(u"share/kalorix/"_s));
+}
+
 // ---------------------------------------------------------------------------------------------
 // SaveObject
 

@@ -174,11 +174,11 @@ TEST_F(CommunityServer, ScriptedServerSetUpInTheSettingsDialogTakesAnUpdate)
     ASSERT_TRUE(RunUpdateDB(*dm, true, false));
     QElapsedTimer clock;
     clock.start();
-    while (Server().InUpdate() && clock.elapsed() < 60000) {
+    // The run's end reaches the module through the event loop after the worker has let go.
+    while ((Server().InUpdate() || !dm->Editable()) && clock.elapsed() < 60000) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }
-    QCoreApplication::processEvents();
     EXPECT_TRUE(dm->fLog.join(u'\n').contains(u"Konec aktualizace"_s)) << dm->fLog.join(u'\n').toStdString();
     EXPECT_GT(dm->SelectAsInteger(u"select ID from Konstrukce where Nazev = 'Stěna ze serveru'"_s), 0);
     QFile registry(registryFile);

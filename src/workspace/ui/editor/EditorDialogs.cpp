@@ -32,7 +32,7 @@ public:
 private:
     static tDatabazeOtvoruService Service()
     {
-        return tDatabazeOtvoruService(CalcWindowHost().DatabaseFolder(), AppBasePath());
+        return tDatabazeOtvoruService(CalcWindowHost().DatabaseFolder(), AppDataPath());
     }
 };
 
