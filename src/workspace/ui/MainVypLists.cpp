@@ -148,6 +148,15 @@ bool T_MainVyp::eventFilter(QObject* watched, QEvent* e)
         PopupBudovy(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
         return true;
     }
+    // A click on the compartment's area itself, not on what it holds, renames in bulk.
+    if (watched == fPnUsek && fPnUsek && e->type() == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = m->position().toPoint();
+        if (m->button() == Qt::LeftButton && fPnUsek->rect().contains(at) && !fPnUsek->childAt(at)) {
+            HromadnePrejmenovatPU();
+            return true;
+        }
+    }
     // The room's title follows its panel's width; the texts are the ones already read.
     if (fPnNMistnosti && watched == fPnNMistnosti->parentWidget() && e->type() == QEvent::Resize)
         ZkratitNadpisMistnosti();
