@@ -137,6 +137,8 @@ TEST_F(EditorDialogyTest, WaterContentGivesTheRoomsKp1)
             QTest::keyClicks(d.ProcentoVodyProKp1->Edit(), QString::fromUtf16(c.typed));
             QTest::keyClick(d.ProcentoVodyProKp1->Edit(), Qt::Key_Tab);
             EXPECT_DOUBLE_EQ(d.ProcentoVodyProKp1->GetFloat(), c.water) << "the typed content stays";
+            EXPECT_TRUE(d.ProcentoVodyProKp1->ErrorText().isEmpty()) << d.ProcentoVodyProKp1->ErrorText().toStdString();
+            EXPECT_TRUE(d.ProcentoVodyProKp1->CheckRange());
             EXPECT_TRUE(d.OKBtn->isEnabled());
             d.OKBtn->click();
         });
