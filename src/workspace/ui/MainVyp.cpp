@@ -626,6 +626,8 @@ QWidget* T_MainVyp::CreateUsekyPage()
     results->setObjectName(u"VysledkyPR"_s);
     results->setMaximumHeight(160);
     results->setMouseTracking(true);
+    // Left, it keeps no selection.
+    results->installEventFilter(this);
     // The hovered line as its hint: a long line is cut off by the panel's width.
     connect(results, &QListWidget::itemEntered, results,
             [results](QListWidgetItem* item) { results->setToolTip(item ? item->text() : QString()); });
@@ -1225,7 +1227,9 @@ void T_MainVyp::FitVysledky()
     // text keeps the editor at least two thirds of the page.
     const int rows = std::max(1, fVysledkyPR->count());
     const int row = std::max(fVysledkyPR->sizeHintForRow(0), fVysledkyPR->fontMetrics().height());
-    const int cap = std::max(160, (fEditory->height() + fVysledkyPR->height()) / 3);
+    // Of the compartment's whole area, which the pane's own height does not change.
+    const int area = fPnUsek ? fPnUsek->height() : fEditory->height() + fVysledkyPR->height();
+    const int cap = std::max(160, area / 3);
     const int fit = rows * row + 2 * fVysledkyPR->frameWidth() + 4;
     fVysledkyPR->setFixedHeight(std::min(fit, cap));
 }

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -232,8 +233,22 @@ TEST_F(OknoVypoctuVysledkyTest, TheResultsPaneShowsTheWholeResult)
             spb = spb || pane->item(i)->text().contains(u"SPB"_s);
         }
         EXPECT_TRUE(spb) << "the level of fire safety";
-        EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0)
+            << pane->count() << " lines of " << pane->sizeHintForRow(0) << " in " << pane->height() << " editor "
+            << window->ParentU()->height() << " viewport " << pane->viewport()->height();
     }
+
+    // A line clicked is selected while the user is in the list, and no longer once he left it.
+    QListWidget* pane = window->VysledkyPR();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, pane->visualItemRect(pane->item(0)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->hasFocus(); }, 1000));
+    EXPECT_EQ(pane->selectedItems().size(), 1);
+    auto* lbUseky = window->findChild<TJustListBox*>(u"lbUseky"_s);
+    lbUseky->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lbUseky->hasFocus(); }, 1000));
+    EXPECT_TRUE(pane->selectedItems().isEmpty());
 }
 
 // The strongest colour of the item's text: the largest red of the pixels that carry neither
