@@ -64,6 +64,15 @@ void tZmenyVypoctu::wZmenaTxt(bool value)
         fZmena = value;
 }
 
+void tZmenyVypoctu::Obnov(const tStav& stav)
+{
+    const bool menu = fZmena != stav.zmena;
+    fZmena = stav.zmena;
+    zmVypoctu = stav.zmVypoctu;
+    if (menu && OnUpdateMenu)
+        OnUpdateMenu();
+}
+
 void tZmenyVypoctu::StartVypocet()
 {
     fTimerVypoctu.stop();

@@ -33,6 +33,15 @@ public:
     void wZmenaTxt(bool value);
     // The editors mark the document changed unconditionally.
     void SetZmenaFlag() { fZmena = true; }
+    // The changed mark and the pending calculation of the protocol, put back as they were after
+    // work that must change neither (an editor's page change), without the writer's effects.
+    struct tStav
+    {
+        bool zmena = false;
+        bool zmVypoctu = false;
+    };
+    tStav Stav() const noexcept { return {fZmena, zmVypoctu}; }
+    void Obnov(const tStav& stav);
 
     // Restarts the delay timer.
     void StartVypocet();

@@ -291,6 +291,7 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     fMainPages = std::make_unique<tMainPages>(std::move(pages));
     CreatePages();
     fZmeny.SetDelay(_Ini().ReadInteger(kProgram, u"VypDelay"_s, 600));
+    SetTabEditPosition(_Ini().ReadInteger(kProgram, u"PageTab"_s, 1));
     fZmeny.OnUpdateMenu = [this] { setWindowModified(fZmeny.Zmena()); };
     fZmeny.OnCaption = [this](const QString& caption) { fPnNastaveniVysledku->setText(caption); };
     // A timer that fires after the document went (the window closing) has nothing to calculate.
@@ -625,11 +626,15 @@ QWidget* T_MainVyp::CreateUsekyPage()
     results->setObjectName(u"VysledkyPR"_s);
     results->setMaximumHeight(160);
     results->setMouseTracking(true);
+    // Left, it keeps no selection.
+    results->installEventFilter(this);
     // The hovered line as its hint: a long line is cut off by the panel's width.
     connect(results, &QListWidget::itemEntered, results,
             [results](QListWidgetItem* item) { results->setToolTip(item ? item->text() : QString()); });
 
-    auto* right = new QWidget;
+    auto* right = fPnUsek = new QWidget;
+    right->setObjectName(u"pnUsek"_s);
+    right->installEventFilter(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addWidget(title);
@@ -861,6 +866,7 @@ T_Vypocet* T_MainVyp::AktVypocet(int code)
         T_Vypocet* made = family == 4 ? static_cast<T_Vypocet*>(new T_Vypocet04(this)) : new T_Vypocet02(this);
         editor = made;
         made->Create();
+        made->NastavPC(fTabEditPosition);
     }
     editor->wNorma(code);
     return editor;
@@ -1221,7 +1227,9 @@ void T_MainVyp::FitVysledky()
     // text keeps the editor at least two thirds of the page.
     const int rows = std::max(1, fVysledkyPR->count());
     const int row = std::max(fVysledkyPR->sizeHintForRow(0), fVysledkyPR->fontMetrics().height());
-    const int cap = std::max(160, (fEditory->height() + fVysledkyPR->height()) / 3);
+    // Of the compartment's whole area, which the pane's own height does not change.
+    const int area = fPnUsek ? fPnUsek->height() : fEditory->height() + fVysledkyPR->height();
+    const int cap = std::max(160, area / 3);
     const int fit = rows * row + 2 * fVysledkyPR->frameWidth() + 4;
     fVysledkyPR->setFixedHeight(std::min(fit, cap));
 }
@@ -1250,8 +1258,8 @@ void T_MainVyp::ShowVysledky(tPol* usek)
         fVysledkyPR->setUpdatesEnabled(true);
     }
     if (T_Vypocet* editor = AktivniEditor()) {
-        if (auto* mistnostiU = editor->findChild<QListWidget*>(u"MistnostiU"_s))
-            mistnostiU->viewport()->update();
+        // The compartment's rooms drawn by their new results: which are candidates.
+        editor->KresliMistnosti();
         tEditOff off(fZmeny);
         editor->UpdatePage(-1);
     }

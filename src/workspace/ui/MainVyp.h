@@ -211,6 +211,13 @@ public:
     QMenu* mnNewUsek() const noexcept { return fMnNewUsek; }
     int LastNewNorma = 2;
 
+    // The tab position of the editors' page controls: 0 top, 1 bottom, 2 left, 3 right. Set,
+    // it goes to those of both editors; an editor made later takes it when it is made.
+    int TabEditPosition() const noexcept { return fTabEditPosition; }
+    void SetTabEditPosition(int position);
+    // After the settings dialog: the tab position of the setting "PageTab".
+    void UpdateConfig() override;
+
     // --- Change tracking, nested ---
     void EditOff() { fZmeny.EditOff(); }
     void EditOn() { fZmeny.EditOn(); }
@@ -374,6 +381,7 @@ protected:
 
 private:
     TCopyFlag fCopyFlag;
+    int fTabEditPosition = -1;
     class tListBoxView;
     class tReader;
 
@@ -463,6 +471,8 @@ private:
     QString fNadpisMistnosti, fNormaMistnosti;
     QWidget* fPnMistnost = nullptr;
     QWidget* fPnNUseku = nullptr;
+    // The compartment's area: title, editor and results.
+    QWidget* fPnUsek = nullptr;
     QMenu* fPmBudovy = nullptr;
     QToolButton* fSbNewUsek = nullptr;
     // The main page the delay timer calculates for while a room is edited in a dialog; -1 the

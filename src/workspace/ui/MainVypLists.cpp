@@ -148,6 +148,20 @@ bool T_MainVyp::eventFilter(QObject* watched, QEvent* e)
         PopupBudovy(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
         return true;
     }
+    // The results keep fitting the area as it grows or shrinks.
+    if (watched == fPnUsek && fPnUsek && e->type() == QEvent::Resize && fVysledkyPR)
+        FitVysledky();
+    // A click on the compartment's area itself, not on what it holds, renames in bulk.
+    if (watched == fPnUsek && fPnUsek && e->type() == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = m->position().toPoint();
+        if (m->button() == Qt::LeftButton && fPnUsek->rect().contains(at) && !fPnUsek->childAt(at)) {
+            HromadnePrejmenovatPU();
+            return true;
+        }
+    }
+    if (watched == fVysledkyPR && fVysledkyPR && e->type() == QEvent::FocusOut)
+        fVysledkyPR->clearSelection();
     // The room's title follows its panel's width; the texts are the ones already read.
     if (fPnNMistnosti && watched == fPnNMistnosti->parentWidget() && e->type() == QEvent::Resize)
         ZkratitNadpisMistnosti();

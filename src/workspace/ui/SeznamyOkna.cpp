@@ -120,4 +120,21 @@ void tMistnostiDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     PaintItem(painter, opt, Text(index), font, kandidat ? &kMaroon : nullptr);
 }
 
+void tMistnostiUsekuDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.features |= QStyleOptionViewItem::WrapText;
+    if (index.data(rlKandidat).toBool()) {
+        const bool active = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+        const QColor c = active ? QColor(Qt::red) : kMaroon;
+        opt.palette.setColor(QPalette::Text, c);
+        opt.palette.setColor(QPalette::HighlightedText, c);
+    }
+    const QWidget* w = opt.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+}
+
 } // namespace kx

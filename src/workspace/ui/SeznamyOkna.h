@@ -43,4 +43,13 @@ public:
     static QString Text(const QModelIndex& index);
 };
 
+// The editor's rooms of the compartment: a candidate room (rlKandidat, its font and maroon set
+// on the item) is red while focused or selected; the text wraps.
+class tMistnostiUsekuDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 } // namespace kx

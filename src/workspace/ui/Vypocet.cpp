@@ -490,11 +490,11 @@ void T_Vypocet::PageChanged(int index)
     }
     VypocetStranky(index);
     EditOff();
-    const bool zmena = Owner().Modified();
-    auto restore = qScopeGuard([this, zmena] {
-        // A page change never marks the document changed, nor clears a mark.
-        if (Owner().Modified() != zmena)
-            Owner().wZmena(zmena);
+    const tZmenyVypoctu::tStav stav = Owner().Zmeny().Stav();
+    auto restore = qScopeGuard([this, stav] {
+        // A page change never marks the document changed, nor clears a mark or a pending
+        // calculation; the writer would do nothing here, tracking being off.
+        Owner().Zmeny().Obnov(stav);
         EditOn();
     });
     // The other family's editor shows the same page when it is next shown.

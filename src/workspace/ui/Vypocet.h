@@ -105,6 +105,8 @@ public:
     // Whether the widget belongs to this editor (also inside a docked container).
     bool Owns(const QWidget* widget) const;
     QList<const QWidget*> Roots() const;
+    // The tab position (T_MainVyp::TabEditPosition) of the page controls that take it.
+    void NastavPC(int position);
 
     // --- The containers the model objects bind (their names are the binding's) ---
     QTabWidget* MainPc = nullptr;

@@ -5,6 +5,8 @@
 #include "core/ui/EditN.h"
 #include "model/common/Varianta.h"
 #include "model/csn0804/Usek04.h"
+#include "standards/StandardsTables.h"
+#include "standards/Tables0804.h"
 #include "workspace/ui/dialogs/Koeficienty.h"
 #include "workspace/ui/dialogs/ModalSequence.h"
 #include "workspace/ui/dialogs/NovaPolozka.h"
@@ -120,15 +122,31 @@ TEST_F(EditorDialogyTest, WaterContentGivesTheRoomsKp1)
 {
     Open(u"dilna"_s);
     tMistnost04Vstupy* m = static_cast<T_Vypocet04*>(editor)->MistnostVstupy();
-    ViaButton<T_KoeficientKp1>(m->KP1M, [](T_KoeficientKp1& d) {
-        d.ProcentoVodyProKp1->Edit()->selectAll();
-        QTest::keyClicks(d.ProcentoVodyProKp1->Edit(), u"20"_s);
-        d.OKBtn->click();
-    });
-    EXPECT_DOUBLE_EQ(m->KP1M->GetFloat(), 0.65);
-    EXPECT_FALSE(m->Kp1Default->isChecked());
-    EXPECT_DOUBLE_EQ(window->Data().ReadFloat(room->Section(), u"ProcentoVodyProKp1"_s, 0), 20);
-    EXPECT_DOUBLE_EQ(window->Data().ReadFloat(room->Section(), u"Kp1M"_s, 0), 0.65);
+    const tTabulkaKP1& table = *StandardsTables::instance().TabKP1;
+    // The edit takes 0 to 100 inclusive.
+    const struct
+    {
+        const char16_t* typed;
+        double water, kp1;
+    } cases[] = {{u"20", 20, 0.65}, {u"0", 0, table.KP1(0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.water);
+        ViaButton<T_KoeficientKp1>(m->KP1M, [&c](T_KoeficientKp1& d) {
+            d.ProcentoVodyProKp1->Edit()->setFocus();
+            d.ProcentoVodyProKp1->Edit()->selectAll();
+            QTest::keyClicks(d.ProcentoVodyProKp1->Edit(), QString::fromUtf16(c.typed));
+            QTest::keyClick(d.ProcentoVodyProKp1->Edit(), Qt::Key_Tab);
+            EXPECT_DOUBLE_EQ(d.ProcentoVodyProKp1->GetFloat(), c.water) << "the typed content stays";
+            EXPECT_TRUE(d.ProcentoVodyProKp1->ErrorText().isEmpty()) << d.ProcentoVodyProKp1->ErrorText().toStdString();
+            EXPECT_TRUE(d.ProcentoVodyProKp1->CheckRange());
+            EXPECT_TRUE(d.OKBtn->isEnabled());
+            d.OKBtn->click();
+        });
+        EXPECT_DOUBLE_EQ(m->KP1M->GetFloat(), c.kp1);
+        EXPECT_FALSE(m->Kp1Default->isChecked());
+        EXPECT_DOUBLE_EQ(window->Data().ReadFloat(room->Section(), u"ProcentoVodyProKp1"_s, -1), c.water);
+        EXPECT_DOUBLE_EQ(window->Data().ReadFloat(room->Section(), u"Kp1M"_s, 0), c.kp1);
+    }
 }
 
 TEST_F(EditorDialogyTest, CoefficientCOfTheFamily0802StoresTheChoice)

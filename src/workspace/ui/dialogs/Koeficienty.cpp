@@ -271,7 +271,7 @@ T_KoeficientKp1::T_KoeficientKp1(const tTabulkaKP1& table, QWidget* parent)
     : tKoeficientDialog(u"Obsah vody v hořlavých látkách"_s, parent), fTable(table)
 {
     setObjectName(u"T_KoeficientKp1"_s);
-    ProcentoVodyProKp1 = NewNumber(Obsah(), {u"ProcentoVodyProKp1", u"% vody", etFloat, 2, 0, ctMinMaxEq, 0, 100});
+    ProcentoVodyProKp1 = NewNumber(Obsah(), {u"ProcentoVodyProKp1", u"% vody", etFloat, 2, 0, ctMinEqMaxEq, 0, 100});
     // Two decimals whatever the program's float format.
     ProcentoVodyProKp1->SetNumFormat(u"%0.2n"_s);
     ProcentoVodyProKp1->SetUpDown(true);

@@ -15,6 +15,7 @@
 #include "model/common/Varianta.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/SeznamyOkna.h"
 #include "workspace/ui/Vypocet.h"
 #include "workspace/ui/dialogs/Varianta.h"
 #include "workspace/ui/editor/CestyPage.h"
@@ -133,6 +134,8 @@ QWidget* Sloupec(T_Vypocet& editor, QWidget* parent, int number, const QString& 
     box->setProperty("tag", number);
     box->NewItemName = S(def.newName);
     box->SetEditable(true);
+    if (number == 1)
+        box->setItemDelegate(new tMistnostiUsekuDelegate(box));
     label->setBuddy(box);
     layout->addWidget(box, 1);
 
@@ -629,6 +632,10 @@ void T_Vypocet::DuplikujPol(int number)
         ModelContext(Data()).ForAll = false;
         if (number == 1 && AktMistnost())
             GoToMistnost(AktMistnost());
+        // What the editor shows goes into the section the copy is made of: a new object has
+        // not been written yet.
+        if (list.AktPol())
+            list.WritePol();
         list.DuplikPol();
         wZmena(true);
     } catch (const EAbort&) {
@@ -736,7 +743,9 @@ void T_Vypocet::KresliMistnosti()
             QListWidgetItem* item = box->item(i);
             QFont f = box->font();
             QColor color = box->palette().color(QPalette::Text);
-            if (room->JeKandidat()) {
+            const bool kandidat = room->JeKandidat();
+            item->setData(rlKandidat, kandidat);
+            if (kandidat) {
                 const tMistnost::tStyl styl = room->StylZastupce();
                 f.setBold(styl.bold);
                 f.setStrikeOut(styl.strikeOut);

@@ -207,10 +207,19 @@ void tMistnost04Vstupy::Typed(TEditN* edit, QCheckBox* byDefault, const QString&
 
 void tMistnost04Vstupy::LatkaClick()
 {
-    // Loading fires this too: only a user's choice takes the kp2 of the substance.
-    if (fEditor->inEdit() && !Kp2Default->isChecked()) {
+    // Loading fires this too: only a user's choice takes the kp2 stored for the matter, also
+    // while kp2 is "neznámý". A stored kp2 is known: left ticked, a reopened room would show 1
+    // for what it was calculated with.
+    if (fEditor->inEdit()) {
         static const tKlic* const klice[] = {&klic04::KP2T, &klic04::KP2K, &klic04::KP2P};
-        KP2M->SetFloat(StoredKp(*klice[HorLatky()]));
+        const QString section = RoomSection();
+        const tKlic& klic = *klice[HorLatky()];
+        const bool known = !section.isEmpty() && fEditor->Data().ReadFloat(section, klic.Name(), 0) != 0;
+        KP2M->SetFloat(StoredKp(klic));
+        if (known && Kp2Default->isChecked()) {
+            Kp2Default->setChecked(false);
+            KP2M->SetHint(kZadana);
+        }
     }
     if (Kp1Default->isChecked())
         KP1M->SetFloat(HorLatky() == hlPevne ? 0.9 : 1.0);
