@@ -152,8 +152,7 @@ inline void Objekt(tDataFile& d, const QStringList& allRooms, const QStringList&
 inline void Room04(tDataFile& d, const QString& guid, int i, int norma)
 {
     const QString s = u"\\Místnost\\"_s + guid + u'\\';
-    RoomBase(d, s, u"%1 hala"_s.arg(200 + i % 4), guid, norma, 60.0 + i % 3 * 10.0, 6.0 + i % 5, 1.0,
-             30.0, 2.0, 4.0);
+    RoomBase(d, s, u"%1 hala"_s.arg(200 + i % 4), guid, norma, 60.0 + i % 3 * 10.0, 6.0 + i % 5, 1.0, 30.0, 2.0, 4.0);
     d.WriteBool(s, u"Kp1Default"_s, false);
     d.WriteFloat(s, u"Kp1M"_s, 0.9);
     d.WriteFloat(s, u"Kp2M"_s, 1.0);
@@ -169,8 +168,8 @@ inline void Usek04(tDataFile& d, int u, const QStringList& rooms)
     const bool sklad = u % 2 == 1;
     const QString g = Guid(6, u);
     const QString s = u"\\Úsek\\"_s + g + u'\\';
-    UsekBase(d, s, (sklad ? u"S1.%1 – sklad"_s : u"P1.%1 – dílna"_s).arg(u + 1, 2, 10, QChar(u'0')), g,
-             sklad ? 45 : 4, rooms, 1);
+    UsekBase(d, s, (sklad ? u"S1.%1 – sklad"_s : u"P1.%1 – dílna"_s).arg(u + 1, 2, 10, QChar(u'0')), g, sklad ? 45 : 4,
+             rooms, 1);
     d.WriteInteger(s, u"PolohaUseku"_s, 0);
     d.WriteFloat(s, u"K4"_s, 1.0);
     d.WriteFloat(s, u"K7"_s, 1.0);

@@ -520,11 +520,8 @@ protected:
         case QEvent::ShortcutOverride:
         case QEvent::Wheel:
         case QEvent::Drop:
-        case QEvent::Close:
-            fBefore();
-            break;
-        default:
-            break;
+        case QEvent::Close: fBefore(); break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }
