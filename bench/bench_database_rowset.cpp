@@ -1,6 +1,7 @@
 // 100,000 constructions inserted in one transaction through the layer's prepared statement, then
 // read through the browse view into the row set, filtered by a predicate and sorted, beside the
-// same query (its filter as WHERE) run by the sqlite3 shell on the same file.
+// same query (its filter as WHERE, its values bound) run through the sqlite3 library directly and by
+// the sqlite3 shell on the same file. Aim: the grid's filtered read within 1.5x the library's.
 #include "database/LiteQuery.h"
 #include "database/dmKalorix.h"
 
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
@@ -109,7 +112,36 @@ void BM_RowSetFilterSort(benchmark::State& state)
 }
 BENCHMARK(BM_RowSetFilterSort)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The baseline: the same rows printed by the shell (to the null device).
+// The baseline: the same query with its values bound, every column of every row read, through the
+// library alone.
+void BM_Sqlite3Library(benchmark::State& state)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(Database().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the database does not open");
+        sqlite3_close(db);
+        return;
+    }
+    const QByteArray sql = "select * from KonstrukceView where Odolnost >= ?1 and MezniStavy = ?2 order by Nazev, ID";
+    qint64 seen = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        sqlite3_bind_int(st, 1, 60);
+        sqlite3_bind_text(st, 2, "REI", -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+            ++seen;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = double(seen) / double(state.iterations());
+}
+BENCHMARK(BM_Sqlite3Library)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The shell's time for the same rows printed (to the null device).
 void BM_Sqlite3Shell(benchmark::State& state)
 {
     EnsureApplication();

@@ -1,7 +1,8 @@
 // A whole document recalculated headless: 200 ČSN 73 0802 compartments of 10 rooms each (2 000
 // rooms), each compartment with one escape-route variant of two routes, and 50 production
 // compartments of ČSN 73 0804 of 4 rooms each (halls opened by large gates, so that τ stays within
-// the carried τe rows, and ČSN 73 0845 warehouses with τe given), beside the time to load the same
+// the carried τe rows, and ČSN 73 0845 warehouses with τe given, each with a route variant of two
+// routes too), beside the time to load the same
 // document (reading the file and making its objects) and to parse its bytes alone. Opening
 // documents of 50 to 3 200 compartments of 10 rooms beside parsing them shows whether opening
 // grows with the document as parsing does. Aim: a recalculation faster than parsing the same
@@ -30,65 +31,14 @@ constexpr int RoomsPerUsek = 10;
 constexpr int Usek04Count = 50;
 constexpr int RoomsPerUsek04 = 4;
 
-// A hall room with gates: F0 reaches its upper limit and p̄ ≤ 10.8, so τ = c·p̄/vv stays below 5 min.
-void Room04(tDataFile& d, const QString& guid, int i, int norma)
-{
-    const QString s = u"\\Místnost\\"_s + guid + u'\\';
-    RoomBase(d, s, u"%1 hala"_s.arg(200 + i % RoomsPerUsek04), guid, norma, 60.0 + i % 3 * 10.0, 6.0 + i % 5, 1.0,
-             30.0, 2.0, 4.0);
-    d.WriteBool(s, u"Kp1Default"_s, false);
-    d.WriteFloat(s, u"Kp1M"_s, 0.9);
-    d.WriteFloat(s, u"Kp2M"_s, 1.0);
-    d.WriteFloat(s, u"P1M"_s, 1.0);
-    d.WriteFloat(s, u"P2M"_s, 0.05);
-    d.WriteFloat(s, u"Obvod"_s, 32.0 + i % 3 * 2.0);
-}
-
-// Even: a workshop hall with c entered; odd: a warehouse of storage type 1 with τe given.
-void Usek04(tDataFile& d, int u, const QStringList& rooms)
-{
-    const bool sklad = u % 2 == 1;
-    const QString g = Guid(6, u);
-    const QString s = u"\\Úsek\\"_s + g + u'\\';
-    UsekBase(d, s, (sklad ? u"S1.%1 – sklad"_s : u"P1.%1 – dílna"_s).arg(u + 1, 2, 10, QChar(u'0')), g,
-             sklad ? 45 : 4, rooms, 1);
-    d.WriteInteger(s, u"PolohaUseku"_s, 0);
-    d.WriteFloat(s, u"K4"_s, 1.0);
-    d.WriteFloat(s, u"K7"_s, 1.0);
-    d.WriteBool(s, u"CzTab"_s, false);
-    d.WriteFloat(s, u"Cu"_s, 1.0);
-    d.WriteInteger(s, u"SkupinaPV"_s, 2);
-    d.WriteBool(s, u"Vyrobni"_s, true);
-    if (sklad) {
-        d.WriteBool(s, u"TauE45"_s, true);
-        d.WriteInteger(s, u"Skupina45"_s, 1);
-        d.WriteFloat(s, u"Hsc"_s, 3.0);
-        d.WriteFloat(s, u"Q45"_s, 0.15);
-        d.WriteFloat(s, u"PlochaPU45"_s, 1200.0);
-        d.WriteBool(s, u"Tuhe"_s, true);
-        d.WriteBool(s, u"dC1x"_s, true);
-    }
-}
-
 // A document of `useky` ČSN 73 0802 compartments of RoomsPerUsek rooms (and, when asked, the
 // production compartments) saved into the folder.
 QString WriteDocument(const QString& file, int useky, int useky04)
 {
     tDataFile d;
-    d.WriteInteger(QString::fromUtf16(cDesktopSection), u"Verze"_s, 5);
     QStringList allRooms;
     QStringList list;
-    for (int u = 0; u < useky; ++u) {
-        QStringList rooms;
-        for (int r = 0; r < RoomsPerUsek; ++r) {
-            const int i = u * RoomsPerUsek + r;
-            rooms.append(Guid(5, i));
-            Room(d, rooms.last(), i);
-        }
-        Usek(d, u, rooms);
-        allRooms.append(rooms);
-        list.append(Guid(1, u));
-    }
+    Useky02(d, useky, allRooms, list);
     for (int u = 0; u < useky04; ++u) {
         QStringList rooms;
         for (int r = 0; r < RoomsPerUsek04; ++r) {
@@ -100,10 +50,7 @@ QString WriteDocument(const QString& file, int useky, int useky04)
         allRooms.append(rooms);
         list.append(Guid(6, u));
     }
-    const QString objekt = QString::fromUtf16(cObjektSection);
-    d.WriteString(objekt, u"Budovy"_s, wsCommaSep, u"Administrativní budova"_s);
-    d.WriteString(objekt, u"Místnosti"_s, wsCommaSep, allRooms.join(u','));
-    d.WriteString(objekt, u"Úseky"_s, wsCommaSep, list.join(u','));
+    Objekt(d, allRooms, list);
     d.SaveToFile(file);
     return file;
 }
@@ -150,13 +97,17 @@ void BM_RecalcDocument(benchmark::State& state)
     auto doc = tDokument::Open(DocumentFile());
     int failed = 0;
     int segments = 0;
+    int segments04 = 0;
     for (auto _ : state) {
         ModelContext(doc->Data()).VypoctyUsekuCesty02 = 0;
+        ModelContext(doc->Data()).VypoctyUsekuCesty04 = 0;
         failed = doc->Prepocitej();
         segments = ModelContext(doc->Data()).VypoctyUsekuCesty02;
+        segments04 = ModelContext(doc->Data()).VypoctyUsekuCesty04;
     }
     state.counters["compartments"] = UsekCount + Usek04Count;
     state.counters["segment_calculations"] = segments;
+    state.counters["segment_calculations_0804"] = segments04;
     state.counters["production"] = Usek04Count;
     state.counters["failed"] = failed;
 }

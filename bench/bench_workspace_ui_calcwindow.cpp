@@ -9,10 +9,10 @@
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
 #include "support/Dokument02.h"
+#include "support/WidgetsApplication.h"
 #include "workspace/calc/RunVypocet.h"
 #include "workspace/ui/MainVyp.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -28,18 +28,6 @@ using namespace kx::bench;
 namespace {
 
 constexpr int Rooms = 50;
-
-void EnsureApplication()
-{
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 QTemporaryDir& Folder()
 {
@@ -72,7 +60,7 @@ const QString& DocumentFile()
 
 void BM_KeystrokeToResult(benchmark::State& state)
 {
-    EnsureApplication();
+    ensureWidgetsApplication();
     (void)StandardsTables::instance();
     _Ini().WriteInteger(u"Program"_s, u"VypDelay"_s, 1);
     std::unique_ptr<T_MainVyp> window(T_MainVyp::CreateFromFile(DocumentFile(), QString()));

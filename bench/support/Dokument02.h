@@ -1,7 +1,9 @@
 #pragma once
 
-// The keys of a ČSN 73 0802 office compartment and its rooms, for the benchmarks' documents.
+// The keys of a ČSN 73 0802 office compartment and its rooms and of a ČSN 73 0804 production
+// compartment, for the benchmarks' and tests' generated documents.
 #include "core/datafile/DataFile.h"
+#include "model/base/Objekty.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,6 +60,8 @@ inline void UsekBase(tDataFile& d, const QString& s, const QString& name, const 
     d.WriteInteger(s, u"UzPodlU"_s, 1);
 }
 
+inline void VariantaCest(tDataFile& d, int u, const QString& g);
+
 inline void Usek(tDataFile& d, int u, const QStringList& rooms)
 {
     const QString g = Guid(1, u);
@@ -75,7 +79,14 @@ inline void Usek(tDataFile& d, int u, const QStringList& rooms)
     d.WriteBool(s, u"Nevyrobni"_s, true);
     d.WriteFloat(s, u"SMu"_s, 21.0);
 
-    // One variant with two routes of two segments.
+    VariantaCest(d, u, g);
+    d.WriteString(s, u"Cesty"_s, wsCommaSep, Guid(2, u));
+    d.WriteInteger(s, u"Cesta"_s, 0);
+}
+
+// The escape-route variant of compartment u (section GUID g): two routes of two segments.
+inline void VariantaCest(tDataFile& d, int u, const QString& g)
+{
     const QString vg = Guid(2, u);
     const QString vs = u"\\Varianta cesty\\"_s + g + u'\\' + vg + u'\\';
     d.WriteString(vs, u"Name"_s, wsString, u"Únik"_s);
@@ -106,8 +117,79 @@ inline void Usek(tDataFile& d, int u, const QStringList& rooms)
     }
     d.WriteString(vs, u"Cesty"_s, wsCommaSep, routes.join(u','));
     d.WriteInteger(vs, u"Cesta"_s, 0);
-    d.WriteString(s, u"Cesty"_s, wsCommaSep, vg);
+}
+
+// `useky` compartments of ten office rooms each, their sections written into the file; their
+// rooms' and their own GUIDs appended to the lists.
+inline void Useky02(tDataFile& d, int useky, QStringList& allRooms, QStringList& list)
+{
+    constexpr int roomsPerUsek = 10;
+    for (int u = 0; u < useky; ++u) {
+        QStringList rooms;
+        for (int r = 0; r < roomsPerUsek; ++r) {
+            const int i = u * roomsPerUsek + r;
+            rooms.append(Guid(5, i));
+            Room(d, rooms.last(), i);
+        }
+        Usek(d, u, rooms);
+        allRooms.append(rooms);
+        list.append(Guid(1, u));
+    }
+}
+
+// The document's own lines: its version, building and the lists of its rooms and compartments.
+inline void Objekt(tDataFile& d, const QStringList& allRooms, const QStringList& list)
+{
+    d.WriteInteger(QString::fromUtf16(cDesktopSection), u"Verze"_s, 5);
+    const QString objekt = QString::fromUtf16(cObjektSection);
+    d.WriteString(objekt, u"Budovy"_s, wsCommaSep, u"Administrativní budova"_s);
+    d.WriteString(objekt, u"Místnosti"_s, wsCommaSep, allRooms.join(u','));
+    d.WriteString(objekt, u"Úseky"_s, wsCommaSep, list.join(u','));
+}
+
+// ČSN 73 0804: a hall room with gates; F0 reaches its upper limit and p̄ ≤ 10.8, so that
+// τ = c·p̄/vv stays below 5 min.
+inline void Room04(tDataFile& d, const QString& guid, int i, int norma)
+{
+    const QString s = u"\\Místnost\\"_s + guid + u'\\';
+    RoomBase(d, s, u"%1 hala"_s.arg(200 + i % 4), guid, norma, 60.0 + i % 3 * 10.0, 6.0 + i % 5, 1.0, 30.0, 2.0, 4.0);
+    d.WriteBool(s, u"Kp1Default"_s, false);
+    d.WriteFloat(s, u"Kp1M"_s, 0.9);
+    d.WriteFloat(s, u"Kp2M"_s, 1.0);
+    d.WriteFloat(s, u"P1M"_s, 1.0);
+    d.WriteFloat(s, u"P2M"_s, 0.05);
+    d.WriteFloat(s, u"Obvod"_s, 32.0 + i % 3 * 2.0);
+}
+
+// Even: a workshop hall with c entered; odd: a warehouse of storage type 1 with τe given; each
+// with the route variant of the office compartments.
+inline void Usek04(tDataFile& d, int u, const QStringList& rooms)
+{
+    const bool sklad = u % 2 == 1;
+    const QString g = Guid(6, u);
+    const QString s = u"\\Úsek\\"_s + g + u'\\';
+    UsekBase(d, s, (sklad ? u"S1.%1 – sklad"_s : u"P1.%1 – dílna"_s).arg(u + 1, 2, 10, QChar(u'0')), g, sklad ? 45 : 4,
+             rooms, 1);
+    d.WriteInteger(s, u"PolohaUseku"_s, 0);
+    d.WriteFloat(s, u"K4"_s, 1.0);
+    d.WriteFloat(s, u"K7"_s, 1.0);
+    d.WriteBool(s, u"CzTab"_s, false);
+    d.WriteFloat(s, u"Cu"_s, 1.0);
+    d.WriteInteger(s, u"SkupinaPV"_s, 2);
+    d.WriteBool(s, u"Vyrobni"_s, true);
+    // The production compartments' routes, numbered after those of the office compartments.
+    VariantaCest(d, 100000 + u, g);
+    d.WriteString(s, u"Cesty"_s, wsCommaSep, Guid(2, 100000 + u));
     d.WriteInteger(s, u"Cesta"_s, 0);
+    if (sklad) {
+        d.WriteBool(s, u"TauE45"_s, true);
+        d.WriteInteger(s, u"Skupina45"_s, 1);
+        d.WriteFloat(s, u"Hsc"_s, 3.0);
+        d.WriteFloat(s, u"Q45"_s, 0.15);
+        d.WriteFloat(s, u"PlochaPU45"_s, 1200.0);
+        d.WriteBool(s, u"Tuhe"_s, true);
+        d.WriteBool(s, u"dC1x"_s, true);
+    }
 }
 
 } // namespace kx::bench

@@ -18,6 +18,8 @@ public:
     // Calculations of ČSN 73 0802 route segments, so that a recalculation can be seen to
     // calculate each segment once.
     int VypoctyUsekuCesty02 = 0;
+    // The same of ČSN 73 0804 route segments.
+    int VypoctyUsekuCesty04 = 0;
     // What reading the document found damaged, one finding a line, by name; the lists and objects
     // add to it and leave the damaged text as it is, so that a save cannot lose or invent anything.
     QStringList Poskozeni;

@@ -1,6 +1,7 @@
 #include "model/csn0804/Cesta04.h"
 #include "model/base/CheckedMath.h"
 #include "model/base/Klice.h"
+#include "model/base/ModelContext.h"
 #include "model/base/WindowInterfaces.h"
 #include "model/common/Usek.h"
 
@@ -44,6 +45,8 @@ void tUsekCesty04::Vypocet()
     tCesta04* cesta = Cesta04();
     if (!cesta)
         return;
+    if (Data)
+        ++ModelContext(*Data).VypoctyUsekuCesty04;
     WriteResult(u"*te*"_s, cesta->Te);
     if (Usk == 0)
         Error(u"Nulový počet únikových pruhů!"_s);
@@ -72,7 +75,14 @@ void tUsekCesty04::Vypocet()
     u = u < 1 ? 1 : UpravaNahoru(u);
     Upoz = u;
     WriteResult(u"*Tu*"_s, Tu);
-    WriteResult(u"*MaxDelka*"_s, std::fabs(Checked((cesta->tumax - Div(Es, Checked(Ku * Usk))) * vu / 0.75)));
+    ZapisMaxDelku();
+}
+
+void tUsekCesty04::ZapisMaxDelku()
+{
+    if (const tCesta04* cesta = Cesta04())
+        WriteResult(u"*MaxDelka*"_s,
+                    std::fabs(Checked((cesta->tumax - Div(cesta->EsU, Checked(Ku * Usk))) * vu / 0.75)));
 }
 
 QString tUsekCesty04::GetResult()
@@ -261,9 +271,14 @@ void tCesta04::Spocti()
 
 void tCesta04::ZapisUseky()
 {
+    // The segments were calculated with the route (tCesta::Spocti) before tumax was known: only
+    // what depends on it is written again.
     for (int i = 0; i < PocetUseku(); ++i) {
         tUsekCesty* s = UsekCesty(i);
-        s->Vypocet();
+        if (auto* s04 = dynamic_cast<tUsekCesty04*>(s))
+            s04->ZapisMaxDelku();
+        else
+            s->Vypocet();
         s->WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
         s->WriteResult(u"*Vyhovuje*"_s, s->Usk >= umin && tumax >= s->Tu ? u"ano"_s : u"ne!"_s);
     }

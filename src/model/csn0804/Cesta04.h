@@ -20,6 +20,8 @@ public:
     using tUsekCesty::tUsekCesty;
 
     void Vypocet() override;
+    // The limit length again, once the route knows its tumax.
+    void ZapisMaxDelku();
     // The route calculates its segments: alone a segment has neither the route's Es nor its
     // length, and its errors belong to the route.
     void Recalc() override {}

@@ -49,6 +49,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -65,6 +67,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -173,6 +176,9 @@ void ZadnyUsek(QStackedWidget& editory, int pocetUseku)
                                      : u"Vyberte požární úsek.\nDokument zatím nemá žádný požární úsek: vytvořte "
                                        u"jej tlačítkem „Nový úsek“ nad seznamem úseků."_s);
 }
+
+// From this many compartments on, the opening's recalculation waits for the window to be shown.
+constexpr qsizetype kPrepocetPoOtevreni = 100;
 
 // Recalculates an object; a calculation error stays with it as its result.
 void Prepocitej(tPol& object)
@@ -353,6 +359,10 @@ void T_MainVyp::SetCalculation(std::unique_ptr<IBackgroundCalculation> calculati
 
 void T_MainVyp::FreeDocument()
 {
+    // A recalculation left from the opening goes with the document.
+    fPrepocetOd = -1;
+    if (fPrepocetTimer)
+        fPrepocetTimer->stop();
     if (!fDoc && !fEmpty)
         return;
     auto zapis = ZapisDokumentu();
@@ -483,8 +493,113 @@ void T_MainVyp::ReadData()
     for (const QString& message : fStavba->Load(Data()))
         Hint(message);
     Hint(u"Přepočítávám výsledky..."_s);
-    RunVypocty();
+    // A large document's window is shown before its compartments are recalculated: the shown one
+    // by the background calculation, the rest in slices after it.
+    if (fUseky->Count() < kPrepocetPoOtevreni)
+        RunVypocty();
+    else
+        ZacniPrepocet();
     Hint(u"Aktualizuji zobrazení..."_s);
+}
+
+namespace {
+
+// Calls its function before any input reaches a window: the input may change what a waiting
+// calculation would read.
+class tPredVstupem final : public QObject
+{
+public:
+    explicit tPredVstupem(std::function<void()> before) : fBefore(std::move(before)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+        case QEvent::Close: fBefore(); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> fBefore;
+};
+
+} // namespace
+
+void T_MainVyp::ZacniPrepocet()
+{
+    if (!fUseky || fUseky->Count() == 0)
+        return;
+    fPrepocetOd = 0;
+    if (!fPrepocetTimer) {
+        fPrepocetTimer = new QTimer(this);
+        fPrepocetTimer->setInterval(0);
+        connect(fPrepocetTimer, &QTimer::timeout, this, [this] { PrepocitejDalsi(20); });
+    }
+    if (!fPredVstupem) {
+        fPredVstupem = std::make_unique<tPredVstupem>([this] { DokonciPrepocet(); });
+        qApp->installEventFilter(fPredVstupem.get());
+    }
+    fPrepocetTimer->start();
+}
+
+void T_MainVyp::DokonciPrepocet()
+{
+    PrepocitejDalsi(-1);
+}
+
+void T_MainVyp::PrepocitejDalsi(qint64 budgetMs)
+{
+    if (fPrepocetOd < 0 || fVPrepoctu)
+        return;
+    fVPrepoctu = true;
+    QElapsedTimer slice;
+    slice.start();
+    {
+        // As at the opening: no change is marked and the editors read what they show.
+        auto zapis = ZapisDokumentu(tZapisDokumentu::rzWait);
+        const bool zmena = Modified();
+        const bool loading = std::exchange(fLoading, true);
+        tEditOff off(fZmeny);
+        auto restore = qScopeGuard([this, zmena, loading] {
+            fLoading = loading;
+            if (Modified() != zmena)
+                wZmena(zmena);
+        });
+        const int count = fUseky ? static_cast<int>(fUseky->Count()) : 0;
+        while (fPrepocetOd >= 0 && fPrepocetOd < count) {
+            if (tPol* usek = fUseky->rPol(fPrepocetOd))
+                Prepocitej(*usek);
+            ++fPrepocetOd;
+            if (budgetMs >= 0 && slice.elapsed() >= budgetMs)
+                break;
+        }
+        if (fPrepocetOd >= 0 && fPrepocetOd < count) {
+            Hint(Format(u"Přepočítávám výsledky... (%d z %d)", {fPrepocetOd, count}));
+        } else {
+            fPrepocetOd = -1;
+            fPrepocetTimer->stop();
+            if (fPredVstupem)
+                qApp->removeEventFilter(fPredVstupem.get());
+            Hint(QString());
+        }
+    }
+    fVPrepoctu = false;
+    if (fPrepocetOd < 0 && fUseky) {
+        // The compartment shown is calculated again after the rest, as a recalculation at once
+        // leaves it, and the construction grid shows the compartments' new degrees.
+        UpdateStavy();
+        if (T_Vypocet* editor = AktivniEditor(); editor && editor->KonstrukceEditor()->isVisible())
+            editor->KonstrukceEditor()->UpdateAll();
+        fCalculation->RunVypocet();
+    }
 }
 
 void T_MainVyp::RunVypocty()
@@ -878,15 +993,30 @@ int T_MainVyp::ReadNormu(const QString& kind, const QString& name)
                          [](const QString& text) { MsgBox(u"Pozor"_s, text, DefMsgButton, mbOK, mbxError); });
 }
 
+namespace {
+
+// Reading a large document keeps the window alive: its events are taken every 100 ms, not for
+// every object made.
+void ProcessEventsSometimes()
+{
+    static QElapsedTimer last;
+    if (last.isValid() && last.elapsed() < 100)
+        return;
+    QApplication::processEvents();
+    last.start();
+}
+
+} // namespace
+
 std::unique_ptr<tPol> T_MainVyp::NewUsek(const QString& name)
 {
-    QApplication::processEvents();
+    ProcessEventsSometimes();
     return AktVypocet(ReadNormu(QString::fromUtf16(idUsek), name))->NewUsek(name);
 }
 
 std::unique_ptr<tPol> T_MainVyp::NewMistnost(const QString& name)
 {
-    QApplication::processEvents();
+    ProcessEventsSometimes();
     return AktVypocet(ReadNormu(QString::fromUtf16(idMistnost), name))->NewMistnost(name);
 }
 
@@ -1070,6 +1200,7 @@ QList<tPol*> T_MainVyp::Budovy() const
 
 tReportData T_MainVyp::ReportData()
 {
+    DokonciPrepocet();
     tReportData d;
     d.data = &Data();
     d.useky = fUseky.get();
@@ -1558,6 +1689,7 @@ QString T_MainVyp::GetCaption() const
 
 void T_MainVyp::WriteData()
 {
+    DokonciPrepocet();
     // A save wants the results of the running calculation, and nothing may calculate while the
     // lists write.
     auto zapis = ZapisDokumentu(tZapisDokumentu::rzWait);

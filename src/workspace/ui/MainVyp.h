@@ -23,6 +23,7 @@ class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace kx {
@@ -236,7 +237,16 @@ public:
     tCteniDokumentu CteniDokumentu() { return tCteniDokumentu(*fCalculation); }
     void RunVypocet() override { fCalculation->RunVypocet(); }
     void StopVypocet() { fCalculation->StopVypocet(); }
-    void WaitVypocet() { fCalculation->WaitVypocet(); }
+    // The compartments' recalculation left from the opening finished first.
+    void WaitVypocet()
+    {
+        DokonciPrepocet();
+        fCalculation->WaitVypocet();
+    }
+    // The recalculation of the compartments that opening left for after the first paint, done
+    // now; nothing when none waits.
+    void DokonciPrepocet();
+    bool PrepocetCeka() const noexcept { return fPrepocetOd >= 0; }
 
     // --- Calculations started by the editor and their results ---
     // The current room (respectively compartment) stored, then the current compartment calculated
@@ -443,6 +453,15 @@ private:
     T_Vypocet* fVypocet04 = nullptr;
     bool fLoading = false;
     bool fBusyCursor = false;
+    // The opening's recalculation goes on in slices from the event loop, from this compartment
+    // (-1: none waits); any input finishes it first, so the compartments are calculated in the
+    // order and with the editor states a recalculation at once has.
+    void ZacniPrepocet();
+    void PrepocitejDalsi(qint64 budgetMs);
+    int fPrepocetOd = -1;
+    bool fVPrepoctu = false;
+    QTimer* fPrepocetTimer = nullptr;
+    std::unique_ptr<QObject> fPredVstupem;
     tZmenyVypoctu fZmeny;
 
     QTabWidget* fPcMain = nullptr;

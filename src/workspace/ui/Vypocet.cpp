@@ -780,11 +780,19 @@ QWidget* T_Vypocet::Control(const QString& name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (const QWidget* root : Roots()) {
-        if (root->objectName() == name)
-            return const_cast<QWidget*>(root);
-        if (auto* w = root->findChild<QWidget*>(name))
+    // The objects ask for the same few controls again and again: a control found once is kept
+    // while it lives, keeps its name and stays in the editor.
+    if (auto it = fControls.constFind(name); it != fControls.constEnd()) {
+        QWidget* w = it->data();
+        if (w && w->objectName() == name && Owns(w))
             return w;
+    }
+    for (const QWidget* root : Roots()) {
+        QWidget* w = root->objectName() == name ? const_cast<QWidget*>(root) : root->findChild<QWidget*>(name);
+        if (w) {
+            fControls.insert(name, w);
+            return w;
+        }
     }
     return nullptr;
 }

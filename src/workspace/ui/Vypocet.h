@@ -5,7 +5,9 @@
 #include "model/base/WindowInterfaces.h"
 #include "workspace/ui/CalcWindow.h"
 
+#include <QHash>
 #include <QPair>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -363,6 +365,8 @@ private:
     std::array<std::unique_ptr<tEditorListBox>, 11> fLists;
     std::array<QMenu*, 11> fMenus{};
     std::map<QString, std::unique_ptr<tPrintObjects>> fPrintLists;
+    // The controls found by name (Control).
+    mutable QHash<QString, QPointer<QWidget>> fControls;
     std::vector<std::unique_ptr<IPrintControl>> fPrintControls;
     // The watches on the docked containers' end.
     std::array<QMetaObject::Connection, 2> fHlidani;

@@ -1,16 +1,21 @@
-// Each ČSN 73 0802 route segment is calculated once per recalculation of its compartment: the route
-// calculates its segments, the segment list does not. That the saved bytes stay the same is the
-// golden copies' test (GoldenTest.cpp).
+// Each ČSN 73 0802 and 0804 route segment is calculated once per recalculation of its compartment:
+// the route calculates its segments, the segment list does not. That the saved bytes stay the same
+// is the golden copies' test (GoldenTest.cpp).
+#include "../../../bench/support/Dokument02.h"
 #include "support/Examples.h"
 
 #include "model/base/ModelContext.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
 #include "model/csn0802/Cesta02.h"
+#include "model/csn0804/Cesta04.h"
 #include "model/document/Dokument.h"
 #include "standards/StandardsTables.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +56,58 @@ TEST(RecalcOutputTest, EachSegmentIsCalculatedOncePerRecalculation)
         segments += Segments02(*doc);
     }
     EXPECT_GT(segments, 0) << "the examples hold ČSN 73 0802 route segments";
+}
+
+// The segments of the ČSN 73 0804 routes.
+int Segments04(const tDokument& doc)
+{
+    int n = 0;
+    for (const tPolItem& item : doc.Useky().Items())
+        if (auto* usek = dynamic_cast<tUsek*>(item.object))
+            for (int v = 0; tVarCesty* var = usek->VarCesty(v); ++v)
+                for (tCesta* c : var->Cesty())
+                    if (dynamic_cast<tCesta04*>(c))
+                        n += c->PocetUseku();
+    return n;
+}
+
+// Production compartments with routes, beside two office ones: each 0804 segment is calculated
+// once, and the saved bytes are those of the calculation that calculated them twice.
+TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
+{
+    (void)StandardsTables::instance();
+    tDataFile d;
+    QStringList rooms;
+    QStringList list;
+    bench::Useky02(d, 2, rooms, list);
+    for (int u = 0; u < 4; ++u) {
+        QStringList own;
+        for (int r = 0; r < 4; ++r) {
+            own.append(bench::Guid(7, u * 4 + r));
+            bench::Room04(d, own.last(), u * 4 + r, u % 2 ? 45 : 4);
+        }
+        bench::Usek04(d, u, own);
+        rooms.append(own);
+        list.append(bench::Guid(6, u));
+    }
+    bench::Objekt(d, rooms, list);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"vyroba.kxc"_s);
+    d.SaveToFile(file);
+    auto doc = tDokument::Open(file);
+    tModelContext& context = ModelContext(doc->Data());
+    for (int pass = 0; pass < 2; ++pass) {
+        context.VypoctyUsekuCesty04 = 0;
+        EXPECT_EQ(doc->Prepocitej(), 0) << "pass " << pass;
+        EXPECT_EQ(context.VypoctyUsekuCesty04, Segments04(*doc)) << "pass " << pass;
+    }
+    EXPECT_EQ(Segments04(*doc), 16);
+    doc->Data().SaveToFile(file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    // The SHA-256 of what the calculation that calculated each segment twice saved.
+    EXPECT_EQ(QCryptographicHash::hash(saved.readAll(), QCryptographicHash::Sha256).toHex(),
+              "0f61d6046f2a3788afdee08dfb8a1e1a54c48b3bd12dec7d5626852416894951");
 }
 
 } // namespace

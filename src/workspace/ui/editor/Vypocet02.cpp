@@ -422,8 +422,10 @@ void T_Vypocet02::SetNorma(int code)
 
 int T_Vypocet02::TypObjektu() const
 {
-    auto* typ = Owner().findChild<QComboBox*>(u"TypObjektuStavby"_s);
-    return typ ? typ->currentIndex() : 0;
+    // Asked for every compartment read: the window's tree is searched once.
+    if (!fTypObjektu)
+        fTypObjektu = Owner().findChild<QComboBox*>(u"TypObjektuStavby"_s);
+    return fTypObjektu ? fTypObjektu->currentIndex() : 0;
 }
 
 void T_Vypocet02::UpdatePage(int index)

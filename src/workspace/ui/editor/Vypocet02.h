@@ -2,7 +2,9 @@
 
 #include "workspace/ui/Vypocet.h"
 
+#include <QComboBox>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -119,6 +121,8 @@ private:
     QList<QWidget*> fPlnyVypocet;
     tDialogC fDialogC;
     tOdstupy02* fOdstupy = nullptr;
+    // The window's building type, found once (TypObjektu).
+    mutable QPointer<QComboBox> fTypObjektu;
 };
 
 } // namespace kx
