@@ -17,6 +17,7 @@
 #include "report/ChapterTree.h"
 #include "report/ui/Editor.h"
 #include "report/ui/EditorFile.h"
+#include "report/ui/PreviewForm.h"
 #include "report/ui/ReportEdit.h"
 #include "report/ui/ReportStructWindow.h"
 #include "shell/ui/About.h"
@@ -666,6 +667,19 @@ TEST_F(StyleSetsTest, AnEditedTemplateTakesTheIntroPagesStyleSetOnlyWhenItIsChos
     EXPECT_NE(edited(), 21) << "the template's own styles";
     ChooseStyle(0);
     EXPECT_EQ(edited(), 21);
+}
+
+TEST_F(StyleSetsTest, TheCompleteReportTakesTheIntroPagesStyleSetWhenItIsChosen)
+{
+    Open(u"kancelare"_s);
+    const auto generated = [&] {
+        Menu(u"acGenerovat");
+        const RichStyleTable& styles = window->Zprava()->Editor().styles();
+        return styles.textCount() > 0 ? styles.text(0).pointSize : -1.0;
+    };
+    EXPECT_NE(generated(), 21) << "the template's own styles";
+    ChooseStyle(0);
+    EXPECT_EQ(generated(), 21);
 }
 
 } // namespace
