@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopedValueRollback>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -195,6 +196,21 @@ bool TEditN::CheckRange()
     return OkRange(false);
 }
 
+bool TEditN::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (!tip.isEmpty() && tip == statusTip() && fValue.CheckRange(Text(), false, true, true, {}).ok) {
+            // The field's own range, kept by the value: the status line says nothing of it.
+            QStatusTipEvent none{QString()};
+            QCoreApplication::sendEvent(this, &none);
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 bool TEditN::OkRange(bool typing)
 {
     RangeCheckHandler handler;
@@ -202,6 +218,12 @@ bool TEditN::OkRange(bool typing)
         handler = [this](bool ok, QString& msg, bool& show, double& minMax) { fOnCheck(this, ok, msg, show, minMax); };
     }
     const EditNValue::CheckResult r = fValue.CheckRange(Text(), typing, fPressKey, fInEdit, handler);
+    // Under the mouse the status line shows the field's range while the value breaks it, and
+    // no longer once the value keeps it.
+    if (underMouse() && !statusTip().isEmpty()) {
+        QStatusTipEvent tip(r.ok ? QString() : statusTip());
+        QCoreApplication::sendEvent(this, &tip);
+    }
     if (r.ok) {
         HideError();
         return true;

@@ -167,6 +167,10 @@ signals:
     // Enter with CheckPressEnter.
     void enterPressed();
 
+protected:
+    // The range of the status line is shown only while the value breaks it.
+    bool event(QEvent* event) override;
+
 private:
     friend class EditNLine;
 

@@ -156,6 +156,16 @@ bool ReadStyleSet(const QString& fileName, RichStyleTable& styles)
     }
 }
 
+RichStyleTable TakeStyleSet(const RichStyleTable& own, const RichStyleTable& set)
+{
+    RichStyleTable out = set;
+    for (int i = set.textCount(); i < own.textCount(); ++i)
+        out.addText(own.text(i));
+    for (int i = set.paraCount(); i < own.paraCount(); ++i)
+        out.addPara(own.para(i));
+    return out;
+}
+
 QByteArray DocumentBytes(const RichDocument& doc, int format)
 {
     switch (format) {

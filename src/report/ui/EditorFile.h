@@ -40,6 +40,9 @@ QString StyleSetKey(const QString& fileName);
 void WriteStyleSet(const QString& fileName, const RichStyleTable& styles);
 // False, and the styles unchanged, when none is stored or it does not read.
 bool ReadStyleSet(const QString& fileName, RichStyleTable& styles);
+// A document's styles with a style set taken over: the set's styles in place of the document's
+// of the same numbers (the text in them takes their look), the document's further ones kept.
+RichStyleTable TakeStyleSet(const RichStyleTable& own, const RichStyleTable& set);
 
 // A document's bytes in a format, and a document from them; raises kx::Exception for a format
 // that has no writer or reader here.

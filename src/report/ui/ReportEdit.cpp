@@ -4,6 +4,7 @@
 #include "core/text/Cp1250.h"
 #include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
+#include "report/ui/EditorFile.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -117,12 +118,22 @@ TReportEdit* TReportEdit::CreateAsSubform(QWidget* AParent, const QString& ATemp
 
 void TReportEdit::SetStyles(const RichStyleTable& styles)
 {
-    fStyles = styles.textCount() > 0 && styles.paraCount() > 0 ? styles : PlainStyles();
-    if (!HasContent(*fDoc.document())) {
-        const bool loading = std::exchange(fLoading, true);
-        fDoc.setStyles(fStyles);
-        fLoading = loading;
-    }
+    fHostStyles = styles.textCount() > 0 && styles.paraCount() > 0;
+    fStyles = fHostStyles ? styles : PlainStyles();
+    TakeHostStyles();
+}
+
+void TReportEdit::TakeHostStyles()
+{
+    // The text shown takes the look of the host's set; that alone is no change of the text.
+    const RichStyleTable taken = !HasContent(*fDoc.document()) ? fStyles
+                                 : fHostStyles                 ? TakeStyleSet(fDoc.styles(), fStyles)
+                                                               : fDoc.styles();
+    if (taken == fDoc.styles())
+        return;
+    const bool loading = std::exchange(fLoading, true);
+    fDoc.setStyles(taken);
+    fLoading = loading;
 }
 
 void TReportEdit::InitEditor(const QString& iTemplate)
@@ -238,6 +249,8 @@ void TReportEdit::LoadEditor(int iNode)
                 fHeading->setText(heading + u" ("_s + hint + u')');
             }
             fLoading = loading;
+            if (!fEditor->isReadOnly())
+                TakeHostStyles();
             if (!fEditor->isReadOnly() && OnActivate)
                 OnActivate(fEditor);
         }

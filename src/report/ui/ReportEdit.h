@@ -61,7 +61,8 @@ public:
     void SetLastEditor(const QString& guid);
     QString Budova() const { return fBudova; }
     void SetBudova(const QString& budova) { fBudova = budova; }
-    // The host's style set for chapters without a text of their own.
+    // The host's style set: chapters without a text of their own start in it, the text shown
+    // takes its looks (an empty set: the plain styles, texts keeping their own).
     void SetStyles(const RichStyleTable& styles);
 
     // None while the panel is destroyed.
@@ -87,6 +88,7 @@ signals:
 private:
     void FillTree();
     void EmptyEditor();
+    void TakeHostStyles();
     int NodeOf(const QTreeWidgetItem* item) const;
 
     ReadProc fRead;
@@ -102,6 +104,7 @@ private:
     bool fChanged = false;
     bool fLoading = false;
     RichStyleTable fStyles;
+    bool fHostStyles = false;
     RichDocument fDoc;
     QTreeWidget* fTree;
     QLabel* fHeading;

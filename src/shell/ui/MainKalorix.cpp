@@ -7,12 +7,15 @@
 #include "core/datafile/FileHistory.h"
 #include "core/datafile/SectionLines.h"
 #include "core/settings/IniMain.h"
+#include "core/ui/ControlBinding.h"
 #include "core/ui/EditN.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/HintPause.h"
 #include "core/ui/JustListBox.h"
 #include "core/ui/MsgBox.h"
+#include "database/DBIniFiles.h"
 #include "database/DatabaseHost.h"
+#include "database/DbConfig.h"
 #include "database/Server.h"
 #include "database/dmKalorix.h"
 #include "database/ui/EditRec.h"
@@ -323,6 +326,7 @@ void T_MainKalorix::FormCreate()
     UnpackTemplates();
     ReadForm(ini, this);
     RestoreToolBars();
+    CopyComboLists();
 }
 
 void T_MainKalorix::PrepareFolders(const QString& verze, const QString& aVerze)
@@ -335,6 +339,18 @@ void T_MainKalorix::PrepareFolders(const QString& verze, const QString& aVerze)
         QString seed;
         bool overwrite;
     };
+    // A new installation makes its folders; a folder that is missing otherwise is asked about.
+    if (newVersion)
+        for (const QString& path : {WorkDir, ReportDir, TemplateDir(ini), DatabaseDir(ini)})
+            QDir().mkpath(path);
+    if (!MyDirectoryExists(WorkDir))
+        WorkDir = DataDir(u"Výpočty"_s);
+    if (!MyDirectoryExists(ReportDir))
+        ReportDir = DataDir(u"Výsledky"_s);
+    if (!MyDirectoryExists(TemplateDir(ini)))
+        ini.WriteString(cProgram, u"TemplateDir"_s, DataDir(u"Šablony"_s));
+    if (!MyDirectoryExists(DatabaseDir(ini)))
+        ini.WriteString(cProgram, u"DatabaseDir"_s, DataDir(u"Databáze"_s));
     const Folder folders[] = {
         {WorkDir, AppInstallDir(u"Výpočty"_s), true},
         {ReportDir, AppInstallDir(u"Výsledky"_s), false},
@@ -350,6 +366,49 @@ void T_MainKalorix::PrepareFolders(const QString& verze, const QString& aVerze)
         }
         if (!existed || newVersion)
             CopySeedFiles(f.seed, f.path, f.overwrite);
+    }
+}
+
+bool T_MainKalorix::MyDirectoryExists(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    while (!QFileInfo(path).isDir()) {
+        const int answer = MsgBox(
+            u"Chyba!"_s,
+            u"Složku \"%1\" nelze najít!\r\n\r\nChcete kontrolu existence složky opakovat?\r\n\r\nAno - provede se "
+            u"nová kontrola\r\nNe - složka se vytvoří\r\nStorno - použije se výchozí složka"_s.arg(shown),
+            mbYesNoCancel, mbYes, mbxError);
+        if (answer == mrYes)
+            continue;
+        if (answer != mrNo)
+            return false;
+        while (!QDir().mkpath(path))
+            if (MsgBox(u"Chyba!"_s,
+                       u"Složku \"%1\" nelze vytvořit!\r\n\r\nChcete pokus o vytvoření opakovat?\r\n\r\nAno - provede "
+                       u"se nový pokus o vytvoření složky\r\nNe - použije se výchozí složka"_s.arg(shown),
+                       mbYesNo, mbYes, mbxError)
+                != mrYes)
+                return false;
+    }
+    return true;
+}
+
+void T_MainKalorix::CopyComboLists()
+{
+    // The pick lists kept in the settings move into the database's settings once.
+    TDBIniFile* db = Dbini();
+    const Tdm* dm = Tdm::Instance();
+    if (!db || !dm || !dm->Enabled())
+        return;
+    const QString section = u"ComboBoxs"_s;
+    try {
+        if (db->SectionExists(section))
+            return;
+        const IniFile& registry = _Ini().ini();
+        for (const QString& name : registry.ReadSection(section))
+            db->WriteString(section, name, registry.ReadString(section, name, QString()));
+    } catch (const Exception& e) {
+        ShowHint(e.message());
     }
 }
 
@@ -941,6 +1000,9 @@ CalcWindow* T_MainKalorix::ActiveCalcWindow() const
 
 void T_MainKalorix::OpenStartFiles(const QStringList& arguments)
 {
+    // The windows take the flat look of the settings once the main window shows.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        AssignFlat(w);
     const CommandLineFiles files = ClassifyCommandLine(arguments);
     RunScripts(files.Scripts);
     QStringList names = files.Opened;
@@ -997,6 +1059,8 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
     auto unlock = qScopeGuard([this] {
         setUpdatesEnabled(true);
         repaint();
+        if (CalcWindow* active = ActiveCalcWindow())
+            active->ApplyChangeStyle();
     });
     QString document = fileName;
     if (isProtocol(fileName)) {

@@ -160,6 +160,8 @@ public:
     // The shared rich-text toolbars, bound by the calculation windows to their focused editor.
     RichTextBars& TextBars() const { return *fTextBars; }
     QTextEdit* UpdateEditor(QTextEdit* editor, bool reloadStyles = false) override;
+    // Every calculation window, the first to the last, gives its report texts its style set again.
+    void ApplyStyleChange();
     void ACChange(QWidget*) override { UpdateActions(); }
     QTextEdit* ActiveEditor() const;
     // Set while a template is edited: no editor is bound then, nor while the settings are open.
@@ -218,6 +220,9 @@ private:
     void CheckSpelling();
     void InstallDragTargets();
     void PrepareFolders(const QString& verze, const QString& aVerze);
+    // Asks while a folder is missing: look again, create it, or give it up (false).
+    static bool MyDirectoryExists(const QString& path);
+    void CopyComboLists();
     void OpenConstructionDatabase(bool newVersion);
     void CreateActions();
     void CreateMenus();

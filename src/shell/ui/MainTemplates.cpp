@@ -49,6 +49,10 @@ void T_MainKalorix::CreateTextBars()
 {
     fTextBars = new RichTextBars(this, [this]() -> SpellChecker& { return Spell(); });
     fTextBars->Suspended = [this] { return inEditTemplate || InNastaveni(); };
+    fTextBars->StyleName = [this] {
+        const CalcWindow* c = ActiveCalcWindow();
+        return c ? c->ActiveStyleName() : QString();
+    };
     setAcceptDrops(true);
     InstallDragTargets();
 
@@ -79,6 +83,12 @@ QTextEdit* T_MainKalorix::UpdateEditor(QTextEdit* editor, bool reloadStyles)
     QTextEdit* before = fTextBars->UpdateEditor(editor, reloadStyles);
     UpdateActions();
     return before;
+}
+
+void T_MainKalorix::ApplyStyleChange()
+{
+    for (CalcWindow* c : CalcWindows())
+        c->ApplyChangeStyle();
 }
 
 void T_MainKalorix::CheckSpelling()

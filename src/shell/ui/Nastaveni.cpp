@@ -899,6 +899,8 @@ void T_Nastaveni::Apply(bool ok)
     if (const int n = edHistorie->GetInteger(); n != NoneInteger)
         ini.WriteInteger(cProgram, u"MaxHistorie"_s, std::max(n, 10));
     ini.WriteInteger(cProgram, u"VolbaStylu"_s, cbVolbaStylu->currentIndex());
+    if (cbVolbaStylu->currentIndex() != fVolbaAtStart)
+        fMain.ApplyStyleChange();
     ini.WriteInteger(cProgram, u"LevyOkraj"_s, edLeft->value());
     ini.WriteInteger(cProgram, u"PravyOkraj"_s, edRight->value());
     ini.WriteInteger(cProgram, u"HorniOkraj"_s, edTop->value());

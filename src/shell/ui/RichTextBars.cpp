@@ -2,6 +2,8 @@
 
 #include "core/richtext/RichDocument.h"
 #include "database/dmKalorix.h"
+#include "report/ui/Editor.h"
+#include "report/ui/EditorFile.h"
 #include "shell/SpellChecker.h"
 #include "workspace/TextStore.h"
 
@@ -259,7 +261,6 @@ QTextEdit* RichTextBars::UpdateEditor(QTextEdit* editor, bool reloadStyles)
 {
     if (Suspended && Suspended())
         return nullptr;
-    (void)reloadStyles; // the style sets of the templates are loaded by the template editor
     QTextEdit* before = fEditor;
     for (const QMetaObject::Connection& c : std::as_const(fEditorLinks))
         disconnect(c);
@@ -271,7 +272,7 @@ QTextEdit* RichTextBars::UpdateEditor(QTextEdit* editor, bool reloadStyles)
     for (QAction* a : std::as_const(fActions))
         a->setEnabled(on || a->objectName() == u"acClearFormat"_s);
     if (editor) {
-        SetBaseStyles(editor);
+        SetBaseStyles(editor, reloadStyles);
         // Live checking of the editor's text, with its own menu of suggestions.
         if (!HighlighterOf(editor->document()))
             new SpellHighlighter(editor->document(), fSpell());
@@ -307,14 +308,22 @@ void RichTextBars::SetTextFilter(const std::optional<QString>& name)
     tSkladTextu(*dm).ShowEditor(*name);
 }
 
-void RichTextBars::SetBaseStyles(QTextEdit* editor)
+void RichTextBars::SetBaseStyles(QTextEdit* editor, bool reloadStyles)
 {
+    RichDocument* rich = RichOf(editor);
+    if (reloadStyles && rich && StyleName) {
+        if (const QString name = StyleName(); !name.isEmpty() && T_Editor::LoadStyle(fStyleStore, name)) {
+            const RichStyleTable taken = TakeStyleSet(rich->styles(), fStyleStore);
+            if (!(taken == rich->styles()))
+                rich->setStyles(taken);
+        }
+    }
     QTextDocument* doc = editor->document();
     const bool empty = doc->isEmpty() || (doc->blockCount() == 1 && doc->firstBlock().text().isEmpty());
     if (!empty)
         return;
     editor->setCurrentCharFormat(DefaultCharFormat(editor));
-    if (RichDocument* rich = RichOf(editor); rich && rich->styles().paraCount() > 0) {
+    if (rich && rich->styles().paraCount() > 0) {
         QTextCursor c(doc);
         rich->setParaStyle(c, 0);
     }
@@ -364,25 +373,30 @@ void RichTextBars::ClearFormat(bool withCtrl)
         return;
     }
     QTextEdit* e = fEditor;
-    const QTextCharFormat plain = DefaultCharFormat(e);
     if (!withCtrl) {
+        const QTextCharFormat plain = DefaultCharFormat(e);
         QTextCursor c = e->textCursor();
         c.setCharFormat(plain);
         e->setCurrentCharFormat(plain);
         return;
     }
-    // The whole text again as plain text in the default styles, in one step.
+    // The whole text again as plain text in the default styles, the styles reset to the intro
+    // page's style set, in one step.
     const QString text = e->toPlainText();
     QTextCursor c(e->document());
     c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.removeSelectedText();
+    RichDocument* rich = RichOf(e);
+    if (RichStyleTable uvod; rich && T_Editor::LoadStyle(uvod, u"{UVOD}"_s))
+        rich->setStyles(uvod);
+    const QTextCharFormat reset = DefaultCharFormat(e);
     c.setBlockFormat(QTextBlockFormat());
-    c.setCharFormat(plain);
-    c.insertText(text, plain);
+    c.setCharFormat(reset);
+    c.insertText(text, reset);
     c.select(QTextCursor::Document);
-    c.setCharFormat(plain);
-    if (RichDocument* rich = RichOf(e); rich && rich->styles().paraCount() > 0)
+    c.setCharFormat(reset);
+    if (rich && rich->styles().paraCount() > 0)
         c.setBlockFormat(rich->blockFormat(0));
     else
         c.setBlockFormat(QTextBlockFormat());

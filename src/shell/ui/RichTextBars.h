@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/richtext/RichDocument.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,6 +41,11 @@ public:
     // The unique name of the editor bound last ("" when none).
     QString ActiveEditorName() const { return fActiveEditorName; }
     std::function<bool()> Suspended;
+    // The name of the style set that an editor bound with its styles reloaded takes (the active
+    // calculation window's); none: the editor keeps its styles.
+    std::function<QString()> StyleName;
+    // The style set loaded last for the bound editor.
+    const RichStyleTable& StyleStore() const noexcept { return fStyleStore; }
 
     // The name under which the construction database keeps an editor's texts: the name that its
     // chapter-text panel gives it (property "editorName"), else the class name of its window
@@ -73,7 +80,7 @@ private:
     void CreateBars(QMainWindow* main);
     QAction* Add(QToolBar* bar, const QString& name, const QString& caption, const QKeySequence& key,
                  std::function<void()> run, bool checkable = false);
-    void SetBaseStyles(QTextEdit* editor);
+    void SetBaseStyles(QTextEdit* editor, bool reloadStyles);
     void FillStyles();
     void ShowFormat();
     void MergeFormat(const std::function<void(class QTextCharFormat&)>& change);
@@ -83,6 +90,7 @@ private:
     QPointer<QTextEdit> fEditor;
     QList<QPointer<QTextEdit>> fChecked;
     QString fActiveEditorName;
+    RichStyleTable fStyleStore;
     std::optional<QString> fTextFilter;
     QFontComboBox* fFont = nullptr;
     QComboBox* fSize = nullptr;

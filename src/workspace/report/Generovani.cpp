@@ -68,6 +68,8 @@ void tGenerovani::Report(const QString& templateFile, RichDocument& page, int po
     } catch (const Exception& e) {
         KX_THROW(Exception, ChybiSablona(templateFile) + u"\r"_s + e.message());
     }
+    // The report takes the style set the settings choose, as the template loaded for editing does.
+    fSource.UpdateStyle(tmpl);
     Beh([&] {
         const std::unique_ptr<tDataSection> root = fSource.OpenSection(QString(), nullptr);
         fGen.DoGenerate(page, tmpl, root.get(), posun, config);

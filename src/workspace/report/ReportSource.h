@@ -79,6 +79,8 @@ struct tReportHooks
     std::function<bool(QString& define, const QString& owner)> editVariable;
     std::function<bool(QString& fileName)> pickTemplate;
     std::function<void()> showPreview;
+    // A template the editor has just loaded takes the chosen style set: true when it did.
+    std::function<bool(RichDocument& rv)> updateStyle;
     // The template editor; its system variables come from generator.
     IEditor* editor = nullptr;
     TemplateGenerator* generator = nullptr;
@@ -152,7 +154,7 @@ public:
     QByteArray GetInsertStream(const QString& aDef, RichDocument& rve) override;
     bool FillDataProperty(RichDocument&, const QString&) override { return false; }
     bool OkDataProperty(const RichDocument&) override { return false; }
-    bool UpdateStyle(RichDocument&) override { return false; }
+    bool UpdateStyle(RichDocument& rv) override { return fHooks.updateStyle && fHooks.updateStyle(rv); }
 
     // The hints of a confirmed variable and of a section of SList.
     static QString VariableHint(const tDefine& def);

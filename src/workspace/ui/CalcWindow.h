@@ -69,6 +69,10 @@ public:
     virtual void RunVypocet() {}
     // After the settings dialog: what the window takes from the settings, read again.
     virtual void UpdateConfig() {}
+    // The name of the style set that the window's report texts take; empty for none.
+    virtual QString ActiveStyleName() const { return QString(); }
+    // The window's report-text editors take the style set of ActiveStyleName again.
+    virtual void ApplyChangeStyle() {}
 };
 
 // What a calculation window asks of the main window that holds it. The main window registers

@@ -1823,6 +1823,7 @@ void T_MainVyp::FormActivate()
     auto on = qScopeGuard([this] { EditOn(); });
     auto cteni = CteniDokumentu();
     CalcWindowHost().SetTemplatename(this, Data().ReadString(Objekt(), klic::Template.Name(), QString()));
+    ApplyChangeStyle();
 }
 
 void T_MainVyp::keyPressEvent(QKeyEvent* e)

@@ -37,6 +37,7 @@ class CalcReportSource;
 struct tReportOptions;
 struct tReportHooks;
 class RichDocument;
+class RichStyleTable;
 class T_Vypocet;
 class tBudova;
 class tDataFile;
@@ -294,6 +295,15 @@ public:
     void WriteSections();
     // The setting Program/VolbaStylu is 0: the report takes the intro page's style.
     static bool FirstPageStyle();
+    // "{UVOD}" when the intro page's style is chosen and the construction database is open,
+    // else the current template's file name; the style set stored under it.
+    QString ActiveStyleName() const override;
+    bool ActiveStyle(RichStyleTable& styles) const;
+    void ApplyChangeStyle() override;
+    void UpdateConfig() override;
+    // A template just loaded takes the intro page's style set when that is chosen (not while the
+    // settings are open nor for the all-calculations view); false when it keeps its own.
+    bool UpdateStyle(RichDocument& rv) const;
     // The complete report may be touched up in the preview before it is saved.
     bool EditPro = true;
     // The current template in the shared template editor with this window as its data source;

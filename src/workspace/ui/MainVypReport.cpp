@@ -98,6 +98,7 @@ void T_MainVyp::ReportSetup(tReportOptions& options, tReportHooks& hooks)
     hooks.hint = [this](const QString& text) { Hint(text); };
     if (Tdm* dm = Tdm::Instance())
         hooks.dbText = DbTextHook(*dm);
+    hooks.updateStyle = [this](RichDocument& rv) { return UpdateStyle(rv); };
 }
 
 void T_MainVyp::EditTemplate()
@@ -247,6 +248,8 @@ void T_MainVyp::UpdateSections()
 {
     WriteSections();
     fStavba->InitTexty(TemplateName());
+    // Another template may bring another style set.
+    ApplyChangeStyle();
 }
 
 void T_MainVyp::GenerateReport()

@@ -841,6 +841,7 @@ IEditorPanel* T_Vypocet::Panel(const QString& name)
     // The compartment's variant lists are read again after its inputs: their boxes start empty.
     if (container == pnZadani)
         panel->BeforeRead = [this] {
+            PredctenimUseku();
             ClearCesty();
             ClearOdstupy();
             ClearVetrani();

@@ -162,6 +162,9 @@ public:
 
     // --- Operations the families override ---
     virtual void SetNorma(int code);
+    // Before a compartment's inputs are read: the inputs a document may lack show what the
+    // calculation reads then, not what the compartment shown before held.
+    virtual void PredctenimUseku() {}
     virtual std::unique_ptr<tPol> CreateUsek(const QString& name);
     virtual std::unique_ptr<tPol> CreateMistnost(const QString& name);
     // Records the page index as the window's current editor page (-1: the current one).

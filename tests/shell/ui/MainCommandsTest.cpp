@@ -15,10 +15,14 @@
 #include "core/ui/JustListBox.h"
 #include "model/document/Import.h"
 #include "report/ChapterTree.h"
+#include "report/ui/Editor.h"
+#include "report/ui/EditorFile.h"
+#include "report/ui/PreviewForm.h"
 #include "report/ui/ReportEdit.h"
 #include "report/ui/ReportStructWindow.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
+#include "shell/ui/RichTextBars.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/Vypocet.h"
@@ -29,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -43,7 +48,9 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <memory>
@@ -530,6 +537,149 @@ TEST_F(PrintOptionsTest, TheWorkingWindowShowsWhileAFileOpensWithTheProgramsHint
     EXPECT_TRUE(recorder.seen.first().contains(u" | Soubor \""_s))
         << "the hint of the opening: " << recorder.seen.first().toStdString();
     EXPECT_FALSE(Pracuji) << "gone once the file is open";
+}
+
+// The style sets of the report texts: the template's or the intro page's, as the settings choose.
+class StyleSetsTest : public MainCommandsTest
+{
+protected:
+    bool OpensAtStart() const override { return false; }
+    bool WithDatabase() const override { return true; }
+    static RichStyleTable Set(const QString& family, double size)
+    {
+        RichStyleTable set;
+        RichTextStyle text;
+        text.name = u"Normální"_s;
+        text.fontFamily = family;
+        text.pointSize = size;
+        set.addText(text);
+        RichParaStyle para;
+        para.name = u"Normální"_s;
+        para.spaceAfter = size;
+        set.addPara(para);
+        return set;
+    }
+    void ChooseStyle(int index)
+    {
+        test::ModalDriver dialog([&](QDialog* d) {
+            auto* box = d->findChild<QComboBox*>(u"cbVolbaStylu"_s);
+            ASSERT_TRUE(box && box->isEnabled());
+            box->setCurrentIndex(index);
+            d->accept();
+        });
+        Menu(u"acNastaveni");
+        ASSERT_TRUE(dialog.Seen());
+    }
+    // The chapter editor of "Texty pro PBŘ" with the focus, holding a text of its chapter.
+    QTextEdit* ChapterEditor()
+    {
+        window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+        auto* stavba = window->findChild<QTabWidget*>(u"pcStavba"_s);
+        if (stavba)
+            stavba->setCurrentIndex(1);
+        QTextEdit* editor = window->Stavba().ReportEdit()->RVEditor();
+        main->activateWindow();
+        editor->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+        return editor;
+    }
+    void SetUp() override
+    {
+        MainCommandsTest::SetUp();
+        test::WriteStructureTemplate(main->rTemplateName(), {test::ChapterRow(1, 0, 1, u"Popis stavby"_s)});
+        T_Editor::SaveStyle(main->rTemplateName(), Set(u"Courier"_s, 13));
+        T_Editor::SaveStyle(u"{UVOD}"_s, Set(u"Times"_s, 21));
+        // The template's style chosen once already (the intro page was stored).
+        _Ini().WriteInteger(u"Program"_s, u"VolbaStylu"_s, 1);
+    }
+};
+
+TEST_F(StyleSetsTest, TheChapterTextsTakeTheTemplatesStyleSetOrTheIntroPagesAsTheSettingsChoose)
+{
+    Open(u"kancelare"_s);
+    TReportEdit* texty = window->Stavba().ReportEdit();
+    ASSERT_TRUE(texty);
+    EXPECT_EQ(window->ActiveStyleName(), window->TemplateName());
+    EXPECT_EQ(texty->Document().styles().text(0).pointSize, 13) << "the template's set on opening";
+    QTextEdit* editor = ChapterEditor();
+    QTest::keyClicks(editor, u"Text kapitoly"_s);
+    EXPECT_EQ(main->ActiveEditor(), editor);
+
+    ChooseStyle(0);
+    EXPECT_EQ(window->ActiveStyleName(), u"{UVOD}"_s);
+    const RichStyleTable& styles = texty->Document().styles();
+    EXPECT_EQ(styles.text(0).fontFamily, u"Times"_s);
+    EXPECT_EQ(styles.text(0).pointSize, 21);
+    EXPECT_EQ(styles.para(0).spaceAfter, 21);
+    EXPECT_EQ(texty->RVEditor()->toPlainText(), u"Text kapitoly"_s) << "the text keeps its words";
+    // The text shown takes the set's look.
+    const QTextCharFormat shown = texty->RVEditor()->document()->firstBlock().begin().fragment().charFormat();
+    EXPECT_EQ(shown.fontPointSize(), 21);
+
+    ChooseStyle(1);
+    EXPECT_EQ(window->ActiveStyleName(), window->TemplateName());
+    EXPECT_EQ(texty->Document().styles().text(0).pointSize, 13);
+}
+
+TEST_F(StyleSetsTest, CtrlClearFormatMakesTheTextPlainInTheIntroPagesStyleSet)
+{
+    Open(u"kancelare"_s);
+    QTextEdit* editor = ChapterEditor();
+    QTest::keyClicks(editor, u"Tucne"_s);
+    QTextCursor all(editor->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontPointSize(30);
+    all.mergeCharFormat(bold);
+    QAction* clear = main->TextBars().Action(u"acClearFormat"_s);
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : main->findChildren<QToolBar*>())
+        if (!button)
+            button = qobject_cast<QToolButton*>(bar->widgetForAction(clear));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(editor->toPlainText(), u"Tucne"_s);
+    const RichDocument* rich = RichTextBars::RichOf(editor);
+    ASSERT_TRUE(rich);
+    EXPECT_EQ(rich->styles().textCount(), 1) << "the styles reset to the set's";
+    EXPECT_EQ(rich->styles().text(0).fontFamily, u"Times"_s);
+    const QTextCharFormat shown = editor->document()->firstBlock().begin().fragment().charFormat();
+    EXPECT_NE(shown.fontWeight(), QFont::Bold);
+    EXPECT_EQ(shown.fontPointSize(), 21);
+}
+
+TEST_F(StyleSetsTest, AnEditedTemplateTakesTheIntroPagesStyleSetOnlyWhenItIsChosen)
+{
+    _Ini().WriteBool(u"Program"_s, u"SuperUser"_s, true);
+    Open(u"kancelare"_s);
+    const auto edited = [&] {
+        double size = 0;
+        test::ModalDriver driver([&](QDialog* d) {
+            if (auto* editor = qobject_cast<T_Editor*>(d); editor && editor->ActiveDocument())
+                size = editor->ActiveDocument()->styles().text(0).pointSize;
+            d->close();
+        });
+        Menu(u"acUpravitSablonu");
+        EXPECT_TRUE(driver.Seen());
+        return size;
+    };
+    EXPECT_NE(edited(), 21) << "the template's own styles";
+    ChooseStyle(0);
+    EXPECT_EQ(edited(), 21);
+}
+
+TEST_F(StyleSetsTest, TheCompleteReportTakesTheIntroPagesStyleSetWhenItIsChosen)
+{
+    Open(u"kancelare"_s);
+    const auto generated = [&] {
+        Menu(u"acGenerovat");
+        const RichStyleTable& styles = window->Zprava()->Editor().styles();
+        return styles.textCount() > 0 ? styles.text(0).pointSize : -1.0;
+    };
+    EXPECT_NE(generated(), 21) << "the template's own styles";
+    ChooseStyle(0);
+    EXPECT_EQ(generated(), 21);
 }
 
 } // namespace

@@ -78,6 +78,17 @@ protected:
         return target;
     }
     T_MainVyp* Active() const { return qobject_cast<T_MainVyp*>(main->ActiveCalcWindow()); }
+    // A copy of an example opened through the open command, its calculation done.
+    T_MainVyp* OpenCopy(const QString& example)
+    {
+        const QString file = Copy(example);
+        main->PickOpenFile = [file](const QString&) { return file; };
+        Trigger(u"acOtevrit");
+        T_MainVyp* window = Active();
+        if (window)
+            window->WaitVypocet();
+        return window;
+    }
     void Trigger(const char16_t* action)
     {
         main->UpdateActions();

@@ -349,6 +349,11 @@ void tRiziko04::SetNorma(int code)
     K7->setEnabled(!sklad);
 }
 
+void tRiziko04::PredctenimUseku()
+{
+    VypocetSK->setChecked(true);
+}
+
 void tRiziko04::VyberSkupinuPV()
 {
     if (SkupinaPV->currentIndex() < 0)

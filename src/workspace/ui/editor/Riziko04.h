@@ -28,6 +28,9 @@ public:
 
     // The standard's panels: garages for 4 and 344, the warehouse for 45, neither for 42.
     void SetNorma(int code);
+    // A compartment without a stored choice of Sk is calculated from its rooms' dimensions: so it
+    // shows before it is read.
+    void PredctenimUseku();
     // A group of production is always chosen.
     void VyberSkupinuPV();
 

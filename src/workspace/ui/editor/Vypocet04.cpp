@@ -185,6 +185,12 @@ void T_Vypocet04::SetNorma(int code)
     ObnovPrintUsek();
 }
 
+void T_Vypocet04::PredctenimUseku()
+{
+    if (fRiziko)
+        fRiziko->PredctenimUseku();
+}
+
 void T_Vypocet04::UpdatePage(int index)
 {
     if (fRiziko)

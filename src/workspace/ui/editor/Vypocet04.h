@@ -20,6 +20,7 @@ public:
     explicit T_Vypocet04(T_MainVyp* owner);
 
     void SetNorma(int code) override;
+    void PredctenimUseku() override;
     void UpdatePage(int index) override;
     // The family's print objects (PrintLists04.cpp).
     std::unique_ptr<tPrintObjects> CreatePrintUsek(std::unique_ptr<tPrintObjects> list) override;
