@@ -465,6 +465,7 @@ void T_Editor::SetParagraphStyle(int paraNo)
             r.setCharFormat(look);
         }
     }
+    RichDocument::syncLists(e->document());
     c.endEditBlock();
     if (textNo >= 0)
         e->setCurrentCharFormat(doc->charFormat(textNo));
@@ -501,6 +502,7 @@ void T_Editor::ChangeParagraphs(const std::function<void(RichParaStyle&)>& chang
         w.setPosition(pos);
         doc->setParaStyle(w, no);
     }
+    RichDocument::syncLists(e->document());
     c.endEditBlock();
 }
 
@@ -525,29 +527,22 @@ void T_Editor::ChangeSpacing(double before, double after)
 void T_Editor::SetList(bool numbered)
 {
     QTextEdit* e = ActiveEditor();
-    RichDocument* doc = ActiveDocument();
-    if (!e || !doc)
+    if (!e)
         return;
-    // The mark is text of the paragraph with a hanging indent, so every output shows it.
-    QTextCursor c = e->textCursor();
-    c.beginEditBlock();
-    const int start = c.selectionStart(), end = c.selectionEnd();
-    QList<int> starts;
-    for (QTextBlock b = e->document()->findBlock(start); b.isValid() && b.position() <= end; b = b.next())
-        starts.append(b.position());
-    int n = 0;
-    for (qsizetype i = starts.size() - 1; i >= 0; --i) {
-        QTextCursor w(e->document());
-        w.setPosition(starts[i]);
-        const int no = w.charFormat().hasProperty(RichStyleNo) ? w.charFormat().intProperty(RichStyleNo) : 0;
-        doc->insertText(w, (numbered ? u"%1.\t"_s.arg(starts.size() - n) : u"•\t"_s), no);
-        ++n;
-    }
-    c.endEditBlock();
-    ChangeParagraphs([](RichParaStyle& p) {
-        p.leftIndent = std::max(p.leftIndent, IndentStep);
-        p.firstIndent = -IndentStep;
-        p.tabs = {{p.leftIndent, RichTabStop::Left, QChar()}};
+    // The list is a property of the paragraph style: the marker goes with the style through
+    // saving, generating and printing. The command on paragraphs of its own kind ends the list.
+    const int kind = numbered ? RichParaStyle::NumberedList : RichParaStyle::BulletList;
+    const bool off = e->textCursor().blockFormat().intProperty(RichParaList) == kind;
+    ChangeParagraphs([kind, off](RichParaStyle& p) {
+        if (off) {
+            p.list = RichParaStyle::NoList;
+            p.leftIndent = std::max(0.0, p.leftIndent - IndentStep);
+            return;
+        }
+        if (p.list == RichParaStyle::NoList)
+            p.leftIndent += IndentStep;
+        p.list = kind;
+        p.firstIndent = 0;
     });
 }
 

@@ -1,6 +1,6 @@
 // The template editor's page: the text on a sheet of the document's paper with its margins, the
 // ends of the pages, and the zoom of the ribbon, the status bar and the wheel.
-#include "core/SettingsFixture.h"
+#include "EditorWindowFixture.h"
 
 #include "core/richtext/RichDocument.h"
 #include "report/ui/Editor.h"
@@ -28,41 +28,9 @@ namespace {
 
 constexpr double PxPerMm = 96 / 25.4;
 
-class EditorPageTest : public SettingsFixture
+class EditorPageTest : public EditorWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        SettingsFixture::SetUp();
-        editor = std::make_unique<T_Editor>();
-        editor->resize(1000, 720);
-        editor->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        editor.reset();
-        SettingsFixture::TearDown();
-    }
-    void Trigger(const QString& name)
-    {
-        QAction* a = editor->Action(name);
-        ASSERT_TRUE(a) << name.toStdString();
-        a->trigger();
-        QApplication::processEvents();
-    }
-    // Key by key, letters beyond ASCII as the keyboard sends them.
-    void Type(const QString& text)
-    {
-        for (const QChar ch : text) {
-            const Qt::Key k = ch == u' ' ? Qt::Key_Space : Qt::Key_unknown;
-            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
-            QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(editor->ActiveEditor(), &press);
-            QApplication::sendEvent(editor->ActiveEditor(), &release);
-        }
-        QApplication::processEvents();
-    }
     QString StatusZoom() const { return editor->findChild<QToolButton*>(u"StatusZoom"_s)->text(); }
     QString StatusPanel(int i) const
     {
@@ -73,8 +41,6 @@ protected:
         QTextDocument* d = editor->ActiveEditor()->document();
         return d->documentLayout()->blockBoundingRect(d->begin()).height();
     }
-
-    std::unique_ptr<T_Editor> editor;
 };
 
 TEST_F(EditorPageTest, ZoomGrowsTheWholePageAndLeavesTheDocumentAlone)
