@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
-        p.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+        p.fillRect(event->rect(), fPage.viewport()->palette().color(QPalette::Dark));
         const QRectF paper(Gap, Gap, width() - 2 * Gap, height() - 2 * Gap);
         p.fillRect(paper.translated(3, 3), QColor(0x40, 0x40, 0x40));
         p.fillRect(paper, Qt::white);
