@@ -25,6 +25,7 @@ namespace {
 constexpr double Dpi = 96;
 constexpr double PxPerMm = Dpi / 25.4;
 constexpr int Gap = 16; // grey around the sheet
+constexpr int RulerSize = 20;
 
 } // namespace
 
@@ -76,6 +77,66 @@ private:
     TEditorPage& fPage;
 };
 
+// A ruler along one side of the view: the paper white, its margins shaded, a mark every
+// millimetre the zoom leaves room for and the centimetres counted from the text's edge.
+class TEditorPage::tRuler final : public QWidget
+{
+public:
+    tRuler(TEditorPage& page, Qt::Orientation o) : QWidget(&page), fPage(page), fO(o)
+    {
+        setObjectName(o == Qt::Horizontal ? u"RulerH"_s : u"RulerV"_s);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const bool h = fO == Qt::Horizontal;
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        const double px = PxPerMm * fPage.fZoom;
+        const RichPageSetup& s = fPage.fPage;
+        const QSizeF mm = PaperSizeMm(s);
+        // The paper's edge in the ruler's coordinates, which are the viewport's.
+        const double edge = (h ? fPage.fSheet->x() : fPage.fSheet->y()) + Gap;
+        const double length = h ? mm.width() : fPage.fSheet->height() / px - 2 * Gap / px;
+        const double before = h ? s.marginLeft : s.marginTop;
+        const double after = h ? s.marginRight : s.marginBottom;
+        const auto band = [&](double from, double to, const QColor& c) {
+            const double a = edge + from * px, b = edge + to * px;
+            p.fillRect(h ? QRectF(a, 3, b - a, height() - 6) : QRectF(3, a, width() - 6, b - a), c);
+        };
+        band(0, length, Qt::white);
+        band(0, before, QColor(0xC8, 0xC8, 0xC8));
+        if (h)
+            band(length - after, length, QColor(0xC8, 0xC8, 0xC8));
+        p.setPen(palette().color(QPalette::WindowText));
+        QFont f = font();
+        f.setPointSizeF(6.5);
+        p.setFont(f);
+        const int step = px >= 2.5 ? 1 : px >= 0.8 ? 5 : 10;
+        for (int m = -int(before) / step * step; m <= length - before; m += step) {
+            const double at = edge + (before + m) * px;
+            const int len = m % 10 == 0 ? 7 : m % 5 == 0 ? 5 : 3;
+            const int side = h ? height() : width();
+            if (h)
+                p.drawLine(QPointF(at, side - 3), QPointF(at, side - 3 - len));
+            else
+                p.drawLine(QPointF(side - 3, at), QPointF(side - 3 - len, at));
+            if (m % 10 == 0 && m != 0 && 10 * px >= 14) {
+                const QString n = QString::number(std::abs(m) / 10);
+                if (h)
+                    p.drawText(QRectF(at - 10, 1, 20, 10), Qt::AlignCenter, n);
+                else
+                    p.drawText(QRectF(1, at - 5, 10, 10), Qt::AlignCenter, n);
+            }
+        }
+    }
+
+private:
+    TEditorPage& fPage;
+    Qt::Orientation fO;
+};
+
 TEditorPage::TEditorPage(QTextEdit* edit, QWidget* parent) : QScrollArea(parent), fEdit(edit)
 {
     setObjectName(u"pgEditor"_s);
@@ -84,6 +145,11 @@ TEditorPage::TEditorPage(QTextEdit* edit, QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(false);
     fSheet = new tSheet(*this);
     setWidget(fSheet);
+    fRulerH = new tRuler(*this, Qt::Horizontal);
+    fRulerV = new tRuler(*this, Qt::Vertical);
+    setViewportMargins(RulerSize, RulerSize, 0, 0);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, fRulerH, qOverload<>(&QWidget::update));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, fRulerV, qOverload<>(&QWidget::update));
     fEdit->setParent(fSheet);
     fEdit->setFrameShape(QFrame::NoFrame);
     fEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -199,6 +265,7 @@ void TEditorPage::FitEdit()
         std::max(paper.height(), (fPage.marginTop + fPage.marginBottom) * px + editHeight - 2 * margin);
     fSheet->resize(int(std::lround(paper.width())) + 2 * Gap, int(std::lround(height)) + 2 * Gap);
     fSheet->update();
+    PlaceRulers();
     FollowCaret();
 }
 
@@ -240,9 +307,19 @@ int TEditorPage::ViewedPage() const
     return PageAt(verticalScrollBar()->value() + viewport()->height() / 2 - fEdit->y());
 }
 
+void TEditorPage::PlaceRulers()
+{
+    const QRect v = viewport()->geometry();
+    fRulerH->setGeometry(v.x(), v.y() - RulerSize, v.width(), RulerSize);
+    fRulerV->setGeometry(v.x() - RulerSize, v.y(), RulerSize, v.height());
+    fRulerH->update();
+    fRulerV->update();
+}
+
 void TEditorPage::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+    PlaceRulers();
     if (fMode != zmPercent)
         Apply();
 }

@@ -14,7 +14,8 @@ namespace kx {
 // with the page's margins around it, at a zoom. The text runs on from page to page; where a page
 // ends, a dashed line crosses the sheet. The zoom lays the document out for a device of the
 // zoomed resolution, so fonts, indents, pictures and tables grow together and the edit stays an
-// ordinary text edit.
+// ordinary text edit. Rulers above and beside the page show millimetres from the text's edge,
+// the margins shaded.
 class TEditorPage final : public QScrollArea
 {
     Q_OBJECT
@@ -55,6 +56,8 @@ protected:
 
 private:
     class tSheet;
+    class tRuler;
+    void PlaceRulers();
     void Apply();
     void FitEdit();
     void FollowCaret();
@@ -62,6 +65,8 @@ private:
 
     QTextEdit* fEdit;
     tSheet* fSheet;
+    tRuler* fRulerH;
+    tRuler* fRulerV;
     RichPageSetup fPage;
     QImage fDevice; // the zoomed resolution the documents are laid out for
     double fZoom = 1.0;

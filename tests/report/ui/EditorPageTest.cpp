@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -159,6 +160,25 @@ TEST_F(EditorPageTest, TheSheetShowsTheMarginsAndWherePagesEnd)
     EXPECT_EQ(StatusPanel(0), u"Stránka: 1"_s);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
     EXPECT_EQ(StatusPanel(0), u"Stránka: 3"_s);
+
+    // The rulers: the margins shaded beside the paper's white, where the text starts and ends.
+    for (const char16_t* name : {u"RulerH", u"RulerV"}) {
+        auto* ruler = view->findChild<QWidget*>(QString::fromUtf16(name));
+        ASSERT_TRUE(ruler && ruler->isVisible());
+        const bool h = ruler->width() > ruler->height();
+        view->verticalScrollBar()->setValue(0);
+        const QImage top = ruler->grab().toImage();
+        const QPoint text = edit->mapTo(view->viewport(), QPoint(int(margin), int(margin)));
+        const QPoint paper = view->widget()->mapTo(view->viewport(), QPoint(16, 16));
+        const auto at = [&](const QImage& img, int along) {
+            return h ? img.pixelColor(along, img.height() / 2) : img.pixelColor(img.width() / 2, along);
+        };
+        EXPECT_EQ(at(top, (h ? text.x() : text.y()) + 6), QColor(Qt::white)) << h;
+        EXPECT_EQ(at(top, (h ? paper.x() : paper.y()) + 3), QColor(0xC8, 0xC8, 0xC8)) << h;
+        if (h) {
+            EXPECT_EQ(at(top, text.x() + edit->width() - int(2 * margin) + 6), QColor(0xC8, 0xC8, 0xC8));
+        }
+    }
 
     // The header is edited on the same page at the same zoom.
     Trigger(u"acZoomIn"_s);
