@@ -1,17 +1,19 @@
 // Pictures of the template editor: a carried template on the "Šablona" page and the other tabs
 // of the ribbon, the page setup dialog and the header edited on its own, several documents in
-// tabs, and a definition panel docked beside the template.
+// tabs, and a definition panel docked beside the template; the page zoomed from the view tab.
 #include "kxscreens_widget.h"
 
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "report/CarriedTemplates.h"
 #include "report/ui/Editor.h"
+#include "report/ui/EditorPage.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -81,6 +83,12 @@ bool SaveTemplateEditorScreens(const QDir& out)
             editor.ActiveEditor()->insertPlainText(u"Požárně bezpečnostní řešení"_s);
         ok &= kxscreens::GrabShown(editor, out, u"editor-zahlavi"_s);
         editor.EditPart(0);
+        // The page on its paper, zoomed from the view tab.
+        editor.Ribbon()->setCurrentWidget(editor.Ribbon()->findChild<QWidget*>(u"tsZobrazit"_s));
+        editor.SetZoom(0.75);
+        editor.ActiveView()->verticalScrollBar()->setValue(0);
+        ok &= kxscreens::GrabShown(editor, out, u"editor-zobrazit"_s);
+        editor.SetZoom(1.0);
         editor.ActiveDocument()->document()->setModified(false);
         editor.hide();
 

@@ -108,6 +108,7 @@ void PageEngine::prepare(Part& part, const QTextDocument* source)
     QTextDocument& doc = *part.doc;
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
+    RichDocument::syncLists(&doc);
 
     part.fields = LabelsToText(doc, [this](const PlacedField& f, const QString&) {
         return PageFieldText(f.label, 1, 1, fOptions.pageOffset, fOptions.showFieldNames);

@@ -451,6 +451,7 @@ void writeItems(const RichDocument& owner, QTextDocument* part, const ItemList& 
     c.setBlockFormat(QTextBlockFormat());
     c.beginEditBlock();
     writeContent(owner, c, items);
+    RichDocument::syncLists(part);
     c.endEditBlock();
 }
 

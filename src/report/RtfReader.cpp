@@ -28,6 +28,7 @@ constexpr double TwipsPerPixel = 15;
 constexpr double TwipsPerMm = 1440 / 25.4;
 // Lengths beyond 22 inches are damage, not layout.
 constexpr int MaxTwips = 31680;
+constexpr int MaxTableDepth = 16; // tables in cells of tables
 
 int clampTwips(int v)
 {
@@ -112,9 +113,11 @@ struct Para
     CharState mark;
 };
 
+struct Block;
+
 struct Cell
 {
-    QList<Para> paras;
+    QList<Block> blocks; // paragraphs and tables inside it
 };
 
 struct Row
@@ -131,15 +134,24 @@ struct Block
     QList<Row> rows; // a table when not empty
 };
 
+// The cell, row and table being read at one depth of tables, and the row's definition.
+struct TableLevel
+{
+    QList<Block> cell;
+    Row row;
+    bool tableOpen = false;
+    QList<CellDef> defs;
+    bool header = false;
+    int gap = 0;
+};
+
 // A body, header or footer while it is read.
 struct Part
 {
     QList<Block> blocks;
     Para current;
-    bool touched = false; // something since the last paragraph end
-    QList<Para> cellParas;
-    Row row;
-    bool tableOpen = false;
+    bool touched = false;           // something since the last paragraph end
+    std::vector<TableLevel> levels; // [0]: tables in the part itself, [1]: tables in their cells...
 };
 
 enum class Dest { Text, Skip, FontTable, ColorTable, StyleSheet, Pict, FieldInst, FieldResult };
@@ -159,6 +171,7 @@ struct State
     Part* part = nullptr;
     int field = -1;         // the field whose text this group belongs to
     bool ownsField = false; // the group of the \field word
+    bool nestProps = false; // a nested table's row definition
 };
 
 struct FontEntry
@@ -226,7 +239,7 @@ public:
         fStyles = &styles;
         // Styles first: every run's number must be in the table before it is written.
         for (Part* p : {&fBody, &fHeader, &fFooter})
-            collectStyles(*p);
+            collectStyles(p->blocks);
         doc.beginUpdate();
         doc.clear();
         for (const QString& name : doc.propertyNames())
@@ -420,6 +433,8 @@ private:
             // Only these destinations of the optional kind carry what we read.
             if (w == "fldinst" && fState.field >= 0)
                 fState.dest = Dest::FieldInst;
+            else if (w == "nesttableprops")
+                fState.nestProps = true;
             else if (w != "shppict")
                 fState.dest = Dest::Skip;
             return;
@@ -713,21 +728,84 @@ private:
         return true;
     }
 
+    // The depth of the cell a paragraph of the state is in (1: a table of the part itself).
+    int cellDepth() const { return std::clamp(fState.para.nest, 1, MaxTableDepth); }
+
+    static TableLevel& level(Part& part, int depth)
+    {
+        if (part.levels.size() < std::size_t(depth))
+            part.levels.resize(std::size_t(depth));
+        return part.levels[std::size_t(depth - 1)];
+    }
+
+    // Where the tables of a depth go: the part, or the cell open one depth higher.
+    static QList<Block>& container(Part& part, int depth)
+    {
+        return depth == 1 ? part.blocks : level(part, depth - 1).cell;
+    }
+
+    // The row of a depth joins its table, which starts when none is open there.
+    static void pushRow(Part& part, int depth)
+    {
+        level(part, depth);
+        TableLevel& l = part.levels[std::size_t(depth - 1)];
+        Row row = std::move(l.row);
+        l.row = Row();
+        if (row.cells.isEmpty())
+            return;
+        QList<Block>& into = container(part, depth);
+        if (!l.tableOpen) {
+            into.append(Block());
+            l.tableOpen = true;
+        }
+        into.last().rows.append(row);
+    }
+
+    // The cell of a depth ends with the paragraph being read.
+    void cellEnd(Part& part, int depth)
+    {
+        closeTables(part, depth + 1);
+        endParagraph(part, depth);
+        TableLevel& l = level(part, depth);
+        if (l.row.cells.size() < MaxRtfColumns)
+            l.row.cells.append({l.cell});
+        l.cell.clear();
+    }
+
+    void rowEnd(Part& part, int depth)
+    {
+        closeTables(part, depth + 1);
+        TableLevel& l = level(part, depth);
+        l.row.defs = l.defs;
+        l.row.header = l.header;
+        l.row.gap = l.gap;
+        if (!l.cell.isEmpty()) {
+            l.row.cells.append({l.cell});
+            l.cell.clear();
+        }
+        pushRow(part, depth);
+        part.touched = false;
+    }
+
     void tableWord(const QByteArray& w, int v)
     {
         Part& part = *fState.part;
+        // A nested table's row is defined at its end, inside its own group.
+        const int defDepth = fState.nestProps ? std::max(2, cellDepth()) : 1;
         if (w == "trowd") {
-            fRowDefs.clear();
+            TableLevel& l = level(part, defDepth);
+            l.defs.clear();
+            l.header = false;
             fCellDef = CellDef();
-            fRowHeader = false;
         } else if (w == "trgaph")
-            fRowGap = std::clamp(v, 0, 2000);
+            level(part, defDepth).gap = std::clamp(v, 0, 2000);
         else if (w == "trhdr")
-            fRowHeader = true;
+            level(part, defDepth).header = true;
         else if (w == "cellx") {
-            if (fRowDefs.size() < MaxRtfColumns) {
+            TableLevel& l = level(part, defDepth);
+            if (l.defs.size() < MaxRtfColumns) {
                 fCellDef.right = clampTwips(v);
-                fRowDefs.append(fCellDef);
+                l.defs.append(fCellDef);
             }
             fCellDef = CellDef();
         } else if (w == "clmgf")
@@ -750,37 +828,14 @@ private:
             fCellDef.borderTwips = std::clamp(v, 0, 255);
         else if (w == "brdrcf")
             fCellDef.borderColor = v;
-        else if (w == "cell") {
-            if (fState.para.nest > 1) {
-                paragraphEnd(); // a nested cell ends a paragraph of the outer one
-                return;
-            }
-            endParagraph(part, true);
-            if (part.row.cells.size() < MaxRtfColumns)
-                part.row.cells.append({part.cellParas});
-            part.cellParas.clear();
-        } else if (w == "nestcell")
-            paragraphEnd();
-        else if (w == "row") {
-            if (fState.para.nest > 1)
-                return;
-            part.row.defs = fRowDefs;
-            part.row.header = fRowHeader;
-            part.row.gap = fRowGap;
-            if (!part.cellParas.isEmpty()) {
-                part.row.cells.append({part.cellParas});
-                part.cellParas.clear();
-            }
-            if (!part.row.cells.isEmpty()) {
-                if (!part.tableOpen) {
-                    part.blocks.append(Block());
-                    part.tableOpen = true;
-                }
-                part.blocks.last().rows.append(part.row);
-            }
-            part.row = Row();
-            part.touched = false;
-        }
+        else if (w == "cell")
+            cellEnd(part, 1);
+        else if (w == "nestcell")
+            cellEnd(part, std::max(2, cellDepth()));
+        else if (w == "row")
+            rowEnd(part, 1);
+        else if (w == "nestrow")
+            rowEnd(part, std::max(2, cellDepth()));
     }
 
     void picture(const QByteArray& w, int v)
@@ -965,43 +1020,41 @@ private:
         if (skipping() || (fState.dest != Dest::Text && fState.dest != Dest::FieldResult))
             return;
         Part& part = *fState.part;
-        if (fState.para.inTable) {
-            endParagraph(part, true);
-            return;
-        }
-        closeTable(part);
-        endParagraph(part, false);
+        const int depth = fState.para.inTable ? cellDepth() : 0;
+        closeTables(part, depth + 1);
+        endParagraph(part, depth);
     }
 
-    void closeTable(Part& part)
+    // The tables from a depth down end; a row that never got its \row is kept with the
+    // definitions seen. The deepest go first, into the cells that hold them.
+    static void closeTables(Part& part, int from)
     {
-        if (!part.row.cells.isEmpty() || !part.cellParas.isEmpty()) {
-            // A row that never got its \row: kept with the definitions seen.
-            if (!part.cellParas.isEmpty())
-                part.row.cells.append({part.cellParas});
-            part.cellParas.clear();
-            part.row.defs = fRowDefs;
-            if (!part.tableOpen)
-                part.blocks.append(Block());
-            part.blocks.last().rows.append(part.row);
-            part.row = Row();
-            part.tableOpen = true;
+        for (int depth = int(part.levels.size()); depth >= std::max(1, from); --depth) {
+            TableLevel& l = part.levels[std::size_t(depth - 1)];
+            if (!l.row.cells.isEmpty() || !l.cell.isEmpty()) {
+                if (!l.cell.isEmpty())
+                    l.row.cells.append({l.cell});
+                l.cell.clear();
+                l.row.defs = l.defs;
+                pushRow(part, depth);
+            }
+            part.levels[std::size_t(depth - 1)].tableOpen = false;
         }
-        part.tableOpen = false;
     }
 
-    void endParagraph(Part& part, bool inCell)
+    // A paragraph of the part (depth 0) or of the cell open at a depth.
+    void endParagraph(Part& part, int depth)
     {
         Para p = std::move(part.current);
         part.current = Para();
         p.para = fState.para;
         p.mark = fState.chr;
-        if (fBreakNext && !inCell) {
+        if (fBreakNext && depth == 0) {
             p.para.pageBreak = true;
             fBreakNext = false;
         }
-        if (inCell)
-            part.cellParas.append(p);
+        if (depth > 0)
+            level(part, depth).cell.append({p, {}});
         else
             part.blocks.append({p, {}});
         part.touched = false;
@@ -1011,11 +1064,11 @@ private:
     void endPart(Part& part)
     {
         if (part.touched || !part.current.runs.isEmpty()) {
-            if (!fState.para.inTable)
-                closeTable(part);
-            endParagraph(part, fState.para.inTable);
+            const int depth = fState.para.inTable ? cellDepth() : 0;
+            closeTables(part, depth + 1);
+            endParagraph(part, depth);
         }
-        closeTable(part);
+        closeTables(part, 1);
     }
 
     // --- writing ---------------------------------------------------------------------------
@@ -1086,15 +1139,14 @@ private:
             textNo(r.chr, !r.link.isEmpty());
     }
 
-    void collectStyles(const Part& part)
+    void collectStyles(const QList<Block>& blocks)
     {
-        for (const Block& b : part.blocks) {
+        for (const Block& b : blocks) {
             if (b.rows.isEmpty())
                 collectPara(b.para);
             for (const Row& row : b.rows)
                 for (const Cell& cell : row.cells)
-                    for (const Para& p : cell.paras)
-                        collectPara(p);
+                    collectStyles(cell.blocks);
         }
     }
 
@@ -1121,12 +1173,20 @@ private:
         }
     }
 
-    void writeParas(RichDocument& doc, QTextCursor& cursor, const QList<Para>& paras)
+    // Paragraphs and tables from the cursor's block on, which is still unwritten.
+    void writeBlocks(RichDocument& doc, QTextCursor& cursor, const QList<Block>& blocks)
     {
-        for (qsizetype i = 0; i < paras.size(); ++i) {
-            if (i > 0)
+        bool fresh = true; // the cursor's block is still unwritten
+        for (const Block& b : blocks) {
+            if (!b.rows.isEmpty()) {
+                writeTable(doc, cursor, b.rows);
+                fresh = true;
+                continue;
+            }
+            if (!fresh)
                 cursor.insertBlock();
-            writePara(doc, cursor, paras[i]);
+            writePara(doc, cursor, b.para);
+            fresh = false;
         }
     }
 
@@ -1215,7 +1275,7 @@ private:
                     cf.setBackground(bg);
                 cell.setFormat(cf);
                 QTextCursor in = cell.firstCursorPosition();
-                writeParas(doc, in, row.cells[qsizetype(c)].paras);
+                writeBlocks(doc, in, row.cells[qsizetype(c)].blocks);
             }
         }
         // Merges after the text: a merged cell keeps the text of its first cell.
@@ -1253,18 +1313,7 @@ private:
     {
         QTextCursor cursor(target);
         cursor.beginEditBlock();
-        bool fresh = true; // the cursor's block is still unwritten
-        for (const Block& b : part.blocks) {
-            if (!b.rows.isEmpty()) {
-                writeTable(doc, cursor, b.rows);
-                fresh = true;
-                continue;
-            }
-            if (!fresh)
-                cursor.insertBlock();
-            writePara(doc, cursor, b.para);
-            fresh = false;
-        }
+        writeBlocks(doc, cursor, part.blocks);
         cursor.endEditBlock();
     }
 
@@ -1294,10 +1343,7 @@ private:
     RichPageSetup fPage;
     int fLineTwips = 0;
     bool fBreakNext = false;
-    QList<CellDef> fRowDefs;
     CellDef fCellDef;
-    bool fRowHeader = false;
-    int fRowGap = 0;
     Part fBody, fHeader, fFooter;
     RichStyleTable* fStyles = nullptr;
 };

@@ -8,7 +8,7 @@ class RichDocument;
 
 // Our own RTF reader: what our writer writes and what common word processors write. It reads
 // paragraph and character formatting (as styles of the document's table), fonts, colours,
-// tables with merged cells (nested tables become paragraphs of their outer cell), PNG and JPEG
+// tables with merged cells and tables in their cells (up to 16 deep), PNG and JPEG
 // pictures, page breaks, header, footer and the page setup. The fields PAGE and NUMPAGES become
 // page fields, a HYPERLINK a link, every other field its shown text. Unknown control words are
 // skipped.

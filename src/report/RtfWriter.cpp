@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
@@ -149,6 +150,7 @@ private:
         part->setDocumentMargin(0);
         RichDocument::registerHandlers(part.get());
         part->documentLayout()->setPaintDevice(&device);
+        RichDocument::syncLists(part.get());
         part->setTextWidth(widthTwips / TwipsPerPixel);
         part->size();
 
@@ -322,6 +324,12 @@ private:
         fBreakBefore = bool(bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter);
         out += paraProps(bf);
         out += ' ';
+        // A list's marker as the text readers without lists show.
+        if (const QTextList* list = block.textList()) {
+            const bool numbered = list->format().style() == QTextListFormat::ListDecimal;
+            out += "{\\pntext " + (numbered ? QByteArray::number(list->itemNumber(block) + 1) + '.' : QByteArray("\\u8226\\'95"))
+                   + "\\tab}";
+        }
 
         std::optional<RichTextStyle> lastStyle;
         for (auto it = block.begin(); !it.atEnd(); ++it) {

@@ -347,6 +347,7 @@ private:
                 else if (x.key == u"first") s.firstIndent = toReal(x.value);
                 else if (x.key == u"outline") s.outlineLevel = toInt(x.value, 0, 9);
                 else if (x.key == u"spacing") s.lineSpacing = toInt(x.value, 10, 1000);
+                else if (x.key == u"list") s.list = x.value == u"numbers" ? RichParaStyle::NumberedList : RichParaStyle::BulletList;
                 else if (x.key == u"tab") {
                     const QStringList f = x.value.split(u':');
                     if (f.size() < 2 || f.size() > 3)
@@ -829,6 +830,8 @@ public:
             if (s.firstIndent) line += u" first="_s + number(s.firstIndent);
             if (s.outlineLevel) line += u" outline=%1"_s.arg(s.outlineLevel);
             if (s.lineSpacing != 100) line += u" spacing=%1"_s.arg(s.lineSpacing);
+            if (s.list != RichParaStyle::NoList)
+                line += s.list == RichParaStyle::NumberedList ? u" list=numbers"_s : u" list=bullets"_s;
             static const QStringList kinds = {u"left"_s, u"right"_s, u"center"_s, u"decimal"_s};
             for (const RichTabStop& t : s.tabs)
                 line += u" tab=%1:%2%3"_s.arg(number(t.position), kinds.at(t.kind),

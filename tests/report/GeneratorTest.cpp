@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,21 @@ TEST(GeneratorTest, TableSectionBlocksRepeatAndUnprintedRecordsLoseTheirBlock)
     none.generator.Generate(ItemList(items.begin() + start + 1, items.begin() + end), out, none.out, false, 1, empty.get());
     writeItems(none.out, none.out.document(), out);
     EXPECT_EQ(tableRows(none.out), u"hlava||pod |pata"_s);
+}
+
+TEST(GeneratorTest, ARepeatedNumberedParagraphGivesOneListOfItsRecords)
+{
+    Generation run(records(true));
+    ReadTemplateText(smallStyles()
+                         + u"para 4 \"Číslování\" list=numbers left=24\n[body]\n"
+                           u"p 0: Seznam\np 0: {sec T TypeS=1}\np 4: bod {var N}\np 0: {end T}\np 0: konec\n"_s,
+                     run.tmpl);
+    std::unique_ptr<tDataSection> root = run.source.Root();
+    run.generator.DoGenerate(run.out, run.tmpl, root.get(), 0);
+    QStringList shown;
+    for (QTextBlock b = run.out.document()->begin(); b.isValid(); b = b.next())
+        shown << (b.textList() ? b.textList()->itemText(b) + u' ' : QString()) + b.text();
+    EXPECT_EQ(shown, (QStringList{u"Seznam"_s, u"1. bod a"_s, u"2. bod b"_s, u"3. bod c"_s, u"konec"_s}));
 }
 
 TEST(GeneratorTest, ANestedTableIsFilledPerRecordButNotRepeatedAgain)

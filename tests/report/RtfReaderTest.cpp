@@ -8,8 +8,8 @@
 #include "report/PageField.h"
 #include "report/RtfReader.h"
 #include "report/RtfWriter.h"
-#include "support/Paths.h"
 #include "report/TemplateText.h"
+#include "support/Paths.h"
 
 #include <QFile>
 #include <QTextBlock>
@@ -135,7 +135,7 @@ QString Look(const RichDocument& doc)
 }
 
 // What our writer writes of a template: headings, fonts, colours, indents, tabs, a table with a
-// head row and merged cells, a picture, a page break, the header with page fields.
+// head row, merged cells and a table in a cell, a picture, a page break, the header with page fields.
 RichDocument& RoundTripDocument(RichDocument& doc)
 {
     RichStyleTable t = ReportStyles();
@@ -182,6 +182,13 @@ RichDocument& RoundTripDocument(RichDocument& doc)
         }
     table->mergeCells(0, 0, 1, 2);
     table->mergeCells(1, 2, 2, 1);
+    // A table in a cell, after the cell's text.
+    QTextCursor in = table->cellAt(2, 1).lastCursorPosition();
+    QTextTable* nested = in.insertTable(1, 2, tf);
+    for (int k = 0; k < 2; ++k) {
+        QTextCursor n = nested->cellAt(0, k).firstCursorPosition();
+        doc.insertText(n, u"v%1"_s.arg(k), TableText);
+    }
     c = table->lastCursorPosition();
     c.movePosition(QTextCursor::NextBlock);
     doc.insertPicture(c, doc.addPicture(ImageBytes("PNG", QSize(40, 30))), QSizeF(80, 60));
@@ -252,6 +259,25 @@ TEST(RtfReaderTest, WordProcessorFormsReadAsTheyShow)
     EXPECT_EQ(table->cellAt(1, 0).rowSpan(), 2);
     EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), u"A2"_s);
     EXPECT_EQ(table->cellAt(1, 1).lastCursorPosition().block().text(), u"druhý řádek"_s);
+    // A table in a cell stays a table there; the text for readers without nesting is not read.
+    QTextTable* outer = nullptr;
+    for (QTextFrame* f : doc.document()->rootFrame()->childFrames())
+        if (f != table)
+            outer = outer ? outer : qobject_cast<QTextTable*>(f);
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(outer->rows(), 1);
+    EXPECT_EQ(outer->columns(), 2);
+    EXPECT_EQ(outer->cellAt(0, 0).firstCursorPosition().block().text(), u"Vnější"_s);
+    const QList<QTextFrame*> inCell = outer->childFrames();
+    ASSERT_EQ(inCell.size(), 1);
+    auto* nested = qobject_cast<QTextTable*>(inCell.first());
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(nested->rows(), 2);
+    EXPECT_EQ(nested->columns(), 2);
+    EXPECT_EQ(nested->cellAt(1, 0).firstCursorPosition().block().text(), u"N3"_s);
+    EXPECT_EQ(outer->cellAt(0, 1).lastCursorPosition().block().text(), u"pod"_s);
+    EXPECT_NEAR(nested->format().columnWidthConstraints().value(1).rawValue(), 2000 / 15.0, 0.01);
+    EXPECT_FALSE(body.contains(u"N1\tN2"_s));
     // The PNG of the picture group is kept at its scaled size; the metafile beside it is not.
     int pictures = 0;
     for (QTextBlock x = doc.document()->begin(); x.isValid(); x = x.next())

@@ -19,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextObjectInterface>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
@@ -98,7 +99,7 @@ bool RichParaStyle::operator==(const RichParaStyle& o) const
     return name == o.name && alignment == o.alignment && spaceBefore == o.spaceBefore
         && spaceAfter == o.spaceAfter && leftIndent == o.leftIndent && rightIndent == o.rightIndent
         && firstIndent == o.firstIndent && tabs == o.tabs && outlineLevel == o.outlineLevel
-        && lineSpacing == o.lineSpacing;
+        && lineSpacing == o.lineSpacing && list == o.list;
 }
 
 void RichParaStyle::applyTo(QTextBlockFormat& f) const
@@ -126,6 +127,10 @@ void RichParaStyle::applyTo(QTextBlockFormat& f) const
         f.setLineHeight(lineSpacing, QTextBlockFormat::ProportionalHeight);
     else
         f.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    if (list != NoList)
+        f.setProperty(RichParaList, list);
+    else
+        f.clearProperty(RichParaList);
 }
 
 RichParaStyle RichParaStyle::fromBlockFormat(const QTextBlockFormat& f)
@@ -151,6 +156,7 @@ RichParaStyle RichParaStyle::fromBlockFormat(const QTextBlockFormat& f)
     s.outlineLevel = qBound(0, f.headingLevel(), 9);
     if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 0)
         s.lineSpacing = qBound(10, qRound(f.lineHeight()), 1000);
+    s.list = qBound(0, f.intProperty(RichParaList), int(NumberedList));
     s.standard = false;
     return s;
 }
@@ -371,6 +377,9 @@ void RichDocument::endUpdate()
     if (fUpdates.isEmpty())
         return;
     QTextCursor c = fUpdates.takeLast();
+    if (fUpdates.isEmpty())
+        for (QTextDocument* d : {fBody, fHeader, fFooter})
+            syncLists(d);
     c.endEditBlock();
 }
 
@@ -437,7 +446,44 @@ void RichDocument::setParaStyle(QTextCursor& cursor, int paraNo) const
     QTextBlockFormat f = blockFormat(paraNo);
     if (pageBreakBefore(cursor.blockFormat()))
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    // The paragraph stays in its list until the lists are made again (syncLists).
+    if (const QTextList* l = cursor.block().textList())
+        f.setObjectIndex(l->objectIndex());
     cursor.setBlockFormat(f);
+}
+
+void RichDocument::syncLists(QTextDocument* document)
+{
+    const auto kindOf = [](const QTextList* l) { return l ? l->format().intProperty(RichParaList) : 0; };
+    const auto frameOf = [document](const QTextBlock& b) { return document->frameAt(b.position()); };
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        const int kind = b.blockFormat().intProperty(RichParaList);
+        QTextList* now = b.textList();
+        if (kind == RichParaStyle::NoList) {
+            if (now)
+                now->remove(b);
+            continue;
+        }
+        // The list of the paragraph just before it in the same frame, when of the same kind.
+        const QTextBlock prev = b.previous();
+        QTextList* join = prev.isValid() && kindOf(prev.textList()) == kind && frameOf(prev) == frameOf(b)
+                              ? prev.textList()
+                              : nullptr;
+        // Without one it starts a list of its own.
+        if (join ? now == join : (now && kindOf(now) == kind && now->item(0) == b))
+            continue;
+        if (now)
+            now->remove(b);
+        if (join) {
+            join->add(b);
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(kind == RichParaStyle::NumberedList ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+            lf.setIndent(0);
+            lf.setProperty(RichParaList, kind);
+            QTextCursor(b).createList(lf);
+        }
+    }
 }
 
 bool RichDocument::pageBreakBefore(const QTextBlockFormat& format)
@@ -526,6 +572,7 @@ void RichDocument::restyle(QTextDocument* doc)
             c.setCharFormat(f);
         }
     }
+    syncLists(doc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -583,7 +630,12 @@ public:
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
         out.writeRawData(Signature, sizeof Signature);
-        out << quint16(RichDocument::FormatVersion) << kind;
+        // Version 2 while no paragraph style makes a list: older programs read it.
+        bool lists = false;
+        for (int i = 0; i < fStyles.paraCount(); ++i)
+            lists = lists || fStyles.para(i).list != RichParaStyle::NoList;
+        fVersion = lists ? RichDocument::FormatVersion : 2;
+        out << fVersion << kind;
         writeStyles(out);
         if (kind == KindDocument) {
             out << quint32(fDoc.fProperties.size());
@@ -631,7 +683,10 @@ private:
                 << s.leftIndent << s.rightIndent << s.firstIndent << quint32(s.tabs.size());
             for (const RichTabStop& t : s.tabs)
                 out << t.position << quint8(t.kind) << quint16(t.leader.unicode());
-            out << quint8(s.outlineLevel) << quint16(s.lineSpacing) << s.standard;
+            out << quint8(s.outlineLevel) << quint16(s.lineSpacing);
+            if (fVersion >= 3)
+                out << quint8(s.list);
+            out << s.standard;
         }
     }
 
@@ -770,6 +825,7 @@ private:
     const RichDocument& fDoc;
     RichStyleTable fStyles;
     QSet<QString> fUsedPictures;
+    quint16 fVersion = RichDocument::FormatVersion;
 };
 
 class RichFormatReader
@@ -858,6 +914,11 @@ public:
                 s.outlineLevel = u8();
                 s.lineSpacing = u16();
                 if (s.outlineLevel > 9 || s.lineSpacing < 10 || s.lineSpacing > 1000)
+                    damaged();
+            }
+            if (fVersion >= 3) {
+                s.list = u8();
+                if (s.list > RichParaStyle::NumberedList)
                     damaged();
             }
             s.standard = flag();
@@ -1140,8 +1201,10 @@ public:
     }
     ~EditBlocks()
     {
-        for (QTextCursor& c : fCursors)
+        for (QTextCursor& c : fCursors) {
+            RichDocument::syncLists(c.document());
             c.endEditBlock();
+        }
     }
     EditBlocks(const EditBlocks&) = delete;
     EditBlocks& operator=(const EditBlocks&) = delete;
@@ -1231,6 +1294,7 @@ void RichDocument::insertFragment(QTextCursor& cursor, const QByteArray& bytes)
             d->addResource(QTextDocument::ImageResource, QUrl(it.key()), image);
     }
     cursor.insertFragment(QTextDocumentFragment(part.fBody));
+    syncLists(cursor.document());
 }
 
 void RichDocument::toMimeData(QMimeData& mime, const QTextCursor& selection) const

@@ -36,6 +36,7 @@ enum RichProperty : int {
     RichTableName,
     RichPictureName,
     RichItemTag,                                      // tag of a run (text); a link's target
+    RichParaList,                                     // list of a block's paragraph style (int)
 };
 
 // Object type of labels (object-replacement characters drawn by the label handler).
@@ -86,6 +87,9 @@ struct RichParaStyle
     QList<RichTabStop> tabs;
     int outlineLevel = 0;     // 1 to 9 for headings, 0 for body text
     int lineSpacing = 100;    // per cent of single spacing
+    // Paragraphs of a list style in a row form one list, with its marker before each.
+    enum ListKind : quint8 { NoList, BulletList, NumberedList };
+    int list = NoList;
     bool standard = true;
 
     bool operator==(const RichParaStyle& other) const;
@@ -154,7 +158,7 @@ public:
     // MIME type of our rich text on the clipboard.
     static const QString MimeType;
     // The newest version of the native format this program writes and reads.
-    static constexpr quint16 FormatVersion = 2;
+    static constexpr quint16 FormatVersion = 3;
 
     explicit RichDocument(QObject* parent = nullptr);
     ~RichDocument() override;
@@ -200,6 +204,8 @@ public:
     // Sets the paragraph style of the cursor's block; a page break before it stays.
     void setParaStyle(QTextCursor& cursor, int paraNo) const;
     static bool pageBreakBefore(const QTextBlockFormat& format);
+    // Paragraphs of a list style in a row of one frame become one list; others leave theirs.
+    static void syncLists(QTextDocument* document);
     static void setPageBreakBefore(QTextCursor& cursor, bool on);
     QTextCharFormat charFormat(int styleNo, const QString& tag = QString()) const;
     QTextBlockFormat blockFormat(int paraNo) const;

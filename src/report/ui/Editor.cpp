@@ -14,6 +14,7 @@
 #include "report/PageField.h"
 #include "report/ReportItems.h"
 #include "report/ui/EditorObsahu.h"
+#include "report/ui/EditorPage.h"
 #include "report/ui/ObnovaZHistorie.h"
 #include "report/ui/TemplateCommands.h"
 
@@ -133,6 +134,7 @@ struct T_Editor::Page
 {
     std::unique_ptr<RichDocument> doc = std::make_unique<RichDocument>();
     QTextEdit* edit = nullptr;
+    TEditorPage* view = nullptr; // holds the edit
     QString fileName;
     int format = efNative;
 };
@@ -242,7 +244,7 @@ T_Editor::~T_Editor()
         p->edit->removeEventFilter(this);
     }
     for (const auto& p : fPages)
-        delete p->edit;
+        delete p->view;
     fPages.clear();
     if (editorInstance() == this)
         editorInstance() = nullptr;
@@ -383,6 +385,7 @@ void T_Editor::CreateRibbon()
     CreateFormatGroups(domu);
     end(domu);
     CreateInsertPages();
+    CreateViewPage();
 
     QWidget* sablona = page(u"tsSablona"_s, u"Šablona"_s);
     g = AddGroup(sablona, u"grSekce"_s, u"Sekce"_s);
@@ -455,6 +458,19 @@ void T_Editor::CreateStatus()
         fStatus->addPermanentWidget(l);
         fPanels << l;
     }
+    fZoomButton = new QToolButton(fStatus);
+    fZoomButton->setObjectName(u"StatusZoom"_s);
+    fZoomButton->setToolTip(u"Lupa"_s);
+    fZoomButton->setAutoRaise(true);
+    fZoomButton->setPopupMode(QToolButton::InstantPopup);
+    auto* zoomMenu = new QMenu(fZoomButton);
+    for (int percent : {50, 75, 100, 125, 150, 200, 300})
+        zoomMenu->addAction(u"%1 %"_s.arg(percent), this, [this, percent] { SetZoom(percent / 100.0); });
+    zoomMenu->addSeparator();
+    zoomMenu->addAction(u"Šířka stránky"_s, this, [this] { SetZoomMode(TEditorPage::zmPageWidth); });
+    zoomMenu->addAction(u"Celá stránka"_s, this, [this] { SetZoomMode(TEditorPage::zmFullPage); });
+    fZoomButton->setMenu(zoomMenu);
+    fStatus->addPermanentWidget(fZoomButton);
     fProgress = new QProgressBar(fStatus);
     fProgress->setObjectName(u"ProgressBar"_s);
     fProgress->setRange(0, 100);
@@ -484,7 +500,7 @@ QToolBar* T_Editor::Group(const QString& name) const
 void T_Editor::AddPage()
 {
     auto page = std::make_unique<Page>();
-    auto* edit = new QTextEdit(fStack);
+    auto* edit = new QTextEdit;
     edit->setObjectName(u"RichViewEdit%1"_s.arg(fPages.size() + 1));
     edit->setDocument(page->doc->document());
     page->doc->document()->setUndoRedoEnabled(true);
@@ -492,7 +508,14 @@ void T_Editor::AddPage()
     edit->viewport()->installEventFilter(this);
     edit->installEventFilter(this);
     edit->viewport()->setMouseTracking(true);
-    ApplyPageView(edit, *page->doc);
+    page->view = new TEditorPage(edit, fStack);
+    page->view->SetZoom(fZoom);
+    if (fZoomMode != TEditorPage::zmPercent)
+        page->view->SetZoomMode(TEditorPage::tZoomMode(fZoomMode));
+    connect(page->view, &TEditorPage::ZoomChanged, this, [this] { UpdateZoomStatus(); });
+    connect(page->view, &TEditorPage::ZoomRequested, this, [this](double factor) { SetZoom(factor); });
+    connect(page->view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateStatus(); });
+    page->view->SetPage(page->doc->pageSetup());
     connect(edit, &QTextEdit::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
         QMenu* menu = edit->createStandardContextMenu(pos);
         fCommands->AddToContextMenu(menu);
@@ -518,7 +541,7 @@ void T_Editor::AddPage()
                 UpdateTab(i);
     });
     page->edit = edit;
-    fStack->addWidget(edit);
+    fStack->addWidget(page->view);
     fPages.push_back(std::move(page));
     const int i = EditorCount() - 1;
     {
@@ -536,8 +559,8 @@ void T_Editor::RemovePage(int i)
     Page& p = *fPages[std::size_t(i)];
     p.edit->viewport()->removeEventFilter(this);
     p.edit->removeEventFilter(this);
-    fStack->removeWidget(p.edit);
-    delete p.edit;
+    fStack->removeWidget(p.view);
+    delete p.view;
     {
         const QSignalBlocker block(fTabs);
         fTabs->removeTab(i);
@@ -557,7 +580,7 @@ void T_Editor::SelectEditor(int i)
         return;
     fActive = i;
     Page& p = *fPages[std::size_t(i)];
-    fStack->setCurrentWidget(p.edit);
+    fStack->setCurrentWidget(p.view);
     {
         const QSignalBlocker block(fTabs);
         fTabs->setCurrentIndex(i);
@@ -585,6 +608,17 @@ RichDocument* T_Editor::ActiveDocument() const
 QTextEdit* T_Editor::Editor(int i) const
 {
     return i >= 0 && i < EditorCount() ? fPages[std::size_t(i)]->edit : nullptr;
+}
+
+void T_Editor::ApplyPageView()
+{
+    for (const auto& p : fPages)
+        p->view->SetPage(p->doc->pageSetup());
+}
+
+TEditorPage* T_Editor::View(int i) const
+{
+    return i >= 0 && i < EditorCount() ? fPages[std::size_t(i)]->view : nullptr;
 }
 
 QString T_Editor::FileName(int i) const
@@ -634,6 +668,7 @@ void T_Editor::PrepareNew(RichDocument& doc)
     EnsureHeadingStyles(doc);
     MakeMarkerStylesOf(doc);
     FillStyleCombo();
+    ApplyPageView();
     doc.document()->clearUndoRedoStacks();
     doc.document()->setModified(false);
 }
@@ -719,6 +754,7 @@ void T_Editor::LoadFile(const QString& fileName, int format)
     doc->document()->clearUndoRedoStacks();
     doc->document()->setModified(false);
     p.edit->moveCursor(QTextCursor::Start);
+    ApplyPageView();
     FileChanged(fActive);
 }
 
@@ -788,7 +824,7 @@ bool T_Editor::OpenTemplate(const QString& iFileName)
         SaveStyle(iFileName);
         fContentDef = doc->property(u"ContentDef"_s).toString();
         ApplyShowNames(*doc);
-        ApplyPageView(ActiveEditor(), *doc);
+        ApplyPageView();
         FillStyleCombo();
         if (fDataSource)
             fDataSource->OpenTemplate(fOpenFile);
@@ -1060,23 +1096,11 @@ void T_Editor::UpdateStatus()
     if (!e || fPanels.size() < 4)
         return;
     const QTextCursor c = e->textCursor();
-    const RichDocument* doc = ActiveDocument();
-    // Pages of the text height laid out one after the other; a page break starts the next one.
-    const double height = doc ? TextHeightPx(*doc) : 1000;
-    QAbstractTextDocumentLayout* layout = e->document()->documentLayout();
-    int page = 1, pages = 1;
-    double pageTop = 0;
+    const TEditorPage* view = View(fActive);
     const QTextBlock caretBlock = c.block();
-    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) {
-        const QRectF r = layout->blockBoundingRect(b);
-        if ((RichDocument::pageBreakBefore(b.blockFormat()) && b != e->document()->begin()) || r.bottom() - pageTop > height) {
-            ++pages;
-            pageTop = r.top();
-        }
-        if (b == caretBlock)
-            page = pages;
-    }
-    const int viewed = std::clamp(int(e->verticalScrollBar()->value() / height) + 1, 1, pages);
+    const int pages = int(view->PageTops().size());
+    const int page = view->PageAt(e->document()->documentLayout()->blockBoundingRect(caretBlock).top());
+    const int viewed = std::clamp(view->ViewedPage(), 1, pages);
     int line = 0;
     for (QTextBlock b = e->document()->begin(); b.isValid() && b != caretBlock; b = b.next())
         line += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
@@ -1087,6 +1111,7 @@ void T_Editor::UpdateStatus()
     fPanels[1]->setText(u"Strana %1 z %2"_s.arg(page).arg(pages));
     fPanels[2]->setText(u"Řádek: %1"_s.arg(line));
     fPanels[3]->setText(u"Sloupec: %1"_s.arg(column));
+    UpdateZoomStatus();
 }
 
 // --- template services ---------------------------------------------------------------------
@@ -1193,6 +1218,7 @@ void T_Editor::LoadPageConfig(const QString& iSection, RichDocument* doc, bool i
         ini.ReadBinaryStream(iSection, u"PageConfig"_s, bytes);
         if (!bytes.isEmpty())
             readPageSetup(bytes, doc->pageSetup());
+        ApplyPageView();
         if (iHeader) {
             const PageConfig config = PageConfig::Load(ini, iSection);
             try {

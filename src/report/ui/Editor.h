@@ -29,12 +29,14 @@ class QTabBar;
 class QTabWidget;
 class QTextEdit;
 class QToolBar;
+class QToolButton;
 
 namespace kx {
 
 class RichDocument;
 class RichStyleTable;
 class TableSizePicker;
+class TEditorPage;
 class TemplateCommands;
 struct RichParaStyle;
 
@@ -159,6 +161,15 @@ public:
     // The part the page editor shows: 0 the body, 1 the header, 2 the footer.
     void EditPart(int part);
     int EditedPart() const;
+    // Zoom of every page editor: 1.0 is 100 %; the page width and whole page zooms
+    // (TEditorPage::tZoomMode) follow the window's size.
+    void SetZoom(double factor);
+    void SetZoomMode(int mode);
+    void ZoomIn();
+    void ZoomOut();
+    double Zoom() const;
+    TEditorPage* ActiveView() const;
+    TEditorPage* View(int i) const;
     // The text area of a page in layout pixels.
     static double TextWidthPx(const RichDocument& doc);
     static double TextHeightPx(const RichDocument& doc);
@@ -200,7 +211,10 @@ private:
     void ChangeParagraphs(const std::function<void(RichParaStyle&)>& change);
     void FillStyleCombo();
     void UpdateFormatControls();
-    static void ApplyPageView(QTextEdit* edit, const RichDocument& doc);
+    // Every page editor takes its document's paper and margins.
+    void ApplyPageView();
+    void CreateViewPage();
+    void UpdateZoomStatus();
     void ApplyShowNames(RichDocument& doc);
     // Keys and mouse on a page editor: markers go only as a whole, a hand over sections.
     bool MarkerEvent(QTextEdit* edit, QEvent* event);
@@ -250,6 +264,9 @@ private:
     QStatusBar* fStatus = nullptr;
     QList<QLabel*> fPanels;
     QProgressBar* fProgress = nullptr;
+    QToolButton* fZoomButton = nullptr;
+    double fZoom = 1.0;
+    int fZoomMode = 0;
     QMenu* fRecentMenu = nullptr;
     TemplateCommands* fCommands = nullptr;
     QList<QAction*> fActions;

@@ -9,6 +9,7 @@
 #include "report/Markers.h"
 #include "report/PageEngine.h"
 #include "report/ui/EditorObsahu.h"
+#include "report/ui/EditorPage.h"
 #include "report/ui/TemplateCommands.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -464,6 +465,7 @@ void T_Editor::SetParagraphStyle(int paraNo)
             r.setCharFormat(look);
         }
     }
+    RichDocument::syncLists(e->document());
     c.endEditBlock();
     if (textNo >= 0)
         e->setCurrentCharFormat(doc->charFormat(textNo));
@@ -500,6 +502,7 @@ void T_Editor::ChangeParagraphs(const std::function<void(RichParaStyle&)>& chang
         w.setPosition(pos);
         doc->setParaStyle(w, no);
     }
+    RichDocument::syncLists(e->document());
     c.endEditBlock();
 }
 
@@ -524,29 +527,22 @@ void T_Editor::ChangeSpacing(double before, double after)
 void T_Editor::SetList(bool numbered)
 {
     QTextEdit* e = ActiveEditor();
-    RichDocument* doc = ActiveDocument();
-    if (!e || !doc)
+    if (!e)
         return;
-    // The mark is text of the paragraph with a hanging indent, so every output shows it.
-    QTextCursor c = e->textCursor();
-    c.beginEditBlock();
-    const int start = c.selectionStart(), end = c.selectionEnd();
-    QList<int> starts;
-    for (QTextBlock b = e->document()->findBlock(start); b.isValid() && b.position() <= end; b = b.next())
-        starts.append(b.position());
-    int n = 0;
-    for (qsizetype i = starts.size() - 1; i >= 0; --i) {
-        QTextCursor w(e->document());
-        w.setPosition(starts[i]);
-        const int no = w.charFormat().hasProperty(RichStyleNo) ? w.charFormat().intProperty(RichStyleNo) : 0;
-        doc->insertText(w, (numbered ? u"%1.\t"_s.arg(starts.size() - n) : u"•\t"_s), no);
-        ++n;
-    }
-    c.endEditBlock();
-    ChangeParagraphs([](RichParaStyle& p) {
-        p.leftIndent = std::max(p.leftIndent, IndentStep);
-        p.firstIndent = -IndentStep;
-        p.tabs = {{p.leftIndent, RichTabStop::Left, QChar()}};
+    // The list is a property of the paragraph style: the marker goes with the style through
+    // saving, generating and printing. The command on paragraphs of its own kind ends the list.
+    const int kind = numbered ? RichParaStyle::NumberedList : RichParaStyle::BulletList;
+    const bool off = e->textCursor().blockFormat().intProperty(RichParaList) == kind;
+    ChangeParagraphs([kind, off](RichParaStyle& p) {
+        if (off) {
+            p.list = RichParaStyle::NoList;
+            p.leftIndent = std::max(0.0, p.leftIndent - IndentStep);
+            return;
+        }
+        if (p.list == RichParaStyle::NoList)
+            p.leftIndent += IndentStep;
+        p.list = kind;
+        p.firstIndent = 0;
     });
 }
 
@@ -1039,11 +1035,85 @@ double T_Editor::TextHeightPx(const RichDocument& doc)
     return std::max(50.0, (paper.height() - p.marginTop - p.marginBottom) * PixelsPerMm);
 }
 
-void T_Editor::ApplyPageView(QTextEdit* edit, const RichDocument& doc)
+
+// --- zoom -----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr double ZoomSteps[] = {0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 5};
+
+} // namespace
+
+void T_Editor::CreateViewPage()
 {
-    // The page's text width; the margins show as the grey beside it.
-    edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    edit->setLineWrapColumnOrWidth(qRound(TextWidthPx(doc)));
+    QWidget* zobrazit = AddRibbonPage(u"tsZobrazit"_s, u"Zobrazit"_s);
+    QToolBar* g = AddGroup(zobrazit, u"grLupa"_s, u"Lupa"_s);
+    AddAction(g, u"acZoomIn"_s, u"Zvětšit"_s, u"Zvětšit|Zvětší zobrazení stránky"_s, [this] { ZoomIn(); })
+        ->setShortcut(QKeySequence::ZoomIn);
+    AddAction(g, u"acZoomOut"_s, u"Zmenšit"_s, u"Zmenšit|Zmenší zobrazení stránky"_s, [this] { ZoomOut(); })
+        ->setShortcut(QKeySequence::ZoomOut);
+    AddAction(g, u"acZoom100"_s, u"100 %"_s, u"100 %|Stránka ve skutečné velikosti"_s, [this] { SetZoom(1.0); });
+    AddAction(g, u"acZoomWidth"_s, u"Šířka stránky"_s, u"Šířka stránky|Stránka na šířku okna"_s,
+              [this] { SetZoomMode(TEditorPage::zmPageWidth); });
+    AddAction(g, u"acZoomPage"_s, u"Celá stránka"_s, u"Celá stránka|Celá stránka v okně"_s,
+              [this] { SetZoomMode(TEditorPage::zmFullPage); });
+    static_cast<QHBoxLayout*>(zobrazit->layout())->addStretch(1);
+}
+
+TEditorPage* T_Editor::ActiveView() const
+{
+    return View(fActive);
+}
+
+double T_Editor::Zoom() const
+{
+    const TEditorPage* v = ActiveView();
+    return v ? v->Zoom() : fZoom;
+}
+
+void T_Editor::SetZoom(double factor)
+{
+    fZoomMode = TEditorPage::zmPercent;
+    fZoom = std::clamp(factor, TEditorPage::MinZoom, TEditorPage::MaxZoom);
+    for (int i = 0; i < EditorCount(); ++i)
+        View(i)->SetZoom(fZoom);
+    UpdateStatus();
+}
+
+void T_Editor::SetZoomMode(int mode)
+{
+    fZoomMode = mode;
+    for (int i = 0; i < EditorCount(); ++i)
+        View(i)->SetZoomMode(TEditorPage::tZoomMode(mode));
+    UpdateStatus();
+}
+
+void T_Editor::ZoomIn()
+{
+    const double now = Zoom();
+    for (double step : ZoomSteps)
+        if (step > now + 0.005) {
+            SetZoom(step);
+            return;
+        }
+    SetZoom(TEditorPage::MaxZoom);
+}
+
+void T_Editor::ZoomOut()
+{
+    const double now = Zoom();
+    for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it)
+        if (*it < now - 0.005) {
+            SetZoom(*it);
+            return;
+        }
+    SetZoom(TEditorPage::MinZoom);
+}
+
+void T_Editor::UpdateZoomStatus()
+{
+    if (fZoomButton)
+        fZoomButton->setText(u"%1 %"_s.arg(qRound(Zoom() * 100)));
 }
 
 bool T_Editor::PageSetupDialog()
@@ -1127,7 +1197,7 @@ bool T_Editor::PageSetupDialog()
         return true;
     doc->pageSetup() = setup;
     doc->document()->setModified(true);
-    ApplyPageView(ActiveEditor(), *doc);
+    ApplyPageView();
     UpdateStatus();
     return true;
 }
@@ -1151,7 +1221,7 @@ void T_Editor::EditPart(int part)
     if (e->document() != target) {
         target->setUndoRedoEnabled(true);
         e->setDocument(target);
-        ApplyPageView(e, *doc);
+        ApplyPageView();
         // The header and footer are edited on their own, on a tinted page.
         e->setStyleSheet(part == 0 ? QString() : u"QTextEdit { background: #fffbe6; }"_s);
     }
