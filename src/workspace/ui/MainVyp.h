@@ -217,7 +217,7 @@ public:
     // it goes to those of both editors; an editor made later takes it when it is made.
     int TabEditPosition() const noexcept { return fTabEditPosition; }
     void SetTabEditPosition(int position);
-    // After the settings dialog: the tab position of the setting "PageTab".
+    // After the settings dialog: the tab position of the setting "PageTab" and the style set.
     void UpdateConfig() override;
 
     // --- Change tracking, nested ---
@@ -300,7 +300,6 @@ public:
     QString ActiveStyleName() const override;
     bool ActiveStyle(RichStyleTable& styles) const;
     void ApplyChangeStyle() override;
-    void UpdateConfig() override;
     // A template just loaded takes the intro page's style set when that is chosen (not while the
     // settings are open nor for the all-calculations view); false when it keeps its own.
     bool UpdateStyle(RichDocument& rv) const;

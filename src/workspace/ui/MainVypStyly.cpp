@@ -52,11 +52,6 @@ void T_MainVyp::ApplyChangeStyle()
         chapters->SetStyles(styles);
 }
 
-void T_MainVyp::UpdateConfig()
-{
-    ApplyChangeStyle();
-}
-
 bool T_MainVyp::UpdateStyle(RichDocument& rv) const
 {
     if (InNastaveni() || !FirstPageStyle() || fInLiteReport)

@@ -56,6 +56,7 @@ void T_MainVyp::SetTabEditPosition(int position)
 void T_MainVyp::UpdateConfig()
 {
     SetTabEditPosition(_Ini().ReadInteger(u"Program"_s, u"PageTab"_s, 1));
+    ApplyChangeStyle();
 }
 
 } // namespace kx
