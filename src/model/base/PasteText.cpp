@@ -42,6 +42,10 @@ bool IsObjectSectionName(const QString& name)
     if (!name.endsWith(u'\\') || name.contains(u'[') || name.contains(u']') || name.contains(u'\r') ||
         name.contains(u'\n') || name.contains(u"\\\\"_s))
         return false;
+    // A control character in a header makes the section one that nothing can edit.
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
     for (const QString& id : ObjectKindIds())
         if (name.startsWith(id + u'\\', Qt::CaseInsensitive) && name.size() > id.size() + 1)
             return true;

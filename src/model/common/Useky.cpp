@@ -160,6 +160,19 @@ void tUseky::PastePol(const QStringList& S)
         rooms = FromCommaText(CommaString(lines[roomsLine].section(u'=', 1)));
     else if (roomsLine >= 0)
         lines.removeAt(roomsLine);
+    // Every room the compartment lists comes along, or the pasted compartment would list a room
+    // that the document does not have.
+    for (const QString& room : rooms) {
+        const QString guid = room.trimmed();
+        if (guid.isEmpty())
+            continue;
+        const QString header = QString::fromUtf16(idMistnost) + u'\\';
+        const bool copied = std::any_of(checked.sections.begin(), checked.sections.end(), [&](const tPastedSection& s) {
+            return SameGUID(s.guid, guid) && s.name.startsWith(header, Qt::CaseInsensitive);
+        });
+        if (!copied)
+            KX_THROW(Exception, Format(u"Nenašel jsem místnost \"%s\"", {guid}));
+    }
 
     inPastePol = true;
     NewName = GetNamePastePol(checked.FirstName());

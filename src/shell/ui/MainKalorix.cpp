@@ -92,9 +92,25 @@ public:
     {
         MsgBox(caption, text, DefMsgButton, mbOK, KindOptions(kind));
     }
-    QString PickDatabaseFile(const QString& title, const QString&, const QString&, const QString& folder) override
+    // The user may name a database that does not exist yet (the module creates it), in a folder
+    // that does.
+    QString PickDatabaseFile(const QString& title, const QString& filter, const QString& defaultExt,
+                             const QString& folder) override
     {
-        return QFileDialog::getOpenFileName(nullptr, title, folder, u"Databáze Kalorix (Kalorix.db)"_s);
+        const QStringList parts = filter.split(u'|');
+        QStringList filters;
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+            filters << parts[i] + u" ("_s + QString(parts[i + 1]).replace(u';', u' ') + u')';
+        QFileDialog dlg(nullptr, title, folder);
+        dlg.setObjectName(u"odKalorix"_s);
+        dlg.setNameFilters(filters);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setDefaultSuffix(defaultExt.startsWith(u'.') ? defaultExt.mid(1) : defaultExt);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return QString();
+        const QString file = dlg.selectedFiles().constFirst();
+        return QFileInfo(file).absoluteDir().exists() ? file : QString();
     }
     void UnexpectedError(const QString& message) override
     {

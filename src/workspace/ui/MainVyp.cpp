@@ -1705,6 +1705,12 @@ void T_MainVyp::ReadDesktop()
     tDesktop d;
     d.pcMain = fPcMain->currentIndex();
     WorkDesktop(Data(), dwRead, d);
+    // The output pages calculate and write the document when shown, and the lists are not read
+    // yet: a document saved on them opens where the end of opening would move it anyway.
+    if (d.pcMain == pgZprava)
+        d.pcMain = pgStavba;
+    else if (d.pcMain == pgVysledky)
+        d.pcMain = pgUseky;
     if (d.pcMain >= 0 && d.pcMain < fPcMain->count() && fPcMain->isTabVisible(d.pcMain))
         fPcMain->setCurrentIndex(d.pcMain);
     SetListWidth(fSpUseky, d.pnUseky);

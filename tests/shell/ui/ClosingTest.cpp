@@ -70,7 +70,7 @@ TEST_F(ClosingTest, DocumentsOpenedEditedSavedAndClosedInRandomOrderLoseNothing)
     test::AcceptAll answers;
     for (int step = 0; step < 300; ++step) {
         const QList<CalcWindow*> open = main->CalcWindows();
-        const int action = open.isEmpty() ? 0 : pick(8);
+        const int action = open.isEmpty() ? 0 : pick(9);
         T_MainVyp* w = Active();
         SCOPED_TRACE(step);
         switch (action) {
@@ -98,10 +98,9 @@ TEST_F(ClosingTest, DocumentsOpenedEditedSavedAndClosedInRandomOrderLoseNothing)
                 if (auto* list = w->findChild<TJustListBox*>(u"lbUseky"_s); list && list->count() > 0)
                     list->setCurrentRow(pick(list->count()));
             break;
-        case 5: // a length typed on the route page
+        case 5: // the shown compartment's standard changed
             if (w)
-                if (tCestyPage* p = RoutePage(*w))
-                    Type(p->DelkaCesty, QString::number(10 + pick(40)));
+                w->GetMenuItem(344)->trigger();
             break;
         case 6: // save
             if (w) {
@@ -112,6 +111,11 @@ TEST_F(ClosingTest, DocumentsOpenedEditedSavedAndClosedInRandomOrderLoseNothing)
         case 7: // close (a changed document is saved)
             Trigger(u"acZavrit");
             ++closed;
+            break;
+        case 8: // a length typed on the route page
+            if (w)
+                if (tCestyPage* p = RoutePage(*w))
+                    Type(p->DelkaCesty, QString::number(10 + pick(40)));
             break;
         }
         Pump();

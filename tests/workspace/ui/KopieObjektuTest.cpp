@@ -429,3 +429,70 @@ TEST_F(KopieObjektuTest, UnknownListNumbersAreRefused)
 }
 
 } // namespace
+
+// Hostile copies of a compartment with its rooms, pasted into the compartment list or the room
+// list of a populated window: each is refused with a message, and the window's document, as its
+// save writes it, is what it was before, nothing added to any list.
+TEST_F(KopieObjektuTest, ARefusedPasteLeavesTheDocumentAsItWas)
+{
+    Open(a, u"kancelare"_s);
+    const int row = CompartmentWithRooms(*a);
+    ASSERT_GE(row, 0);
+    ClickItem(*a, u"lbUseky"_s, row);
+    a->Useky()->WritePol();
+    a->RunCommand(17);
+    const QStringList copy = QGuiApplication::clipboard()->text().split(u"\r\n"_s);
+    // Where each room's section starts and ends.
+    qsizetype room = -1, roomEnd = copy.size();
+    for (qsizetype i = 0; i < copy.size(); ++i)
+        if (copy[i].startsWith(u'[')) {
+            if (room >= 0 && roomEnd == copy.size() && i > room)
+                roomEnd = i;
+            if (room < 0 && copy[i].startsWith(u'[' + QString::fromUtf16(idMistnost) + u'\\'))
+                room = i;
+        }
+    ASSERT_GE(room, 0) << "the copy holds a room";
+    QStringList missing = copy, control = copy, twice = copy;
+    missing.remove(room, roomEnd - room);
+    control[room].insert(2, QChar(7));
+    twice << copy.mid(room, roomEnd - room);
+    struct Case
+    {
+        const char* name;
+        QStringList text;
+        const char16_t* list;
+    };
+    const Case cases[] = {
+        {"a listed room missing", missing, u"lbUseky"},
+        {"a room header with a control character", control, u"lbUseky"},
+        {"a room header with a control character", control, u"lbMistnosti"},
+        {"a room twice", twice, u"lbUseky"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(QString::fromUtf16(c.list).toStdString());
+        b.reset();
+        Open(b, u"skola"_s);
+        QGuiApplication::clipboard()->setText(c.text.join(u"\r\n"_s));
+        ClickItem(*b, QString::fromUtf16(c.list), 0);
+        // The shown objects as a save writes them, with the results of their calculation.
+        const auto written = [this] {
+            b->WaitVypocet();
+            QApplication::processEvents();
+            b->Useky()->WritePol();
+            b->Mistnosti()->WritePol();
+        };
+        written();
+        const QString before = DocumentContent(*b);
+        const int useky = b->Useky()->Count(), rooms = b->Mistnosti()->Count();
+        {
+            ConfirmAll confirm;
+            b->RunCommand(18);
+            EXPECT_GE(confirm.Dialogs, 1) << "the refusal is said";
+        }
+        EXPECT_EQ(b->Useky()->Count(), useky);
+        EXPECT_EQ(b->Mistnosti()->Count(), rooms);
+        written();
+        EXPECT_TRUE(DocumentContent(*b) == before) << LinesChanged(*b, before);
+    }
+}
