@@ -11,6 +11,8 @@
 #include "report/ClipboardFormats.h"
 #include "report/ui/PageView.h"
 #include "report/ui/PreviewForm.h"
+#include "report/ui/ReportEdit.h"
+#include "workspace/ui/StavbaPages.h"
 #include "standards/StandardsTables.h"
 #include "workspace/ui/MainVyp.h"
 #include "workspace/ui/VysledkyPage.h"
@@ -21,7 +23,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QSet>
+#include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -251,6 +258,90 @@ TEST_F(KompletniZpravaTest, ProtocolOfTheExampleAsPdf)
             EXPECT_TRUE(line.contains(u" 40,3 "_s)) << line.toStdString();
         }
     EXPECT_EQ(rows, 6) << all.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+struct ContentsEntry
+{
+    QString heading; // its number and text, as the body shows it
+    int page = 0;     // the number the contents give
+};
+
+// The entries of the contents on the PDF's first page: a heading's number and text, then its page.
+QList<ContentsEntry> ContentsOf(const QString& page)
+{
+    static const QRegularExpression entry(u"^\\s*(\\d+\\.(?:\\d+\\.)*\\s+\\S.*?)\\s{2,}(\\d+)\\s*$"_s);
+    QList<ContentsEntry> entries;
+    for (const QString& line : page.split(u'\n'))
+        if (const QRegularExpressionMatch m = entry.match(line); m.hasMatch())
+            entries.append({m.captured(1).simplified(), m.captured(2).toInt()});
+    return entries;
+}
+
+// The page (1-based, of the file) after the contents whose line begins with the heading; 0 when none.
+int PageOfHeading(const QStringList& pages, const QString& heading)
+{
+    for (qsizetype p = 1; p < pages.size(); ++p)
+        for (const QString& line : pages[p].split(u'\n'))
+            if (line.simplified().startsWith(heading))
+                return int(p) + 1;
+    return 0;
+}
+
+// The footer's number of a page ("str. 3 z 5" gives 3); 0 when it has none.
+int FooterNumber(const QString& page)
+{
+    static const QRegularExpression footer(u"str\\. (\\d+) z \\d+"_s);
+    const QRegularExpressionMatch m = footer.match(page);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The contents of a report as a reader of its PDF checks them: every entry gives the number that
+// the page with its heading shows, also when the pages are numbered from a later start page.
+TEST_F(KompletniZpravaTest, ContentsNameThePagesOfTheHeadings)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    // A long description typed into its chapter moves the later chapters onto later pages.
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+    TReportEdit& chapters = *window->Stavba().ReportEdit();
+    const QList<QTreeWidgetItem*> popis = chapters.Tree()->findItems(u"Text popisu stavby"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(popis.isEmpty());
+    chapters.Tree()->setCurrentItem(popis.first());
+    chapters.RVEditor()->setFocus();
+    for (int i = 1; i <= 70; ++i) {
+        QTest::keyClicks(chapters.RVEditor(), u"Odstavec popisu %1."_s.arg(i));
+        QTest::keyClick(chapters.RVEditor(), Qt::Key_Return);
+    }
+    // The user opens the report's page and numbers its pages from 3.
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgZprava);
+    T_PreviewForm* form = window->Zprava();
+    ASSERT_TRUE(form->Editor().document()->toPlainText().contains(u"Odstavec popisu 70."_s));
+    const auto check = [&](const QString& name, int firstNumber) {
+        const QString pdf = dir.filePath(name);
+        form->SetFormat(2);
+        ASSERT_TRUE(form->SaveAndRum(pdf, T_PreviewForm::rtNone));
+        const QStringList pages = test::PdfPageTexts(pdf);
+        ASSERT_GE(pages.size(), 4) << "the headings spread over pages";
+        EXPECT_EQ(FooterNumber(pages[0]), firstNumber);
+        const QList<ContentsEntry> entries = ContentsOf(pages[0]);
+        ASSERT_GE(entries.size(), 10) << pages[0].toStdString();
+        QSet<int> numbers;
+        for (const ContentsEntry& e : entries) {
+            const int page = PageOfHeading(pages, e.heading);
+            ASSERT_GT(page, 0) << e.heading.toStdString();
+            EXPECT_EQ(e.page, page - 1 + firstNumber) << e.heading.toStdString();
+            EXPECT_EQ(e.page, FooterNumber(pages[page - 1])) << e.heading.toStdString();
+            numbers.insert(e.page);
+        }
+        EXPECT_GE(numbers.size(), 2) << "the entries name more than one page";
+    };
+    check(u"zprava.pdf"_s, 1);
+    form->StartPage()->setValue(3);
+    check(u"od3.pdf"_s, 3);
 }
 
 } // namespace
