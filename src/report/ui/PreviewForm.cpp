@@ -155,7 +155,7 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
             return;
         try {
             QPrinter printer(QPrinter::HighResolution);
-            PrintOnPrinter(printer, fDoc, Options());
+            PrintOnPrinter(printer, fDoc, Options(), 0, fHooks.hint);
         } catch (const Exception& e) {
             Error(e.message());
         }
@@ -195,6 +195,7 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
     fView->setDocument(fDoc.document());
     fView->installEventFilter(this);
     fPageView = new TPageView(fDoc, fPanel);
+    fPageView->SetEditor(fView);
     fViews = new QStackedWidget(fPanel);
     fViews->setObjectName(u"pcViews"_s);
     fViews->addWidget(fView);
@@ -451,7 +452,7 @@ void T_PreviewForm::Print()
     if (Refuse())
         return;
     try {
-        PrintReport(this, fDoc, PrintTitle(), Options());
+        PrintReport(this, fDoc, PrintTitle(), Options(), 0, fHooks.hint);
     } catch (const Exception& e) {
         Error(e.message());
     }
@@ -472,8 +473,11 @@ void T_PreviewForm::SetLayout(tLayout layout)
     }
     fView->setUpdatesEnabled(true);
     if (layout == lyPages) {
+        const bool focus = fView->hasFocus();
         fPageView->SetOptions(Options());
         fViews->setCurrentWidget(fPageView);
+        if (focus)
+            fPageView->Pages()->setFocus();
     } else {
         fViews->setCurrentWidget(fView);
     }

@@ -7,14 +7,16 @@
 #include "workspace/ui/WindowFixture.h"
 
 #include "core/richtext/RichDocument.h"
+#include "core/ui/JustListBox.h"
+#include "model/common/Useky.h"
 #include "report/CarriedTemplates.h"
 #include "report/ClipboardFormats.h"
 #include "report/ui/PageView.h"
 #include "report/ui/PreviewForm.h"
 #include "report/ui/ReportEdit.h"
-#include "workspace/ui/StavbaPages.h"
 #include "standards/StandardsTables.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/VysledkyPage.h"
 
 #include <QAction>
@@ -22,16 +24,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTabWidget>
 #include <QSet>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +53,7 @@ public:
     QString VerzeProgramu() const override { return u"verze 1"_s; }
     QString VerzeNormy(int code) const override { return code == 0 ? u"Další normy"_s : u"ČSN 73 08%1"_s.arg(code, 2, 10, QChar(u'0')); }
     void ShowHint(const QString& text) override { Hints << text; }
+    void ShowStatus(int panel, const QString& text) override { Status[panel] << text; }
     // As the main window: the template box takes the document's template.
     void SetTemplatename(QWidget*, const QString& name) override
     {
@@ -59,6 +63,7 @@ public:
     }
     QString Folder, Templates, Current = u"Kalorix Office"_s, Asked;
     QStringList Hints;
+    QHash<int, QStringList> Status;
 };
 
 class Calculation : public IBackgroundCalculation
@@ -342,6 +347,97 @@ TEST_F(KompletniZpravaTest, ContentsNameThePagesOfTheHeadings)
     check(u"zprava.pdf"_s, 1);
     form->StartPage()->setValue(3);
     check(u"od3.pdf"_s, 3);
+}
+
+} // namespace
+
+namespace {
+
+// The tab "Výpočet" shows the calculation of the compartment chosen in the list, and says so; the
+// time the view took goes to the status line.
+TEST_F(KompletniZpravaTest, CalculationViewOfTheChosenCompartment)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    auto* useky = window->findChild<TJustListBox*>(u"lbUseky"_s);
+    ASSERT_TRUE(useky);
+    const QLabel* nadpis = window->Vysledky()->findChild<QLabel*>(u"pnNastaveniVysledku"_s);
+    const auto view = [&] { return window->Vysledky()->View()->toPlainText(); };
+    for (int row : {1, 0}) {
+        useky->setCurrentRow(row);
+        const QString name = window->Useky()->AktPol()->Name;
+        const QString other = window->Useky()->rPol(1 - row)->Name;
+        host.Status.clear();
+        window->pcMain()->setCurrentIndex(T_MainVyp::pgVysledky);
+        EXPECT_EQ(nadpis->text(), u"Jen požární úsek \"%1\""_s.arg(name));
+        EXPECT_TRUE(view().contains(u"Požární úsek "_s + name)) << view().toStdString();
+        EXPECT_FALSE(view().contains(other)) << view().toStdString();
+        EXPECT_TRUE(view().contains(u"Stupeň požární bezpečnosti: "_s + (row == 1 ? u"V"_s : u"II"_s)))
+            << view().toStdString();
+        // The compartment's fire load and each room's own area and load.
+        const QString simple = view().simplified();
+        EXPECT_TRUE(simple.contains(row == 1 ? u"pv = 117,55 kg/m²"_s : u"pv = 17,56 kg/m²"_s)) << simple.toStdString();
+        EXPECT_TRUE(simple.contains(row == 1 ? u"408 archiv 22,00 120,00 1,00"_s : u"401 kancelář 18,50 40,00 1,00"_s))
+            << simple.toStdString();
+        EXPECT_EQ(host.Status.value(2), (QStringList{u"Tisk..."_s, QString()}));
+        ASSERT_EQ(host.Status.value(1).size(), 1);
+        EXPECT_TRUE(QRegularExpression(u"^\\d+,\\d\\d s$"_s).match(host.Status.value(1).first()).hasMatch())
+            << host.Status.value(1).first().toStdString();
+        window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    }
+    // Unchanged, the page shows what it showed.
+    host.Status.clear();
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgVysledky);
+    EXPECT_TRUE(host.Status.isEmpty());
+    // The markup protocol of every compartment is still the protocol command's.
+    window->Vysledky()->PrintObjekt(true);
+    EXPECT_EQ(nadpis->text(), u"Všechny požární úseky"_s);
+    EXPECT_TRUE(view().contains(window->Useky()->rPol(1)->Name));
+}
+
+} // namespace
+
+namespace {
+
+// The report is touched up on its pages as they will print: a click puts the caret, the keys
+// type there, and the saved protocol keeps the edit; a report that may not be edited takes none.
+TEST_F(KompletniZpravaTest, ReportEditedOnItsPages)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    window->GenerujReportProObjekt(QString(), true);
+    T_PreviewForm* form = window->Zprava();
+    form->ZoomPercent();
+    TPageView* pages = form->PageView();
+    pages->resize(900, 700);
+    const auto typeAt = [&](const QString& before, const QString& typed) {
+        const QTextCursor found = form->Editor().document()->find(before);
+        EXPECT_FALSE(found.isNull()) << before.toStdString();
+        const QPoint at = pages->PointOfPosition(found.selectionStart());
+        EXPECT_FALSE(at.isNull());
+        pages->ensureVisible(at.x(), at.y());
+        QTest::mouseClick(pages->Pages(), Qt::LeftButton, {}, at);
+        QTest::keyClicks(pages->Pages(), typed);
+    };
+    typeAt(u"Řešení vychází"_s, u"Doplneno "_s);
+    EXPECT_TRUE(form->Editor().document()->toPlainText().contains(u"Doplneno Řešení vychází"_s));
+    // On the last page too, and the page count of the footer stays right.
+    typeAt(u"Řešení je nutné"_s, u"Upraveno "_s);
+    EXPECT_TRUE(form->Editor().document()->toPlainText().contains(u"Upraveno Řešení je nutné"_s));
+
+    form->SetFormat(0);
+    ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
+    form->Editor().clearBody();
+    ASSERT_TRUE(form->Load());
+    const QString read = form->Editor().document()->toPlainText();
+    EXPECT_TRUE(read.contains(u"Doplneno Řešení vychází"_s) && read.contains(u"Upraveno Řešení je nutné"_s));
+
+    window->EditPro = false;
+    window->GenerujReportProObjekt(QString(), true);
+    form->ZoomPercent();
+    typeAt(u"Řešení vychází"_s, u"Nic "_s);
+    EXPECT_FALSE(form->Editor().document()->toPlainText().contains(u"Nic "_s));
 }
 
 } // namespace
