@@ -196,6 +196,9 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
     fView->installEventFilter(this);
     fPageView = new TPageView(fDoc, fPanel);
     fPageView->SetEditor(fView);
+    // Editing on the pages, the shared text toolbars act on the editor as well.
+    fPageView->Pages()->installEventFilter(this);
+    fPages = fPageView->Pages();
     fViews = new QStackedWidget(fPanel);
     fViews->setObjectName(u"pcViews"_s);
     fViews->addWidget(fView);
@@ -574,7 +577,7 @@ bool T_PreviewForm::SaveStyle(const QString& fileName)
 
 bool T_PreviewForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fView && fHooks.editorFocus && Docked()) {
+    if ((watched == fView || watched == fPages) && fHooks.editorFocus && Docked()) {
         if (event->type() == QEvent::FocusIn)
             fHooks.editorFocus(fView);
         else if (event->type() == QEvent::FocusOut)

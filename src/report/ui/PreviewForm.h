@@ -160,6 +160,7 @@ private:
     QToolBar* fBar;
     QTextEdit* fView;
     TPageView* fPageView;
+    const QObject* fPages; // its widget of pages, only compared (it may be going)
     QStackedWidget* fViews;
     tLayout fLayout = lyNormal;
     QComboBox* fFormats;
