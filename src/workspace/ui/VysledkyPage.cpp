@@ -239,7 +239,9 @@ void TVysledkyPage::PrintUsek(int iPrintOption)
 
 void TVysledkyPage::SetNadpis(const QString& text)
 {
+    // A long name is cut by the buttons beside it; the hint shows it whole.
     fNadpis->setText(text);
+    fNadpis->setToolTip(text);
 }
 
 QList<int> TVysledkyPage::NormyProTisk() const
