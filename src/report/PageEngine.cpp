@@ -89,8 +89,21 @@ PageEngine::PageEngine(const RichDocument& document, QPaintDevice& device, const
     fBody = QRectF(left, top, width, height);
 
     prepare(fBodyPart, document.document());
+    int field = 0;
+    for (QTextBlock b = document.document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!RichDocument::isLabel(f.charFormat()))
+                continue;
+            const RichLabel label = RichDocument::labelFrom(f.charFormat());
+            const bool isField = PageFieldOf(label) != PageFieldKind::None;
+            for (int i = 0; i < f.length(); ++i)
+                fLabels.push_back({f.position() + i, isField ? field++ : -1, int(label.text.size())});
+        }
     QTextDocument& body = *fBodyPart.doc;
     body.setPageSize(fBody.size());
+    fPageCount = body.pageCount();
+    keepHeadingsWithNext();
     // A field's number can change the text's width and so the pages; a few rounds settle it.
     for (int round = 0; round < 5; ++round) {
         fPageCount = body.pageCount();
@@ -174,6 +187,91 @@ int PageEngine::pageOfBlock(const QTextBlock& block) const
     // Labels became text in the engine's copy, but the paragraphs are the same.
     const QTextBlock own = fBodyPart.doc->findBlockByNumber(block.blockNumber());
     return own.isValid() ? pageOfPosition(own.position()) + 1 : 1;
+}
+
+void PageEngine::keepHeadingsWithNext()
+{
+    QTextDocument& body = *fBodyPart.doc;
+    const double h = fBody.height();
+    const auto top = [&](const QTextBlock& b) { return body.documentLayout()->blockBoundingRect(b).top(); };
+    const auto heading = [](const QTextBlock& b) { return b.isValid() && b.blockFormat().headingLevel() > 0; };
+    for (QTextBlock b = body.begin(); b.isValid(); b = b.next()) {
+        const QTextBlock next = b.next();
+        if (!heading(b) || !next.isValid() || pageOfPosition(next.position()) <= pageOfPosition(b.position()))
+            continue;
+        // The headings standing together above it go over with it.
+        QTextBlock first = b;
+        while (heading(first.previous()) && pageOfPosition(first.previous().position()) == pageOfPosition(b.position()))
+            first = first.previous();
+        const int page = pageOfPosition(first.position());
+        // One that begins its page already would only move the break.
+        if (top(first) - page * h < 1)
+            continue;
+        QTextBlockFormat f = first.blockFormat();
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(first).setBlockFormat(f);
+        fPageCount = body.pageCount();
+    }
+}
+
+int PageEngine::spanLength(const LabelSpan& span) const
+{
+    return span.field >= 0 ? int(fBodyPart.fields[std::size_t(span.field)].text.size()) : span.length;
+}
+
+int PageEngine::toCopy(int position) const
+{
+    int shift = 0;
+    for (const LabelSpan& l : fLabels) {
+        if (l.source >= position)
+            break;
+        shift += spanLength(l) - 1;
+    }
+    return position + shift;
+}
+
+int PageEngine::toSource(int position) const
+{
+    int shift = 0;
+    for (const LabelSpan& l : fLabels) {
+        const int start = l.source + shift, length = spanLength(l);
+        if (position < start)
+            break;
+        // Inside a label's text: before the label or after it, whichever is nearer.
+        if (position < start + length)
+            return l.source + (2 * (position - start) >= length ? 1 : 0);
+        shift += length - 1;
+    }
+    return position - shift;
+}
+
+QRectF PageEngine::caretRect(int position, int* page) const
+{
+    QTextDocument& doc = *fBodyPart.doc;
+    const int at = std::clamp(toCopy(position), 0, std::max(0, doc.characterCount() - 1));
+    const QTextBlock block = doc.findBlock(at);
+    const QTextLayout* layout = block.layout();
+    const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+    double x = rect.left(), y = rect.top(), height = rect.height();
+    const QTextLine line = layout ? layout->lineForTextPosition(at - block.position()) : QTextLine();
+    if (line.isValid()) {
+        x += line.cursorToX(at - block.position()) - layout->boundingRect().left();
+        y += line.y() - layout->boundingRect().top();
+        height = line.height();
+    }
+    const int index = std::clamp(int(std::floor((y + height / 2) / fBody.height())), 0, std::max(0, fPageCount - 1));
+    if (page)
+        *page = index;
+    return QRectF(fBody.left() + x, fBody.top() + y - index * fBody.height(), 1, height);
+}
+
+int PageEngine::positionAt(int page, const QPointF& point) const
+{
+    if (page < 0 || page >= fPageCount || point.y() < fBody.top() || point.y() >= fBody.bottom())
+        return -1;
+    const QPointF at(point.x() - fBody.left(), point.y() - fBody.top() + page * fBody.height());
+    const int hit = fBodyPart.doc->documentLayout()->hitTest(at, Qt::FuzzyHit);
+    return hit < 0 ? -1 : toSource(hit);
 }
 
 void PageEngine::paintPart(QPainter& painter, Part& part, int page, bool atBottom)

@@ -63,7 +63,27 @@ public:
     // what the table of contents shows after this layout.
     int pageOfBlock(const QTextBlock& block) const;
 
+    // Where the caret of a position of the document's body stands: its page (0-based) and a
+    // rectangle on that page's paper, in device pixels, as wide as the caret.
+    QRectF caretRect(int position, int* page) const;
+    // The position of the document's body nearest to a point on the paper of a page (0-based);
+    // -1 when the point is not on that page's text.
+    int positionAt(int page, const QPointF& point) const;
+
 private:
+    // A label of the document's body: one character there, its text in the engine's copy.
+    struct LabelSpan
+    {
+        int source;
+        int field;  // index among the body's fields, whose text changes with the page; -1 for none
+        int length; // the text's length otherwise
+    };
+    int spanLength(const LabelSpan& span) const;
+    // A heading is not left alone at the foot of a page: it begins the page of what follows it.
+    void keepHeadingsWithNext();
+    int toCopy(int position) const;
+    int toSource(int position) const;
+
     struct Part
     {
         std::unique_ptr<QTextDocument> doc;
@@ -81,6 +101,7 @@ private:
     QPaintDevice& fDevice;
     PageOptions fOptions;
     Part fHeader, fFooter, fBodyPart;
+    std::vector<LabelSpan> fLabels;
     QSizeF fPaper;
     QRectF fBody;
     int fPageCount = 1;

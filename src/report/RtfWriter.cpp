@@ -24,6 +24,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
+const QString cRtfDatum = QStringLiteral("chdate");
+const QString cRtfCas = QStringLiteral("chtime");
+
 namespace {
 
 // Layout units are pixels of 1/96 inch; RTF counts twips (1/1440 inch).
@@ -346,6 +349,10 @@ private:
                         out += "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}";
                     else if (kind == PageFieldKind::PageCount)
                         out += "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}";
+                    else if (label.name == cRtfDatum)
+                        out += "\\chdate ";
+                    else if (label.name == cRtfCas)
+                        out += "\\chtime ";
                     else
                         out += RtfText(label.text);
                 }

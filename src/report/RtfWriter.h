@@ -8,6 +8,11 @@
 
 namespace kx {
 
+// Labels of these names are written as the RTF's fields of the date and of the time at which the
+// file is opened.
+extern const QString cRtfDatum; // "chdate"
+extern const QString cRtfCas;   // "chtime"
+
 class RichDocument;
 
 // Our own RTF writer. Styles become direct formatting, tables RTF tables (nested ones the nested

@@ -9,7 +9,7 @@ namespace kx {
 class T_IniMain;
 
 // The generation of the carried templates: "VerzeTemplate" is set to it once they are unpacked.
-inline constexpr int TemplateGeneration = 106;
+inline constexpr int TemplateGeneration = 107;
 
 // The carried templates are unpacked when the recorded generation is older or the calculation
 // view "_Main.kxt" is missing from the template folder.

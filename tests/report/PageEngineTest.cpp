@@ -10,6 +10,9 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,38 @@ TEST(PageEngineTest, PageOfAParagraph)
             pages.append(engine.pageOfBlock(b));
     EXPECT_EQ(pages, (QList<int>{1, 3, 5}));
     EXPECT_EQ(engine.pageOfBlock(doc.document()->lastBlock()), 6);
+}
+
+// A heading never stands alone at the foot of a page: wherever the text before it ends, the
+// heading goes onto the page of the paragraph that follows it.
+TEST(PageEngineTest, HeadingGoesOverWithWhatFollows)
+{
+    QPdfWriter pdf(u"/dev/null"_s);
+    bool pushed = false;
+    for (int lines = 40; lines <= 70; ++lines) {
+        RichDocument doc;
+        RichParaStyle nadpis;
+        nadpis.name = u"Nadpis 1"_s;
+        nadpis.outlineLevel = 1;
+        const int heading = doc.styles().addPara(nadpis);
+        QTextCursor c(doc.document());
+        for (int i = 0; i < lines; ++i) {
+            doc.insertText(c, u"Řádek %1"_s.arg(i), 0);
+            c.insertBlock();
+        }
+        doc.setParaStyle(c, heading);
+        doc.insertText(c, u"Nadpis"_s, 0);
+        c.insertBlock();
+        doc.setParaStyle(c, 0);
+        doc.insertText(c, u"Text kapitoly"_s, 0);
+        pdf.setPageLayout(PaperLayout(doc.pageSetup()));
+        const PageEngine engine(doc, pdf);
+        const QTextBlock h = doc.document()->findBlockByNumber(lines);
+        ASSERT_EQ(h.text(), u"Nadpis"_s);
+        EXPECT_EQ(engine.pageOfBlock(h), engine.pageOfBlock(h.next())) << lines;
+        pushed = pushed || engine.pageOfBlock(h) > engine.pageOfBlock(h.previous());
+    }
+    EXPECT_TRUE(pushed) << "some heading began a page";
 }
 
 // The body starts below a header taller than the top margin, and at the margin without one.

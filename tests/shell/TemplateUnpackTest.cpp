@@ -45,9 +45,9 @@ TEST_F(TemplateUnpackTest, CarriedTemplatesAreUnpackedOncePerGenerationAndTheUse
     };
     const Case cases[] = {
         {"first start", 0, false, {}, false, true, {}, {}},
-        {"same generation, nothing missing", 106, true, "moje úprava", false, false, {}, {}},
-        {"same generation, _Main.kxt deleted", 106, true, "moje úprava", false, true, {user}, {}},
-        {"new generation, nothing changed", 105, true, {}, false, true, {}, {}},
+        {"same generation, nothing missing", TemplateGeneration, true, "moje úprava", false, false, {}, {}},
+        {"same generation, _Main.kxt deleted", TemplateGeneration, true, "moje úprava", false, true, {user}, {}},
+        {"new generation, nothing changed", TemplateGeneration - 1, true, {}, false, true, {}, {}},
         {"new generation, user's edit", 100, true, "moje úprava", false, true, {user}, {}},
         {"new generation, no history copy possible", 100, true, "moje úprava", true, true, {}, {user}},
     };
@@ -69,7 +69,7 @@ TEST_F(TemplateUnpackTest, CarriedTemplatesAreUnpackedOncePerGenerationAndTheUse
 
         UnpackResult r;
         ASSERT_EQ(UnpackCarriedTemplates(ini, folder, QString(), &r), c.due);
-        EXPECT_EQ(ini.ReadInteger(u"Program"_s, u"VerzeTemplate"_s, 0), c.due ? 106 : c.verzeTemplate);
+        EXPECT_EQ(ini.ReadInteger(u"Program"_s, u"VerzeTemplate"_s, 0), c.due ? TemplateGeneration : c.verzeTemplate);
         EXPECT_EQ(r.BackedUp, c.backedUp);
         EXPECT_EQ(r.Kept, c.kept);
         EXPECT_TRUE(r.Failed.isEmpty());

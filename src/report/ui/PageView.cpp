@@ -3,10 +3,16 @@
 #include "core/app/Exceptions.h"
 #include "core/richtext/RichDocument.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +29,64 @@ constexpr int Gap = 12; // pixels between pages and around them
 class TPageView::tPages final : public QWidget
 {
 public:
-    explicit tPages(TPageView& view) : QWidget(&view), fView(view) { setAutoFillBackground(false); }
+    explicit tPages(TPageView& view) : QWidget(&view), fView(view)
+    {
+        setObjectName(QStringLiteral("pgPages"));
+        setAutoFillBackground(false);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        setFocus(Qt::MouseFocusReason);
+        fView.Layout();
+        if (!fView.Editable() || !fView.fEngine || event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        for (int i = 0; i < fView.fEngine->pageCount(); ++i) {
+            const QRectF sheet = fView.Sheet(i);
+            if (!sheet.contains(event->position()))
+                continue;
+            const int at = fView.fEngine->positionAt(i, (event->position() - sheet.topLeft()) / fView.fZoom);
+            if (at >= 0) {
+                QTextCursor c = fView.fEditor->textCursor();
+                c.setPosition(std::min(at, c.document()->characterCount() - 1));
+                fView.fEditor->setTextCursor(c);
+                update();
+            }
+            return;
+        }
+    }
+    // The keys edit through the editor, which knows what each does.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!fView.Editable())
+            return QWidget::keyPressEvent(event);
+        QCoreApplication::sendEvent(fView.fEditor, event);
+        if (const QPoint at = fView.PointOfPosition(fView.fEditor->textCursor().position()); !at.isNull())
+            fView.ensureVisible(at.x(), at.y());
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        if (fView.Editable())
+            QCoreApplication::sendEvent(fView.fEditor, event);
+    }
+    bool focusNextPrevChild(bool next) override
+    {
+        // Tab is a character of the text while the pages edit.
+        return fView.Editable() ? false : QWidget::focusNextPrevChild(next);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
@@ -33,10 +94,8 @@ protected:
         fView.Layout();
         if (!fView.fEngine)
             return;
-        const QSizeF paper = fView.PaperPx() * fView.fZoom;
-        const double x = std::max<double>(Gap, (width() - paper.width()) / 2);
         for (int i = 0; i < fView.fEngine->pageCount(); ++i) {
-            const QRectF sheet(x, Gap + i * (paper.height() + Gap), paper.width(), paper.height());
+            const QRectF sheet = fView.Sheet(i);
             if (!sheet.intersects(event->rect()))
                 continue;
             painter.fillRect(sheet.translated(3, 3), QColor(0x40, 0x40, 0x40));
@@ -47,6 +106,14 @@ protected:
             painter.scale(fView.fZoom, fView.fZoom);
             fView.fEngine->paintPage(painter, i);
             painter.restore();
+        }
+        if (hasFocus() && fView.Editable()) {
+            int page = 0;
+            const QRectF caret = fView.fEngine->caretRect(fView.fEditor->textCursor().position(), &page);
+            const QRectF sheet = fView.Sheet(page);
+            painter.fillRect(QRectF(sheet.topLeft() + caret.topLeft() * fView.fZoom,
+                                    QSizeF(std::max(1.0, fView.fZoom), caret.height() * fView.fZoom)),
+                             Qt::black);
         }
     }
 
@@ -69,6 +136,40 @@ TPageView::TPageView(const RichDocument& doc, QWidget* parent) : QScrollArea(par
 }
 
 TPageView::~TPageView() = default;
+
+void TPageView::SetEditor(QTextEdit* editor)
+{
+    fEditor = editor;
+    if (editor)
+        connect(editor, &QTextEdit::cursorPositionChanged, fPages, qOverload<>(&QWidget::update));
+}
+
+bool TPageView::Editable() const
+{
+    return fEditor && !fEditor->isReadOnly();
+}
+
+QWidget* TPageView::Pages() const
+{
+    return fPages;
+}
+
+QRectF TPageView::Sheet(int index) const
+{
+    const QSizeF paper = PaperPx() * fZoom;
+    const double x = std::max<double>(Gap, (fPages->width() - paper.width()) / 2);
+    return QRectF(x, Gap + index * (paper.height() + Gap), paper.width(), paper.height());
+}
+
+QPoint TPageView::PointOfPosition(int position)
+{
+    Layout();
+    if (!fEngine)
+        return {};
+    int page = 0;
+    const QRectF caret = fEngine->caretRect(position, &page);
+    return (Sheet(page).topLeft() + caret.center() * fZoom).toPoint();
+}
 
 void TPageView::SetOptions(const PageOptions& options)
 {

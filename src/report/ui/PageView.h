@@ -5,7 +5,11 @@
 #include <QImage>
 #include <QScrollArea>
 
+#include <QPointer>
+
 #include <memory>
+
+class QTextEdit;
 
 namespace kx {
 
@@ -35,6 +39,13 @@ public:
     int CurrentPage() const;
     // Lays the pages out again now.
     void Refresh();
+    // The editor of the document: the pages edit through it while it is not read-only (a click
+    // puts its caret, the keys go to it); none shows the pages only.
+    void SetEditor(QTextEdit* editor);
+    // Where a position of the document's body is shown, in the pages' widget; null when not.
+    QPoint PointOfPosition(int position);
+    // The widget the pages are painted on (it takes the clicks and the keys).
+    QWidget* Pages() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -45,12 +56,16 @@ private:
     void Layout();
     void UpdateZoom();
     QSizeF PaperPx() const;
+    // The paper of page index (0-based) in the pages' widget.
+    QRectF Sheet(int index) const;
+    bool Editable() const;
 
     const RichDocument& fDoc;
     PageOptions fOptions;
     tPages* fPages;
     QImage fDevice; // the metrics of the paper at 96 dpi
     std::unique_ptr<PageEngine> fEngine;
+    QPointer<QTextEdit> fEditor;
     bool fDirty = true;
     double fZoom = 1.0;
     tZoom fMode = zmPercent;

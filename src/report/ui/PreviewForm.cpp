@@ -155,7 +155,7 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
             return;
         try {
             QPrinter printer(QPrinter::HighResolution);
-            PrintOnPrinter(printer, fDoc, Options());
+            PrintOnPrinter(printer, fDoc, Options(), 0, fHooks.hint);
         } catch (const Exception& e) {
             Error(e.message());
         }
@@ -195,6 +195,10 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
     fView->setDocument(fDoc.document());
     fView->installEventFilter(this);
     fPageView = new TPageView(fDoc, fPanel);
+    fPageView->SetEditor(fView);
+    // Editing on the pages, the shared text toolbars act on the editor as well.
+    fPageView->Pages()->installEventFilter(this);
+    fPages = fPageView->Pages();
     fViews = new QStackedWidget(fPanel);
     fViews->setObjectName(u"pcViews"_s);
     fViews->addWidget(fView);
@@ -451,7 +455,7 @@ void T_PreviewForm::Print()
     if (Refuse())
         return;
     try {
-        PrintReport(this, fDoc, PrintTitle(), Options());
+        PrintReport(this, fDoc, PrintTitle(), Options(), 0, fHooks.hint);
     } catch (const Exception& e) {
         Error(e.message());
     }
@@ -472,8 +476,11 @@ void T_PreviewForm::SetLayout(tLayout layout)
     }
     fView->setUpdatesEnabled(true);
     if (layout == lyPages) {
+        const bool focus = fView->hasFocus();
         fPageView->SetOptions(Options());
         fViews->setCurrentWidget(fPageView);
+        if (focus)
+            fPageView->Pages()->setFocus();
     } else {
         fViews->setCurrentWidget(fView);
     }
@@ -570,7 +577,7 @@ bool T_PreviewForm::SaveStyle(const QString& fileName)
 
 bool T_PreviewForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == fView && fHooks.editorFocus && Docked()) {
+    if ((watched == fView || watched == fPages) && fHooks.editorFocus && Docked()) {
         if (event->type() == QEvent::FocusIn)
             fHooks.editorFocus(fView);
         else if (event->type() == QEvent::FocusOut)

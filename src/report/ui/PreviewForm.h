@@ -64,7 +64,7 @@ public:
         std::function<void(int posun)> posunChanged;
         // The docked editor got (the editor) or lost (none) the focus.
         std::function<void(QTextEdit* editor)> editorFocus;
-        // Says where a save wrote the report ("Zpráva uložena do souboru ...").
+        // Says where a save wrote the report ("Zpráva uložena do souboru ...") and how a print goes.
         std::function<void(const QString& text)> hint;
     };
 
@@ -115,8 +115,9 @@ public:
     void RemoveEmptyLines();
     void InsertPageBreak(bool on);
     void Print();
-    // The views of the page editor: "Normal" and "Web" edit the text, "Break Pages" shows it as
-    // the printer gets its pages (paper, margins, header, footer, page numbers) at a zoom.
+    // The views of the page editor: "Normal" and "Web" edit the text, "Break Pages" shows it as the
+    // printer gets its pages (paper, margins, header, footer, page numbers) at a zoom and edits it
+    // there too.
     enum tLayout { lyNormal, lyWeb, lyPages };
     void SetLayout(tLayout layout);
     tLayout Layout() const noexcept { return fLayout; }
@@ -159,6 +160,7 @@ private:
     QToolBar* fBar;
     QTextEdit* fView;
     TPageView* fPageView;
+    const QObject* fPages; // its widget of pages, only compared (it may be going)
     QStackedWidget* fViews;
     tLayout fLayout = lyNormal;
     QComboBox* fFormats;

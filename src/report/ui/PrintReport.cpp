@@ -15,10 +15,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOptions& options, int currentPage)
+int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOptions& options, int currentPage,
+                   const PrintHint& hint)
 {
+    const auto say = [&hint](const QString& text) {
+        if (hint)
+            hint(text);
+    };
     printer.setFullPage(true);
+    say(u"Připravuji tisk..."_s);
     PageEngine engine(document, printer, options);
+    say(u"Připraveno pro tisk."_s);
     const int count = engine.pageCount();
     int first = 1, last = count;
     switch (printer.printRange()) {
@@ -40,13 +47,20 @@ int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOp
     QPainter painter;
     if (!painter.begin(&printer))
         KX_THROW(Exception, u"Tisk na tiskárnu „%1“ nelze zahájit."_s.arg(printer.printerName()));
-    PaintPages(engine, printer, painter, pages);
+    say(u"Začínám tisk..."_s);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            printer.newPage();
+        say(u"Tisknu str. %1"_s.arg(pages[i]));
+        engine.paintPage(painter, pages[i] - 1);
+    }
     painter.end();
+    say(u"Vytištěno."_s);
     return int(pages.size());
 }
 
 bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title, const PageOptions& options,
-                 int currentPage)
+                 int currentPage, const PrintHint& hint)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
@@ -69,7 +83,7 @@ bool PrintReport(QWidget* parent, const RichDocument& document, const QString& t
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    PrintOnPrinter(printer, document, options, currentPage);
+    PrintOnPrinter(printer, document, options, currentPage, hint);
     return true;
 }
 

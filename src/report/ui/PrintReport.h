@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -14,13 +16,17 @@ class RichDocument;
 // Prints a report through the print dialog, which offers pages 1 to the page count, copies and
 // collation, and with a current page (1-based) also that page alone. False when the dialog is
 // cancelled. Raises kx::Exception when the page setup leaves no room or the printer cannot start.
-bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title,
-                 const PageOptions& options = {}, int currentPage = 0);
+// The progress of a print for the status line: "Připravuji tisk...", "Připraveno pro tisk.",
+// "Začínám tisk...", "Tisknu str. %d" for each page sent and "Vytištěno.".
+using PrintHint = std::function<void(const QString& text)>;
+
+bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title, const PageOptions& options = {},
+                 int currentPage = 0, const PrintHint& hint = {});
 
 // Prints on a printer set up by its dialog: its range (all pages, from-to or the current page),
 // copies and collation; copies the printer does not make itself are sent as pages. Returns the
 // number of pages sent.
 int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOptions& options = {},
-                   int currentPage = 0);
+                   int currentPage = 0, const PrintHint& hint = {});
 
 } // namespace kx

@@ -924,6 +924,16 @@ void T_MainKalorix::ShowHint(const QString& text)
     PracujiHint(text);
 }
 
+void T_MainKalorix::ShowStatus(int panel, const QString& text)
+{
+    if (panel == 2) {
+        Info(text);
+    } else if (panel == 1) {
+        fPanelText[1] = text;
+        fPanels[1]->setText(text);
+    }
+}
+
 namespace {
 
 // Glyphs of the two status panels by the text's first letter.

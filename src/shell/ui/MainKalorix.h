@@ -115,6 +115,7 @@ public:
     void Info(const QString& text);
     void InfoDB(const QString& text);
     void ShowHint(const QString& text) override;
+    void ShowStatus(int panel, const QString& text) override;
     QProgressBar* Progress() const noexcept { return fProgressBar; }
 
     // The name of an input as the templates know it.

@@ -3,6 +3,7 @@
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"
+#include "report/RtfWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,7 +96,7 @@ void PripravTisk(RichDocument& out, const RichDocument& protokol, const tOkrajeT
     Radek(out, out.footer(), u"str. {Page} z {PageCount}"_s);
 }
 
-void PripravRtf(RichDocument& out, const RichDocument& protokol, const QDateTime& now)
+void PripravRtf(RichDocument& out, const RichDocument& protokol)
 {
     Kopie(out, protokol);
     RichPageSetup& page = out.pageSetup();
@@ -104,7 +105,7 @@ void PripravRtf(RichDocument& out, const RichDocument& protokol, const QDateTime
     page.landscape = false;
     page.marginLeft = page.marginRight = page.marginTop = 20;
     page.marginBottom = 25;
-    Radek(out, out.header(), HlavickaTisku(now));
+    Radek(out, out.header(), u"Vypočteno programem Kalorix Office {%1}  v {%2}"_s.arg(cRtfDatum, cRtfCas));
     Radek(out, out.footer(), u"str. {Page}"_s);
 }
 

@@ -32,7 +32,8 @@ QString ReportName(const QString& reportDir, const QString& fileName);
 // right-aligned above the text and "str. <page> z <pages>" right-aligned below it.
 void PripravTisk(RichDocument& out, const RichDocument& protokol, const tOkrajeTisku& okraje, const QDateTime& now);
 // For RTF: A4 portrait with margins of 20, 20, 20 and 25 mm whatever the editor's page, the
-// header line and "str. <page>" right-aligned.
-void PripravRtf(RichDocument& out, const RichDocument& protokol, const QDateTime& now);
+// header line with the date and time of opening (the RTF's own fields) and "str. <page>"
+// right-aligned.
+void PripravRtf(RichDocument& out, const RichDocument& protokol);
 
 } // namespace kx

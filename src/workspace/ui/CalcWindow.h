@@ -100,6 +100,8 @@ public:
     virtual void AddRecentFiles(const QString&) {}
     // The status bar's hint.
     virtual void ShowHint(const QString&) {}
+    // A panel of the status bar: 1 the time a report took ("%n s"), 2 the status text ("Tisk...").
+    virtual void ShowStatus(int /*panel*/, const QString& /*text*/) {}
     // Selects the document's template in the main window.
     virtual void SetTemplatename(QWidget* /*window*/, const QString& /*name*/) {}
     // The edition text of a standard for protocols (0: the other standards); empty for none.

@@ -288,10 +288,7 @@ T_MainVyp::T_MainVyp(QWidget* parent) : CalcWindow(parent)
     pages.ZmVypoctuAll = [this] { return fZmeny.zmVypoctuAll; };
     pages.ZmVypoctuRpt = [this] { return fZmeny.zmVypoctuRpt; };
     pages.JeZadanyReport = [this] { return fZprava->JeZadany(); };
-    pages.ShowVypocet = [this] {
-        fVysledky->PrintObjekt(false);
-        fZmeny.zmVypoctu = false;
-    };
+    pages.ShowVypocet = [this] { AutoReport([this] { ShowVypocet(); }); };
     pages.ShowAllVypocty = [this] { AutoReport([this] { SHowAllVypocty(); }); };
     pages.GenerujReport = [this] { AutoReport([this] { GenerujReportProObjekt(QString(), true); }); };
     fMainPages = std::make_unique<tMainPages>(std::move(pages));

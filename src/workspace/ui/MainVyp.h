@@ -276,6 +276,10 @@ public:
     TVysledkyPage* Vysledky() const noexcept { return fVysledky; }
 
     // --- The generated documents: all calculations and the complete report ---
+    // "Výpočet": "_Main.kxt" generated into its results editor, of the current compartment alone
+    // while ZobrazPoJednomUseku; that page shown.
+    void ShowVypocet();
+    bool ZobrazPoJednomUseku = true;
     // "Všechny výpočty": "_BasicTemplate.kxt" generated into its results editor, that page shown.
     void SHowAllVypocty();
     // The complete report of aTemplate (the current template when empty) into the page

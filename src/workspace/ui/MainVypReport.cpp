@@ -38,6 +38,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
+namespace {
+
+// "Tisk..." in the status line while a template runs, the hint and the time it took afterwards.
+tGenerovani::tHooks RunStatus()
+{
+    tGenerovani::tHooks status;
+    status.hint = [](const QString& text) { CalcWindowHost().ShowHint(text); };
+    status.status = [](const QString& text) { CalcWindowHost().ShowStatus(2, text); };
+    status.cas = [](const QString& text) { CalcWindowHost().ShowStatus(1, text); };
+    return status;
+}
+
+} // namespace
+
 QString T_MainVyp::TemplateName(const QString& iFileName) const
 {
     tReportOptions o;
@@ -158,13 +172,7 @@ void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, boo
     // Numbering, empty lines and merged cells as the settings have them.
     TemplateGenerator generator(&source, GeneratorOptions::FromSettings(_Ini().ini()));
     source.Hooks().generator = &generator;
-    tGenerovani::tHooks status;
-    status.hint = [this](const QString& text) { Hint(text); };
-    status.status = [this](const QString& text) {
-        if (!text.isEmpty())
-            Hint(text);
-    };
-    tGenerovani run(generator, source, Data(), std::move(status));
+    tGenerovani run(generator, source, Data(), RunStatus());
 
     fInLiteReport = !full;
     fInReport = true;
@@ -207,6 +215,42 @@ void T_MainVyp::RunReport(const QString& templateFile, RichDocument& target, boo
 bool T_MainVyp::FirstPageStyle()
 {
     return _Ini().ReadInteger(u"Program"_s, u"VolbaStylu"_s, -1) == 0;
+}
+
+void T_MainVyp::ShowVypocet()
+{
+    if (!fUseky)
+        return;
+    const QString file = TemplateName(u"_Main.kxt"_s);
+    tPol* usek = fUseky->AktUsek();
+    const int only = ZobrazPoJednomUseku && usek ? fUseky->rIndex() : -1;
+    bool ran = false;
+    const auto shown = qScopeGuard([&] {
+        if (!ran)
+            return;
+        fZmeny.zmVypoctu = false;
+        ShowPage(pgVysledky, 0);
+        fVysledky->View()->moveCursor(QTextCursor::Start);
+        fVysledky->View()->setFocus();
+    });
+    ran = fVysledky->Generuj(
+        [&] {
+            fUseky->WritePol();
+            fVysledky->SetNadpis(only >= 0 ? Format(u"Jen požární úsek \"%s\"", {usek->Name})
+                                           : u"Všechny požární úseky"_s);
+            tReportOptions options;
+            tReportHooks hooks;
+            ReportSetup(options, hooks);
+            CalcReportSource source(ReportData(), std::move(options), std::move(hooks));
+            source.OnlyUsek = only;
+            TemplateGenerator generator(&source, GeneratorOptions::FromSettings(_Ini().ini()));
+            source.Hooks().generator = &generator;
+            tGenerovani run(generator, source, Data(), RunStatus());
+            // A missing view leaves the page as it was.
+            if (!run.Telo(file, fVysledky->ProtocolEditor()))
+                Hint(tGenerovani::ChybiSablona(file));
+        },
+        false);
 }
 
 void T_MainVyp::SHowAllVypocty()

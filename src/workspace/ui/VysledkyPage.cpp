@@ -197,7 +197,6 @@ bool TVysledkyPage::Generuj(const std::function<void()>& body, bool show)
         fBusy = false;
         fW.inPrint = false;
         QApplication::restoreOverrideCursor();
-        fNadpis->setText(fProtokol ? fProtokol->Nadpis() : QString());
         if (show) {
             // Showing what was just written writes nothing else over it.
             fW.PCChangeON();
@@ -214,12 +213,35 @@ bool TVysledkyPage::Generuj(const std::function<void()>& body, bool show)
 
 void TVysledkyPage::PrintObjekt(bool GoToOut)
 {
-    Generuj([this] { Protokol().PrintObjekt(); }, GoToOut);
+    Generuj(
+        [this] {
+            const auto nadpis = qScopeGuard([this] {
+                if (fProtokol)
+                    SetNadpis(fProtokol->Nadpis());
+            });
+            Protokol().PrintObjekt();
+        },
+        GoToOut);
 }
 
 void TVysledkyPage::PrintUsek(int iPrintOption)
 {
-    Generuj([this, iPrintOption] { Protokol().PrintUsek(iPrintOption); }, true);
+    Generuj(
+        [this, iPrintOption] {
+            const auto nadpis = qScopeGuard([this] {
+                if (fProtokol)
+                    SetNadpis(fProtokol->Nadpis());
+            });
+            Protokol().PrintUsek(iPrintOption);
+        },
+        true);
+}
+
+void TVysledkyPage::SetNadpis(const QString& text)
+{
+    // A long name is cut by the buttons beside it; the hint shows it whole.
+    fNadpis->setText(text);
+    fNadpis->setToolTip(text);
 }
 
 QList<int> TVysledkyPage::NormyProTisk() const

@@ -44,6 +44,8 @@ public:
 
     void PrintObjekt(bool GoToOut);
     void PrintUsek(int iPrintOption);
+    // The caption above the results: what they show.
+    void SetNadpis(const QString& text);
     // The option commands: a bit set or cleared, the document marked changed, printed again.
     void SetOption(int bit, bool checked);
     int PrintOption();

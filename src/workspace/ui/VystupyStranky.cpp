@@ -54,7 +54,7 @@ void KopieVystupu(RichDocument& out, const RichDocument& doc, tDruhVystupu druh,
     const QDateTime now = QDateTime::currentDateTime();
     if (druh == tDruhVystupu::Vysledky) {
         if (rtf)
-            PripravRtf(out, doc, now);
+            PripravRtf(out, doc);
         else
             PripravTisk(out, doc, tOkrajeTisku::Read(_Ini()), now);
         return;
@@ -76,7 +76,8 @@ void VystupNaTiskarnu(QWidget* parent, const RichDocument& doc, tDruhVystupu dru
     try {
         RichDocument tisk;
         KopieVystupu(tisk, doc, druh, false);
-        PrintReport(parent, tisk, PrintTitle(fileName));
+        PrintReport(parent, tisk, PrintTitle(fileName), {}, 0,
+                    [](const QString& text) { CalcWindowHost().ShowHint(text); });
     } catch (const Exception& e) {
         Chyba(e);
     }

@@ -13,6 +13,7 @@
 #include "platform/Mail.h"
 #include "report/Contents.h"
 #include "report/ReportProperties.h"
+#include "report/ui/PageView.h"
 #include "report/ui/PreviewForm.h"
 
 #include <QAction>
@@ -305,6 +306,12 @@ TEST_F(PreviewFormTest, TheEditorDocksIntoAPageAndBack)
         form.View()->setFocus();
         other->setFocus();
         EXPECT_EQ(focus, (QList<QTextEdit*>{form.View(), nullptr}));
+        // Editing on the pages is editing the editor.
+        form.SetLayout(T_PreviewForm::lyPages);
+        form.PageView()->Pages()->setFocus();
+        other->setFocus();
+        EXPECT_EQ(focus, (QList<QTextEdit*>{form.View(), nullptr, form.View(), nullptr}));
+        form.SetLayout(T_PreviewForm::lyNormal);
 
         form.DockTo(nullptr);
         EXPECT_FALSE(form.Docked());

@@ -13,6 +13,7 @@
 #include "database/dmKalorix.h"
 #include "report/ui/Editor.h"
 #include "shell/SpellChecker.h"
+#include "shell/TemplateUnpack.h"
 #include "shell/ui/About.h"
 #include "shell/ui/MainKalorix.h"
 #include "report/ui/PreviewForm.h"
@@ -193,7 +194,7 @@ TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndTheDatabaseThenRemembersTheVe
     // The carried templates are unpacked and offered, the building blocks are not.
     for (const char* t : {"_Main.kxt", "_BasicTemplate.kxt", "Kalorix Office.kxt", "Kalorix Office.kxi"})
         EXPECT_TRUE(QFile::exists(Docs() + u"Šablony/"_s + QString::fromUtf8(t))) << t;
-    EXPECT_EQ(_Ini().ReadInteger(u"Program"_s, u"VerzeTemplate"_s, 0), 106);
+    EXPECT_EQ(_Ini().ReadInteger(u"Program"_s, u"VerzeTemplate"_s, 0), TemplateGeneration);
     EXPECT_EQ(main->TemplateBox()->count(), 1);
     EXPECT_EQ(main->TemplateBox()->currentText(), u"Kalorix Office"_s);
     EXPECT_EQ(main->rTemplateName(), Docs() + u"Šablony/Kalorix Office.kxt"_s);

@@ -151,7 +151,7 @@ TEST_F(ProtokolTest, ExamplesToTextPdfAndRtf)
             << pages.first().toStdString();
         EXPECT_TRUE(pages.last().contains(u"str. %1 z %1"_s.arg(pages.size()))) << pages.last().toStdString();
 
-        PripravRtf(rtf, window.doc, now);
+        PripravRtf(rtf, window.doc);
         EXPECT_FALSE(rtf.pageSetup().landscape);
         rtfs.append(dir.filePath(folder + u".rtf"_s));
         WriteRtf(rtfs.last(), rtf);
@@ -161,6 +161,9 @@ TEST_F(ProtokolTest, ExamplesToTextPdfAndRtf)
         for (const char* margin : {"\\margl1134", "\\margr1134", "\\margt1134", "\\margb1417"})
             EXPECT_TRUE(bytes.contains(margin)) << margin;
         EXPECT_FALSE(bytes.contains("\\landscape"));
+        // The header shows the date and time of opening.
+        EXPECT_TRUE(bytes.contains("\\chdate") && bytes.contains("\\chtime")) << bytes.toStdString();
+        EXPECT_FALSE(bytes.contains("4.3.2026"));
     }
     const QString out = dir.filePath(u"lo"_s);
     QString log;

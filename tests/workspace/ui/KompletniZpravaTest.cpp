@@ -7,12 +7,16 @@
 #include "workspace/ui/WindowFixture.h"
 
 #include "core/richtext/RichDocument.h"
+#include "core/ui/JustListBox.h"
+#include "model/common/Useky.h"
 #include "report/CarriedTemplates.h"
 #include "report/ClipboardFormats.h"
 #include "report/ui/PageView.h"
 #include "report/ui/PreviewForm.h"
+#include "report/ui/ReportEdit.h"
 #include "standards/StandardsTables.h"
 #include "workspace/ui/MainVyp.h"
+#include "workspace/ui/StavbaPages.h"
 #include "workspace/ui/VysledkyPage.h"
 
 #include <QAction>
@@ -20,11 +24,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +53,7 @@ public:
     QString VerzeProgramu() const override { return u"verze 1"_s; }
     QString VerzeNormy(int code) const override { return code == 0 ? u"Další normy"_s : u"ČSN 73 08%1"_s.arg(code, 2, 10, QChar(u'0')); }
     void ShowHint(const QString& text) override { Hints << text; }
+    void ShowStatus(int panel, const QString& text) override { Status[panel] << text; }
     // As the main window: the template box takes the document's template.
     void SetTemplatename(QWidget*, const QString& name) override
     {
@@ -52,6 +63,7 @@ public:
     }
     QString Folder, Templates, Current = u"Kalorix Office"_s, Asked;
     QStringList Hints;
+    QHash<int, QStringList> Status;
 };
 
 class Calculation : public IBackgroundCalculation
@@ -251,6 +263,181 @@ TEST_F(KompletniZpravaTest, ProtocolOfTheExampleAsPdf)
             EXPECT_TRUE(line.contains(u" 40,3 "_s)) << line.toStdString();
         }
     EXPECT_EQ(rows, 6) << all.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+struct ContentsEntry
+{
+    QString heading; // its number and text, as the body shows it
+    int page = 0;     // the number the contents give
+};
+
+// The entries of the contents on the PDF's first page: a heading's number and text, then its page.
+QList<ContentsEntry> ContentsOf(const QString& page)
+{
+    static const QRegularExpression entry(u"^\\s*(\\d+\\.(?:\\d+\\.)*\\s+\\S.*?)\\s{2,}(\\d+)\\s*$"_s);
+    QList<ContentsEntry> entries;
+    for (const QString& line : page.split(u'\n'))
+        if (const QRegularExpressionMatch m = entry.match(line); m.hasMatch())
+            entries.append({m.captured(1).simplified(), m.captured(2).toInt()});
+    return entries;
+}
+
+// The page (1-based, of the file) after the contents whose line begins with the heading; 0 when none.
+int PageOfHeading(const QStringList& pages, const QString& heading)
+{
+    for (qsizetype p = 1; p < pages.size(); ++p)
+        for (const QString& line : pages[p].split(u'\n'))
+            if (line.simplified().startsWith(heading))
+                return int(p) + 1;
+    return 0;
+}
+
+// The footer's number of a page ("str. 3 z 5" gives 3); 0 when it has none.
+int FooterNumber(const QString& page)
+{
+    static const QRegularExpression footer(u"str\\. (\\d+) z \\d+"_s);
+    const QRegularExpressionMatch m = footer.match(page);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The contents of a report as a reader of its PDF checks them: every entry gives the number that
+// the page with its heading shows, also when the pages are numbered from a later start page.
+TEST_F(KompletniZpravaTest, ContentsNameThePagesOfTheHeadings)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    // A long description typed into its chapter moves the later chapters onto later pages.
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
+    TReportEdit& chapters = *window->Stavba().ReportEdit();
+    const QList<QTreeWidgetItem*> popis = chapters.Tree()->findItems(u"Text popisu stavby"_s, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(popis.isEmpty());
+    chapters.Tree()->setCurrentItem(popis.first());
+    chapters.RVEditor()->setFocus();
+    for (int i = 1; i <= 70; ++i) {
+        QTest::keyClicks(chapters.RVEditor(), u"Odstavec popisu %1."_s.arg(i));
+        QTest::keyClick(chapters.RVEditor(), Qt::Key_Return);
+    }
+    // The user opens the report's page and numbers its pages from 3.
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgZprava);
+    T_PreviewForm* form = window->Zprava();
+    ASSERT_TRUE(form->Editor().document()->toPlainText().contains(u"Odstavec popisu 70."_s));
+    const auto check = [&](const QString& name, int firstNumber) {
+        const QString pdf = dir.filePath(name);
+        form->SetFormat(2);
+        ASSERT_TRUE(form->SaveAndRum(pdf, T_PreviewForm::rtNone));
+        const QStringList pages = test::PdfPageTexts(pdf);
+        ASSERT_GE(pages.size(), 4) << "the headings spread over pages";
+        EXPECT_EQ(FooterNumber(pages[0]), firstNumber);
+        const QList<ContentsEntry> entries = ContentsOf(pages[0]);
+        ASSERT_GE(entries.size(), 10) << pages[0].toStdString();
+        QSet<int> numbers;
+        for (const ContentsEntry& e : entries) {
+            const int page = PageOfHeading(pages, e.heading);
+            ASSERT_GT(page, 0) << e.heading.toStdString();
+            EXPECT_EQ(e.page, page - 1 + firstNumber) << e.heading.toStdString();
+            EXPECT_EQ(e.page, FooterNumber(pages[page - 1])) << e.heading.toStdString();
+            numbers.insert(e.page);
+        }
+        EXPECT_GE(numbers.size(), 2) << "the entries name more than one page";
+    };
+    check(u"zprava.pdf"_s, 1);
+    form->StartPage()->setValue(3);
+    check(u"od3.pdf"_s, 3);
+}
+
+} // namespace
+
+namespace {
+
+// The tab "Výpočet" shows the calculation of the compartment chosen in the list, and says so; the
+// time the view took goes to the status line.
+TEST_F(KompletniZpravaTest, CalculationViewOfTheChosenCompartment)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    auto* useky = window->findChild<TJustListBox*>(u"lbUseky"_s);
+    ASSERT_TRUE(useky);
+    const QLabel* nadpis = window->Vysledky()->findChild<QLabel*>(u"pnNastaveniVysledku"_s);
+    const auto view = [&] { return window->Vysledky()->View()->toPlainText(); };
+    for (int row : {1, 0}) {
+        useky->setCurrentRow(row);
+        const QString name = window->Useky()->AktPol()->Name;
+        const QString other = window->Useky()->rPol(1 - row)->Name;
+        host.Status.clear();
+        window->pcMain()->setCurrentIndex(T_MainVyp::pgVysledky);
+        EXPECT_EQ(nadpis->text(), u"Jen požární úsek \"%1\""_s.arg(name));
+        EXPECT_TRUE(view().contains(u"Požární úsek "_s + name)) << view().toStdString();
+        EXPECT_FALSE(view().contains(other)) << view().toStdString();
+        EXPECT_TRUE(view().contains(u"Stupeň požární bezpečnosti: "_s + (row == 1 ? u"V"_s : u"II"_s)))
+            << view().toStdString();
+        // The compartment's fire load and each room's own area and load.
+        const QString simple = view().simplified();
+        EXPECT_TRUE(simple.contains(row == 1 ? u"pv = 117,55 kg/m²"_s : u"pv = 17,56 kg/m²"_s)) << simple.toStdString();
+        EXPECT_TRUE(simple.contains(row == 1 ? u"408 archiv 22,00 120,00 1,00"_s : u"401 kancelář 18,50 40,00 1,00"_s))
+            << simple.toStdString();
+        EXPECT_EQ(host.Status.value(2), (QStringList{u"Tisk..."_s, QString()}));
+        ASSERT_EQ(host.Status.value(1).size(), 1);
+        EXPECT_TRUE(QRegularExpression(u"^\\d+,\\d\\d s$"_s).match(host.Status.value(1).first()).hasMatch())
+            << host.Status.value(1).first().toStdString();
+        window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    }
+    // Unchanged, the page shows what it showed.
+    host.Status.clear();
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgVysledky);
+    EXPECT_TRUE(host.Status.isEmpty());
+    // The markup protocol of every compartment is still the protocol command's.
+    window->Vysledky()->PrintObjekt(true);
+    EXPECT_EQ(nadpis->text(), u"Všechny požární úseky"_s);
+    EXPECT_TRUE(view().contains(window->Useky()->rPol(1)->Name));
+}
+
+} // namespace
+
+namespace {
+
+// The report is touched up on its pages as they will print: a click puts the caret, the keys
+// type there, and the saved protocol keeps the edit; a report that may not be edited takes none.
+TEST_F(KompletniZpravaTest, ReportEditedOnItsPages)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    window->GenerujReportProObjekt(QString(), true);
+    T_PreviewForm* form = window->Zprava();
+    form->ZoomPercent();
+    TPageView* pages = form->PageView();
+    pages->resize(900, 700);
+    const auto typeAt = [&](const QString& before, const QString& typed) {
+        const QTextCursor found = form->Editor().document()->find(before);
+        EXPECT_FALSE(found.isNull()) << before.toStdString();
+        const QPoint at = pages->PointOfPosition(found.selectionStart());
+        EXPECT_FALSE(at.isNull());
+        pages->ensureVisible(at.x(), at.y());
+        QTest::mouseClick(pages->Pages(), Qt::LeftButton, {}, at);
+        QTest::keyClicks(pages->Pages(), typed);
+    };
+    typeAt(u"Řešení vychází"_s, u"Doplneno "_s);
+    EXPECT_TRUE(form->Editor().document()->toPlainText().contains(u"Doplneno Řešení vychází"_s));
+    // On the last page too, and the page count of the footer stays right.
+    typeAt(u"Řešení je nutné"_s, u"Upraveno "_s);
+    EXPECT_TRUE(form->Editor().document()->toPlainText().contains(u"Upraveno Řešení je nutné"_s));
+
+    form->SetFormat(0);
+    ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
+    form->Editor().clearBody();
+    ASSERT_TRUE(form->Load());
+    const QString read = form->Editor().document()->toPlainText();
+    EXPECT_TRUE(read.contains(u"Doplneno Řešení vychází"_s) && read.contains(u"Upraveno Řešení je nutné"_s));
+
+    window->EditPro = false;
+    window->GenerujReportProObjekt(QString(), true);
+    form->ZoomPercent();
+    typeAt(u"Řešení vychází"_s, u"Nic "_s);
+    EXPECT_FALSE(form->Editor().document()->toPlainText().contains(u"Nic "_s));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/base/Objekty.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
+#include "report/PdfText.h"
 #include "report/ui/RichPreview.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/MainVyp.h"
@@ -14,12 +15,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
@@ -268,3 +272,37 @@ TEST_F(VysledkyPageTest, FurtherCommands)
 } // namespace
 
 #include "VysledkyPageTest.moc"
+
+namespace {
+
+// "Na tiskárnu": the status line follows the print from its preparation to the last page sent.
+TEST_F(VysledkyPageTest, PrintShowsItsProgressInTheStatusLine)
+{
+    page->PrintObjekt(false);
+    const QString pdf = dir.filePath(u"tisk.pdf"_s);
+    test::ModalDriver driver([&](QDialog* d) {
+        if (qobject_cast<QPrintDialog*>(d)) {
+            // Printed to a file, as the dialog offers without a printer.
+            auto* printers = d->findChild<QComboBox*>(u"printers"_s);
+            auto* target = d->findChild<QLineEdit*>(u"filename"_s);
+            ASSERT_TRUE(printers && target);
+            printers->setCurrentIndex(printers->count() - 1);
+            target->setText(pdf);
+            d->accept();
+        } else {
+            d->reject();
+        }
+    });
+    host.Hints.clear();
+    QTest::mouseClick(page->findChild<QToolButton*>(u"sbPrint"_s), Qt::LeftButton);
+    ASSERT_TRUE(driver.Seen());
+    const int pages = test::PdfPageCount(pdf);
+    ASSERT_GE(pages, 2);
+    QStringList expected{u"Připravuji tisk..."_s, u"Připraveno pro tisk."_s, u"Začínám tisk..."_s};
+    for (int p = 1; p <= pages; ++p)
+        expected << u"Tisknu str. %1"_s.arg(p);
+    expected << u"Vytištěno."_s;
+    EXPECT_EQ(host.Hints, expected);
+}
+
+} // namespace
