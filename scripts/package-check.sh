@@ -48,6 +48,8 @@ grep -q '^50:application/x-kalorix-file:\*\.kxc$' "$scratch/mime/globs2"
 # window whose opening is over, and then ends with 255.
 home="$scratch/home"
 mkdir -p "$home/run"
+# (what an older version left in usr/bin does not count: only what this run writes)
+touch "$scratch/started"
 chmod 700 "$home/run"
 cp "$here/examples/kancelare/kancelare.kxc" "$scratch/kancelare.kxc"
 kx_run() {
@@ -91,7 +93,8 @@ if ! cmp -s "$share/kalorix/Instalace/Výpočty/kancelare.kxc" "$home/Documents/
   exit 1
 fi
 for leftover in logs EditorStyle.ini Kalorix.db; do
-  if [ -e "$root/usr/bin/$leftover" ]; then
+  if [ -e "$root/usr/bin/$leftover" ] \
+    && [ -n "$(find "$root/usr/bin/$leftover" -newer "$scratch/started" -print -quit)" ]; then
     echo "the installed program wrote $leftover beside itself in usr/bin"
     exit 1
   fi
