@@ -25,12 +25,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// Outside the namespace: the resource's initialiser is a global function.
-static void InitUpdaterResource()
-{
-    Q_INIT_RESOURCE(updater);
-}
-
 namespace kx {
 
 namespace {
@@ -236,13 +230,6 @@ QString FullInstallerName(const QString& name)
 QString UpdateDownloadDir()
 {
     return QFileInfo(AppUpdateFileName()).absolutePath() + u'/';
-}
-
-QByteArray ReleasePublicKey()
-{
-    InitUpdaterResource();
-    QFile file(u":/updater/release-public.pem"_s);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool FetchSignature(const QString& address, const QString& fileName)

@@ -90,7 +90,7 @@ QString FullInstallerName(const QString& name);
 
 // The folder of downloaded installers: private to the user.
 QString UpdateDownloadDir();
-// The release public key the program carries (PEM).
+// The release public key the program carries (PEM; src/shell/ReleaseKey.cpp).
 QByteArray ReleasePublicKey();
 
 // One check of the update service.

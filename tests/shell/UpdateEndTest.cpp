@@ -48,13 +48,7 @@ protected:
         answer.WriteString(u"SouborVerze"_s, u"KalorixSetup.sh"_s);
         answer.WriteString(u"URLverze"_s, server.url(u"/files/KalorixSetup.sh"_s));
         answer.WriteString(u"FileLen"_s, QString::number(installer.size()));
-        const QString text = answer.Text().toHtmlEscaped();
-        server.setRoute(u"/updater/viVidorid.dll/soap/IUpdater"_s,
-                        "<?xml version=\"1.0\"?>\n<SOAP-ENV:Envelope "
-                        "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-                        "<NS1:GetUpdateInfoResponse xmlns:NS1=\"urn:UpdaterIntf-IUpdater\"><return>"
-                            + text.toUtf8()
-                            + "</return></NS1:GetUpdateInfoResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>",
+        server.setRoute(u"/updater/viVidorid.dll/soap/IUpdater"_s, test::UpdateServiceAnswer(answer.Text()),
                         "text/xml");
         server.setRoute(u"/files/KalorixSetup.sh"_s, installer, "application/octet-stream");
         server.setRoute(u"/files/KalorixSetup.sh.sig"_s, signer.Sign(installer), "application/octet-stream");

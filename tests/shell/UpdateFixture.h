@@ -82,6 +82,13 @@ class ReleaseSigner
 {
 public:
     ReleaseSigner() : fKey(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")) {}
+    // A key carried as a fixture (PEM).
+    explicit ReleaseSigner(const QByteArray& privatePem)
+    {
+        BIO* bio = BIO_new_mem_buf(privatePem.constData(), static_cast<int>(privatePem.size()));
+        fKey = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+    }
     ~ReleaseSigner() { EVP_PKEY_free(fKey); }
     ReleaseSigner(const ReleaseSigner&) = delete;
     ReleaseSigner& operator=(const ReleaseSigner&) = delete;
@@ -112,6 +119,15 @@ public:
 private:
     EVP_PKEY* fKey;
 };
+
+// The update service's SOAP answer carrying the message text.
+inline QByteArray UpdateServiceAnswer(const QString& text)
+{
+    return "<?xml version=\"1.0\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+           "<SOAP-ENV:Body><NS1:GetUpdateInfoResponse xmlns:NS1=\"urn:UpdaterIntf-IUpdater\"><return>"
+           + text.toHtmlEscaped().toUtf8()
+           + "</return></NS1:GetUpdateInfoResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
 
 struct Shown
 {

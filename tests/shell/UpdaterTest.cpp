@@ -17,15 +17,6 @@ namespace {
 
 const QString cService = u"/updater/viVidorid.dll/soap/IUpdater"_s;
 
-QByteArray AnswerEnvelope(const QString& text)
-{
-    QString escaped = text.toHtmlEscaped();
-    return "<?xml version=\"1.0\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-           "<SOAP-ENV:Body><NS1:GetUpdateInfoResponse xmlns:NS1=\"urn:UpdaterIntf-IUpdater\">"
-           "<return>"
-           + escaped.toUtf8() + "</return></NS1:GetUpdateInfoResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
-}
-
 class UpdaterTest : public test::UpdateFixture
 {
 protected:
@@ -49,7 +40,7 @@ protected:
         answer.WriteString(u"FileLen"_s, QString::number(installer.size()));
         for (const QString& line : extra)
             answer.WriteString(line.section(u'=', 0, 0), line.section(u'=', 1));
-        server.setRoute(cService, AnswerEnvelope(answer.Text()), "text/xml");
+        server.setRoute(cService, test::UpdateServiceAnswer(answer.Text()), "text/xml");
     }
     void Serve(const QString& path, const QByteArray& installer, const QByteArray& signedBytes)
     {
@@ -195,7 +186,7 @@ TEST_F(UpdaterTest, CurrentVersionAndNotices)
 {
     tBaseClass answer;
     answer.WriteString(u"NovaVerze"_s, u"0"_s);
-    server.setRoute(cService, AnswerEnvelope(answer.Text()), "text/xml");
+    server.setRoute(cService, test::UpdateServiceAnswer(answer.Text()), "text/xml");
     EXPECT_TRUE(Run(0));
     EXPECT_TRUE(app.shown.empty());
     EXPECT_TRUE(Run(1));
@@ -206,7 +197,7 @@ TEST_F(UpdaterTest, CurrentVersionAndNotices)
     answer.WriteString(u"ZmenaNormy"_s, u"1"_s);
     answer.WriteString(u"InfoNormy"_s, u"Platí nová norma"_s);
     answer.WriteString(u"Info"_s, u"Zpráva\rdvouřádková"_s);
-    server.setRoute(cService, AnswerEnvelope(answer.Text()), "text/xml");
+    server.setRoute(cService, test::UpdateServiceAnswer(answer.Text()), "text/xml");
     _Ini().ini().WriteFloat(u"Program"_s, u"LastAktualizace"_s, 0);
     EXPECT_TRUE(Run(0));
     EXPECT_EQ(Texts(), (QStringList{u"Platí nová norma"_s, u"Zpráva\rdvouřádková"_s}));
@@ -283,7 +274,7 @@ TEST(SoapEnvelope, RequestReadsBackAndAnswersAreChecked)
     EXPECT_TRUE(envelope.contains("Verze=7&#13;\nUser=&lt;&amp;&gt;")) << envelope.toStdString();
     EXPECT_EQ(call.Action(), QByteArray("\"urn:UpdaterIntf-IUpdater#GetUpdateInfo\""));
 
-    const SoapAnswer good = ReadSoapAnswer(AnswerEnvelope(u"NovaVerze=1"_s), u"GetUpdateInfo");
+    const SoapAnswer good = ReadSoapAnswer(test::UpdateServiceAnswer(u"NovaVerze=1"_s), u"GetUpdateInfo");
     EXPECT_TRUE(good.Ok);
     EXPECT_EQ(good.Result, u"NovaVerze=1"_s);
 

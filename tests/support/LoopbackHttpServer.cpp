@@ -66,6 +66,7 @@ struct LoopbackHttpServer::Shared
     QStringList requestLines;
     QList<QByteArray> requestHeaders;
     QList<QByteArray> requestBodies;
+    int handshakes = 0;
 };
 
 class LoopbackHttpServer::Worker : public QObject
@@ -82,6 +83,10 @@ public:
             config.setPrivateKey(key.isNull() ? ReadKey() : key);
             config.setPeerVerifyMode(QSslSocket::VerifyNone);
             server->setSslConfiguration(config);
+            QObject::connect(server, &QSslServer::startedEncryptionHandshake, this, [this] {
+                const std::lock_guard lock(fShared->mutex);
+                ++fShared->handshakes;
+            });
             fServer = server;
         } else {
             fServer = new QTcpServer(this);
@@ -276,6 +281,12 @@ QStringList LoopbackHttpServer::requestLines() const
 {
     const std::lock_guard lock(fShared->mutex);
     return fShared->requestLines;
+}
+
+int LoopbackHttpServer::handshakes() const
+{
+    const std::lock_guard lock(fShared->mutex);
+    return fShared->handshakes;
 }
 
 QList<QByteArray> LoopbackHttpServer::requestHeaders() const

@@ -56,6 +56,8 @@ public:
 
     // Request lines received so far ("GET /x?1 HTTP/1.1"), oldest first.
     QStringList requestLines() const;
+    // Connections that began the TLS handshake (whether or not the client went on).
+    int handshakes() const;
     // Header blocks of the requests received so far (without the request line).
     QList<QByteArray> requestHeaders() const;
     // Bodies of the requests received so far (empty for a request without one).

@@ -2,6 +2,7 @@
 #include "core/text/TextFile.h"
 #include "database/LiteAccess.h"
 #include "database/dmKalorix.h"
+#include "support/OwnHome.h"
 #include "support/Paths.h"
 
 #include <QDir>
@@ -49,8 +50,6 @@ TEST(ProgramEndTest, AMigratedDatabaseEndsTheFirstStartWhichStartsTheProgramAgai
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QDir().mkpath(home.filePath(u"run"_s));
-    QFile::setPermissions(home.filePath(u"run"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A construction database of the previous version where the program looks for it.
     const QString database = home.filePath(u"Documents/Kalorix/Databáze/Kalorix.db"_s);
     QDir().mkpath(QFileInfo(database).path());
@@ -65,14 +64,7 @@ TEST(ProgramEndTest, AMigratedDatabaseEndsTheFirstStartWhichStartsTheProgramAgai
     }
 
     QProcess first;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, home.path());
-    env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s));
-    env.insert(u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s));
-    env.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"run"_s));
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
-    first.setProcessEnvironment(env);
+    first.setProcessEnvironment(kx::test::OwnHomeEnvironment(home.path()));
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(kx::test::BuiltProgram(KX_KALORIX), {u"/NE"_s});
     ASSERT_TRUE(first.waitForStarted(10000));

@@ -1,4 +1,5 @@
 #include "shell/CommandLine.h"
+#include "support/OwnHome.h"
 #include "support/Paths.h"
 
 #include <QDir>
@@ -22,12 +23,7 @@ namespace {
 class ProgramStartTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        QDir().mkpath(home.filePath(u"run"_s));
-        QFile::setPermissions(home.filePath(u"run"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
     void TearDown() override
     {
         for (auto& p : processes)
@@ -39,15 +35,7 @@ protected:
     QProcess* Launch(const QStringList& args)
     {
         auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, home.path());
-        env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s));
-        env.insert(u"XDG_DATA_HOME"_s, home.filePath(u".local/share"_s));
-        env.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"run"_s));
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        // A process ended by the test leaves its leaks unreported.
-        env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(kx::test::OwnHomeEnvironment(home.path()));
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(kx::test::BuiltProgram(KX_KALORIX), args);
         EXPECT_TRUE(p->waitForStarted(10000));

@@ -72,5 +72,22 @@ TEST_F(UpdateUiTest, RefusedQuestionKeepsTheFile)
     EXPECT_TRUE(told.isEmpty());
 }
 
+TEST_F(UpdateUiTest, TheUpdateOfferWaitsForTheUsersAnswer)
+{
+    QString question;
+    test::ModalDriver driver([&question](QDialog* box) {
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            question += label->text();
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+            if (b->objectName() == u"No"_s)
+                b->click();
+    });
+    T_KalorixApp app;
+    EXPECT_FALSE(app.StartUpdate(u"2025.4"_s, u"Opravy"_s));
+    EXPECT_TRUE(driver.Seen());
+    EXPECT_TRUE(question.contains(u"Chcete nyní spustit aktualizaci?"_s)) << question.toStdString();
+    EXPECT_TRUE(question.contains(u"Opravy"_s));
+}
+
 } // namespace
 } // namespace kx
