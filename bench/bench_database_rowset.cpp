@@ -1,8 +1,11 @@
 // 100,000 constructions inserted in one transaction through the layer's prepared statement, then
 // read through the browse view into the row set, filtered by a predicate and sorted, beside the
 // same query (its filter as WHERE, its values bound) run through the sqlite3 library directly and by
-// the sqlite3 shell on the same file. Aim: the grid's filtered read within 1.5x the library's.
+// the sqlite3 shell on the same file. The grid's own filter (patterns of its filter row, applied by
+// the engine with bound values) beside the same statement run through the library. Aim: the
+// grid's filtered read within 1.5x the library's.
 #include "database/LiteQuery.h"
+#include "database/ShownFilter.h"
 #include "database/dmKalorix.h"
 
 #include <QCoreApplication>
@@ -112,6 +115,19 @@ void BM_RowSetFilterSort(benchmark::State& state)
 }
 BENCHMARK(BM_RowSetFilterSort)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Steps through the rows reading every column as text; finalizes the statement.
+qint64 StepAll(sqlite3_stmt* st)
+{
+    qint64 rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
+            benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
 // The baseline: the same query with its values bound, every column of every row read, through the
 // library alone.
 void BM_Sqlite3Library(benchmark::State& state)
@@ -129,17 +145,84 @@ void BM_Sqlite3Library(benchmark::State& state)
         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
         sqlite3_bind_int(st, 1, 60);
         sqlite3_bind_text(st, 2, "REI", -1, SQLITE_STATIC);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
-                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-            ++seen;
-        }
-        sqlite3_finalize(st);
+        seen += StepAll(st);
     }
     sqlite3_close(db);
     state.counters["rows"] = double(seen) / double(state.iterations());
 }
 BENCHMARK(BM_Sqlite3Library)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The grid's filter row: patterns over the shown texts, in ASCII ("*0" on Odolnost, "rei" on
+// MezniStavy, 33,333 rows) and with a Czech letter ("stěna*1" on Nazev, 10,000 rows).
+QList<QPair<QString, QString>> Criteria(int which)
+{
+    if (which == 0)
+        return {{u"Odolnost"_s, u"*0"_s}, {u"MezniStavy"_s, u"rei"_s}};
+    return {{u"Nazev"_s, u"stěna*1"_s}};
+}
+
+// The grid's filter over the query, opened without rows so that the filter knows its columns.
+TSqlFilter GridFilter(TLiteQuery& q, const benchmark::State& state)
+{
+    q.SetSqlFilter(u"0"_s, {});
+    q.Open();
+    return ShownFilterSql(q, 0, Criteria(int(state.range(0))));
+}
+
+void BM_GridFilterSql(benchmark::State& state)
+{
+    TLiteConnection c;
+    c.Open(Database());
+    TLiteQuery q(&c, Select);
+    const TSqlFilter f = GridFilter(q, state);
+    qint64 seen = 0;
+    for (auto _ : state) {
+        q.SetSqlFilter(u"0"_s, {});
+        q.SetSqlFilter(f.where, f.params);
+        for (q.First(); !q.Eof(); q.Next())
+            ++seen;
+    }
+    state.counters["rows"] = double(seen) / double(state.iterations());
+}
+BENCHMARK(BM_GridFilterSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Its baseline: the same statement text and values through the library alone, every column of
+// every row read.
+void BM_GridFilterSqlite3(benchmark::State& state)
+{
+    TLiteConnection c;
+    c.Open(Database());
+    TLiteQuery q(&c, Select);
+    const TSqlFilter f = GridFilter(q, state);
+    q.SetSqlFilter(f.where, f.params);
+    const QByteArray sql = q.SelectText().toUtf8();
+    q.Close();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(Database().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the database does not open");
+        sqlite3_close(db);
+        return;
+    }
+    RegisterShownLike(db);
+    qint64 seen = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr);
+        for (int i = 0; i < f.params.size(); ++i) {
+            const QVariant& v = f.params[i];
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            }
+        }
+        seen += StepAll(st);
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = double(seen) / double(state.iterations());
+}
+BENCHMARK(BM_GridFilterSqlite3)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The shell's time for the same rows printed (to the null device).
 void BM_Sqlite3Shell(benchmark::State& state)

@@ -1,5 +1,7 @@
 #include "database/LiteAccess.h"
 
+#include "database/ShownFilter.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -92,6 +94,7 @@ void TLiteConnection::Open(const QString& fileName)
     fFileName = fileName;
     sqlite3_extended_result_codes(fDb, 1);
     sqlite3_update_hook(fDb, &RowHook, this);
+    RegisterShownLike(fDb);
 }
 
 void TLiteConnection::Close() noexcept

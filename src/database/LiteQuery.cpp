@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -286,8 +287,12 @@ void TLiteQuery::Open()
         return;
     if (!fConnection)
         throw EDatabaseError(u"Datová sada nemá připojení"_s, __FILE__, __LINE__);
-    TLiteStatement st(*fConnection, SQL);
+    TLiteStatement st(*fConnection, SelectText());
     Bind(st);
+    // The condition's values are the last parameters of the text.
+    const int base = st.ParamCount() - int(fSqlParams.size());
+    for (int i = 0; i < fSqlParams.size(); ++i)
+        st.Bind(base + i + 1, fSqlParams.at(i));
     fFields.clear();
     const int columns = st.ColumnCount();
     for (int i = 0; i < columns; ++i)
@@ -802,6 +807,43 @@ void TLiteQuery::SetFiltered(bool on)
         Rebuild(row);
         Scrolled();
     }
+}
+
+QString TLiteQuery::SelectText() const
+{
+    if (fSqlWhere.isEmpty())
+        return SQL;
+    QString select = SQL.trimmed();
+    while (select.endsWith(u';'))
+        select.chop(1);
+    return u"SELECT * FROM (%1) WHERE %2"_s.arg(select, fSqlWhere);
+}
+
+void TLiteQuery::SetSqlFilter(const QString& where, const QVariantList& params)
+{
+    if (where == fSqlWhere && params == fSqlParams)
+        return;
+    if (Active())
+        CheckBrowseMode();
+    const QString oldWhere = std::exchange(fSqlWhere, where);
+    const QVariantList oldParams = std::exchange(fSqlParams, params);
+    if (!Active())
+        return;
+    DisableControls();
+    {
+        auto enable = qScopeGuard([&] { EnableControls(); });
+        Close();
+        try {
+            Open();
+        } catch (...) {
+            // The rows as they were rather than none.
+            fSqlWhere = oldWhere;
+            fSqlParams = oldParams;
+            Open();
+            throw;
+        }
+    }
+    Scrolled();
 }
 
 TBookmark TLiteQuery::GetBookmark() const

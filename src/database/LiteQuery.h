@@ -139,6 +139,14 @@ public:
     void SetFiltered(bool on);
     bool Filtered() const noexcept { return fFiltered; }
 
+    // A condition the engine applies while reading: a WHERE text over the select's own column names
+    // (never built from values) with "?" for the values, bound in order. A change reads the rows
+    // again; an empty text reads them all.
+    void SetSqlFilter(const QString& where, const QVariantList& params);
+    const QString& SqlFilter() const noexcept { return fSqlWhere; }
+    // The select text as it runs, with the condition.
+    QString SelectText() const;
+
     TBookmark GetBookmark() const;
     bool GotoBookmark(const TBookmark& bookmark);
 
@@ -184,6 +192,8 @@ private:
     QVariantList* fCalcTarget = nullptr;
     TRowFilter fFilter;
     bool fFiltered = false;
+    QString fSqlWhere;
+    QVariantList fSqlParams;
     int fDisabled = 0;
     QStringList fTableColumns;
     QString fTableColumnsOf;

@@ -1,9 +1,6 @@
 #include "database/ui/KonstrukceModel.h"
 
-#include "core/text/NumberFormat.h"
-
-#include <QDate>
-#include <QDateTime>
+#include "database/ShownFilter.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,18 +98,7 @@ int tKonstrukceModel::columnCount(const QModelIndex& parent) const
 
 QString tKonstrukceModel::DisplayText(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(u"d.M.yyyy"_s);
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(u"d.M.yyyy H:mm:ss"_s);
-    case QMetaType::Double:
-        return FloatToStr(value.toDouble());
-    default:
-        return value.toString();
-    }
+    return ShownText(value);
 }
 
 QVariant tKonstrukceModel::data(const QModelIndex& index, int role) const

@@ -17,6 +17,7 @@
 #include "database/DbConfig.h"
 #include "database/PickKonstrukce.h"
 #include "database/Server.h"
+#include "database/ShownFilter.h"
 #include "database/ui/KonstrukceModel.h"
 #include "database/ui/ViewDB.h"
 #include "platform/Mail.h"
@@ -106,22 +107,6 @@ bool Ask(const QString& text, TMsgBoxOptions icon = mbxWarrning, const QString& 
 void Error(const QString& text)
 {
     MsgBox(u"Chyba"_s, text, DefMsgButton, mbOK, mbxError);
-}
-
-// A pattern of the filter row as a whole-cell match without regard to case.
-QRegularExpression Pattern(const QString& pattern)
-{
-    QString rx;
-    for (const QChar c : pattern) {
-        if (c == u'*')
-            rx += u".*"_s;
-        else if (c == u'?')
-            rx += u'.';
-        else
-            rx += QRegularExpression::escape(QString(c));
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 // The new name of the chooser's current row: empty when cancelled, unchanged, or the name of
@@ -261,6 +246,7 @@ T_MainDB::~T_MainDB()
     if (fDm && Tdm::Instance() == fDm && fDm->LiteKonstrukce.Active()) {
         fDm->LiteKonstrukce.SetFiltered(false);
         fDm->LiteKonstrukce.SetFilter({});
+        fDm->LiteKonstrukce.SetSqlFilter({}, {});
     }
 }
 
@@ -749,36 +735,37 @@ void T_MainDB::ColumnList()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Restriction and the grid's filter criteria (both predicates over the data set, no SQL text)
+// Restriction and the grid's filter criteria: applied by the engine (the column names the
+// query's own, every value bound), so that only the matching rows are read and sorted
 
 void T_MainDB::ApplyDataSetFilter()
 {
     if (!fDm || !fDm->LiteKonstrukce.Active())
         return;
-    const std::uint64_t mask = fOmezeni;
-    QList<QPair<QString, QRegularExpression>> patterns;
+    QList<QPair<QString, QString>> criteria;
     if (fCriteriaActive)
         for (auto it = fCriteria.cbegin(); it != fCriteria.cend(); ++it)
-            patterns.append({it.key(), Pattern(it.value())});
+            criteria.append({it.key(), it.value()});
     TLiteQuery& q = fDm->LiteKonstrukce;
-    if (mask == 0 && patterns.isEmpty()) {
+    // The fields the query computes itself are matched over the rows read.
+    QList<QPair<QString, QString>> computed;
+    const TSqlFilter sql = ShownFilterSql(q, fOmezeni, criteria, &computed);
+    if (computed.isEmpty()) {
         q.SetFiltered(false);
         q.SetFilter({});
     } else {
-        q.SetFilter([mask, patterns](const TLiteRecord& r) {
-            if (mask != 0 && (std::uint64_t(r.Value(u"LzePouzitPro"_s).toLongLong()) & mask) != mask)
-                return false;
-            for (const auto& [field, rx] : patterns) {
-                const QVariant v = r.Value(field);
-                const QString text = v.typeId() == QMetaType::Bool ? (v.toBool() ? u"1"_s : u"0"_s)
-                                                                   : tKonstrukceModel::DisplayText(v);
-                if (!rx.match(text).hasMatch())
+        QList<QPair<QString, QRegularExpression>> patterns;
+        for (const auto& [field, pattern] : computed)
+            patterns.append({field, ShownPattern(pattern)});
+        q.SetFilter([patterns](const TLiteRecord& r) {
+            for (const auto& [field, rx] : patterns)
+                if (!rx.match(FilterText(r.Value(field))).hasMatch())
                     return false;
-            }
             return true;
         });
         q.SetFiltered(true);
     }
+    q.SetSqlFilter(sql.where, sql.params);
     ReloadGrid();
 }
 

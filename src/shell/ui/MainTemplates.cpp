@@ -22,6 +22,8 @@
 #include <QScopeGuard>
 #include <QToolBar>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
@@ -110,8 +112,14 @@ void T_MainKalorix::UnpackTemplates()
     T_Ini& ini = _Ini();
     const QString folder = TemplateDir(ini);
     // The report definitions come from the script the program carries: the copy in the template
-    // folder is the user's and is not run unasked.
-    const QByteArray script = CarriedReportDefine();
+    // folder is the user's and is not run unasked. Making it composes every carried template, so
+    // only a start that runs it does.
+    std::optional<QByteArray> carried;
+    auto script = [&carried]() -> const QByteArray& {
+        if (!carried)
+            carried = CarriedReportDefine();
+        return *carried;
+    };
     try {
         UnpackResult r;
         Tdm* dm = Tdm::Instance();
@@ -119,14 +127,14 @@ void T_MainKalorix::UnpackTemplates()
         if (UnpackCarriedTemplates(ini, folder, rTemplateName(), &r)) {
             if (!r.Kept.isEmpty() || !r.Failed.isEmpty())
                 ShowHint(u"Šablony nebyly obnoveny: "_s + (r.Kept + r.Failed).join(u", "_s));
-            if (db && !script.isEmpty())
-                dm->RunScript(QString::fromUtf8(script), u";"_s);
+            if (db && !script().isEmpty())
+                dm->RunScript(QString::fromUtf8(script()), u";"_s);
         }
         if (db) {
             dm->InitUvod(folder + u"Kalorix Office.kxi"_s);
-            if (!script.isEmpty() && dm->TableExists(u"ReportDefine"_s) &&
-                dm->SelectAsInteger(u"SELECT count(*) FROM ReportDefine"_s) == 0)
-                dm->RunScript(QString::fromUtf8(script), u";"_s);
+            if (dm->TableExists(u"ReportDefine"_s) && dm->SelectAsInteger(u"SELECT count(*) FROM ReportDefine"_s) == 0 &&
+                !script().isEmpty())
+                dm->RunScript(QString::fromUtf8(script()), u";"_s);
         }
     } catch (...) {
         // The template box is filled whatever happened.

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -219,6 +220,92 @@ TEST_F(MainDB, FilterRowMatchesWildcardsWithoutRegardToCase)
     w->SetFilterStream(stream);
     EXPECT_EQ(Names(*w), QStringList{u"Stěna"_s});
     EXPECT_THROW(w->SetFilterStream("nonsense"), Exception);
+    w->reject();
+}
+
+// Typed into the grid's own filter boxes: quotes, "%" and "_" are plain characters of the cell,
+// letters match in any case (also Czech ones), dates and check boxes as they are shown.
+TEST_F(MainDB, TypedFilterPatternsMatchTheShownTextsCharacterForCharacter)
+{
+    auto& c = dm->Connection();
+    const struct
+    {
+        int id;
+        QString nazev, stavy, platnost;
+    } rows[] = {
+        {11, u"Stěna 'A'"_s, u"EI"_s, u"2027-02-01"_s},      {12, u"Strop \"B\""_s, u"EW"_s, u"2027-12-01"_s},
+        {13, u"Příčka 100%"_s, u"EI"_s, u"2026-02-01"_s},    {14, u"Příčka 100 mm"_s, u"EI"_s, {}},
+        {15, u"Deska_1"_s, u"EI"_s, {}},                     {16, u"Deska-1"_s, u"EI"_s, {}},
+        {17, u"Deska11"_s, u"EI"_s, {}},                     {18, u"x' OR '1'='1"_s, u"EI"_s, {}},
+    };
+    for (const auto& r : rows)
+        c.ExecSQL(u"insert into Konstrukce (ID, Nazev, Odolnost, MezniStavy, PlatnostCertifikatu, Zdroj, GUID) "
+                  u"values (?, ?, 45, ?, ?, 2, ?)"_s,
+                  {r.id, r.nazev, r.stavy, r.platnost.isEmpty() ? QVariant() : QVariant(r.platnost),
+                   u"{T%1}"_s.arg(r.id)});
+    dm->RefreshAll();
+    auto w = EditWindow();
+    w->show();
+    auto* grid = w->findChild<QTableView*>(u"cxGrid1DBTableView1"_s);
+    ASSERT_NE(grid, nullptr);
+    auto shown = [grid] {
+        QStringList names;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            names.append(grid->model()->index(r, 0).data().toString());
+        return Sorted(names);
+    };
+    auto type = [&w](const QString& field, const QString& text) {
+        auto* box = w->findChild<QComboBox*>(u"flt"_s + field);
+        ASSERT_NE(box, nullptr);
+        QLineEdit* edit = box->lineEdit();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        // Key by key as typed, Czech letters too (the test library's key clicks take ASCII only).
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &release);
+        }
+        auto* delay = box->findChild<QTimer*>();
+        ASSERT_NE(delay, nullptr);
+        EXPECT_TRUE(delay->isActive());
+        EXPECT_TRUE(QTest::qWaitFor([delay] { return !delay->isActive(); }, 5000));
+    };
+    const struct
+    {
+        QString field, pattern;
+        QStringList names;
+    } cases[] = {
+        {u"Nazev"_s, u"*'*"_s, {u"Stěna 'A'"_s, u"x' OR '1'='1"_s}},
+        {u"Nazev"_s, u"*\"*"_s, {u"Strop \"B\""_s}},
+        {u"Nazev"_s, u"PŘÍČKA 100%"_s, {u"Příčka 100%"_s}},
+        {u"Nazev"_s, u"příčka 100*"_s, {u"Příčka 100 mm"_s, u"Příčka 100%"_s}},
+        {u"Nazev"_s, u"%"_s, {}},
+        {u"Nazev"_s, u"deska_1"_s, {u"Deska_1"_s}},
+        {u"Nazev"_s, u"deska?1"_s, {u"Deska-1"_s, u"Deska11"_s, u"Deska_1"_s}},
+        {u"Nazev"_s, u"x' OR '1'='1"_s, {u"x' OR '1'='1"_s}},
+        {u"Nazev"_s, u"' OR '1'='1"_s, {}},
+        {u"PlatnostCertifikatu"_s, u"1.2.*"_s, {u"Příčka 100%"_s, u"Stěna 'A'"_s}},
+        {u"W"_s, u"1"_s, {u"Dveře"_s, u"Strop \"B\""_s}},
+        {u"Odolnost"_s, u"4?"_s, {u"Deska-1"_s, u"Deska11"_s, u"Deska_1"_s, u"Příčka 100 mm"_s, u"Příčka 100%"_s,
+                                  u"Stěna 'A'"_s, u"Strop \"B\""_s, u"x' OR '1'='1"_s}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& k = cases[i];
+        type(k.field, k.pattern);
+        EXPECT_EQ(shown(), Sorted(k.names)) << k.field.toStdString() << " " << k.pattern.toStdString();
+        if (i + 1 == std::size(cases) || cases[i + 1].field != k.field)
+            type(k.field, QString());
+    }
+    EXPECT_EQ(shown().size(), 3 + int(std::size(rows)));
+    // Two boxes at once, and the navigator counts what is shown.
+    type(u"Nazev"_s, u"s*"_s);
+    type(u"MezniStavy"_s, u"ew"_s);
+    EXPECT_EQ(shown(), QStringList{u"Strop \"B\""_s});
+    EXPECT_TRUE(w->findChild<QLabel*>(u"Navigator"_s)->text().endsWith(u" z 1"_s))
+        << w->findChild<QLabel*>(u"Navigator"_s)->text().toStdString();
     w->reject();
 }
 

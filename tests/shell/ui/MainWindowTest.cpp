@@ -201,6 +201,32 @@ TEST_F(MainWindowTest, FirstStartMakesTheFoldersAndTheDatabaseThenRemembersTheVe
     EXPECT_FALSE(Tdm::Instance()->TableExists(u"Podstrceno"_s));
 }
 
+// A later start runs the carried report definitions only into a database that has none.
+TEST_F(MainWindowTest, ALaterStartFillsEmptyReportDefinitionsAndLeavesFilledOnes)
+{
+    Start(true);
+    Tdm* dm = Tdm::Instance();
+    ASSERT_TRUE(dm && dm->Enabled());
+    const int carried = dm->SelectAsInteger(u"SELECT count(*) FROM ReportDefine"_s);
+    ASSERT_GT(carried, 0);
+    const struct
+    {
+        const char* before;
+        int rows;
+    } cases[] = {
+        {"DELETE FROM ReportDefine", carried},
+        {"DELETE FROM ReportDefine WHERE rowid IN (SELECT rowid FROM ReportDefine LIMIT 1)", carried - 1},
+    };
+    for (const auto& c : cases) {
+        dm->Connection().ExecSQL(QString::fromUtf8(c.before));
+        main.reset();
+        Start(true);
+        dm = Tdm::Instance();
+        ASSERT_TRUE(dm && dm->Enabled());
+        EXPECT_EQ(dm->SelectAsInteger(u"SELECT count(*) FROM ReportDefine"_s), c.rows) << c.before;
+    }
+}
+
 TEST_F(MainWindowTest, StoredHintPauseAppliesAtStart)
 {
     const int before = HintHidePause();
