@@ -90,7 +90,11 @@ public:
 
 private:
     struct tSide;
+    void DeletedUnderServerIDs();
+    void ReserveServerIDs();
     bool MakeNewID(tSide& local, int row);
+    // The local row takes a server ID, with every reference to it.
+    void TakeID(qint64 from, qint64 to);
     void MoveReferences(qint64 from, qint64 to);
     bool AssignRec(const tSide& source, int sourceRow, tSide& target, int targetRow, bool toServer);
     tServerRows SelectLocal(const QString& sql, const QVariantList& params = {});
