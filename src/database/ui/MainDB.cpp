@@ -833,7 +833,10 @@ QVariant T_MainDB::Focused(const QString& field) const
 void T_MainDB::FocusedChanged()
 {
     const int count = fDm && fDm->LiteKonstrukce.Active() ? fDm->LiteKonstrukce.RecordCount() : 0;
-    const int row = fDm && count > 0 ? fDm->LiteKonstrukce.RecNo() + 1 : 0;
+    // The place in the grid as the user sees it (sorted, grouped), else in the data set.
+    const QModelIndex current = cxGrid1DBTableView1->currentIndex();
+    const int shown = current.isValid() ? fGroup->headerData(current.row(), Qt::Vertical).toInt() : 0;
+    const int row = shown > 0 ? shown : (fDm && count > 0 ? fDm->LiteKonstrukce.RecNo() + 1 : 0);
     fNavigator->setText(u"%1 z %2"_s.arg(row).arg(count));
     // Outside pick mode the panel follows the focused construction.
     if (!FZadaniKonstrukce)

@@ -155,6 +155,7 @@ TEST_F(GroupBox, TheBoxGroupsTheGridByTheColumnsDroppedIntoIt)
     EXPECT_EQ(dm->LiteKonstrukce.AsString(u"Nazev"_s), u"Dveře"_s);
     w->findChild<QToolButton*>(u"nav Další záznam"_s)->click();
     EXPECT_EQ(dm->LiteKonstrukce.AsString(u"Nazev"_s), u"Strop"_s);
+    EXPECT_EQ(w->findChild<QLabel*>(u"Navigator"_s)->text(), u"2 z 3"_s) << "the place as shown";
     w->findChild<QToolButton*>(u"nav Další záznam"_s)->click();
     EXPECT_EQ(dm->LiteKonstrukce.AsString(u"Nazev"_s), u"Příčka"_s);
 
