@@ -815,11 +815,18 @@ void T_MainDB::Regrouped()
     for (const QString& field : fields)
         captions.append(fModel->Columns().at(fModel->ColumnOf(field)).caption);
     fGroupBox->SetLevels(fields, captions);
-    // The rows were arranged anew: the focused construction stays focused.
+    // The rows were arranged anew: the focused construction stays focused where it is shown (a
+    // collapsed group stays collapsed).
     if (!fInReload && fDm && fDm->LiteKonstrukce.Active() && !fDm->LiteKonstrukce.IsEmpty()) {
-        fInReload = true;
-        const auto done = qScopeGuard([this] { fInReload = false; });
-        SelectId(fDm->LiteKonstrukce.Value(u"ID"_s));
+        const int row = ViewRow(fModel->RowOfId(fDm->LiteKonstrukce.Value(u"ID"_s)));
+        if (row >= 0) {
+            fInReload = true;
+            const auto done = qScopeGuard([this] { fInReload = false; });
+            const QModelIndex index = fGroup->index(row, 0);
+            cxGrid1DBTableView1->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            cxGrid1DBTableView1->scrollTo(index);
+        }
     }
 }
 

@@ -142,9 +142,16 @@ TEST_F(GroupBox, TheBoxGroupsTheGridByTheColumnsDroppedIntoIt)
     Click(4);
     EXPECT_EQ(dm->LiteKonstrukce.AsString(u"Nazev"_s), u"Příčka"_s);
     EXPECT_EQ(w->GetSelectedList(), u"1"_s);
+    Click(3);
+    EXPECT_EQ(Shown(), (QStringList{u"▾ Odolnost: 30 (2)"_s, u"Dveře"_s, u"Strop"_s, u"▸ Odolnost: 60 (1)"_s}))
+        << "the focused construction's group collapses too";
+    Click(3);
+    EXPECT_EQ(Shown(), (QStringList{u"▾ Odolnost: 30 (2)"_s, u"Dveře"_s, u"Strop"_s, u"▾ Odolnost: 60 (1)"_s,
+                                    u"Příčka"_s}));
     Click(0);
     EXPECT_EQ(Shown(), (QStringList{u"▸ Odolnost: 30 (2)"_s, u"▾ Odolnost: 60 (1)"_s, u"Příčka"_s}));
     EXPECT_EQ(dm->LiteKonstrukce.AsString(u"Nazev"_s), u"Příčka"_s) << "the focused construction stays";
+    EXPECT_EQ(w->GetSelectedList(), u"1"_s);
     // The navigator goes over the constructions shown, past the group rows.
     w->findChild<QToolButton*>(u"nav První záznam"_s)->click();
     EXPECT_EQ(dm->LiteKonstrukce.AsString(u"Nazev"_s), u"Příčka"_s);
