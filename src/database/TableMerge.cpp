@@ -165,6 +165,7 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
     fKey = keyFields;
     fUploaded = 0;
     fErrorTable = {};
+    fFresh.clear();
     fSkip.clear();
     for (const QString& f : skipFields.split(u',', Qt::SkipEmptyParts))
         fSkip.append(f.trimmed());
@@ -375,6 +376,7 @@ void TTableMerge::ReserveServerIDs()
         fLocal.ExecSQL(u"INSERT INTO ServerIDs (TableName, LocalID, ServerID) VALUES (?, ?, ?)"_s,
                        {fTable, pending.at(i), issued.at(i)});
     t.Commit();
+    fFresh = QSet<qint64>(pending.cbegin(), pending.cend());
 }
 
 void TTableMerge::TakeID(qint64 from, qint64 to)
@@ -394,7 +396,8 @@ bool TTableMerge::MakeNewID(tSide& local, int row)
     qint64 reserved =
         fLocal.SelectValue(u"SELECT ServerID FROM ServerIDs WHERE TableName=? AND LocalID=?"_s, {fTable, c})
             .toLongLong();
-    if (reserved >= 1
+    // An ID reserved by this run stands on no server row yet.
+    if (reserved >= 1 && !fFresh.contains(c)
         && !fServer.Select(u"SELECT %1 FROM %2 WHERE %1=?"_s.arg(fKey, fTable), {reserved}).rows.isEmpty()) {
         // Ours from a run whose answer was lost: the row takes that ID and keeps its edit time, so
         // that the newer of the two copies wins as for any row.

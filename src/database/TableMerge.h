@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -106,6 +107,7 @@ private:
     QStringList& fErrors;
     QString fTable, fKey;
     QStringList fSkip;
+    QSet<qint64> fFresh; // the local IDs whose server IDs this merge reserved
     int fUploaded = 0;
     tServerRows fErrorTable;
 };
