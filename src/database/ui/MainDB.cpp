@@ -69,6 +69,8 @@ namespace {
 const QString cGridView = u"cxGrid1DBTableView1"_s;
 // A stored view's data that names its columns in their order instead of a header's state.
 const QByteArray cColumnList = "sloupce:";
+// The grid's arrangement with groups: their fields, a line's end, then the header's state.
+const QByteArray cGroupList = "skupiny:";
 const QString cBaseCaption = u"Databáze požárních konstrukcí"_s;
 const QString cReadOnly = u"Záznam je chráněn proti zápisu!"_s;
 
@@ -1023,12 +1025,37 @@ void T_MainDB::LoadView()
     if (!LocateView(dxBarLookupCombo1->currentText()))
         return;
     const QByteArray data = fDm->LitePohledy.Value(u"Data"_s).toByteArray();
-    if (data.startsWith(cColumnList))
+    if (data.startsWith(cColumnList)) {
         ShowColumns(QString::fromUtf8(data.mid(cColumnList.size())).split(u',', Qt::SkipEmptyParts));
-    else if (!data.isEmpty())
-        cxGrid1DBTableView1->horizontalHeader()->restoreState(data);
+        fGroup->SetGroups({});
+    } else if (!data.isEmpty()) {
+        SetGridState(data);
+    }
     UpdateSpans();
     RepositionFilterRow();
+}
+
+QByteArray T_MainDB::GridState() const
+{
+    const QByteArray header = cxGrid1DBTableView1->horizontalHeader()->saveState();
+    const QStringList groups = GroupFields();
+    return groups.isEmpty() ? header : cGroupList + groups.join(u',').toUtf8() + '\n' + header;
+}
+
+void T_MainDB::SetGridState(const QByteArray& data)
+{
+    QByteArray header = data;
+    QList<int> levels;
+    if (data.startsWith(cGroupList)) {
+        const qsizetype end = data.indexOf('\n');
+        const QByteArray list = data.mid(cGroupList.size(), end < 0 ? -1 : end - cGroupList.size());
+        for (const QString& field : QString::fromUtf8(list).split(u',', Qt::SkipEmptyParts))
+            levels.append(fModel->ColumnOf(field.trimmed()));
+        header = end < 0 ? QByteArray() : data.mid(end + 1);
+    }
+    if (!header.isEmpty())
+        cxGrid1DBTableView1->horizontalHeader()->restoreState(header);
+    fGroup->SetGroups(levels);
 }
 
 void T_MainDB::ShowColumns(const QStringList& fields)
@@ -1060,7 +1087,7 @@ void T_MainDB::SaveView()
     TLiteQuery& q = fDm->LitePohledy;
     if (q.State() == TDataSetState::Browse)
         q.Edit();
-    q.SetValue(u"Data"_s, cxGrid1DBTableView1->horizontalHeader()->saveState());
+    q.SetValue(u"Data"_s, GridState());
     q.Post();
 }
 

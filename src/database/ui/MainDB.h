@@ -101,6 +101,10 @@ public:
     void GroupBy(const QString& field);
     void Ungroup(const QString& field);
     QStringList GroupFields() const;
+    // The grid's arrangement as a stored view keeps it: the header's state and the grouping (the
+    // layout kept at closing has no grouping, as the box is off at start).
+    QByteArray GridState() const;
+    void SetGridState(const QByteArray& data);
     // Selects the grid row of a construction ID (focused and selected); false when not shown.
     bool SelectId(const QVariant& id);
     // The grid's rows again from the data set, the focused construction kept.

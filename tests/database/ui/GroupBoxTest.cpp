@@ -7,11 +7,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDropEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -146,8 +149,8 @@ TEST_F(GroupBox, TheBoxGroupsTheGridByTheColumnsDroppedIntoIt)
     EXPECT_EQ(Shown(), (QStringList{u"▾ Odolnost: 30 (2)"_s, u"Dveře"_s, u"Strop"_s, u"▸ Odolnost: 60 (1)"_s}))
         << "the focused construction's group collapses too";
     Click(3);
-    EXPECT_EQ(Shown(), (QStringList{u"▾ Odolnost: 30 (2)"_s, u"Dveře"_s, u"Strop"_s, u"▾ Odolnost: 60 (1)"_s,
-                                    u"Příčka"_s}));
+    EXPECT_EQ(Shown(),
+              (QStringList{u"▾ Odolnost: 30 (2)"_s, u"Dveře"_s, u"Strop"_s, u"▾ Odolnost: 60 (1)"_s, u"Příčka"_s}));
     Click(0);
     EXPECT_EQ(Shown(), (QStringList{u"▸ Odolnost: 30 (2)"_s, u"▾ Odolnost: 60 (1)"_s, u"Příčka"_s}));
     EXPECT_EQ(dm->LiteKonstrukce.AsString(u"Nazev"_s), u"Příčka"_s) << "the focused construction stays";
@@ -182,6 +185,38 @@ TEST_F(GroupBox, TheBoxGroupsTheGridByTheColumnsDroppedIntoIt)
     box->trigger();
     EXPECT_TRUE(w->GroupBox()->isHidden());
     EXPECT_FALSE(box->isChecked());
+}
+
+// A stored view keeps the grouping with the columns; choosing another view takes its own.
+TEST_F(GroupBox, AStoredViewKeepsItsGrouping)
+{
+    w->Action(u"Action15"_s)->trigger();
+    Drop(u"Odolnost"_s);
+    QTimer::singleShot(0, [] {
+        auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(input, nullptr);
+        input->setTextValue(u"Podle odolnosti"_s);
+        input->accept();
+    });
+    w->Action(u"Action4"_s)->trigger();
+    QComboBox* views = w->ViewChooser();
+    ASSERT_EQ(views->currentText(), u"Podle odolnosti"_s);
+
+    const auto choose = [&](const QString& name) {
+        const int i = views->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        views->setCurrentIndex(i);
+        emit views->activated(i);
+        QApplication::processEvents();
+    };
+    choose(u"Základní pohled *"_s);
+    EXPECT_TRUE(w->GroupFields().isEmpty());
+    EXPECT_EQ(Shown(), (QStringList{u"Dveře"_s, u"Příčka"_s, u"Strop"_s}));
+    choose(u"Podle odolnosti"_s);
+    EXPECT_EQ(w->GroupFields(), QStringList{u"Odolnost"_s});
+    EXPECT_EQ(Shown(),
+              (QStringList{u"▾ Odolnost: 30 (2)"_s, u"Dveře"_s, u"Strop"_s, u"▾ Odolnost: 60 (1)"_s, u"Příčka"_s}));
+    EXPECT_TRUE(w->GroupBox()->findChild<QToolButton*>(u"grpOdolnost"_s));
 }
 
 } // namespace
