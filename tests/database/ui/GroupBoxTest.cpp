@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
@@ -119,6 +120,22 @@ TEST_F(GroupBox, TheBoxGroupsTheGridByTheColumnsDroppedIntoIt)
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(w->GroupBox()->findChild<QLabel*>(u"GroupPrompt"_s)->isVisible());
     EXPECT_EQ(Shown(), (QStringList{u"Dveře"_s, u"Příčka"_s, u"Strop"_s}));
+
+    // A header dragged up out of the header goes to the box as a drag of its own (dropped
+    // nowhere here): the header neither sorts by it nor moves it.
+    QHeaderView* header = w->Grid()->horizontalHeader();
+    const int odolnost = w->Model()->ColumnOf(u"Odolnost"_s);
+    const int place = header->visualIndex(odolnost);
+    const QPoint press(header->sectionViewportPosition(odolnost) + 10, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, press);
+    QMouseEvent up(QEvent::MouseMove, QPointF(press.x() + 2, -30),
+                   header->viewport()->mapToGlobal(QPointF(press.x() + 2, -30)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(header->viewport(), &up);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, press);
+    EXPECT_EQ(header->sortIndicatorSection(), w->Model()->ColumnOf(u"Nazev"_s));
+    EXPECT_EQ(header->visualIndex(odolnost), place);
+    EXPECT_TRUE(w->GroupFields().isEmpty());
 
     Drop(u"Odolnost"_s);
     EXPECT_EQ(w->GroupFields(), QStringList{u"Odolnost"_s});
