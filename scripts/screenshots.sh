@@ -14,7 +14,8 @@
 # setup dialog, the header edited on its own and the zoomed page), the template commands' menu with the section, variable
 # and contents dialogs, the protocol preview on the report page and as its own window, the complete
 # report as pages at its zoom levels, the report-structure window with the structure the main
-# template carries and the composed template, the author information), started under a
+# template carries and the composed template, the author information, the construction database
+# window with its grid grouped in the grouping box), started under a
 # virtual X server with an example document and a fresh home folder.
 set -euo pipefail
 out="${1:?usage: scripts/screenshots.sh OUTDIR}"

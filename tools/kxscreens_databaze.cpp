@@ -1,6 +1,6 @@
-// Pictures of the construction database window: edit mode with the detail panel, and pick mode
-// with two constructions chosen for two usages. The sample rows live in a savepoint that is rolled
-// back afterwards, so the user's database stays as it was.
+// Pictures of the construction database window: edit mode with the detail panel, the grid grouped
+// through its grouping box, and pick mode with two constructions chosen for two usages. The sample rows live in a
+// savepoint that is rolled back afterwards, so the user's database stays as it was.
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"
 #include "database/dmKalorix.h"
@@ -57,17 +57,28 @@ bool SaveDatabaseScreens(const QDir& out)
     dm->RefreshAll();
 
     bool ok = true;
-    {
-        kx::T_MainDB w;
+    const auto showEdit = [](kx::T_MainDB& w) {
         w.SetZadaniKonstrukce(false);
         w.Bar(u"Hlavní menu"_s)->setVisible(false);
         w.SetEditDatabase(true);
         w.resize(1200, 760);
         w.show();
+    };
+    {
+        kx::T_MainDB w;
+        showEdit(w);
         if (!w.View()->Expanded())
             w.SwitchView();
         w.SelectId(-9001);
         ok &= kxscreens::SaveWidget(w, out, u"databaze_uprava"_s);
+    }
+    {
+        kx::T_MainDB w;
+        showEdit(w);
+        w.Action(u"Action15"_s)->trigger();
+        w.GroupBy(u"DruhKonstrukce"_s);
+        w.SelectId(-9002);
+        ok &= kxscreens::SaveWidget(w, out, u"databaze_seskupeni"_s);
     }
     {
         kx::T_MainDB w;

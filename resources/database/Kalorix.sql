@@ -1,7 +1,7 @@
 ; The migration script of the construction database: section N brings a file from version N-1 to N,
 ; section CLIENT N runs after it on a client database. Blocks are separated by empty lines.
 [Main]
-VerzeDB=13
+VerzeDB=14
 
 [5]
 -- Synchronisation bookkeeping of the version row.
@@ -657,4 +657,12 @@ CREATE TABLE ReportStruct (
   TypObjektu INT DEFAULT -1,
   TypVystupu INT DEFAULT -1,
   StupenDokumentace INT DEFAULT -1
+);
+
+[14]
+CREATE TABLE IF NOT EXISTS ServerIDs (
+  TableName CHAR(20) NOT NULL,
+  LocalID INT NOT NULL,
+  ServerID INT NOT NULL,
+  PRIMARY KEY (TableName, LocalID)
 );

@@ -1,4 +1,4 @@
--- The empty construction database of schema version 13, built when a database file is created.
+-- The empty construction database of schema version 14, built when a database file is created.
 -- Seed rows first, the triggers last, so that the seed rows keep their numbers.
 
 CREATE TABLE Konstrukce (
@@ -154,6 +154,15 @@ CREATE TABLE Deleted (
   Tick DATETIME DEFAULT (DATETIME('NOW'))
 );
 
+-- The IDs the server handed out to new rows before the local commit of a run: a run whose
+-- answer was lost is continued with the same IDs.
+CREATE TABLE ServerIDs (
+  TableName CHAR(20) NOT NULL,
+  LocalID INT NOT NULL,
+  ServerID INT NOT NULL,
+  PRIMARY KEY (TableName, LocalID)
+);
+
 CREATE TABLE SysUQID (
   UQID INTEGER PRIMARY KEY AUTOINCREMENT,
   ZID INTEGER NOT NULL,
@@ -204,7 +213,7 @@ CREATE TABLE ReportStruct (
 -- Seed rows. The rows numbered 1 (the empty defaults), the two authors and the version row are
 -- the database's own; the further kinds of document, kinds of construction, manufacturers and
 -- views below are a small set of our own.
-INSERT INTO System (ID, VerzeDB, TriggerStatus) VALUES (1, 13, 1);
+INSERT INTO System (ID, VerzeDB, TriggerStatus) VALUES (1, 14, 1);
 
 INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES
   (1, '- neznámý -', 0, 0, 0, 0),

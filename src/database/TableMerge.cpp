@@ -165,6 +165,7 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
     fKey = keyFields;
     fUploaded = 0;
     fErrorTable = {};
+    fFresh.clear();
     fSkip.clear();
     for (const QString& f : skipFields.split(u',', Qt::SkipEmptyParts))
         fSkip.append(f.trimmed());
@@ -181,6 +182,9 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
                             ? Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE TableName=?"_s, {T}))
                             : Ids(fServer.Select(u"SELECT ID FROM Deleted WHERE (TableName=?) AND (Tick>=?)"_s,
                                                  {T, fRun.SerRange.CasOd}));
+    DeletedUnderServerIDs();
+    if (upload && fTable.compare(u"Zdroje"_s, Qt::CaseInsensitive) != 0)
+        ReserveServerIDs();
     TLiteTransaction transaction(fLocal);
     // The client triggers are off only inside this transaction: the merge neither renumbers nor
     // stamps nor logs what it writes, while what the user edits meanwhile on another connection
@@ -198,8 +202,13 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
                 server.Rollback();
         }
         // The server's writes are committed before the local ones: a dead server leaves both as they were.
-        void Commit(TLiteTransaction& local, TLiteConnection& file, const QVariant& triggers)
+        void Commit(TLiteTransaction& local, TLiteConnection& file, const QVariant& triggers, const QString& table,
+                    const QString& key)
         {
+            // The IDs reserved for rows that now carry them are done with once this commit stands.
+            file.ExecSQL(
+                u"DELETE FROM ServerIDs WHERE TableName=? AND LocalID NOT IN (SELECT %1 FROM %2)"_s.arg(key, table),
+                {table});
             file.ExecSQL(u"UPDATE System SET TriggerStatus = ?"_s, {triggers.isNull() ? QVariant(1) : triggers});
             server.Commit();
             open = false;
@@ -265,7 +274,7 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
         }
     }
     if (transfer.isEmpty()) {
-        unit.Commit(transaction, fLocal, triggers);
+        unit.Commit(transaction, fLocal, triggers, T, K);
         return;
     }
 
@@ -328,30 +337,86 @@ void TTableMerge::UpdateData(const QString& localSelect, tUpdateType, const QStr
                 fLocal.ExecSQL(u"UPDATE %1 SET LastEdit=? WHERE %2=? AND LastEdit<>?"_s.arg(T, K),
                                {MergeTime(row.at(1)), row.at(0), MergeTime(row.at(1))});
     }
-    unit.Commit(transaction, fLocal, triggers);
+    unit.Commit(transaction, fLocal, triggers, T, K);
+}
+
+void TTableMerge::DeletedUnderServerIDs()
+{
+    // A row deleted here after a run whose answer was lost may stand on the server under the ID
+    // that run gave it: the deletion goes up under that ID, and the ID is not given again. Every
+    // table's at once, as the merge forgets the deletions of rows that never reached the server.
+    if (fLocal.SelectValue(u"SELECT COUNT(*) FROM ServerIDs"_s).toInt() == 0)
+        return;
+    TLiteTransaction t(fLocal);
+    const QString issued =
+        u"SELECT ServerID FROM ServerIDs J WHERE J.TableName=Deleted.TableName AND J.LocalID=Deleted.ID"_s;
+    fLocal.ExecSQL(u"UPDATE Deleted SET ID=(%1) WHERE ID<1 AND EXISTS (%1)"_s.arg(issued));
+    fLocal.ExecSQL(u"DELETE FROM ServerIDs WHERE EXISTS (SELECT 1 FROM Deleted D WHERE D.TableName=ServerIDs.TableName "
+                   u"AND D.ID=ServerIDs.ServerID)"_s);
+    t.Commit();
+}
+
+void TTableMerge::ReserveServerIDs()
+{
+    // The new rows' IDs are asked for and kept before the merge's own transaction: when the
+    // server commits and its answer is lost, the next run gives the rows the same IDs, whatever
+    // the user changed in them meanwhile.
+    const QList<qint64> pending = Ids(SelectLocal(
+        u"SELECT %1 FROM %2 WHERE %1<1 AND %1 NOT IN (SELECT LocalID FROM ServerIDs WHERE TableName=?) ORDER BY %1 DESC"_s
+            .arg(fKey, fTable),
+        {fTable}));
+    if (pending.isEmpty())
+        return;
+    QList<qint64> issued;
+    issued.reserve(pending.size());
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        issued.append(fServer.UniqueID(fTable));
+    TLiteTransaction t(fLocal);
+    for (qsizetype i = 0; i < pending.size(); ++i)
+        fLocal.ExecSQL(u"INSERT INTO ServerIDs (TableName, LocalID, ServerID) VALUES (?, ?, ?)"_s,
+                       {fTable, pending.at(i), issued.at(i)});
+    t.Commit();
+    fFresh = QSet<qint64>(pending.cbegin(), pending.cend());
+}
+
+void TTableMerge::TakeID(qint64 from, qint64 to)
+{
+    // Every reference follows before anything is deleted.
+    const bool here = fLocal.SelectValue(u"SELECT COUNT(*) FROM %1 WHERE %2=?"_s.arg(fTable, fKey), {to}).toInt() > 0;
+    if (!here)
+        fLocal.ExecSQL(u"UPDATE %1 SET %2=? WHERE %2=?"_s.arg(fTable, fKey), {to, from});
+    MoveReferences(from, to);
+    if (here)
+        fLocal.ExecSQL(u"DELETE FROM %1 WHERE %2=?"_s.arg(fTable, fKey), {from});
 }
 
 bool TTableMerge::MakeNewID(tSide& local, int row)
 {
     const qint64 c = local.Id(row);
+    qint64 reserved =
+        fLocal.SelectValue(u"SELECT ServerID FROM ServerIDs WHERE TableName=? AND LocalID=?"_s, {fTable, c})
+            .toLongLong();
+    // An ID reserved by this run stands on no server row yet.
+    if (reserved >= 1 && !fFresh.contains(c)
+        && !fServer.Select(u"SELECT %1 FROM %2 WHERE %1=?"_s.arg(fKey, fTable), {reserved}).rows.isEmpty()) {
+        // Ours from a run whose answer was lost: the row takes that ID and keeps its edit time, so
+        // that the newer of the two copies wins as for any row.
+        TakeID(c, reserved);
+        local.data.rows[row][local.idCol] = reserved;
+        return true;
+    }
     if (const qint64 twin = UniqueIDFromData(c, fTable); twin >= 1) {
         // The server has this row already (another author's of the same name, or ours from a run
-        // whose answer was lost): the local row takes its ID, and every reference follows before
-        // anything is deleted. Its edit time goes back, so that the server's copy comes down.
-        const QString older = u"UPDATE %1 SET LastEdit=? WHERE %2=?"_s.arg(fTable, fKey);
-        const bool here =
-            fLocal.SelectValue(u"SELECT COUNT(*) FROM %1 WHERE %2=?"_s.arg(fTable, fKey), {twin}).toInt() > 0;
-        if (!here)
-            fLocal.ExecSQL(u"UPDATE %1 SET %2=? WHERE %2=?"_s.arg(fTable, fKey), {twin, c});
-        MoveReferences(c, twin);
-        if (here)
-            fLocal.ExecSQL(u"DELETE FROM %1 WHERE %2=?"_s.arg(fTable, fKey), {c});
-        fLocal.ExecSQL(older, {NoUpdateYet(), twin});
+        // whose answer was lost): the local row takes its ID. Its edit time goes back, so that the
+        // server's copy comes down.
+        TakeID(c, twin);
+        fLocal.ExecSQL(u"UPDATE %1 SET LastEdit=? WHERE %2=?"_s.arg(fTable, fKey), {NoUpdateYet(), twin});
         local.data.rows[row][local.idCol] = twin;
         return true;
     }
     for (int attempt = 0;; ++attempt) {
-        const qint64 id = fServer.UniqueID(fTable);
+        const qint64 id = reserved >= 1 ? reserved : fServer.UniqueID(fTable);
+        reserved = 0;
         try {
             // The reference-following triggers move the rows that refer to it.
             fLocal.ExecSQL(u"UPDATE %1 SET %2=? WHERE %2=?"_s.arg(fTable, fKey), {id, c});

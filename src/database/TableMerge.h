@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,7 +91,11 @@ public:
 
 private:
     struct tSide;
+    void DeletedUnderServerIDs();
+    void ReserveServerIDs();
     bool MakeNewID(tSide& local, int row);
+    // The local row takes a server ID, with every reference to it.
+    void TakeID(qint64 from, qint64 to);
     void MoveReferences(qint64 from, qint64 to);
     bool AssignRec(const tSide& source, int sourceRow, tSide& target, int targetRow, bool toServer);
     tServerRows SelectLocal(const QString& sql, const QVariantList& params = {});
@@ -102,6 +107,7 @@ private:
     QStringList& fErrors;
     QString fTable, fKey;
     QStringList fSkip;
+    QSet<qint64> fFresh; // the local IDs whose server IDs this merge reserved
     int fUploaded = 0;
     tServerRows fErrorTable;
 };

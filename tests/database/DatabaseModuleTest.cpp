@@ -24,8 +24,8 @@ TEST_F(DatabaseModule, NewDatabaseHasTheSeedRowsAndOpensWithAUserDatabase)
 {
     OpenNew();
     EXPECT_TRUE(dm->Enabled());
-    EXPECT_EQ(dm->DbVersion, 13);
-    EXPECT_EQ(dm->SelectAsInteger(u"select VerzeDB from System"_s), 13);
+    EXPECT_EQ(dm->DbVersion, 14);
+    EXPECT_EQ(dm->SelectAsInteger(u"select VerzeDB from System"_s), 14);
     EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from Zdroje"_s), 2);
     EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from Podklady"_s), 5);
     EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from KratkePopisy"_s), 12);
@@ -42,7 +42,7 @@ TEST_F(DatabaseModule, NewDatabaseHasTheSeedRowsAndOpensWithAUserDatabase)
               dm->SelectAsInteger(u"select count(*) from main.Config"_s) + 1);
     ASSERT_NE(Dbini(), nullptr);
     EXPECT_EQ(Dbini()->ReadString(u"EditDB"_s, u"edVyvinKoure"_s, QString()), u"s1\r\ns2\r\ns3"_s);
-    EXPECT_EQ(Dbini()->ReadInteger(u"Database"_s, u"VerzeDB"_s, 0), 13);
+    EXPECT_EQ(Dbini()->ReadInteger(u"Database"_s, u"VerzeDB"_s, 0), 14);
     EXPECT_EQ(dm->SelectAsInteger(u"select count(*) from main.Config where Sekce = 'Database'"_s), 0);
     EXPECT_EQ(host->connects, 1);
 }

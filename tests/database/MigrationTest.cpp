@@ -100,7 +100,7 @@ protected:
         const QStringList fresh = FreshSchema();
         const QStringList migrated = Schema(c);
         EXPECT_EQ(migrated.join(u"\n"_s).toStdString(), fresh.join(u"\n"_s).toStdString());
-        EXPECT_EQ(Rows(c, u"select VerzeDB, TriggerStatus from System"_s), QStringList{u"13|1"_s});
+        EXPECT_EQ(Rows(c, u"select VerzeDB, TriggerStatus from System"_s), QStringList{u"14|1"_s});
     }
 };
 
@@ -273,13 +273,13 @@ TEST_F(Migration, NewerFileIsRefusedUnchanged)
     {
         TLiteConnection c;
         c.Open(file);
-        c.ExecSQL(u"update System set VerzeDB = 14"_s);
+        c.ExecSQL(u"update System set VerzeDB = 15"_s);
     }
     const QByteArray bytes = ReadFileBytes(file);
     EXPECT_THROW(dm->OpenDatabase(file, 1), EAbort);
     ASSERT_EQ(host->told.size(), 1);
+    EXPECT_TRUE(host->told[0].contains(u"(15)"_s));
     EXPECT_TRUE(host->told[0].contains(u"(14)"_s));
-    EXPECT_TRUE(host->told[0].contains(u"(13)"_s));
     EXPECT_EQ(host->ends, 1);
     EXPECT_EQ(host->restarts, 0);
     EXPECT_EQ(ReadFileBytes(file), bytes);

@@ -84,6 +84,32 @@ protected:
                          i % 4 == 0 ? popis : QVariant(1), i % 3 == 0 ? podklad : QVariant(1)});
         return db;
     }
+    // A publishing run of author 7 whose connection is cut right after the server's commit of the
+    // cut-th table.
+    static void LoseAnswer(TLiteConnection& db, int cut)
+    {
+        TPgConnection connection;
+        QString error;
+        ASSERT_TRUE(connection.Open(pg->Settings(7), u"heslo-sedm"_s, &error)) << error.toStdString();
+        TLostAnswer server(connection, cut);
+        std::atomic<bool> abort{false};
+        tMergeRun run{
+            true, true, {NoUpdateYet(), QDateTime::currentDateTimeUtc()}, {NoUpdateYet(), connection.Now()}, &abort};
+        QStringList errors;
+        db.ExecSQL(u"UPDATE System SET TriggerStatus = 0"_s);
+        bool lost = false;
+        try {
+            for (const QString& table : cTables) {
+                TTableMerge merge(db, server, run, errors);
+                merge.UpdateData(u"select * from "_s + table, tUpdateType::utAll, QString(), table, u"ID"_s);
+            }
+        } catch (const EDatabaseError&) {
+            lost = true;
+        }
+        db.ExecSQL(u"UPDATE System SET TriggerStatus = 1"_s);
+        ASSERT_TRUE(lost);
+        ASSERT_EQ(server.commits, cut);
+    }
     static QStringList Column(TLiteConnection& db, const QString& sql)
     {
         QStringList values;
@@ -124,28 +150,9 @@ TEST_F(SyncReferences, AnswerLostAfterEachCommitInTurnLosesNoReference)
         auto db = Entered(u"cut%1.db"_s.arg(cut));
         const QString original = LocalReferences(*db);
         ASSERT_FALSE(original.contains(u'?'));
-
-        TPgConnection connection;
-        QString error;
-        ASSERT_TRUE(connection.Open(pg->Settings(7), u"heslo-sedm"_s, &error)) << error.toStdString();
-        TLostAnswer server(connection, cut);
-        std::atomic<bool> abort{false};
-        tMergeRun run{
-            true, true, {NoUpdateYet(), QDateTime::currentDateTimeUtc()}, {NoUpdateYet(), connection.Now()}, &abort};
-        QStringList errors;
-        db->ExecSQL(u"UPDATE System SET TriggerStatus = 0"_s);
-        bool lost = false;
-        try {
-            for (const QString& table : cTables) {
-                TTableMerge merge(*db, server, run, errors);
-                merge.UpdateData(u"select * from "_s + table, tUpdateType::utAll, QString(), table, u"ID"_s);
-            }
-        } catch (const EDatabaseError&) {
-            lost = true;
-        }
-        db->ExecSQL(u"UPDATE System SET TriggerStatus = 1"_s);
-        ASSERT_TRUE(lost);
-        ASSERT_EQ(server.commits, cut);
+        LoseAnswer(*db, cut);
+        if (HasFatalFailure())
+            return;
 
         TServer next;
         Run(next, *db, 7, u"heslo-sedm"_s);
@@ -154,6 +161,62 @@ TEST_F(SyncReferences, AnswerLostAfterEachCommitInTurnLosesNoReference)
         EXPECT_EQ(ServerReferences().toStdString(), original.toStdString());
         EXPECT_EQ(ServerCounts(), u"3,2,1,6,12"_s);
         EXPECT_EQ(db->SelectValue(u"SELECT count(*) FROM Konstrukce WHERE ID < 1"_s).toInt(), 0);
+    }
+}
+
+// Between a run whose answer was lost and the next one the user renames or deletes a row the
+// server already holds under the ID that run gave it: the next run goes on with the same IDs, so
+// the server keeps one row, renamed or deleted, and every reference stands on both sides.
+TEST_F(SyncReferences, AChangeAfterALostAnswerKeepsTheRowsTheServerWasGiven)
+{
+    struct Case
+    {
+        const char* what;
+        int cut;
+        const char16_t* change; // run with the triggers on, so that a deletion is recorded
+        const char16_t* counts;
+        const char16_t* present;
+        const char16_t* gone;
+    };
+    const Case cases[] = {
+        {"a construction renamed", 6, u"UPDATE Konstrukce SET Nazev = 'Konstrukce 5 nová' WHERE Nazev = 'Konstrukce 5'",
+         u"3,2,1,6,12", u"SELECT count(*) FROM Konstrukce WHERE Nazev = 'Konstrukce 5 nová'",
+         u"SELECT count(*) FROM Konstrukce WHERE Nazev = 'Konstrukce 5'"},
+        {"a manufacturer renamed", 2, u"UPDATE Vyrobci SET Nazev = 'Kovo Liberec a.s.' WHERE Nazev = 'Kovo Liberec'",
+         u"3,2,1,6,12", u"SELECT count(*) FROM Vyrobci WHERE Nazev = 'Kovo Liberec a.s.'",
+         u"SELECT count(*) FROM Vyrobci WHERE Nazev = 'Kovo Liberec'"},
+        {"a construction deleted", 6, u"DELETE FROM Konstrukce WHERE Nazev = 'Konstrukce 3'", u"3,2,1,6,11",
+         u"SELECT count(*) FROM Konstrukce WHERE Nazev = 'Konstrukce 4'",
+         u"SELECT count(*) FROM Konstrukce WHERE Nazev = 'Konstrukce 3'"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(pg->Admin(u"DELETE FROM Konstrukce; DELETE FROM Vyrobci WHERE ID > 3;"
+                              "DELETE FROM KratkePopisy WHERE ID > 12; DELETE FROM Popisy WHERE ID > 1;"
+                              "DELETE FROM Podklady WHERE ID > 5; DELETE FROM Deleted;"_s));
+        auto db = Entered(u"zmena%1.db"_s.arg(++n));
+        LoseAnswer(*db, c.cut);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(pg->Value(QString::fromUtf16(c.gone)), u"1"_s) << "the lost run's rows are on the server";
+        db->ExecSQL(QString::fromUtf16(c.change));
+        // The change is a minute younger than what the lost run sent.
+        db->ExecSQL(u"UPDATE System SET TriggerStatus = 0"_s);
+        for (const QString& table : {u"Konstrukce"_s, u"Vyrobci"_s})
+            db->ExecSQL(u"UPDATE %1 SET LastEdit = datetime('now', '+1 minute') WHERE ID < 1"_s.arg(table));
+        db->ExecSQL(u"UPDATE System SET TriggerStatus = 1"_s);
+        const QString expected = LocalReferences(*db);
+
+        TServer next;
+        Run(next, *db, 7, u"heslo-sedm"_s);
+        ASSERT_FALSE(next.isError()) << next.ErrorMessage().toStdString();
+        EXPECT_EQ(ServerCounts().toStdString(), QString::fromUtf16(c.counts).toStdString());
+        EXPECT_EQ(pg->Value(QString::fromUtf16(c.present)).toStdString(), "1");
+        EXPECT_EQ(pg->Value(QString::fromUtf16(c.gone)).toStdString(), "0");
+        EXPECT_EQ(LocalReferences(*db).toStdString(), expected.toStdString());
+        EXPECT_EQ(ServerReferences().toStdString(), expected.toStdString());
+        EXPECT_EQ(db->SelectValue(u"SELECT count(*) FROM ServerIDs"_s).toInt(), 0);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "database/PickKonstrukce.h"
 #include "database/Server.h"
 #include "database/ShownFilter.h"
+#include "database/ui/GridGrouping.h"
 #include "database/ui/KonstrukceModel.h"
 #include "database/ui/ViewDB.h"
 #include "platform/Mail.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -41,6 +43,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -67,6 +70,8 @@ namespace {
 const QString cGridView = u"cxGrid1DBTableView1"_s;
 // A stored view's data that names its columns in their order instead of a header's state.
 const QByteArray cColumnList = "sloupce:";
+// The grid's arrangement with groups: their fields, a line's end, then the header's state.
+const QByteArray cGroupList = "skupiny:";
 const QString cBaseCaption = u"Databáze požárních konstrukcí"_s;
 const QString cReadOnly = u"Záznam je chráněn proti zápisu!"_s;
 
@@ -167,6 +172,7 @@ T_MainDB::T_MainDB(QWidget* parent) : T_HelpDialog(parent), fPick(PickFields())
     BuildPickPanel(top);
     tv->addWidget(pnTabs);
     BuildGrid(top);
+    tv->addWidget(fGroupBox);
     tv->addWidget(fFilterRow);
     tv->addWidget(cxGrid1DBTableView1, 1);
     tv->addWidget(fNavBar);
@@ -361,6 +367,9 @@ void T_MainDB::BuildActions()
     onOff->setCheckable(true);
 
     Add(u"dxBarButton4"_s, u"Zobrazit seznam sloupců"_s, {}, s, [this] { ColumnList(); });
+    QAction* box = Add(u"Action15"_s, u"Box pro seskupení"_s, {}, s,
+                       [this] { fGroupBox->setHidden(!Action(u"Action15"_s)->isChecked()); });
+    box->setCheckable(true);
     Add(u"Action4"_s, u"Přidat pohled..."_s, {}, s, [this] { AddView(); });
     Add(u"Action5"_s, u"Uložit pohled"_s, {}, s, [this] {
         if (dxBarLookupCombo1->currentIndex() < 0) {
@@ -455,6 +464,7 @@ void T_MainDB::BuildBars()
 
     QToolBar* sloupce = bar(u"barSloupce"_s, u"Sloupce"_s);
     sloupce->addAction(Action(u"dxBarButton4"_s));
+    sloupce->addAction(Action(u"Action15"_s));
     sloupce->addSeparator();
     dxBarLookupCombo1 = new QComboBox(sloupce);
     dxBarLookupCombo1->setObjectName(u"dxBarLookupCombo1"_s);
@@ -501,7 +511,9 @@ void T_MainDB::BuildGrid(QWidget* host)
     fSort = new QSortFilterProxyModel(this);
     fSort->setSourceModel(fModel);
     fSort->setSortRole(Qt::UserRole);
-    cxGrid1DBTableView1->setModel(fSort);
+    fGroup = new tGroupModel(this);
+    fGroup->setSourceModel(fSort);
+    cxGrid1DBTableView1->setModel(fGroup);
     cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1DBTableView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -515,6 +527,25 @@ void T_MainDB::BuildGrid(QWidget* host)
     cxGrid1DBTableView1->sortByColumn(fModel->ColumnOf(u"PodkladText"_s), Qt::AscendingOrder);
     cxGrid1DBTableView1->viewport()->installEventFilter(this);
     cxGrid1DBTableView1->installEventFilter(this);
+    header->viewport()->installEventFilter(this);
+
+    // The grouping box, off at start.
+    fGroupBox = new tGroupBox(host);
+    fGroupBox->hide();
+    connect(fGroupBox, &tGroupBox::Dropped, this,
+            [this](const QString& field) { Run([this, field] { GroupBy(field); }); });
+    connect(fGroupBox, &tGroupBox::Removed, this,
+            [this](const QString& field) { Run([this, field] { Ungroup(field); }); });
+    connect(fGroup, &tGroupModel::Regrouped, this, [this] { Regrouped(); });
+    // A column moved, hidden or shown may change where the group rows begin.
+    connect(header, &QHeaderView::sectionMoved, this, [this] {
+        if (!fGroup->Groups().isEmpty())
+            UpdateSpans();
+    });
+    connect(header, &QHeaderView::sectionResized, this, [this](int, int from, int to) {
+        if (!fGroup->Groups().isEmpty() && (from == 0 || to == 0))
+            UpdateSpans();
+    });
 
     // The filter row: one editable box per column, kept over its column.
     fFilterRow = new QWidget(host);
@@ -559,19 +590,23 @@ void T_MainDB::BuildGrid(QWidget* host)
         connect(b, &QToolButton::clicked, this, [this, run = std::move(run)] { Run(run); });
         nav->addWidget(b);
     };
-    auto moveTo = [this](int row) {
-        if (fSort->rowCount() == 0)
+    // The moves go over the rows showing constructions, in the grid's order.
+    auto moveTo = [this](int from, int step) {
+        int row = NextDataViewRow(from, step);
+        if (row < 0)
+            row = NextDataViewRow(from, -step);
+        if (row < 0)
             return;
-        const QModelIndex index = fSort->index(std::clamp(row, 0, fSort->rowCount() - 1), 0);
+        const QModelIndex index = fGroup->index(row, 0);
         cxGrid1DBTableView1->selectionModel()->setCurrentIndex(
             index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         cxGrid1DBTableView1->scrollTo(index);
     };
     auto current = [this] { return cxGrid1DBTableView1->currentIndex().row(); };
-    navButton(u"|<"_s, u"První záznam"_s, [moveTo] { moveTo(0); });
-    navButton(u"<"_s, u"Předchozí záznam"_s, [moveTo, current] { moveTo(current() - 1); });
-    navButton(u">"_s, u"Další záznam"_s, [moveTo, current] { moveTo(current() + 1); });
-    navButton(u">|"_s, u"Poslední záznam"_s, [this, moveTo] { moveTo(fSort->rowCount() - 1); });
+    navButton(u"|<"_s, u"První záznam"_s, [moveTo] { moveTo(0, 1); });
+    navButton(u"<"_s, u"Předchozí záznam"_s, [moveTo, current] { moveTo(current() - 1, -1); });
+    navButton(u">"_s, u"Další záznam"_s, [moveTo, current] { moveTo(current() + 1, 1); });
+    navButton(u">|"_s, u"Poslední záznam"_s, [this, moveTo] { moveTo(fGroup->rowCount() - 1, -1); });
     // The bookmark: a construction to come back to after moving through the grid.
     navButton(u"☆"_s, u"Uložit záložku"_s, [this] { fBookmark = Focused(u"ID"_s); });
     navButton(u"★"_s, u"Přejít na záložku"_s, [this] {
@@ -594,7 +629,7 @@ void T_MainDB::BuildGrid(QWidget* host)
             [this](const QModelIndex& current) {
                 if (fInReload || !current.isValid() || !fDm)
                     return;
-                const int row = fSort->mapToSource(current).row();
+                const int row = DataRow(current.row());
                 if (row >= 0 && row < fDm->LiteKonstrukce.RecordCount())
                     fDm->LiteKonstrukce.MoveTo(row);
                 FocusedChanged();
@@ -611,7 +646,13 @@ void T_MainDB::BuildGrid(QWidget* host)
         }
         UpdateActions();
     });
-    connect(cxGrid1DBTableView1, &QTableView::doubleClicked, this, [this] {
+    connect(cxGrid1DBTableView1, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (fGroup->IsGroupRow(index.row()))
+            fGroup->Toggle(index.row());
+    });
+    connect(cxGrid1DBTableView1, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (fGroup->IsGroupRow(index.row()))
+            return;
         if (FZadaniKonstrukce)
             Action(u"Action21"_s)->trigger();
         else if (Action(u"acEditKonstrukce"_s)->isEnabled())
@@ -675,7 +716,11 @@ bool T_MainDB::SelectId(const QVariant& id)
     const int row = fModel->RowOfId(id);
     if (row < 0)
         return false;
-    const QModelIndex index = fSort->mapFromSource(fModel->index(row, 0));
+    fGroup->Reveal(fSort->mapFromSource(fModel->index(row, 0)).row());
+    const int view = ViewRow(row);
+    if (view < 0)
+        return false;
+    const QModelIndex index = fGroup->index(view, 0);
     cxGrid1DBTableView1->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     cxGrid1DBTableView1->scrollTo(index);
@@ -685,7 +730,92 @@ bool T_MainDB::SelectId(const QVariant& id)
 int T_MainDB::FocusedRow() const
 {
     const QModelIndex current = cxGrid1DBTableView1->currentIndex();
-    return current.isValid() ? fSort->mapToSource(current).row() : -1;
+    return current.isValid() ? DataRow(current.row()) : -1;
+}
+
+int T_MainDB::ViewRow(int dataRow) const
+{
+    if (dataRow < 0)
+        return -1;
+    const QModelIndex view = fGroup->mapFromSource(fSort->mapFromSource(fModel->index(dataRow, 0)));
+    return view.isValid() ? view.row() : -1;
+}
+
+int T_MainDB::DataRow(int viewRow) const
+{
+    const QModelIndex sorted = fGroup->mapToSource(fGroup->index(viewRow, 0));
+    return sorted.isValid() ? fSort->mapToSource(sorted).row() : -1;
+}
+
+int T_MainDB::NextDataViewRow(int from, int step) const
+{
+    for (int row = std::max(from, 0); row >= 0 && row < fGroup->rowCount(); row += step)
+        if (!fGroup->IsGroupRow(row))
+            return row;
+    return -1;
+}
+
+void T_MainDB::GroupBy(const QString& field)
+{
+    const int column = fModel->ColumnOf(field);
+    if (column < 0)
+        return;
+    QList<int> levels = fGroup->Groups();
+    levels.append(column);
+    fGroup->SetGroups(levels);
+}
+
+void T_MainDB::Ungroup(const QString& field)
+{
+    QList<int> levels = fGroup->Groups();
+    levels.removeAll(fModel->ColumnOf(field));
+    fGroup->SetGroups(levels);
+}
+
+QStringList T_MainDB::GroupFields() const
+{
+    QStringList fields;
+    for (int c : fGroup->Groups())
+        fields.append(fModel->Columns().at(c).field);
+    return fields;
+}
+
+void T_MainDB::UpdateSpans()
+{
+    // A group row shows its text across the grid, from its first shown column.
+    cxGrid1DBTableView1->clearSpans();
+    QHeaderView* header = cxGrid1DBTableView1->horizontalHeader();
+    int first = -1;
+    for (int v = 0; v < header->count() && first < 0; ++v)
+        if (header->sectionSize(header->logicalIndex(v)) > 0) // a hidden section has none, also while it hides
+            first = header->logicalIndex(v);
+    if (first >= 0 && fGroup->columnCount() - first > 1)
+        for (int row = 0; row < fGroup->rowCount(); ++row)
+            if (fGroup->IsGroupRow(row))
+                cxGrid1DBTableView1->setSpan(row, first, 1, fGroup->columnCount() - first);
+}
+
+void T_MainDB::Regrouped()
+{
+    UpdateSpans();
+    QStringList captions;
+    const QStringList fields = GroupFields();
+    for (const QString& field : fields)
+        captions.append(fModel->Columns().at(fModel->ColumnOf(field)).caption);
+    fGroupBox->SetLevels(fields, captions);
+    // The rows were arranged anew: the focused construction stays focused where it is shown (a
+    // collapsed group stays collapsed).
+    if (!fInReload && fDm && fDm->LiteKonstrukce.Active() && !fDm->LiteKonstrukce.IsEmpty()) {
+        const int row = ViewRow(fModel->RowOfId(fDm->LiteKonstrukce.Value(u"ID"_s)));
+        if (row >= 0) {
+            fInReload = true;
+            const auto done = qScopeGuard([this] { fInReload = false; });
+            const QModelIndex index = fGroup->index(row, 0);
+            cxGrid1DBTableView1->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            cxGrid1DBTableView1->scrollTo(index);
+        }
+    }
 }
 
 QVariant T_MainDB::Focused(const QString& field) const
@@ -698,7 +828,10 @@ QVariant T_MainDB::Focused(const QString& field) const
 void T_MainDB::FocusedChanged()
 {
     const int count = fDm && fDm->LiteKonstrukce.Active() ? fDm->LiteKonstrukce.RecordCount() : 0;
-    const int row = fDm && count > 0 ? fDm->LiteKonstrukce.RecNo() + 1 : 0;
+    // The place in the grid as the user sees it (sorted, grouped), else in the data set.
+    const QModelIndex current = cxGrid1DBTableView1->currentIndex();
+    const int shown = current.isValid() ? fGroup->headerData(current.row(), Qt::Vertical).toInt() : 0;
+    const int row = shown > 0 ? shown : (fDm && count > 0 ? fDm->LiteKonstrukce.RecNo() + 1 : 0);
     fNavigator->setText(u"%1 z %2"_s.arg(row).arg(count));
     // Outside pick mode the panel follows the focused construction.
     if (!FZadaniKonstrukce)
@@ -710,7 +843,9 @@ QString T_MainDB::GetSelectedList() const
 {
     QStringList ids;
     for (const QModelIndex& index : cxGrid1DBTableView1->selectionModel()->selectedRows()) {
-        const int row = fSort->mapToSource(index).row();
+        const int row = DataRow(index.row());
+        if (row < 0)
+            continue;
         ids.append(QString::number(fModel->Value(row, u"ID"_s).toLongLong()));
     }
     return ids.join(u',');
@@ -877,11 +1012,37 @@ void T_MainDB::LoadView()
     if (!LocateView(dxBarLookupCombo1->currentText()))
         return;
     const QByteArray data = fDm->LitePohledy.Value(u"Data"_s).toByteArray();
-    if (data.startsWith(cColumnList))
+    if (data.startsWith(cColumnList)) {
         ShowColumns(QString::fromUtf8(data.mid(cColumnList.size())).split(u',', Qt::SkipEmptyParts));
-    else if (!data.isEmpty())
-        cxGrid1DBTableView1->horizontalHeader()->restoreState(data);
+        fGroup->SetGroups({});
+    } else if (!data.isEmpty()) {
+        SetGridState(data);
+    }
+    UpdateSpans();
     RepositionFilterRow();
+}
+
+QByteArray T_MainDB::GridState() const
+{
+    const QByteArray header = cxGrid1DBTableView1->horizontalHeader()->saveState();
+    const QStringList groups = GroupFields();
+    return groups.isEmpty() ? header : cGroupList + groups.join(u',').toUtf8() + '\n' + header;
+}
+
+void T_MainDB::SetGridState(const QByteArray& data)
+{
+    QByteArray header = data;
+    QList<int> levels;
+    if (data.startsWith(cGroupList)) {
+        const qsizetype end = data.indexOf('\n');
+        const QByteArray list = data.mid(cGroupList.size(), end < 0 ? -1 : end - cGroupList.size());
+        for (const QString& field : QString::fromUtf8(list).split(u',', Qt::SkipEmptyParts))
+            levels.append(fModel->ColumnOf(field.trimmed()));
+        header = end < 0 ? QByteArray() : data.mid(end + 1);
+    }
+    if (!header.isEmpty())
+        cxGrid1DBTableView1->horizontalHeader()->restoreState(header);
+    fGroup->SetGroups(levels);
 }
 
 void T_MainDB::ShowColumns(const QStringList& fields)
@@ -913,7 +1074,7 @@ void T_MainDB::SaveView()
     TLiteQuery& q = fDm->LitePohledy;
     if (q.State() == TDataSetState::Browse)
         q.Edit();
-    q.SetValue(u"Data"_s, cxGrid1DBTableView1->horizontalHeader()->saveState());
+    q.SetValue(u"Data"_s, GridState());
     q.Post();
 }
 
@@ -1657,6 +1818,34 @@ bool T_MainDB::MyEditKonstrukce(MemTable& aData, int iTypZadani, bool iMultiEdit
 
 bool T_MainDB::eventFilter(QObject* watched, QEvent* event)
 {
+    QHeaderView* header = cxGrid1DBTableView1->horizontalHeader();
+    if (watched == header->viewport() && !fGroupBox->isHidden()) {
+        // A column header dragged out of the header, up or down, may go into the grouping box.
+        const bool isMouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove;
+        auto* mouse = isMouse ? static_cast<QMouseEvent*>(event) : nullptr;
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            fDragSection = header->logicalIndexAt(mouse->position().toPoint());
+            fDragStart = mouse->position().toPoint();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            fDragSection = -1;
+        } else if (event->type() == QEvent::MouseMove && fDragSection >= 0 && (mouse->buttons() & Qt::LeftButton)) {
+            const int y = mouse->position().toPoint().y();
+            if (y < -QApplication::startDragDistance() || y > header->height() + QApplication::startDragDistance()) {
+                const QString field = fModel->Columns().at(fDragSection).field;
+                fDragSection = -1;
+                // The header lets go of its own move before the drag takes the mouse, off every
+                // section, so that it neither moves nor sorts.
+                const QPointF away(-10000, fDragStart.y());
+                QMouseEvent release(QEvent::MouseButtonRelease, away, header->viewport()->mapToGlobal(away),
+                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(header->viewport(), &release);
+                auto* drag = new QDrag(header);
+                drag->setMimeData(tGroupBox::ColumnMime(field));
+                drag->exec(Qt::MoveAction);
+                return true;
+            }
+        }
+    }
     if (watched == cxGrid1DBTableView1->viewport()) {
         if (event->type() == QEvent::MouseButtonPress)
             fAssignRec = (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier) != 0;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,8 @@ class QWidget;
 namespace kx {
 
 class TfrViewDB;
+class tGroupBox;
+class tGroupModel;
 class tKonstrukceModel;
 
 // The window "Databáze požárních konstrukcí": the constructions of the database in a grid with
@@ -92,6 +95,16 @@ public:
     QComboBox* FilterChooser() const noexcept { return dxBarLookupCombo2; }
     QWidget* ButtonPanel() const noexcept { return pnButton; }
     QToolBar* Bar(const QString& title) const;
+    tGroupBox* GroupBox() const noexcept { return fGroupBox; }
+    tGroupModel* Groups() const noexcept { return fGroup; }
+    // Groups the grid by one more column (the next level); Ungroup takes a level out.
+    void GroupBy(const QString& field);
+    void Ungroup(const QString& field);
+    QStringList GroupFields() const;
+    // The grid's arrangement as a stored view keeps it: the header's state and the grouping (the
+    // layout kept at closing has no grouping, as the box is off at start).
+    QByteArray GridState() const;
+    void SetGridState(const QByteArray& data);
     // Selects the grid row of a construction ID (focused and selected); false when not shown.
     bool SelectId(const QVariant& id);
     // The grid's rows again from the data set, the focused construction kept.
@@ -151,6 +164,13 @@ private:
     void UpdateCaption();
     bool IsReadOnly(int zdroj) const;
     void RepositionFilterRow();
+    void Regrouped();
+    void UpdateSpans();
+    // The grid row of a construction (a row of the data set) and back; -1 for none or a group row.
+    int ViewRow(int dataRow) const;
+    int DataRow(int viewRow) const;
+    // The nearest row showing a construction from a grid row on in a direction (+1 or -1).
+    int NextDataViewRow(int from, int step) const;
     void ColumnList();
     // Pick mode.
     int AddTab();
@@ -193,6 +213,10 @@ private:
     QTableView* cxGrid1DBTableView1 = nullptr;
     tKonstrukceModel* fModel = nullptr;
     QSortFilterProxyModel* fSort = nullptr;
+    tGroupModel* fGroup = nullptr;
+    tGroupBox* fGroupBox = nullptr;
+    int fDragSection = -1; // the header section pressed, for dragging it into the group box
+    QPoint fDragStart;
     QWidget* fFilterRow = nullptr;
     QList<QComboBox*> fFilterEdits;
     QWidget* fNavBar = nullptr;

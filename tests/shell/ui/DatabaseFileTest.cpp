@@ -3,6 +3,7 @@
 #include "core/app/MsgBoxAnswers.h"
 #include "core/settings/Config.h"
 #include "core/settings/IniFile.h"
+#include "core/settings/SettingsStartup.h"
 #include "database/dmKalorix.h"
 
 #include <QFileDialog>
@@ -31,6 +32,9 @@ protected:
 // and remembers the folder.
 TEST_F(DatabaseFileTest, TheOpenDialogOfAMissingDatabaseNamesANewFile)
 {
+    // The settings as the program starts them: the module and the main window on one root.
+    Done();
+    SettingsStartup();
     StartWithDatabase();
     ASSERT_TRUE(Tdm::Instance() && Tdm::Instance()->Enabled());
     const QString first = Tdm::Instance()->Connection().Database();
@@ -68,6 +72,16 @@ TEST_F(DatabaseFileTest, TheOpenDialogOfAMissingDatabaseNamesANewFile)
     // The module keeps the folder in the program's settings root.
     EXPECT_EQ(QDir(kx::ini().ReadString(u"Program"_s, u"DatabaseDir"_s, QString())).absolutePath(),
               QFileInfo(other).absoluteFilePath());
+
+    // The next start opens the new file without a question.
+    seen.clear();
+    main.reset();
+    driver.start();
+    StartWithDatabase();
+    driver.stop();
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u", "_s).toStdString();
+    ASSERT_TRUE(Tdm::Instance() && Tdm::Instance()->Enabled());
+    EXPECT_EQ(QFileInfo(Tdm::Instance()->Connection().Database()).absolutePath(), QFileInfo(other).absoluteFilePath());
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST(ProgramEndTest, AMigratedDatabaseEndsTheFirstStartWhichStartsTheProgramAgai
 
     kx::TLiteConnection c;
     c.Open(database);
-    EXPECT_EQ(c.SelectValue(u"select VerzeDB from System"_s).toInt(), 13) << "migrated before the end";
+    EXPECT_EQ(c.SelectValue(u"select VerzeDB from System"_s).toInt(), 14) << "migrated before the end";
 }
 
 #endif
