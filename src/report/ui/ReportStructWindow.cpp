@@ -713,7 +713,8 @@ void TReportStruct::ShowInfoCaption()
         setWindowTitle(fCaption);
         return;
     }
-    const QString when = QLocale::system().toString(fInfo.lastEdit.toLocalTime(), QLocale::ShortFormat);
+    // The program's own date and time text, Czech whatever the machine's locale.
+    const QString when = DateTimeToStr(fInfo.lastEdit.toLocalTime());
     setWindowTitle(Format(u"%s - \"%s\" verze %d (naposledy uložil \"%s\" %s)",
                           {fCaption, SelectedTemplate(), fInfo.version, fInfo.lastEditor, when}));
 }
