@@ -306,7 +306,7 @@ void SaveComposedTemplate(const QString& fileName, ReportStruct& structure, Stru
         BackupFile(fileName, false);
     structure.Renumber(true);
     if (!sources.introPage)
-        throw Exception(u"Mezi texty není "_s + u"{UVOD}"_s, __FILE__, __LINE__);
+        throw Exception(u"Mezi texty není "_s + cUvod, __FILE__, __LINE__);
     RichDocument local;
     RichDocument& doc = view ? *view : local;
     doc.clear();

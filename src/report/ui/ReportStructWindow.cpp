@@ -2,6 +2,7 @@
 
 #include "core/app/Exceptions.h"
 #include "core/settings/IniMain.h"
+#include "core/template/EditInterfaces.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/ShowInfo.h"
 #include "core/ui/VexApplication.h"
@@ -664,7 +665,7 @@ void TReportStruct::SaveTemplate(const QString& name)
         if (fHost.introPage)
             sources.introPage = fHost.introPage();
         if (fHost.styleSet)
-            sources.introStyles = fHost.styleSet(u"{UVOD}"_s);
+            sources.introStyles = fHost.styleSet(cUvod);
         sources.sections = [this](const QString& guid) -> std::optional<QByteArray> {
             if (const PredefinedSection* s = Section(guid))
                 return s->definice;
