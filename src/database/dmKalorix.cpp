@@ -2,6 +2,7 @@
 
 #include "core/settings/Config.h"
 #include "core/settings/IniFile.h"
+#include "core/template/EditInterfaces.h"
 #include "core/text/Cp1250.h"
 #include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
@@ -744,7 +745,7 @@ bool Tdm::JeUvod()
     const tDataBackup backup = SaveDataSet(LiteTexty);
     auto restore = qScopeGuard([&] { RestoreDataSet(backup); });
     LiteTexty.SetFiltered(false);
-    return FindText(u"{UVOD}"_s);
+    return FindText(cUvod);
 }
 
 QString Tdm::TempFolder()
@@ -772,7 +773,7 @@ std::optional<QByteArray> Tdm::LoadUvod()
 {
     if (!JeUvod())
         return std::nullopt;
-    return LoadDbTextStream(u"{UVOD}"_s);
+    return LoadDbTextStream(cUvod);
 }
 
 void Tdm::SaveUvod(const QString& fileName)
@@ -782,12 +783,12 @@ void Tdm::SaveUvod(const QString& fileName)
         const tDataBackup backup = SaveDataSet(LiteTexty);
         auto restore = qScopeGuard([&] { RestoreDataSet(backup); });
         LiteTexty.SetFiltered(false);
-        if (FindText(u"{UVOD}"_s)) {
+        if (FindText(cUvod)) {
             LiteTexty.Edit();
         } else {
             LiteTexty.Append();
-            LiteTexty.SetValue(u"ControlName"_s, u"{UVOD}"_s);
-            LiteTexty.SetValue(u"Name"_s, u"{UVOD}"_s);
+            LiteTexty.SetValue(u"ControlName"_s, cUvod);
+            LiteTexty.SetValue(u"Name"_s, cUvod);
         }
         LiteTexty.SetValue(u"Text"_s, packed);
         try {

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -62,7 +63,8 @@ QString ChapterCondition(const ChapterMasks& masks)
 
 QString ChapterSectionName(const QString& editName)
 {
-    return u"SECTION_"_s + QLocale::system().toUpper(editName);
+    // Czech rules whatever the machine's locale, so that a template reads the same everywhere.
+    return u"SECTION_"_s + QLocale(QLocale::Czech, QLocale::CzechRepublic).toUpper(editName);
 }
 
 QString UserTextCondition(const StructChapter& c)
@@ -304,7 +306,7 @@ void SaveComposedTemplate(const QString& fileName, ReportStruct& structure, Stru
         BackupFile(fileName, false);
     structure.Renumber(true);
     if (!sources.introPage)
-        throw Exception(u"Mezi texty není "_s + u"{UVOD}"_s, __FILE__, __LINE__);
+        throw Exception(u"Mezi texty není "_s + cUvod, __FILE__, __LINE__);
     RichDocument local;
     RichDocument& doc = view ? *view : local;
     doc.clear();

@@ -122,11 +122,34 @@ void PageEngine::prepare(Part& part, const QTextDocument* source)
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
     RichDocument::syncLists(&doc);
+    scaleParagraphs(doc);
 
     part.fields = LabelsToText(doc, [this](const PlacedField& f, const QString&) {
         return PageFieldText(f.label, 1, 1, fOptions.pageOffset, fOptions.showFieldNames);
     });
     doc.documentLayout()->setPaintDevice(&fDevice);
+}
+
+void PageEngine::scaleParagraphs(QTextDocument& doc) const
+{
+    // Qt scales fonts, tab stops, tables and the space above and below a paragraph to the
+    // device, but takes a paragraph's indents as the device's pixels; the document has them at
+    // 96 dpi like the rest. The scale is the one Qt gives the tab stops, so that they stay where
+    // the indents put the text.
+    const double scale = fDevice.logicalDpiY() / 96.0;
+    if (scale == 1)
+        return;
+    QTextCursor c(&doc);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0)
+            continue;
+        f.setLeftMargin(f.leftMargin() * scale);
+        f.setRightMargin(f.rightMargin() * scale);
+        f.setTextIndent(f.textIndent() * scale);
+        c.setPosition(b.position());
+        c.setBlockFormat(f);
+    }
 }
 
 bool PageEngine::setFields(Part& part, int page)

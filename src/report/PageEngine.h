@@ -92,6 +92,7 @@ private:
     };
 
     void prepare(Part& part, const QTextDocument* source);
+    void scaleParagraphs(QTextDocument& doc) const;
     // Sets the text of every field of the part; true when any changed.
     bool setFields(Part& part, int page);
     bool setBodyFields();

@@ -12,6 +12,7 @@
 #include "support/Files.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -120,6 +121,25 @@ TEST(ReportStruct, ConditionsOfTheProjectAttributes)
     c.tisknoutPrazdne = true;
     EXPECT_EQ(UserTextCondition(c), u"(TypVypoctu=1)"_s);
     EXPECT_EQ(ChapterSectionName(c.EditName()), u"SECTION_POPIS_STAVBY"_s);
+}
+
+// A section name is the same on every machine: Czech upper case, also where the locale's rules
+// differ (a Turkish "i" would become a dotted capital).
+TEST(ReportStruct, SectionNamesAreUpperCaseByCzechRules)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const struct
+    {
+        QString editName, section;
+    } cases[] = {
+        {u"Popis_stavby"_s, u"SECTION_POPIS_STAVBY"_s},
+        {u"Řešení_požárně_nebezpečného_prostoru"_s, u"SECTION_ŘEŠENÍ_POŽÁRNĚ_NEBEZPEČNÉHO_PROSTORU"_s},
+        {u"Únikové_cesty_Ďáblice_ůťň"_s, u"SECTION_ÚNIKOVÉ_CESTY_ĎÁBLICE_ŮŤŇ"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChapterSectionName(c.editName), c.section) << c.editName.toStdString();
+    QLocale::setDefault(before);
 }
 
 TEST(ReportStruct, NewChaptersWaitAtTheEndUntilRenumbered)

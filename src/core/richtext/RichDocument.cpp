@@ -110,6 +110,9 @@ void RichParaStyle::applyTo(QTextBlockFormat& f) const
     f.setLeftMargin(leftIndent);
     f.setRightMargin(rightIndent);
     f.setTextIndent(firstIndent);
+    // Qt measures a tab stop from where the line starts, which for a first line is after both
+    // indents; the stops of paragraphs indented differently still line up.
+    const double lineStart = leftIndent + firstIndent;
     QList<QTextOption::Tab> qtabs;
     for (const RichTabStop& t : tabs) {
         QTextOption::TabType type = QTextOption::LeftTab;
@@ -119,7 +122,7 @@ void RichParaStyle::applyTo(QTextBlockFormat& f) const
         case RichTabStop::Center: type = QTextOption::CenterTab; break;
         case RichTabStop::Decimal: type = QTextOption::DelimiterTab; break;
         }
-        qtabs.append(QTextOption::Tab(t.position, type, t.kind == RichTabStop::Decimal ? QChar(u',') : QChar()));
+        qtabs.append(QTextOption::Tab(t.position - lineStart, type, t.kind == RichTabStop::Decimal ? QChar(u',') : QChar()));
     }
     f.setTabPositions(qtabs);
     f.setHeadingLevel(outlineLevel);
@@ -144,7 +147,7 @@ RichParaStyle RichParaStyle::fromBlockFormat(const QTextBlockFormat& f)
     s.firstIndent = f.textIndent();
     for (const QTextOption::Tab& t : f.tabPositions()) {
         RichTabStop r;
-        r.position = t.position;
+        r.position = t.position + s.leftIndent + s.firstIndent;
         switch (t.type) {
         case QTextOption::LeftTab: r.kind = RichTabStop::Left; break;
         case QTextOption::RightTab: r.kind = RichTabStop::Right; break;

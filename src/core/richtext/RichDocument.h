@@ -69,6 +69,7 @@ struct RichTextStyle
 struct RichTabStop
 {
     enum Kind : quint8 { Left, Right, Center, Decimal };
+    // From the left edge of the text, whatever the paragraph's indents, as RTF has it.
     double position = 0;
     Kind kind = Left;
     QChar leader; // null: none (kept, not drawn)

@@ -35,6 +35,7 @@ const QString cNewPage = u"NewP"_s;
 const QString cOwnerDef = u"Owner"_s;
 const QString cObsahDef = u"Obsah"_s;
 const QString cEnd = u"-END-"_s;
+const QString cUvod = u"{UVOD}"_s;
 
 // ---------------------------------------------------------------------------------------------
 

@@ -37,6 +37,8 @@ extern const QString cFormat, cFormEx, cPopis, cPodm, cHlav, cPata, cFile, cCMer
 inline constexpr QChar cNameSeparator = u'\t';
 inline constexpr QChar cSeparator = QChar(0x00BB);
 extern const QString cEnd; // "-END-"
+// "{UVOD}": the intro page in the user's text store and the template editor's style set of it.
+extern const QString cUvod;
 inline constexpr int cRunMergeNone = 0;
 inline constexpr int cRunMergeRec = 1;
 inline constexpr int cRunMergeAll = 2;

@@ -2,6 +2,7 @@
 
 #include "core/app/Exceptions.h"
 #include "core/settings/IniMain.h"
+#include "core/template/EditInterfaces.h"
 #include "core/text/NumberFormat.h"
 #include "core/ui/ShowInfo.h"
 #include "core/ui/VexApplication.h"
@@ -664,7 +665,7 @@ void TReportStruct::SaveTemplate(const QString& name)
         if (fHost.introPage)
             sources.introPage = fHost.introPage();
         if (fHost.styleSet)
-            sources.introStyles = fHost.styleSet(u"{UVOD}"_s);
+            sources.introStyles = fHost.styleSet(cUvod);
         sources.sections = [this](const QString& guid) -> std::optional<QByteArray> {
             if (const PredefinedSection* s = Section(guid))
                 return s->definice;
@@ -713,7 +714,8 @@ void TReportStruct::ShowInfoCaption()
         setWindowTitle(fCaption);
         return;
     }
-    const QString when = QLocale::system().toString(fInfo.lastEdit.toLocalTime(), QLocale::ShortFormat);
+    // The program's own date and time text, Czech whatever the machine's locale.
+    const QString when = DateTimeToStr(fInfo.lastEdit.toLocalTime());
     setWindowTitle(Format(u"%s - \"%s\" verze %d (naposledy uložil \"%s\" %s)",
                           {fCaption, SelectedTemplate(), fInfo.version, fInfo.lastEditor, when}));
 }

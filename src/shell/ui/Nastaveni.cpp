@@ -4,6 +4,7 @@
 #include "core/app/InNastaveni.h"
 #include "core/richtext/RichDocument.h"
 #include "core/settings/IniMain.h"
+#include "core/template/EditInterfaces.h"
 #include "core/text/NumberFormat.h"
 #include "core/text/TextFile.h"
 #include "core/ui/EditConfig.h"
@@ -804,7 +805,7 @@ void T_Nastaveni::RunEditUvod(bool store)
         cbVolbaStylu->setEnabled(true);
     }
     if (T_Editor* editor = EditorIfCreated()) {
-        editor->SaveStyle(u"{UVOD}"_s);
+        editor->SaveStyle(cUvod);
         editor->SavePageConfig(cProgram);
     }
     if (QFileInfo::exists(file))

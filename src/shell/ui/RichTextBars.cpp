@@ -1,6 +1,7 @@
 #include "shell/ui/RichTextBars.h"
 
 #include "core/richtext/RichDocument.h"
+#include "core/template/EditInterfaces.h"
 #include "database/dmKalorix.h"
 #include "report/ui/Editor.h"
 #include "report/ui/EditorFile.h"
@@ -388,7 +389,7 @@ void RichTextBars::ClearFormat(bool withCtrl)
     c.select(QTextCursor::Document);
     c.removeSelectedText();
     RichDocument* rich = RichOf(e);
-    if (RichStyleTable uvod; rich && T_Editor::LoadStyle(uvod, u"{UVOD}"_s))
+    if (RichStyleTable uvod; rich && T_Editor::LoadStyle(uvod, cUvod))
         rich->setStyles(uvod);
     const QTextCharFormat reset = DefaultCharFormat(e);
     c.setBlockFormat(QTextBlockFormat());

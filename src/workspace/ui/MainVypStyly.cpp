@@ -3,6 +3,7 @@
 
 #include "core/app/InNastaveni.h"
 #include "core/richtext/RichDocument.h"
+#include "core/template/EditInterfaces.h"
 #include "database/dmKalorix.h"
 #include "report/ui/Editor.h"
 #include "report/ui/EditorFile.h"
@@ -16,12 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
-
-namespace {
-
-const QString cUvod = u"{UVOD}"_s;
-
-} // namespace
 
 QString T_MainVyp::ActiveStyleName() const
 {

@@ -186,6 +186,11 @@ TEST_F(ReportStructWindowTest, ChaptersMadeInTheWindowReachTheChapterTextPanel)
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(w->Info().version, 1);
     EXPECT_TRUE(w->windowTitle().contains(u"\"Moje\" verze 1"_s)) << w->windowTitle().toStdString();
+    // The time of the save in the program's Czech form, whatever the machine's locale.
+    EXPECT_TRUE(QRegularExpression(uR"(naposledy uložil "[^"]*" \d{1,2}\.\d{1,2}\.\d{4} \d{1,2}:\d\d:\d\d\)$)"_s)
+                    .match(w->windowTitle())
+                    .hasMatch())
+        << w->windowTitle().toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder + u"__historie/Moje.kxt.~1~"_s));
 
     // The panel of a calculation reads the structure from the saved template.

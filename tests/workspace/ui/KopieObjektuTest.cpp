@@ -60,9 +60,11 @@ private:
     QTimer fTimer;
 };
 
-// The whole document as one text, so that a difference reads briefly.
+// The whole document as one text, so that a difference reads briefly. It is read as the window
+// reads it while its calculation may be writing results.
 QString DocumentLines(T_MainVyp& w)
 {
+    auto cteni = w.CteniDokumentu();
     QStringList lines;
     w.Data().SaveTo(lines);
     return lines.join(u'\n');
@@ -72,10 +74,19 @@ QString DocumentLines(T_MainVyp& w)
 // write its results again (same values) at the end of their section, which moves no value.
 QString DocumentContent(T_MainVyp& w)
 {
+    auto cteni = w.CteniDokumentu();
     QStringList lines;
     w.Data().SaveTo(lines);
     lines.sort();
     return lines.join(u'\n');
+}
+
+// Stores the shown compartment as every change of the selection does, with the results of a
+// running calculation: the test writes into the document as the window's own writers do.
+void WriteShownCompartment(T_MainVyp& w)
+{
+    auto zapis = w.ZapisDokumentu(tZapisDokumentu::rzWait);
+    w.Useky()->WritePol();
 }
 
 // The lines of the document that differ from an earlier state, for a failure's message.
@@ -176,7 +187,7 @@ TEST_F(KopieObjektuTest, ACompartmentPastedIntoAnotherWindowKeepsEveryObjectOnce
     auto* source = dynamic_cast<tUsek*>(a->Useky()->AktUsek());
     const qsizetype roomCount = source->MojeMistnosti().size();
     // The copy stores the shown compartment first, as every change of the selection does.
-    a->Useky()->WritePol();
+    WriteShownCompartment(*a);
     const QString aBefore = DocumentContent(*a);
     a->RunCommand(17);
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(ClipID(2) + u"\r\n"_s))
@@ -239,7 +250,7 @@ TEST_F(KopieObjektuTest, CutCopiesAndLeavesTheObject)
     const int rowsA = RowsOf(tablesA.tbKonstrukce, guid) + RowsOf(tablesA.tbUzavery, guid);
     ASSERT_GT(rowsA, 0) << "the compartment has construction rows to take along";
     const int usekyA = a->Useky()->Count(), roomsA = a->Mistnosti()->Count();
-    a->Useky()->WritePol();
+    WriteShownCompartment(*a);
     a->Save(false);
     const QString aBefore = DocumentContent(*a);
 
@@ -439,7 +450,7 @@ TEST_F(KopieObjektuTest, ARefusedPasteLeavesTheDocumentAsItWas)
     const int row = CompartmentWithRooms(*a);
     ASSERT_GE(row, 0);
     ClickItem(*a, u"lbUseky"_s, row);
-    a->Useky()->WritePol();
+    WriteShownCompartment(*a);
     a->RunCommand(17);
     const QStringList copy = QGuiApplication::clipboard()->text().split(u"\r\n"_s);
     // Where each room's section starts and ends.
@@ -479,6 +490,7 @@ TEST_F(KopieObjektuTest, ARefusedPasteLeavesTheDocumentAsItWas)
         const auto written = [this] {
             b->WaitVypocet();
             QApplication::processEvents();
+            auto zapis = b->ZapisDokumentu(tZapisDokumentu::rzWait);
             b->Useky()->WritePol();
             b->Mistnosti()->WritePol();
         };

@@ -1,0 +1,105 @@
+#include "PdfText.h"
+#include "ReportTestUtil.h"
+#include "core/richtext/RichDocument.h"
+#include "report/Contents.h"
+#include "report/PdfOutput.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kx;
+using kx::test::readBody;
+
+namespace {
+
+// The contents of three levels, their headings on pages 7, 12 and 123.
+void ContentsOfThreeLevels(RichDocument& doc)
+{
+    readBody(doc, u"p 0: {toc}\np 1: Kapitola\np 2: Oddíl\np 3: Pododdíl\n"_s);
+    EditorObsahu::tObsah all(QString(), &doc.styles());
+    all.SetLevel(3);
+    int page = 0;
+    const int pages[] = {7, 12, 123};
+    GenerujObsah(doc, 0, all.ToString(), 0, [&](const QTextBlock&) { return pages[page++ % 3]; });
+}
+
+// Where the text of each block that holds a tab ends, laid out as the editor and the preview
+// lay it out (96 dpi).
+QStringList LineEnds(QTextDocument& doc)
+{
+    doc.setTextWidth(700);
+    (void)doc.documentLayout()->documentSize();
+    QStringList ends;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text().contains(u'\t')) {
+            const QTextLine line = b.layout()->lineForTextPosition(b.length() - 1);
+            ends << u"%1 %2"_s.arg(b.text().section(u'\t', 0, 0)).arg(qRound(line.cursorToX(b.length() - 1)));
+        }
+    return ends;
+}
+
+// The words of the first page of a PDF with their edges in points.
+struct Word
+{
+    QString text;
+    double left, top, right;
+};
+QList<Word> PdfWords(const QString& fileName)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, fileName, u"-"_s});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re"_s);
+    QList<Word> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
+        words.append({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
+    return words;
+}
+
+// The page numbers of every level end at the one right tab stop of the contents, however far
+// each level is indented.
+TEST(ContentsLayoutTest, PageNumbersOfAllLevelsEndAtTheTabStopOnScreen)
+{
+    RichDocument doc;
+    ContentsOfThreeLevels(doc);
+    EXPECT_EQ(LineEnds(*doc.document()), (QStringList{u"Kapitola 520"_s, u"Oddíl 520"_s, u"Pododdíl 520"_s}));
+}
+
+// In a PDF each level is indented by its 20 px (15 pt) and the page numbers still end together.
+TEST(ContentsLayoutTest, PageNumbersOfAllLevelsEndAtTheTabStopInPdf)
+{
+    RichDocument doc;
+    ContentsOfThreeLevels(doc);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"obsah.pdf"_s);
+    WritePdf(pdf, doc);
+    const QList<Word> words = PdfWords(pdf);
+    // The topmost word of a text: the contents stand above the headings themselves.
+    auto find = [&words](const QString& text) {
+        const Word* found = nullptr;
+        for (const Word& w : words)
+            if (w.text == text && (!found || w.top < found->top))
+                found = &w;
+        return found ? *found : Word{text, -1000, 0, -1000};
+    };
+    const Word first = find(u"Kapitola"_s), firstPage = find(u"7"_s);
+    const struct
+    {
+        QString heading, page;
+    } rows[] = {{u"Kapitola"_s, u"7"_s}, {u"Oddíl"_s, u"12"_s}, {u"Pododdíl"_s, u"123"_s}};
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(rows[level].heading.toStdString());
+        EXPECT_NEAR(find(rows[level].heading).left - first.left, level * 15.0, 0.5);
+        EXPECT_NEAR(find(rows[level].page).right, firstPage.right, 0.5);
+    }
+}
+
+} // namespace
