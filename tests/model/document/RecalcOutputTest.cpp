@@ -110,5 +110,51 @@ TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
               "0f61d6046f2a3788afdee08dfb8a1e1a54c48b3bd12dec7d5626852416894951");
 }
 
+// A generated document of 400 compartments (360 office ones, 40 production ones, each with a
+// route variant), recalculated once and then again as the window does after an edit, saves after
+// each pass the bytes it saved before the recalculation's look-ups and writes were cut, and every
+// segment is calculated once in each pass.
+TEST(RecalcOutputTest, Generated400CompartmentsSaveTheSameBytes)
+{
+    (void)StandardsTables::instance();
+    tDataFile d;
+    QStringList rooms;
+    QStringList list;
+    bench::Useky02(d, 360, rooms, list);
+    for (int u = 0; u < 40; ++u) {
+        QStringList own;
+        for (int r = 0; r < 4; ++r) {
+            own.append(bench::Guid(7, u * 4 + r));
+            bench::Room04(d, own.last(), u * 4 + r, u % 2 ? 45 : 4);
+        }
+        bench::Usek04(d, u, own);
+        rooms.append(own);
+        list.append(bench::Guid(6, u));
+    }
+    bench::Objekt(d, rooms, list);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"objekt-400.kxc"_s);
+    d.SaveToFile(file);
+    auto doc = tDokument::Open(file);
+    ASSERT_EQ(doc->Useky().Items().size(), 400);
+    tModelContext& context = ModelContext(doc->Data());
+    // The SHA-256 of what each pass saved before.
+    const char* const want[] = {"fc941bf9047ed58628c4b9300ff52bd9e447a337d200f75d74826035167cf171",
+                                "0c65bf08f2a2da7096fbef8427099bfc237bedf16bdbea789fd726174e751002"};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        context.VypoctyUsekuCesty02 = 0;
+        context.VypoctyUsekuCesty04 = 0;
+        EXPECT_EQ(doc->Prepocitej(), 0);
+        EXPECT_EQ(context.VypoctyUsekuCesty02, 360 * 4);
+        EXPECT_EQ(context.VypoctyUsekuCesty04, 40 * 4);
+        doc->Zapis();
+        EXPECT_EQ(QCryptographicHash::hash(doc->Data().SaveToBytes(), QCryptographicHash::Sha256).toHex().toStdString(),
+                  want[pass]);
+    }
+    EXPECT_EQ(Segments02(*doc), 360 * 4);
+    EXPECT_EQ(Segments04(*doc), 40 * 4);
+}
+
 } // namespace
 } // namespace kx
