@@ -103,6 +103,8 @@ void BM_RecalcDocument(benchmark::State& state)
 {
     (void)StandardsTables::instance();
     auto doc = tDokument::Open(DocumentFile());
+    // Each pass recalculates a calculated document, as after an edit in the window.
+    doc->Prepocitej();
     int failed = 0;
     int segments = 0;
     int segments04 = 0;
