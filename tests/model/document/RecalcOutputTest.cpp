@@ -71,16 +71,15 @@ int Segments04(const tDokument& doc)
     return n;
 }
 
-// Production compartments with routes, beside two office ones: each 0804 segment is calculated
-// once, and the saved bytes are those of the calculation that calculated them twice.
-TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
+// A document of office compartments of ten rooms and production compartments of four, each
+// with a route variant of two routes of two segments.
+void WriteGenerated(const QString& file, int useky02, int useky04)
 {
-    (void)StandardsTables::instance();
     tDataFile d;
     QStringList rooms;
     QStringList list;
-    bench::Useky02(d, 2, rooms, list);
-    for (int u = 0; u < 4; ++u) {
+    bench::Useky02(d, useky02, rooms, list);
+    for (int u = 0; u < useky04; ++u) {
         QStringList own;
         for (int r = 0; r < 4; ++r) {
             own.append(bench::Guid(7, u * 4 + r));
@@ -91,9 +90,17 @@ TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
         list.append(bench::Guid(6, u));
     }
     bench::Objekt(d, rooms, list);
+    d.SaveToFile(file);
+}
+
+// Production compartments with routes, beside two office ones: each 0804 segment is calculated
+// once, and the saved bytes are those of the calculation that calculated them twice.
+TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
+{
+    (void)StandardsTables::instance();
     QTemporaryDir dir;
     const QString file = dir.filePath(u"vyroba.kxc"_s);
-    d.SaveToFile(file);
+    WriteGenerated(file, 2, 4);
     auto doc = tDokument::Open(file);
     tModelContext& context = ModelContext(doc->Data());
     for (int pass = 0; pass < 2; ++pass) {
@@ -117,24 +124,9 @@ TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
 TEST(RecalcOutputTest, Generated400CompartmentsSaveTheSameBytes)
 {
     (void)StandardsTables::instance();
-    tDataFile d;
-    QStringList rooms;
-    QStringList list;
-    bench::Useky02(d, 360, rooms, list);
-    for (int u = 0; u < 40; ++u) {
-        QStringList own;
-        for (int r = 0; r < 4; ++r) {
-            own.append(bench::Guid(7, u * 4 + r));
-            bench::Room04(d, own.last(), u * 4 + r, u % 2 ? 45 : 4);
-        }
-        bench::Usek04(d, u, own);
-        rooms.append(own);
-        list.append(bench::Guid(6, u));
-    }
-    bench::Objekt(d, rooms, list);
     QTemporaryDir dir;
     const QString file = dir.filePath(u"objekt-400.kxc"_s);
-    d.SaveToFile(file);
+    WriteGenerated(file, 360, 40);
     auto doc = tDokument::Open(file);
     ASSERT_EQ(doc->Useky().Items().size(), 400);
     tModelContext& context = ModelContext(doc->Data());
