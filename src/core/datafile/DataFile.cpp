@@ -1247,9 +1247,40 @@ QByteArray tDataFile::SaveToBytes() const
     return writer.Finish();
 }
 
+bool tDataFile::SaveCp1250(const QString& fileName) const
+{
+    // The bytes SaveToBytes gives, made into a small buffer that goes to the file as it fills:
+    // a large document is never encoded whole into memory of its own first.
+    AtomicFileStream out(fileName);
+    // A line and its CR LF in one piece.
+    auto line = [&out](QStringView before, QStringView text, QStringView after) {
+        const qsizetype n = before.size() + text.size() + after.size();
+        char* p = out.Room(n + 2);
+        const bool ok = StringToCp1250(before, p) && StringToCp1250(text, p + before.size())
+                        && StringToCp1250(after, p + before.size() + text.size());
+        p[n] = '\r';
+        p[n + 1] = '\n';
+        return ok;
+    };
+    for (const auto& s : fSections) {
+        if (!IsSaved(*s))
+            continue;
+        if (!line(u"[", s->name, u"]"))
+            return false;
+        for (qsizetype i = 0; i < s->lines.Count(); ++i)
+            if (!line({}, s->lines[i], {}))
+                return false;
+    }
+    out.Commit();
+    return true;
+}
+
 void tDataFile::SaveToFile(const QString& fileName)
 {
-    WriteFileAtomic(fileName, SaveToBytes());
+    // A character outside code page 1250 makes the whole file UTF-8 (SaveToBytes); the stream
+    // written up to it is dropped.
+    if (!SaveCp1250(fileName))
+        WriteFileAtomic(fileName, SaveToBytes());
     if (FLogEnabled)
         WriteLogFile(fileName);
 }

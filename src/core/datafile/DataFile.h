@@ -574,6 +574,9 @@ private:
     };
 
     static bool IsSaved(const SectionItem& s);
+    // Writes the document as code page 1250 straight into the file; false (nothing written) when
+    // a character has no byte there.
+    bool SaveCp1250(const QString& fileName) const;
     qsizetype IndexOfSection(QStringView name) const;
     void EnsureSectionIndex() const;
     void AddSection(const QString& name);

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kx {
 
 namespace {
@@ -96,11 +100,35 @@ int Cp1250Byte(QChar ch) noexcept
     return byteOf(ch.unicode());
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Sixteen bytes widened into out; the few with the high bit (Czech letters among ASCII) are then
+// taken from the table one by one.
+inline void DecodeBlock(const unsigned char* in, char16_t* out) noexcept
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+    for (unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v)); high != 0; high &= high - 1) {
+        const int k = __builtin_ctz(high);
+        out[k] = kAll[in[k]];
+    }
+}
+
+} // namespace
+#endif
+
 void Cp1250Decode(QByteArrayView bytes, char16_t* out) noexcept
 {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16)
+        DecodeBlock(in + i, out + i);
+#endif
     // Most of a document is ASCII: eight bytes without a high bit widen as they are.
     for (; i + 8 <= n; i += 8) {
         std::uint64_t w;
@@ -133,35 +161,61 @@ QByteArray StringToCp1250(QStringView text, bool* lossless)
     return result;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Eight characters narrowed into out; those beyond ASCII (Czech letters, a few a line) are then
+// looked up one by one. False when one has no byte (it becomes '?').
+inline bool EncodeBlock(const char16_t* in, char* out) noexcept
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+    const __m128i ascii =
+        _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80))), _mm_setzero_si128());
+    // Two mask bits a character: the even one marks it.
+    bool ok = true;
+    for (unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ascii)) & 0x5555u; other != 0; other &= other - 1) {
+        const int k = __builtin_ctz(other) / 2;
+        const int b = byteOf(in[k]);
+        ok = ok && b >= 0;
+        out[k] = b < 0 ? '?' : static_cast<char>(b);
+    }
+    return ok;
+}
+
+} // namespace
+#endif
+
 bool StringToCp1250(QStringView text, char* out) noexcept
 {
     const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     bool ok = true;
     qsizetype i = 0;
-    auto one = [&](qsizetype at) {
-        const int b = byteOf(in[at]);
-        if (b < 0) {
-            ok = false;
-            out[at] = '?';
-        } else {
-            out[at] = static_cast<char>(b);
-        }
-    };
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8)
+        ok = EncodeBlock(in + i, out + i) && ok;
+#else
     // Four ASCII characters narrow as they are.
     for (; i + 4 <= n; i += 4) {
         std::uint64_t w;
         std::memcpy(&w, in + i, sizeof w);
-        if ((w & 0xFF80FF80FF80FF80ull) == 0) {
-            for (int k = 0; k < 4; ++k)
-                out[i + k] = static_cast<char>(in[i + k]);
-        } else {
-            for (int k = 0; k < 4; ++k)
-                one(i + k);
-        }
+        if ((w & 0xFF80FF80FF80FF80ull) != 0)
+            break;
+        for (int k = 0; k < 4; ++k)
+            out[i + k] = static_cast<char>(in[i + k]);
     }
-    for (; i < n; ++i)
-        one(i);
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            out[i] = static_cast<char>(c);
+            continue;
+        }
+        const int b = byteOf(c);
+        ok = ok && b >= 0;
+        out[i] = b < 0 ? '?' : static_cast<char>(b);
+    }
     return ok;
 }
 

@@ -101,4 +101,58 @@ void WriteFileAtomic(const QString& fileName, QByteArrayView bytes)
         KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fileName), file.errorString()));
 }
 
+namespace {
+
+// Large enough that the writes cost no more than one of the whole file, small enough to stay in
+// the processor's cache between being made and being written.
+constexpr qsizetype StreamBuffer = qsizetype{1} << 18;
+
+} // namespace
+
+AtomicFileStream::AtomicFileStream(const QString& fileName)
+    : fName(fileName), fFile(fileName), fBuffer(std::make_unique_for_overwrite<char[]>(StreamBuffer))
+{
+    if (!fFile.open(QIODevice::WriteOnly))
+        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fName), fFile.errorString()));
+}
+
+AtomicFileStream::~AtomicFileStream()
+{
+    if (fFile.isOpen())
+        fFile.cancelWriting();
+}
+
+void AtomicFileStream::Flush()
+{
+    if (!fLarge.isEmpty()) {
+        const bool written = fFile.write(fLarge) == fLarge.size();
+        fLarge.clear();
+        if (!written)
+            KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fName), fFile.errorString()));
+    }
+    if (fUsed > 0 && fFile.write(fBuffer.get(), fUsed) != fUsed)
+        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fName), fFile.errorString()));
+    fUsed = 0;
+}
+
+char* AtomicFileStream::Room(qsizetype n)
+{
+    if (fUsed + n > StreamBuffer || !fLarge.isEmpty())
+        Flush();
+    if (n > StreamBuffer) {
+        fLarge.resize(n);
+        return fLarge.data();
+    }
+    char* out = fBuffer.get() + fUsed;
+    fUsed += n;
+    return out;
+}
+
+void AtomicFileStream::Commit()
+{
+    Flush();
+    if (!fFile.commit())
+        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fName), fFile.errorString()));
+}
+
 } // namespace kx

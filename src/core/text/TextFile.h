@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <memory>
 
 namespace kx {
 
@@ -46,5 +49,31 @@ QByteArray ReadFileBytes(const QString& fileName);
 // Writes beside the target and renames over it, so a failure leaves the old file whole; raises
 // EFileError with a Czech message.
 void WriteFileAtomic(const QString& fileName, QByteArrayView bytes);
+
+// The same write with the bytes made piece by piece into a buffer of its own, which goes to the
+// file whenever it fills: a large file is never held whole. Until Commit the target stays as it
+// was; a writer destroyed without it leaves nothing behind. Raises EFileError as above.
+class AtomicFileStream
+{
+public:
+    explicit AtomicFileStream(const QString& fileName);
+    ~AtomicFileStream();
+    AtomicFileStream(const AtomicFileStream&) = delete;
+    AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+    // Room for n bytes, each of which the caller then writes.
+    char* Room(qsizetype n);
+    void Commit();
+
+private:
+    void Flush();
+
+    QString fName;
+    QSaveFile fFile;
+    std::unique_ptr<char[]> fBuffer;
+    qsizetype fUsed = 0;
+    // Room beyond the buffer for one piece larger than it.
+    QByteArray fLarge;
+};
 
 } // namespace kx

@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -900,6 +901,33 @@ QString tPol::GetResult()
     return u"Abstract method"_s;
 }
 
+namespace {
+
+// The stored properties of a kind: their keys hashed once per thread, not named and hashed anew
+// for every object of every recalculation.
+struct tStoredProperty
+{
+    QMetaProperty property;
+    DataKey key;
+};
+
+const std::vector<tStoredProperty>& StoredProperties(const QMetaObject* mo)
+{
+    thread_local std::unordered_map<const QMetaObject*, std::vector<tStoredProperty>> kinds;
+    auto it = kinds.find(mo);
+    if (it != kinds.end())
+        return it->second;
+    std::vector<tStoredProperty> list;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        if (p.isReadable() && p.isWritable() && p.isStored())
+            list.push_back({p, DataKey(QString::fromLatin1(p.name()))});
+    }
+    return kinds.emplace(mo, std::move(list)).first->second;
+}
+
+} // namespace
+
 void tPol::WriteVypocet()
 {
     {
@@ -907,15 +935,15 @@ void tPol::WriteVypocet()
         const QScopedValueRollback<bool> jen(fJenVysledky, true);
         (void)GetLongResult();
     }
-    const QMetaObject* mo = metaObject();
     tDataFile& d = Doc();
+    if (d.ReadOnly)
+        return;
     const QString sec = Section();
-    for (int i = QObject::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i) {
-        const QMetaProperty p = mo->property(i);
-        if (!p.isReadable() || !p.isWritable() || !p.isStored())
-            continue;
-        const QString name = QString::fromLatin1(p.name());
+    for (const tStoredProperty& stored : StoredProperties(metaObject())) {
+        const QMetaProperty& p = stored.property;
+        const KeyRef key = stored.key;
         const QVariant v = p.read(this);
+        DataSection& s = OwnSection();
         if (p.isFlagType()) {
             const QMetaEnum e = p.enumerator();
             QStringList members;
@@ -923,16 +951,16 @@ void tPol::WriteVypocet()
             for (int k = 0; k < e.keyCount(); ++k)
                 if (e.value(k) != 0 && (value & e.value(k)) == e.value(k))
                     members.append(QString::fromLatin1(e.key(k)));
-            d.WriteString(sec, name, wsString, u'[' + members.join(u',') + u']');
+            d.WriteString(s, sec, key, wsString, u'[' + members.join(u',') + u']');
         } else if (p.isEnumType()) {
-            d.WriteString(sec, name, wsString, QString::fromLatin1(p.enumerator().valueToKey(v.toInt())));
+            d.WriteString(s, sec, key, wsString, QString::fromLatin1(p.enumerator().valueToKey(v.toInt())));
         } else {
             switch (p.metaType().id()) {
-            case QMetaType::Bool: d.WriteBool(sec, name, v.toBool()); break;
+            case QMetaType::Bool: d.WriteBool(s, sec, key, v.toBool()); break;
             case QMetaType::Int:
-            case QMetaType::LongLong: d.WriteInteger(sec, name, v.toInt()); break;
+            case QMetaType::LongLong: d.WriteInteger(s, sec, key, v.toInt()); break;
             case QMetaType::Double:
-            case QMetaType::Float: d.WriteFloat(sec, name, v.toDouble()); break;
+            case QMetaType::Float: d.WriteFloat(s, sec, key, v.toDouble()); break;
             default: break;
             }
         }

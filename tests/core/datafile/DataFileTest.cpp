@@ -680,6 +680,29 @@ TEST_F(DataFileFiles, UnreadableFileRaisesACzechError)
     EXPECT_TRUE(QFileInfo(Path(u"slozka.kxc"_s)).isDir());
 }
 
+// A file is written as it is encoded, a piece at a time: the file holds the very bytes of
+// SaveToBytes for a document larger than a piece, with a line larger than one, and with a character
+// outside the code page after much text, which makes the whole file UTF-8; no piece is left over.
+TEST_F(DataFileFiles, SavedFileHoldsTheBytesOfTheWholeDocument)
+{
+    for (const QString& last : {u"konec"_s, u"≥ 5"_s}) {
+        SCOPED_TRACE(last.toStdString());
+        tDataFile doc;
+        for (int i = 0; i < 20000; ++i)
+            doc.WriteString(u"\\Místnost\\%1\\"_s.arg(i / 100), u"K%1"_s.arg(i), wsString,
+                            u"Žluťoučký kůň %1"_s.arg(i));
+        doc.WriteString(u"\\Dlouhy\\"_s, u"Text"_s, wsString, QString(300000, u'ř'));
+        doc.WriteString(u"\\Konec\\"_s, u"U"_s, wsString, last);
+        const QString name = Path(u"Velky.kxc"_s);
+        doc.SaveToFile(name);
+        const QByteArray bytes = ReadBytes(name);
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), last != u"konec"_s);
+        EXPECT_GT(bytes.size(), 1000000);
+        EXPECT_TRUE(bytes == doc.SaveToBytes());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Velky.kxc"_s});
+    }
+}
+
 TEST_F(DataFileFiles, SaveReplacesTheFileAndAFailedSaveLeavesItAlone)
 {
     const QString name = Path(u"Budova.kxc"_s);

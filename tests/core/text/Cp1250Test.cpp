@@ -81,6 +81,28 @@ TEST(Cp1250, CzechTextAndUnmappableCharacters)
     EXPECT_TRUE(kx::StringToCp1250(QString()).isEmpty());
 }
 
+// Texts are converted several characters at a time: a character beyond ASCII, mapped or not,
+// keeps its place wherever it stands in a run, at its start, its end or in the rest after it.
+TEST(Cp1250, CharacterBeyondAsciiAtEveryPlace)
+{
+    const QString ascii = u"Pozarne nebezpecny prostor c. 12"_s;
+    for (qsizetype at = 0; at < ascii.size(); ++at) {
+        SCOPED_TRACE(at);
+        for (const auto& [c, byte] : {std::pair{u'ř', '\xF8'}, std::pair{u'€', '\x80'}, std::pair{u'中', '?'}}) {
+            QString text = ascii;
+            text[at] = QChar(c);
+            QByteArray want = ascii.toLatin1();
+            want[at] = byte;
+            bool lossless = true;
+            EXPECT_EQ(kx::StringToCp1250(text, &lossless), want);
+            EXPECT_EQ(lossless, byte != '?');
+            if (byte != '?') {
+                EXPECT_EQ(kx::Cp1250ToString(want), text);
+            }
+        }
+    }
+}
+
 struct AnsiCase
 {
     const char* name;

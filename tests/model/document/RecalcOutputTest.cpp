@@ -71,16 +71,15 @@ int Segments04(const tDokument& doc)
     return n;
 }
 
-// Production compartments with routes, beside two office ones: each 0804 segment is calculated
-// once, and the saved bytes are those of the calculation that calculated them twice.
-TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
+// A document of office compartments of ten rooms and production compartments of four, each
+// with a route variant of two routes of two segments.
+void WriteGenerated(const QString& file, int useky02, int useky04)
 {
-    (void)StandardsTables::instance();
     tDataFile d;
     QStringList rooms;
     QStringList list;
-    bench::Useky02(d, 2, rooms, list);
-    for (int u = 0; u < 4; ++u) {
+    bench::Useky02(d, useky02, rooms, list);
+    for (int u = 0; u < useky04; ++u) {
         QStringList own;
         for (int r = 0; r < 4; ++r) {
             own.append(bench::Guid(7, u * 4 + r));
@@ -91,9 +90,17 @@ TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
         list.append(bench::Guid(6, u));
     }
     bench::Objekt(d, rooms, list);
+    d.SaveToFile(file);
+}
+
+// Production compartments with routes, beside two office ones: each 0804 segment is calculated
+// once, and the saved bytes are those of the calculation that calculated them twice.
+TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
+{
+    (void)StandardsTables::instance();
     QTemporaryDir dir;
     const QString file = dir.filePath(u"vyroba.kxc"_s);
-    d.SaveToFile(file);
+    WriteGenerated(file, 2, 4);
     auto doc = tDokument::Open(file);
     tModelContext& context = ModelContext(doc->Data());
     for (int pass = 0; pass < 2; ++pass) {
@@ -108,6 +115,37 @@ TEST(RecalcOutputTest, Each0804SegmentIsCalculatedOncePerRecalculation)
     // The SHA-256 of what the calculation that calculated each segment twice saved.
     EXPECT_EQ(QCryptographicHash::hash(saved.readAll(), QCryptographicHash::Sha256).toHex(),
               "0f61d6046f2a3788afdee08dfb8a1e1a54c48b3bd12dec7d5626852416894951");
+}
+
+// A generated document of 400 compartments (360 office ones, 40 production ones, each with a
+// route variant), recalculated once and then again as the window does after an edit, saves after
+// each pass the bytes it saved before the recalculation's look-ups and writes were cut, and every
+// segment is calculated once in each pass.
+TEST(RecalcOutputTest, Generated400CompartmentsSaveTheSameBytes)
+{
+    (void)StandardsTables::instance();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"objekt-400.kxc"_s);
+    WriteGenerated(file, 360, 40);
+    auto doc = tDokument::Open(file);
+    ASSERT_EQ(doc->Useky().Items().size(), 400);
+    tModelContext& context = ModelContext(doc->Data());
+    // The SHA-256 of what each pass saved before.
+    const char* const want[] = {"fc941bf9047ed58628c4b9300ff52bd9e447a337d200f75d74826035167cf171",
+                                "0c65bf08f2a2da7096fbef8427099bfc237bedf16bdbea789fd726174e751002"};
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        context.VypoctyUsekuCesty02 = 0;
+        context.VypoctyUsekuCesty04 = 0;
+        EXPECT_EQ(doc->Prepocitej(), 0);
+        EXPECT_EQ(context.VypoctyUsekuCesty02, 360 * 4);
+        EXPECT_EQ(context.VypoctyUsekuCesty04, 40 * 4);
+        doc->Zapis();
+        EXPECT_EQ(QCryptographicHash::hash(doc->Data().SaveToBytes(), QCryptographicHash::Sha256).toHex().toStdString(),
+                  want[pass]);
+    }
+    EXPECT_EQ(Segments02(*doc), 360 * 4);
+    EXPECT_EQ(Segments04(*doc), 40 * 4);
 }
 
 } // namespace
