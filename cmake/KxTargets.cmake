@@ -9,6 +9,17 @@ endif()
 target_compile_definitions(kx_warnings INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
+# lld links the test programs (hundreds of MB of debug information each) several times faster
+# than the default linker; every build links with it when the compiler can.
+option(KX_LLD "Link with lld when the compiler supports it" ON)
+if(KX_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KX_HAVE_LLD)
+  if(KX_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 if(KX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

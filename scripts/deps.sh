@@ -4,7 +4,7 @@ KX_PACKAGES="cmake ninja-build g++ ccache clang libclang-rt-14-dev pkg-config
   zlib1g-dev libssl-dev libabsl-dev libsqlite3-dev sqlite3 libzip-dev libspdlog-dev qtkeychain-qt6-dev
   libhunspell-dev hunspell-cs libgtest-dev libgmock-dev libbenchmark-dev postgresql libpq-dev
   xvfb xauth poppler-utils fonts-dejavu-core libreoffice-writer-nogui
-  dpkg-dev desktop-file-utils appstream shared-mime-info"
+  dpkg-dev desktop-file-utils appstream shared-mime-info lld"
 
 kx_install_deps() {
   local missing=""

@@ -88,6 +88,9 @@ TEST_F(AutoSaveTest, KilledProgramsDocumentIsOfferedForRecoveryAtTheNextStart)
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     // A process ended by the test leaves its leaks unreported.
     env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    // The child runs the one case it is named, whichever shard of the cases this process runs.
+    env.remove(u"GTEST_TOTAL_SHARDS"_s);
+    env.remove(u"GTEST_SHARD_INDEX"_s);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
