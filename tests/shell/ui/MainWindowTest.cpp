@@ -829,6 +829,8 @@ TEST_F(MainWindowTest, ADoubleClickOnTheDatabasePanelShowsItsEventLog)
     QTest::mouseDClick(main->statusBar()->findChild<QLabel*>(u"Panel3"_s), Qt::LeftButton);
     ASSERT_TRUE(box.Seen());
     EXPECT_TRUE(text.contains(u"Synchronizace skončila chybou"_s)) << text.toStdString();
+    // The box took the double click's last release: let go of the button for the tests after this one.
+    QTest::mouseClick(main->statusBar(), Qt::LeftButton);
 }
 
 TEST_F(MainWindowTest, DragTargetsTakeObjectListsByTheirSelectionAndTag)

@@ -32,13 +32,6 @@ TEST_F(StatusLineTest, TheRangeOfTheFieldUnderTheMouseShowsWhileTheValueBreaksIt
         Pump();
         return shown();
     };
-    // A result arriving meanwhile may write the status line; the mouse coming back shows the range again.
-    const auto hoverShows = [&](const QString& expected) {
-        QString seen;
-        for (int i = 0; i < 20 && (seen = hover()) != expected; ++i)
-            QTest::qWait(50);
-        return seen;
-    };
     EXPECT_EQ(hover(), QString()) << "the stored value keeps the range";
 
     field->Edit()->setFocus();
@@ -46,7 +39,7 @@ TEST_F(StatusLineTest, TheRangeOfTheFieldUnderTheMouseShowsWhileTheValueBreaksIt
     field->Edit()->selectAll();
     QTest::keyClicks(field->Edit(), u"0"_s);
     Pump();
-    EXPECT_EQ(hoverShows(range), range) << "0 breaks it";
+    EXPECT_EQ(hover(), range) << "0 breaks it";
 
     // Above the building's storeys above ground, as the compartment's own check wants.
     field->Edit()->selectAll();
