@@ -13,7 +13,7 @@ namespace kx {
 
 void ConditionEvaluator::Define(const QString& name, const ConditionValue& value)
 {
-    fValues.insert(name.toLower(), value);
+    fValues[name.toLower()] = value;
 }
 
 bool ConditionEvaluator::IsDefined(const QString& name) const

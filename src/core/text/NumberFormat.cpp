@@ -157,7 +157,7 @@ void RoundKeeping(Decimal& d, int keep)
             while (!d.digits.empty() && d.digits.back() == '9')
                 d.digits.pop_back();
             if (d.digits.empty()) {
-                d.digits = "1";
+                d.digits.push_back('1');
                 d.point += 1;
             } else {
                 d.digits.back() = static_cast<char>(d.digits.back() + 1);
