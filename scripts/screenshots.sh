@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and saves a picture of each window it reaches into OUTDIR (the main window
-# and its menus, the document pages with the compartment and room lists, all rooms of the building
+# and its menus, the document pages with the compartment and room lists, the building category
+# page with the information of its "i" button, all rooms of the building
 # in their own panel and the results of the
 # background calculation, the compartment editor's pages and its room, the fire-risk page under
 # each standard of the ČSN 73 0802 family, the document's protocol and the protocol's print

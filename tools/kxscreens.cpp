@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -253,6 +254,18 @@ int main(int argc, char** argv)
                 if (auto* pcBudova = doc->findChild<QTabWidget*>(u"pcBudova"_s)) {
                     pcBudova->setCurrentIndex(1);
                     ok &= Save(Screen(&main), out, u"dokument-stavba-kategorie"_s);
+                    // The information of its "i" button over the page.
+                    if (auto* info = doc->findChild<QToolButton*>(u"cxButton1"_s)) {
+                        QTimer::singleShot(600, [&] {
+                            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                            if (!d)
+                                return;
+                            QTest::qWait(200);
+                            ok &= Save(Screen(&main), out, u"dokument-stavba-kategorie-informace"_s);
+                            d->accept();
+                        });
+                        info->click();
+                    }
                     pcBudova->setCurrentIndex(0);
                 }
             }

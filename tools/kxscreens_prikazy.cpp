@@ -95,7 +95,10 @@ bool SaveRoomCommandScreens(kx::T_MainVyp& doc, const std::function<bool(const Q
     doc.ShowAllMistnosti();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->windowTitle() == u"Všechny místnosti v objektu"_s) {
-            w->move(560, 80);
+            // Whole inside the main window's picture: the room panel's fields are at its right.
+            w->move(0, 80);
+            if (w->width() > 1190)
+                w->resize(1190, w->height());
             QTest::qWait(300);
             ok &= save(u"dokument-vsechny-mistnosti"_s);
             w->close();

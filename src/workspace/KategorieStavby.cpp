@@ -6,6 +6,8 @@
 #include "model/base/Klice.h"
 #include "model/base/Objekty.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -159,6 +161,19 @@ QString tKategorie::Popis() const
 QString tKategorie::Label() const
 {
     return Format(u"%s - kategorie stavby %s, %s. %s", {Kategorie(), KatStavby(), TridaStavby(), Popis()});
+}
+
+QString KategorieInformace()
+{
+    QStringList lines{u"Kategorie stavby:"_s};
+    for (int k = 1; k <= 4; ++k) {
+        const tKategorie kat{k, 6};
+        lines << u"K%1 - %2"_s.arg(kat.KatStavby(), kat.Popis());
+    }
+    lines << QString() << u"Třída využití:"_s;
+    for (int t = 7; t <= 11; ++t)
+        lines << u"T%1 - %2"_s.arg(t - 6).arg(tKategorie{2, t}.TridaStavby());
+    return lines.join(u'\n');
 }
 
 QString VypocetKategorieStavby(tPol& budova)

@@ -60,6 +60,9 @@ struct tKategorie
 
 tKategorie VypocetKategorie(const tKategorieVstupy& v);
 
+// What the categories and the classes of use mean, one line each, for the page's "i" button.
+QString KategorieInformace();
+
 // Calculates the category of the building and stores its result keys in the building's section;
 // the label text, or the message of a failure (the stored results then keep their values).
 QString VypocetKategorieStavby(tPol& budova);

@@ -394,7 +394,17 @@ QWidget* TInfoStavbaPage::CreateKategorie()
     fLbKategorie = new QLabel(fKategorie);
     fLbKategorie->setObjectName(u"lbKategorie"_s);
     fLbKategorie->setWordWrap(true);
-    grid->addWidget(fLbKategorie, r++, 0, 1, 2);
+    // No address of the explanatory report is known to the program: the button explains what the
+    // categories and the classes of use mean.
+    auto* info = new QToolButton(fKategorie);
+    info->setObjectName(u"cxButton1"_s);
+    info->setText(u"i"_s);
+    info->setToolTip(u"Zobrazí informace "_s);
+    connect(info, &QToolButton::clicked, this, &TInfoStavbaPage::cxButton1Click);
+    auto* result = new QHBoxLayout;
+    result->addWidget(fLbKategorie, 1);
+    result->addWidget(info, 0, Qt::AlignTop);
+    grid->addLayout(result, r++, 0, 1, 2);
     grid->setRowStretch(r, 1);
     // The inputs are many: on a small window the page scrolls rather than cutting off the result.
     auto* scroll = new QScrollArea;
@@ -689,6 +699,11 @@ void TInfoStavbaPage::Prepocitej()
         WorkControls(*b.Data, true, fPcBudova, b.Section());
     }
     fLbKategorie->setText(VypocetKategorieStavby(b));
+}
+
+void TInfoStavbaPage::cxButton1Click()
+{
+    MsgBox(u"Kategorie stavby"_s, KategorieInformace(), DefMsgButton, mbOK, mbxInformation);
 }
 
 QString TInfoStavbaPage::KategorieLabel() const

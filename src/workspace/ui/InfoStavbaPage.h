@@ -69,6 +69,8 @@ public:
     // Recalculates the current building's category from the controls and shows it.
     void Prepocitej();
     QString KategorieLabel() const;
+    // The "i" button of the category page: what the categories and the classes of use mean.
+    void cxButton1Click();
 
     // The document's background calculation: every write of the page stops it first.
     std::function<IBackgroundCalculation*()> Calculation;

@@ -11,6 +11,7 @@
 #include "model/base/Objekty.h"
 #include "model/common/Budova.h"
 #include "model/common/Usek.h"
+#include "support/ui/ModalDriver.h"
 #include "workspace/standards/Normy.h"
 #include "workspace/ui/InfoStavbaPage.h"
 #include "workspace/ui/MainVyp.h"
@@ -209,6 +210,31 @@ TEST_F(InfoStavbaPageTest, ChangedBuildingDataReachTheDocumentWhenTheCompartment
     window->pcMain()->setCurrentIndex(T_MainVyp::pgStavba);
     window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
     EXPECT_EQ(calculation->Runs, runs + 1);
+}
+
+// The "i" beside the category explains every category and class of use, and changes nothing.
+TEST_F(InfoStavbaPageTest, TheInformationButtonExplainsTheCategoriesAndClasses)
+{
+    Category();
+    auto* info = page->findChild<QToolButton*>(u"cxButton1"_s);
+    ASSERT_TRUE(info && info->isVisible());
+    EXPECT_EQ(info->toolTip(), u"Zobrazí informace "_s);
+    const QString label = page->KategorieLabel();
+    QString shown;
+    {
+        test::Reply ok(u"OK"_s);
+        QTest::mouseClick(info, Qt::LeftButton);
+        shown = ok.text;
+    }
+    for (const QString& line :
+         {u"K0 - PBŘ se nevypracovává."_s, u"KI - PBŘ se vypracovává, ale nepodléhá kontrole."_s,
+          u"KII - PBŘ se vypracovává a podléhá kontrole HZS kraje."_s,
+          u"KIII - PBŘ se vypracovává a podléhá kontrole MV-GŘ HZS ČR."_s, u"T1 - první třída využití"_s,
+          u"T2 - druhá třída využití"_s, u"T3 - třetí třída využití"_s, u"T4 - čtvrtá třída využití"_s,
+          u"T5 - pátá třída využití"_s})
+        EXPECT_TRUE(shown.contains(line)) << line.toStdString() << " in " << shown.toStdString();
+    EXPECT_FALSE(window->Modified());
+    EXPECT_EQ(page->KategorieLabel(), label);
 }
 
 TEST_F(InfoStavbaPageTest, TheResultsOpenOnTheCalculationWithShowButtonsOnlyForManualViews)

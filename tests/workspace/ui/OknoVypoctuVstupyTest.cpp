@@ -305,16 +305,32 @@ TEST_F(OknoVypoctuVysledkyTest, ACandidateRoomIsRedWhenSelected)
         auto cteni = window->CteniDokumentu();
         ASSERT_TRUE(static_cast<tMistnost*>(rooms->ItemObject(candidate))->JeKandidat());
     }
-    const int other = candidate == 0 ? 1 : 0;
-    rooms->setCurrentRow(other);
-    QApplication::processEvents();
-    const int maroon = TextRed(rooms, candidate);
-    EXPECT_GT(maroon, 90);
-    EXPECT_LT(maroon, 170) << "maroon while another room is selected";
-    EXPECT_EQ(TextRed(rooms, other), -1) << "a plain room is not coloured";
-    rooms->setCurrentRow(candidate);
-    QApplication::processEvents();
-    EXPECT_GT(TextRed(rooms, candidate), 190) << "red once selected";
+    const auto drawn = [](TJustListBox* list, int candidate) {
+        const int other = candidate == 0 ? 1 : 0;
+        list->setCurrentRow(other);
+        QApplication::processEvents();
+        const int maroon = TextRed(list, candidate);
+        EXPECT_GT(maroon, 90);
+        EXPECT_LT(maroon, 170) << "maroon while another room is selected";
+        EXPECT_EQ(TextRed(list, other), -1) << "a plain room is not coloured";
+        list->setCurrentRow(candidate);
+        QApplication::processEvents();
+        EXPECT_GT(TextRed(list, candidate), 190) << "red once selected";
+    };
+    drawn(rooms, candidate);
+
+    // The window's list of all rooms draws it alike.
+    window->pcMain()->setTabVisible(T_MainVyp::pgMistnosti, true);
+    window->pcMain()->setCurrentIndex(T_MainVyp::pgMistnosti);
+    auto* all = window->findChild<TJustListBox*>(u"lbMistnosti"_s);
+    ASSERT_TRUE(all && all->isVisible() && all->count() >= 2);
+    int inAll = -1;
+    for (int i = 0; i < all->count(); ++i)
+        if (static_cast<tPol*>(all->ItemObject(i))->ReadGUID() == guid)
+            inAll = i;
+    ASSERT_GE(inAll, 0);
+    SCOPED_TRACE("lbMistnosti");
+    drawn(all, inAll);
 }
 
 class KapalneTest : public test::EditorFixture
