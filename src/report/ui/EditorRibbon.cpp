@@ -184,8 +184,8 @@ void T_Editor::CreateFormatGroups(QWidget* domu)
     AddAction(g, u"acZvetsitOdsazeni"_s, u"Zvětšit odsazení"_s, u"Zvětšit odsazení"_s, [this] { ChangeIndent(1); });
     QAction* spacing = AddAction(g, u"acRadkovani"_s, u"Řádkování"_s, u"Řádkování a mezery odstavce"_s, [] {});
     auto* menu = new QMenu(this);
-    for (auto [percent, text] : {std::pair{100, u"Jednoduché"_s}, {150, u"1,5 řádku"_s}, {200, u"Dvojité"_s}})
-        menu->addAction(text, this, [this, percent] { SetLineSpacing(percent); });
+    for (const auto& step : {std::pair{100, u"Jednoduché"_s}, {150, u"1,5 řádku"_s}, {200, u"Dvojité"_s}})
+        menu->addAction(step.second, this, [this, percent = step.first] { SetLineSpacing(percent); });
     menu->addSeparator();
     menu->addAction(u"Mezera před odstavcem +6 pt"_s, this, [this] { ChangeSpacing(8, 0); });
     menu->addAction(u"Mezera za odstavcem +6 pt"_s, this, [this] { ChangeSpacing(0, 8); });
@@ -818,7 +818,7 @@ void T_Editor::ShowFind(bool replace)
             row->addWidget(b);
             connect(b, &QPushButton::clicked, fFind, run);
         };
-        const auto notFound = [this] {
+        const auto notFound = [] {
             MsgBox(u"Najít"_s, u"Hledaný text nebyl nalezen."_s, DefMsgButton, mbOK, mbxInformation);
         };
         button(u"btDalsi"_s, u"Najít další"_s, [=, this] {
