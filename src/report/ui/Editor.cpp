@@ -547,6 +547,7 @@ void T_Editor::AddPage()
     connect(page->view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateStatus(); });
     page->view->SetPage(page->doc->pageSetup());
     page->view->SetLayout(TEditorPage::tLayout(fLayout));
+    page->view->SetUnit(TEditorPage::tUnit(fUnit));
     ApplyShowMarks(page->doc->document());
     connect(edit, &QTextEdit::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
         QMenu* menu = edit->createStandardContextMenu(pos);

@@ -177,6 +177,9 @@ public:
     // The page layout of every page editor (TEditorPage::tLayout).
     void SetLayout(int layout);
     int Layout() const noexcept { return fLayout; }
+    // The unit of the rulers of every page editor (TEditorPage::tUnit).
+    void SetUnit(int unit);
+    int Unit() const noexcept { return fUnit; }
     // "Miniatury": the thumbnails of the active document's pages beside it.
     void SetViewThumbnails(bool on);
     bool ViewThumbnails() const noexcept { return fViewThumbs; }
@@ -294,6 +297,7 @@ private:
     double fZoom = 1.0;
     int fZoomMode = 0;
     int fLayout = 0;
+    int fUnit = 0;
     bool fViewThumbs = true;
     bool fShowMarks = false;
     TPageThumbnails* fThumbs = nullptr;

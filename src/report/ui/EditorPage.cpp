@@ -29,6 +29,7 @@ constexpr double Dpi = 96;
 constexpr double PxPerMm = Dpi / 25.4;
 constexpr int Gap = 16; // grey around the sheet
 constexpr int RulerSize = 20;
+constexpr int NormalStrip = 48; // left of the text in the normal layout
 
 } // namespace
 
@@ -47,7 +48,7 @@ protected:
             // No paper: the text on white, in the normal layout with the ends of its pages.
             p.fillRect(event->rect(), Qt::white);
             if (fPage.fLayout == lyNormal)
-                DrawPageEnds(p, 0, width(), fPage.fEdit->x() + fPage.fEdit->document()->documentMargin());
+                DrawPageEnds(p, 0, width(), fPage.fEdit->x());
             return;
         }
         p.fillRect(event->rect(), fPage.viewport()->palette().color(QPalette::Dark));
@@ -128,22 +129,18 @@ protected:
         QFont f = font();
         f.setPointSizeF(6.5);
         p.setFont(f);
-        const int step = px >= 2.5 ? 1 : px >= 0.8 ? 5 : 10;
-        for (int m = -int(before) / step * step; m <= length - before; m += step) {
-            const double at = edge + (before + m) * px;
-            const int len = m % 10 == 0 ? 7 : m % 5 == 0 ? 5 : 3;
-            const int side = h ? height() : width();
+        const int side = h ? height() : width();
+        for (const RulerMark& m : fPage.RulerMarks(fO)) {
             if (h)
-                p.drawLine(QPointF(at, side - 3), QPointF(at, side - 3 - len));
+                p.drawLine(QPointF(m.at, side - 3), QPointF(m.at, side - 3 - m.length));
             else
-                p.drawLine(QPointF(side - 3, at), QPointF(side - 3 - len, at));
-            if (m % 10 == 0 && m != 0 && 10 * px >= 14) {
-                const QString n = QString::number(std::abs(m) / 10);
-                if (h)
-                    p.drawText(QRectF(at - 10, 1, 20, 10), Qt::AlignCenter, n);
-                else
-                    p.drawText(QRectF(1, at - 5, 10, 10), Qt::AlignCenter, n);
-            }
+                p.drawLine(QPointF(side - 3, m.at), QPointF(side - 3 - m.length, m.at));
+            if (m.text.isEmpty())
+                continue;
+            if (h)
+                p.drawText(QRectF(m.at - 12, 1, 24, 10), Qt::AlignCenter, m.text);
+            else
+                p.drawText(QRectF(0, m.at - 5, 13, 10), Qt::AlignCenter, m.text);
         }
     }
 
@@ -200,6 +197,54 @@ void TEditorPage::SetZoomMode(tZoomMode mode)
 {
     fMode = mode;
     Apply();
+}
+
+void TEditorPage::SetUnit(tUnit unit)
+{
+    fUnit = unit;
+    fRulerH->update();
+    fRulerV->update();
+}
+
+QList<TEditorPage::RulerMark> TEditorPage::RulerMarks(Qt::Orientation o) const
+{
+    // Per unit: millimetres between numbered marks, the number's step and the finer marks
+    // between them (the middle one longer).
+    struct Scale
+    {
+        double major;
+        int label;
+        int minor;
+    };
+    static constexpr Scale scales[] = {{10, 1, 10}, {10, 10, 10}, {25.4, 1, 8}, {25.4, 72, 6}};
+    const Scale& u = scales[fUnit];
+    const bool h = o == Qt::Horizontal;
+    const double px = PxPerMm * fZoom;
+    const QSizeF mm = PaperSizeMm(fPage);
+    // The paper's edge in the viewport's coordinates; numbers count from the text's edge.
+    const double edge = (h ? fSheet->x() : fSheet->y()) + Gap;
+    const double length = h ? mm.width() : fSheet->height() / px - 2 * Gap / px;
+    const double before = h ? fPage.marginLeft : fPage.marginTop;
+    // Fine marks only where they stay apart.
+    int minor = u.minor;
+    while (minor > 1 && u.major / minor * px < 4)
+        minor = minor % 2 == 0 ? minor / 2 : 1;
+    const bool numbered = u.major * px >= 14;
+    QList<RulerMark> marks;
+    const int first = -int(std::floor(before / u.major * minor));
+    for (int i = first;; ++i) {
+        const double m = double(i) / minor * u.major; // from the text's edge
+        if (before + m > length)
+            break;
+        RulerMark mark;
+        mark.at = edge + (before + m) * px;
+        const bool major = i % minor == 0;
+        mark.length = major ? 7 : minor % 2 == 0 && i % (minor / 2) == 0 ? 5 : 3;
+        if (major && i != 0 && numbered)
+            mark.text = QString::number(std::abs(i / minor) * u.label);
+        marks << mark;
+    }
+    return marks;
 }
 
 void TEditorPage::SetLayout(tLayout layout)
@@ -292,9 +337,11 @@ void TEditorPage::FitEdit()
     const int editWidth = EditWidth();
     if (fLayout != lyPrint) {
         // The text alone, at least as high as the view.
+        // The normal layout keeps a strip beside the text for the page ends and their numbers.
+        const int strip = fLayout == lyNormal ? NormalStrip : 0;
         const int editHeight = int(std::ceil(std::max<double>(docHeight, viewport()->height())));
-        fEdit->setGeometry(0, 0, editWidth, editHeight);
-        fSheet->resize(editWidth, editHeight);
+        fEdit->setGeometry(strip, 0, editWidth, editHeight);
+        fSheet->resize(editWidth + strip + (strip ? Gap : 0), editHeight);
         fSheet->update();
         FollowCaret();
         return;
@@ -448,6 +495,7 @@ TPageThumbnails::TPageThumbnails(QWidget* parent) : QWidget(parent)
     fList->setMovement(QListView::Static);
     fList->setResizeMode(QListView::Adjust);
     fList->setSpacing(6);
+    fList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(fList);
     // Drawing every page after each key would slow typing: the pages follow once it pauses.
     fTimer = new QTimer(this);
@@ -490,7 +538,7 @@ void TPageThumbnails::Refresh()
             fList->clear();
         return;
     }
-    const int width = std::max(40, fList->viewport()->width() - 24);
+    const int width = std::max(40, fList->viewport()->width() - 2 * fList->spacing() - 14);
     const int pages = fView->Layout() == TEditorPage::lyWeb ? 0 : int(fView->PageTops().size());
     const QSignalBlocker block(fList);
     while (fList->count() > pages)

@@ -42,6 +42,17 @@ public:
     double Zoom() const noexcept { return fZoom; }
     void SetLayout(tLayout layout);
     tLayout Layout() const noexcept { return fLayout; }
+    // The unit the rulers count in, from the text's edge.
+    enum tUnit { unCentimetres, unMillimetres, unInches, unPoints };
+    void SetUnit(tUnit unit);
+    tUnit Unit() const noexcept { return fUnit; }
+    struct RulerMark
+    {
+        double at;   // in the viewport's coordinates along the ruler
+        int length;  // of the stroke
+        QString text; // the number, or empty
+    };
+    QList<RulerMark> RulerMarks(Qt::Orientation o) const;
 
     // Where the pages start in the edit's document, in its layout's units (the first at 0); a
     // page break starts a new one.
@@ -85,6 +96,7 @@ private:
     double fZoom = 1.0;
     tZoomMode fMode = zmPercent;
     tLayout fLayout = lyPrint;
+    tUnit fUnit = unCentimetres;
     QTextDocument* fLaidOut = nullptr; // the document the device was given to
 };
 

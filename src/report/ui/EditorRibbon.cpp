@@ -1134,6 +1134,14 @@ void T_Editor::CreateViewPage()
         u"Netisknutelné znaky|Zobrazí / skryje mezery, tabelátory a konce odstavců"_s,
         [this] { SetShowMarks(!fShowMarks); }, true);
 
+    g = AddGroup(zobrazit, u"grJednotky"_s, u"Jednotky"_s);
+    auto* units = new QComboBox(g);
+    units->setObjectName(u"cbJednotky"_s);
+    units->setToolTip(u"Jednotky pravítek"_s);
+    units->addItems({u"cm"_s, u"mm"_s, u"palce"_s, u"body"_s});
+    g->addWidget(units);
+    connect(units, &QComboBox::activated, this, [this](int unit) { SetUnit(unit); });
+
     g = AddGroup(zobrazit, u"grProchazet"_s, u"Procházet"_s);
     fBrowse = new QComboBox(g);
     fBrowse->setObjectName(u"cbProchazet"_s);
@@ -1159,6 +1167,15 @@ void T_Editor::SetLayout(int layout)
         a->setChecked(true);
     fThumbs->Refresh();
     UpdateStatus();
+}
+
+void T_Editor::SetUnit(int unit)
+{
+    fUnit = std::clamp(unit, int(TEditorPage::unCentimetres), int(TEditorPage::unPoints));
+    for (int i = 0; i < EditorCount(); ++i)
+        View(i)->SetUnit(TEditorPage::tUnit(fUnit));
+    if (auto* units = findChild<QComboBox*>(u"cbJednotky"_s))
+        units->setCurrentIndex(fUnit);
 }
 
 void T_Editor::SetViewThumbnails(bool on)

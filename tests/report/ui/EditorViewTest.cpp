@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx::test {
@@ -93,7 +95,8 @@ TEST_F(EditorViewTest, TheThreeLayoutsShowTheSameTextWithoutChangingIt)
     Trigger(u"acRozlozeniNormalni"_s);
     EXPECT_EQ(view->Layout(), TEditorPage::lyNormal);
     EXPECT_FALSE(ruler->isVisible());
-    EXPECT_EQ(Edit()->pos(), QPoint(0, 0));
+    EXPECT_EQ(Edit()->y(), 0);
+    EXPECT_LT(Edit()->x(), 16 + doc->pageSetup().marginLeft * PxPerMm - 16);
     EXPECT_EQ(Edit()->width(), textWidth);
     EXPECT_EQ(view->PageTops().size(), 2);
 
@@ -116,6 +119,38 @@ TEST_F(EditorViewTest, TheThreeLayoutsShowTheSameTextWithoutChangingIt)
     EXPECT_EQ(view->PageTops().size(), 2);
     EXPECT_EQ(doc->save(), saved);
     EXPECT_FALSE(doc->document()->isModified());
+}
+
+TEST_F(EditorViewTest, TheRulersCountInTheChosenUnitFromTheTextsEdge)
+{
+    TEditorPage* view = editor->ActiveView();
+    view->horizontalScrollBar()->setValue(0);
+    const double margin = Body()->documentMargin();
+    const double text = Edit()->mapTo(view->viewport(), QPoint(int(margin), 0)).x();
+    auto* units = editor->findChild<QComboBox*>(u"cbJednotky"_s);
+    ASSERT_TRUE(units);
+    struct Case
+    {
+        int unit;
+        double mm; // where the mark numbered `first` stands from the text's edge
+        QString first;
+    };
+    for (const Case& c : {Case{TEditorPage::unCentimetres, 10, u"1"_s}, Case{TEditorPage::unMillimetres, 10, u"10"_s},
+                          Case{TEditorPage::unInches, 25.4, u"1"_s}, Case{TEditorPage::unPoints, 25.4, u"72"_s}}) {
+        emit units->activated(c.unit);
+        EXPECT_EQ(view->Unit(), c.unit);
+        const QList<TEditorPage::RulerMark> marks = view->RulerMarks(Qt::Horizontal);
+        const auto first = std::find_if(marks.begin(), marks.end(),
+                                        [&](const TEditorPage::RulerMark& m) { return m.at > text + 1 && !m.text.isEmpty(); });
+        ASSERT_NE(first, marks.end()) << c.unit;
+        EXPECT_EQ(first->text, c.first) << c.unit;
+        EXPECT_NEAR(first->at - text, c.mm * PxPerMm, 1.5) << c.unit;
+    }
+    // A document in a new tab takes the unit too.
+    editor->SetMultiEdit(true);
+    Trigger(u"acNovy"_s);
+    ASSERT_EQ(editor->EditorCount(), 2);
+    EXPECT_EQ(editor->ActiveView()->Unit(), TEditorPage::unPoints);
 }
 
 TEST_F(EditorViewTest, ThumbnailsShowThePagesAndAClickShowsOne)
