@@ -552,6 +552,12 @@ void T_Editor::AddPage()
     connect(edit, &QTextEdit::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
         QMenu* menu = edit->createStandardContextMenu(pos);
         fCommands->AddToContextMenu(menu);
+        // The properties of a picture at the caret.
+        if (!CaretPicture().isNull())
+            if (QAction* size = Action(u"acVelikostObrazku"_s)) {
+                menu->addSeparator();
+                menu->addAction(size);
+            }
         menu->exec(edit->viewport()->mapToGlobal(pos));
         delete menu;
     });

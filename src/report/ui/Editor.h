@@ -21,6 +21,7 @@ class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QTextCharFormat;
+class QTextCursor;
 class QTextDocument;
 class QTextTable;
 class QMenu;
@@ -143,6 +144,8 @@ public:
     void InsertTable(int rows, int columns);
     void InsertPicture(const QString& fileName); // raises kx::Exception
     bool PictureSizeDialog();
+    // The picture at the caret selected, else a null cursor.
+    QTextCursor CaretPicture() const;
     void InsertHyperlink(const QString& text, const QString& target);
     bool HyperlinkDialog();
     void InsertPageBreak();

@@ -602,24 +602,36 @@ void T_Editor::InsertPicture(const QString& fileName)
     e->setTextCursor(c);
 }
 
-bool T_Editor::PictureSizeDialog()
+QTextCursor T_Editor::CaretPicture() const
 {
     QTextEdit* e = ActiveEditor();
     if (!e)
-        return false;
+        return {};
+    // The picture after the caret (or selected), else the one before it.
     QTextCursor c = e->textCursor();
     if (!c.hasSelection())
         c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    QTextImageFormat f = c.charFormat().toImageFormat();
-    if (!c.charFormat().isImageFormat()) {
-        c = e->textCursor();
-        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-        f = c.charFormat().toImageFormat();
-        if (!c.charFormat().isImageFormat()) {
-            MsgBox(u"Velikost obrázku"_s, u"U kurzoru není obrázek."_s, DefMsgButton, mbOK, mbxInformation);
-            return false;
-        }
+    // Without a selection the format read is the character's before the caret, which would
+    // leave nothing to change.
+    if (c.hasSelection() && c.charFormat().isImageFormat())
+        return c;
+    // The format read is the one before the cursor's position: the selection ends after it.
+    const int at = e->textCursor().position();
+    if (at == 0 || e->textCursor().hasSelection())
+        return {};
+    c.setPosition(at - 1);
+    c.setPosition(at, QTextCursor::KeepAnchor);
+    return c.charFormat().isImageFormat() ? c : QTextCursor();
+}
+
+bool T_Editor::PictureSizeDialog()
+{
+    QTextCursor c = CaretPicture();
+    if (c.isNull()) {
+        MsgBox(u"Velikost obrázku"_s, u"U kurzoru není obrázek."_s, DefMsgButton, mbOK, mbxInformation);
+        return false;
     }
+    QTextImageFormat f = c.charFormat().toImageFormat();
     QDialog d(this);
     d.setObjectName(u"T_VelikostObrazku"_s);
     d.setWindowTitle(u"Velikost obrázku"_s);
@@ -891,8 +903,13 @@ void T_Editor::ShowFind(bool replace)
     if (QWidget* label =
             static_cast<QFormLayout*>(fFind->layout())->labelForField(fFind->findChild<QWidget*>(u"edNahradit"_s)))
         label->setVisible(replace);
-    if (QTextEdit* e = ActiveEditor(); e && e->textCursor().hasSelection())
-        fFind->findChild<QLineEdit*>(u"edNajit"_s)->setText(e->textCursor().selectedText());
+    // The selected text up to its first line break.
+    if (QTextEdit* e = ActiveEditor(); e && e->textCursor().hasSelection()) {
+        QString text = e->textCursor().selectedText();
+        const qsizetype end = text.indexOf(QRegularExpression(u"[\u2028\u2029\n\r]"_s));
+        if (end > 0 || end < 0)
+            fFind->findChild<QLineEdit*>(u"edNajit"_s)->setText(end < 0 ? text : text.left(end));
+    }
     fFind->show();
     fFind->raise();
 }
@@ -1211,7 +1228,12 @@ bool T_Editor::Browse(int kind, bool next)
     bool found = false;
     if (kind == brFound) {
         const auto* what = fFind ? fFind->findChild<QLineEdit*>(u"edNajit"_s) : nullptr;
-        found = what && Find(what->text(), false, !next);
+        if (!what || what->text().isEmpty()) {
+            // Nothing sought yet: the find dialog asks what.
+            ShowFind(false);
+            return false;
+        }
+        found = Find(what->text(), false, !next);
     } else if (kind == brPage) {
         const QList<double> tops = view->PageTops();
         const int page = view->PageAt(d->documentLayout()->blockBoundingRect(e->textCursor().block()).top());

@@ -1,6 +1,7 @@
 // The template editor's view tab: the three page layouts, the thumbnails of the pages, the
 // non-printing characters and browsing from object to object; links typed and followed.
 #include "EditorWindowFixture.h"
+#include "support/ui/ModalDriver.h"
 
 #include "core/richtext/RichDocument.h"
 #include "report/PageEngine.h"
@@ -10,16 +11,21 @@
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -272,6 +278,71 @@ TEST_F(EditorViewTest, BrowsingGoesFromObjectToObjectOfTheChosenKind)
     int row = -1, rows = 0, col = -1, cols = 0;
     Edit()->textCursor().selectedTableCells(&row, &rows, &col, &cols);
     EXPECT_EQ(std::tuple(row, rows, col, cols), std::tuple(0, 2, 0, 2));
+
+    // Found text: with nothing sought yet the find dialog asks, given the selection's first line.
+    QTextCursor two(Body());
+    two.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    two.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    Edit()->setTextCursor(two);
+    kind->setCurrentIndex(T_Editor::brFound);
+    Trigger(u"acDalsi"_s);
+    auto* find = editor->findChild<QDialog*>(u"T_Najit"_s);
+    ASSERT_TRUE(find && find->isVisible());
+    auto* what = find->findChild<QLineEdit*>(u"edNajit"_s);
+    EXPECT_EQ(what->text(), u"Úvod"_s);
+    what->setText(u"buňka"_s);
+    Edit()->moveCursor(QTextCursor::Start);
+    EXPECT_EQ(go(T_Editor::brFound, true).selectedText(), u"Buňka"_s);
+    find->hide();
+}
+
+TEST_F(EditorViewTest, APictureIsInsertedFromAFileAndResizedFromItsContextMenu)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(u"pudorys.png"_s);
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(png));
+    Type(u"Půdorys "_s);
+    {
+        ModalDriver pick([png](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            ASSERT_TRUE(fd);
+            fd->selectFile(png);
+            d->accept();
+        });
+        Trigger(u"acVlozitObrazek"_s);
+        ASSERT_TRUE(pick.Seen());
+    }
+    ASSERT_FALSE(editor->CaretPicture().isNull());
+    // The context menu at the picture offers its size; away from it, it does not.
+    const auto menu = [this] {
+        QStringList captions;
+        QTimer::singleShot(50, [&captions] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : m->actions())
+                    captions << a->text();
+                m->close();
+            }
+        });
+        emit Edit()->customContextMenuRequested(Edit()->cursorRect().center());
+        return captions;
+    };
+    EXPECT_TRUE(menu().contains(u"Velikost obrázku..."_s));
+    {
+        ModalDriver size([](QDialog* d) {
+            d->findChild<QSpinBox*>(u"seSirka"_s)->setValue(80);
+            EXPECT_EQ(d->findChild<QSpinBox*>(u"seVyska"_s)->value(), 40) << "the sides keep their ratio";
+            d->accept();
+        });
+        Trigger(u"acVelikostObrazku"_s);
+        ASSERT_TRUE(size.Seen());
+    }
+    const QTextImageFormat f = editor->CaretPicture().charFormat().toImageFormat();
+    EXPECT_EQ(QSizeF(f.width(), f.height()), QSizeF(80, 40));
+    Edit()->moveCursor(QTextCursor::Start);
+    EXPECT_FALSE(menu().contains(u"Velikost obrázku..."_s));
+    EXPECT_TRUE(menu().contains(u"Vložit proměnnou"_s));
 }
 
 TEST_F(EditorViewTest, ATypedAddressBecomesALinkThatCtrlClickFollows)
