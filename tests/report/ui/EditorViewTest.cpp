@@ -60,6 +60,15 @@ protected:
         QTest::keyClick(Edit(), key, mods);
         QApplication::processEvents();
     }
+    // A picture file of the size.
+    QString Picture(int width, int height)
+    {
+        const QString file = pictures.filePath(u"obrazek%1x%2.png"_s.arg(width).arg(height));
+        QImage img(width, height, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        EXPECT_TRUE(img.save(file));
+        return file;
+    }
     // A first page full of lines, a page break and a short second page.
     void TwoPages()
     {
@@ -80,6 +89,8 @@ protected:
                 n += qGray(thumb.pixel(x, y)) < 160;
         return n;
     }
+
+    QTemporaryDir pictures;
 };
 
 TEST_F(EditorViewTest, TheThreeLayoutsShowTheSameTextWithoutChangingIt)
@@ -223,11 +234,7 @@ TEST_F(EditorViewTest, NonPrintingCharactersAreShownButNeverSavedOrPrinted)
 
 TEST_F(EditorViewTest, BrowsingGoesFromObjectToObjectOfTheChosenKind)
 {
-    QTemporaryDir dir;
-    const QString png = dir.filePath(u"p.png"_s);
-    QImage img(20, 10, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    ASSERT_TRUE(img.save(png));
+    const QString png = Picture(20, 10);
     auto* styles = editor->findChild<QComboBox*>(u"cbStyl"_s);
     const auto heading = [&](const QString& text) {
         Type(text);
@@ -298,11 +305,7 @@ TEST_F(EditorViewTest, BrowsingGoesFromObjectToObjectOfTheChosenKind)
 
 TEST_F(EditorViewTest, APictureIsInsertedFromAFileAndResizedFromItsContextMenu)
 {
-    QTemporaryDir dir;
-    const QString png = dir.filePath(u"pudorys.png"_s);
-    QImage img(40, 20, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    ASSERT_TRUE(img.save(png));
+    const QString png = Picture(40, 20);
     Type(u"Půdorys "_s);
     {
         ModalDriver pick([png](QDialog* d) {
