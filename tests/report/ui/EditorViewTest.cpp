@@ -126,6 +126,7 @@ TEST_F(EditorViewTest, TheThreeLayoutsShowTheSameTextWithoutChangingIt)
     QApplication::processEvents();
     EXPECT_NEAR(Edit()->width(), view->viewport()->width(), 1);
     EXPECT_GT(Body()->begin().layout()->lineCount(), lines) << "a narrower window wraps sooner";
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
     EXPECT_EQ(editor->findChild<QListWidget*>(u"lbMiniatury"_s)->count(), 0);
 
     // Print: the paper and its margins again.
@@ -136,6 +137,20 @@ TEST_F(EditorViewTest, TheThreeLayoutsShowTheSameTextWithoutChangingIt)
     EXPECT_EQ(view->PageTops().size(), 2);
     EXPECT_EQ(doc->save(), saved);
     EXPECT_FALSE(doc->document()->isModified());
+
+    // A short text in the web layout, then one that needs the scroll bar: it wraps inside it.
+    doc->document()->setModified(false);
+    Trigger(u"acNovy"_s);
+    Trigger(u"acRozlozeniWeb"_s);
+    Type(u"Krátký text"_s);
+    ASSERT_FALSE(view->verticalScrollBar()->isVisible());
+    for (int i = 0; i < 60; ++i)
+        Key(Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->verticalScrollBar()->isVisible());
+    EXPECT_NEAR(Edit()->width(), view->viewport()->width(), 1);
+    EXPECT_EQ(Edit()->lineWrapColumnOrWidth(), Edit()->width()) << "the text wraps where the edit ends";
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(EditorViewTest, TheRulersCountInTheChosenUnitFromTheTextsEdge)
