@@ -12,7 +12,8 @@
 # with its rows evaluated, every page of both family editors, the chapter texts over a template's
 # report structure, the results page without automatic views and the working window, the template
 # editor with its tabs and definition panel (and its ribbon tabs, the table commands, the page
-# setup dialog, the header edited on its own and the zoomed page), the template commands' menu with the section, variable
+# setup dialog, the header edited on its own, the zoomed page and the normal layout beside the
+# page thumbnails), the template commands' menu with the section, variable
 # and contents dialogs, the protocol preview on the report page and as its own window, the complete
 # report as pages at its zoom levels, the report-structure window with the structure the main
 # template carries and the composed template, the author information, the construction database

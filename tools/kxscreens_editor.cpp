@@ -1,6 +1,7 @@
 // Pictures of the template editor: a carried template on the "Šablona" page and the other tabs
 // of the ribbon, the page setup dialog and the header edited on its own, several documents in
-// tabs, and a definition panel docked beside the template; the page zoomed from the view tab.
+// tabs, and a definition panel docked beside the template; the page zoomed from the view tab and
+// its normal layout beside the page thumbnails.
 #include "kxscreens_widget.h"
 
 #include "core/richtext/RichDocument.h"
@@ -88,6 +89,11 @@ bool SaveTemplateEditorScreens(const QDir& out)
         editor.SetZoom(0.75);
         editor.ActiveView()->verticalScrollBar()->setValue(0);
         ok &= kxscreens::GrabShown(editor, out, u"editor-zobrazit"_s);
+        // The normal layout, its page ends beside the thumbnails of the pages.
+        editor.SetLayout(kx::TEditorPage::lyNormal);
+        editor.Thumbnails()->Refresh();
+        ok &= kxscreens::GrabShown(editor, out, u"editor-normalni"_s);
+        editor.SetLayout(kx::TEditorPage::lyPrint);
         editor.SetZoom(1.0);
         editor.ActiveDocument()->document()->setModified(false);
         editor.hide();

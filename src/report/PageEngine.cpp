@@ -121,6 +121,11 @@ void PageEngine::prepare(Part& part, const QTextDocument* source)
     QTextDocument& doc = *part.doc;
     doc.setUndoRedoEnabled(false);
     doc.setDocumentMargin(0);
+    // The editor may show spaces and paragraph ends; paper never does.
+    QTextOption option = doc.defaultTextOption();
+    option.setFlags(option.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators |
+                                       QTextOption::ShowDocumentTerminator));
+    doc.setDefaultTextOption(option);
     RichDocument::syncLists(&doc);
     scaleParagraphs(doc);
 

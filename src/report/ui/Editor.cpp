@@ -48,6 +48,7 @@
 #include <QVBoxLayout>
 
 #include <cstdint>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -174,13 +175,14 @@ T_Editor::T_Editor(QWidget* parent) : QDialog(parent, Qt::Window)
     fTabs->setMovable(true);
     fTabs->setExpanding(false);
     fSplitter = new QSplitter(Qt::Horizontal, this);
+    fThumbs = new TPageThumbnails(fSplitter);
     fStack = new QStackedWidget(fSplitter);
     fExternal = new QWidget(fSplitter);
     fExternal->setObjectName(u"pnExternal"_s);
     auto* ext = new QVBoxLayout(fExternal);
     ext->setContentsMargins(0, 0, 0, 0);
     fExternal->hide();
-    fSplitter->setStretchFactor(0, 1);
+    fSplitter->setStretchFactor(1, 1);
     fSplitter->setChildrenCollapsible(false);
 
     CreateRibbon();
@@ -228,7 +230,10 @@ T_Editor::T_Editor(QWidget* parent) : QDialog(parent, Qt::Window)
     if (at.x() >= 0 && at.y() >= 0 && desk.contains(at))
         move(at);
     const int panel = storedInt(u"PanelWidth"_s, 300);
-    fSplitter->setSizes({std::max(200, width() - panel), panel});
+    const int thumbs = storedInt(u"MiniaturyWidth"_s, 150);
+    fSplitter->setSizes({thumbs, std::max(200, width() - panel - thumbs), panel});
+    SetViewThumbnails(storedInt(u"Miniatury"_s, 1) != 0);
+    SetShowMarks(storedInt(u"Netisknutelne"_s, 0) != 0);
     UpdateStates();
 }
 
@@ -420,31 +425,56 @@ void T_Editor::CreateRibbon()
     fRibbon->setCurrentWidget(sablona);
 }
 
-void T_Editor::ApplyShowNames(RichDocument& doc)
+namespace {
+
+// The page fields of the body, the header and the footer.
+void forEachPageField(RichDocument& doc,
+                      const std::function<void(QTextDocument*, const QTextFragment&, const RichLabel&)>& each)
 {
-    // Page fields show their names or a first page's number, in the header and footer too; the
-    // document stays unmodified.
-    const bool modified = doc.document()->isModified();
-    for (QTextDocument* part : {doc.document(), doc.header(), doc.footer()}) {
-        const bool partModified = part->isModified();
+    for (QTextDocument* part : {doc.document(), doc.header(), doc.footer()})
         for (QTextBlock b = part->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it) {
                 const QTextFragment f = it.fragment();
                 if (!RichDocument::isLabel(f.charFormat()))
                     continue;
                 const RichLabel label = RichDocument::labelFrom(f.charFormat());
-                if (PageFieldOf(label) == PageFieldKind::None)
-                    continue;
-                QTextCursor c(part);
-                c.setPosition(f.position());
-                c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
-                QTextCharFormat lf;
-                lf.setProperty(RichLabelText, PageFieldText(label, 1, 1, 0, fShowNames));
-                c.mergeCharFormat(lf);
+                if (PageFieldOf(label) != PageFieldKind::None)
+                    each(part, f, label);
             }
-        part->setModified(partModified);
-    }
+}
+
+} // namespace
+
+void T_Editor::ApplyShowNames(RichDocument& doc)
+{
+    // Page fields show their names or a first page's number, in the header and footer too; the
+    // document stays unmodified.
+    const bool modified = doc.document()->isModified();
+    const bool headerModified = doc.header()->isModified(), footerModified = doc.footer()->isModified();
+    forEachPageField(doc, [this](QTextDocument* part, const QTextFragment& f, const RichLabel& label) {
+        QTextCursor c(part);
+        c.setPosition(f.position());
+        c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+        QTextCharFormat lf;
+        lf.setProperty(RichLabelText, PageFieldText(label, 1, 1, 0, fShowNames));
+        c.mergeCharFormat(lf);
+    });
+    doc.header()->setModified(headerModified);
+    doc.footer()->setModified(footerModified);
     doc.document()->setModified(modified);
+}
+
+void T_Editor::FollowPageFields(RichDocument& doc)
+{
+    // "Proměnné" is on when a page field of the document shows its name.
+    bool names = false;
+    forEachPageField(doc, [&names](QTextDocument*, const QTextFragment&, const RichLabel& label) {
+        names = names || label.text == PageFieldText(label, 1, 1, 0, true);
+    });
+    fShowNames = names;
+    if (QAction* a = Action(u"acPromenne"_s))
+        a->setChecked(names);
+    ApplyShowNames(doc);
 }
 
 void T_Editor::CreateStatus()
@@ -516,9 +546,18 @@ void T_Editor::AddPage()
     connect(page->view, &TEditorPage::ZoomRequested, this, [this](double factor) { SetZoom(factor); });
     connect(page->view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateStatus(); });
     page->view->SetPage(page->doc->pageSetup());
+    page->view->SetLayout(TEditorPage::tLayout(fLayout));
+    page->view->SetUnit(TEditorPage::tUnit(fUnit));
+    ApplyShowMarks(page->doc->document());
     connect(edit, &QTextEdit::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
         QMenu* menu = edit->createStandardContextMenu(pos);
         fCommands->AddToContextMenu(menu);
+        // The properties of a picture at the caret.
+        if (!CaretPicture().isNull())
+            if (QAction* size = Action(u"acVelikostObrazku"_s)) {
+                menu->addSeparator();
+                menu->addAction(size);
+            }
         menu->exec(edit->viewport()->mapToGlobal(pos));
         delete menu;
     });
@@ -581,6 +620,7 @@ void T_Editor::SelectEditor(int i)
     fActive = i;
     Page& p = *fPages[std::size_t(i)];
     fStack->setCurrentWidget(p.view);
+    fThumbs->SetView(p.view);
     {
         const QSignalBlocker block(fTabs);
         fTabs->setCurrentIndex(i);
@@ -616,6 +656,16 @@ void T_Editor::ApplyPageView()
         p->view->SetPage(p->doc->pageSetup());
 }
 
+void T_Editor::SetShowMarks(bool on)
+{
+    fShowMarks = on;
+    if (QAction* a = Action(u"acNetisknutelne"_s))
+        a->setChecked(on);
+    for (const auto& p : fPages)
+        for (QTextDocument* part : {p->doc->document(), p->doc->header(), p->doc->footer()})
+            ApplyShowMarks(part);
+}
+
 TEditorPage* T_Editor::View(int i) const
 {
     return i >= 0 && i < EditorCount() ? fPages[std::size_t(i)]->view : nullptr;
@@ -647,6 +697,7 @@ void T_Editor::MakeMarkerStylesOf(RichDocument& doc)
         doc.setStyles(t);
         doc.document()->setModified(modified);
     }
+    FollowPageFields(doc);
 }
 
 void T_Editor::PrepareNew(RichDocument& doc)
@@ -1277,6 +1328,10 @@ void T_Editor::StoreState() const
     storeInt(u"Top"_s, y());
     if (fExternal->isVisible())
         storeInt(u"PanelWidth"_s, fExternal->width());
+    storeInt(u"Miniatury"_s, fViewThumbs ? 1 : 0);
+    if (fThumbs->isVisible())
+        storeInt(u"MiniaturyWidth"_s, fThumbs->width());
+    storeInt(u"Netisknutelne"_s, fShowMarks ? 1 : 0);
 }
 
 bool T_Editor::event(QEvent* event)

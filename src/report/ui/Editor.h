@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,8 @@ class QComboBox;
 class QFontComboBox;
 class QLabel;
 class QTextCharFormat;
+class QTextCursor;
+class QTextDocument;
 class QTextTable;
 class QMenu;
 class QProgressBar;
@@ -37,6 +41,7 @@ class RichDocument;
 class RichStyleTable;
 class TableSizePicker;
 class TEditorPage;
+class TPageThumbnails;
 class TemplateCommands;
 struct RichParaStyle;
 
@@ -139,6 +144,8 @@ public:
     void InsertTable(int rows, int columns);
     void InsertPicture(const QString& fileName); // raises kx::Exception
     bool PictureSizeDialog();
+    // The picture at the caret selected, else a null cursor.
+    QTextCursor CaretPicture() const;
     void InsertHyperlink(const QString& text, const QString& target);
     bool HyperlinkDialog();
     void InsertPageBreak();
@@ -170,6 +177,24 @@ public:
     double Zoom() const;
     TEditorPage* ActiveView() const;
     TEditorPage* View(int i) const;
+    // The page layout of every page editor (TEditorPage::tLayout).
+    void SetLayout(int layout);
+    int Layout() const noexcept { return fLayout; }
+    // The unit of the rulers of every page editor (TEditorPage::tUnit).
+    void SetUnit(int unit);
+    int Unit() const noexcept { return fUnit; }
+    // "Miniatury": the thumbnails of the active document's pages beside it.
+    void SetViewThumbnails(bool on);
+    bool ViewThumbnails() const noexcept { return fViewThumbs; }
+    TPageThumbnails* Thumbnails() const noexcept { return fThumbs; }
+    // "Netisknutelné znaky": spaces, tabs and paragraph ends shown (never printed or saved).
+    void SetShowMarks(bool on);
+    bool ShowMarks() const noexcept { return fShowMarks; }
+    // Browsing: the caret to the previous or next object of a kind; false when there is none.
+    enum tBrowse { brPage, brTable, brPicture, brHeading, brLink, brFound };
+    bool Browse(int kind, bool next);
+    // Selects every row of the caret's table.
+    void TableSelect();
     // The text area of a page in layout pixels.
     static double TextWidthPx(const RichDocument& doc);
     static double TextHeightPx(const RichDocument& doc);
@@ -216,13 +241,20 @@ private:
     void CreateViewPage();
     void UpdateZoomStatus();
     void ApplyShowNames(RichDocument& doc);
+    void FollowPageFields(RichDocument& doc);
     // Keys and mouse on a page editor: markers go only as a whole, a hand over sections.
     bool MarkerEvent(QTextEdit* edit, QEvent* event);
+    // Space, Tab or Enter after a typed address makes it a link and ends a link being typed.
+    void AutoLink(QTextEdit* edit);
+    void ApplyShowMarks(QTextDocument* doc) const;
     void FixTypingFormat(QTextEdit* edit);
     void CreateStatus();
     QAction* AddAction(QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
                        std::function<void()> run, bool checkable = false);
     QToolBar* AddGroup(QWidget* page, const QString& name, const QString& caption);
+    // Checkable commands of which one is checked (name, caption, hint); `choose` gets the index.
+    void AddChoices(QToolBar* bar, std::initializer_list<std::array<QString, 3>> choices, int checked,
+                    const std::function<void(int)>& choose);
     void AddPage();
     void RemovePage(int i);
     void PrepareNew(RichDocument& doc);
@@ -267,6 +299,12 @@ private:
     QToolButton* fZoomButton = nullptr;
     double fZoom = 1.0;
     int fZoomMode = 0;
+    int fLayout = 0;
+    int fUnit = 0;
+    bool fViewThumbs = true;
+    bool fShowMarks = false;
+    TPageThumbnails* fThumbs = nullptr;
+    QComboBox* fBrowse = nullptr;
     QMenu* fRecentMenu = nullptr;
     TemplateCommands* fCommands = nullptr;
     QList<QAction*> fActions;

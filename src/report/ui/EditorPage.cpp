@@ -4,6 +4,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -26,6 +29,7 @@ constexpr double Dpi = 96;
 constexpr double PxPerMm = Dpi / 25.4;
 constexpr int Gap = 16; // grey around the sheet
 constexpr int RulerSize = 20;
+constexpr int NormalStrip = 48; // left of the text in the normal layout
 
 } // namespace
 
@@ -40,6 +44,13 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
+        if (fPage.fLayout != lyPrint) {
+            // No paper: the text on white, in the normal layout with the ends of its pages.
+            p.fillRect(event->rect(), Qt::white);
+            if (fPage.fLayout == lyNormal)
+                DrawPageEnds(p, 0, width(), fPage.fEdit->x());
+            return;
+        }
         p.fillRect(event->rect(), fPage.viewport()->palette().color(QPalette::Dark));
         const QRectF paper(Gap, Gap, width() - 2 * Gap, height() - 2 * Gap);
         p.fillRect(paper.translated(3, 3), QColor(0x40, 0x40, 0x40));
@@ -57,7 +68,13 @@ protected:
             p.drawLine(QPointF(x, y), QPointF(x + dx * arm, y));
             p.drawLine(QPointF(x, y), QPointF(x, y + dy * arm));
         }
-        // The ends of the pages.
+        DrawPageEnds(p, paper.left(), paper.right(), left);
+    }
+
+private:
+    // The ends of the pages: a dashed line across and the next page's number below it.
+    void DrawPageEnds(QPainter& p, double from, double to, double textLeft)
+    {
         const QList<double> tops = fPage.PageTops();
         const double origin = fPage.fEdit->y() + fPage.fEdit->viewport()->y();
         QFont f = font();
@@ -66,14 +83,13 @@ protected:
         for (qsizetype i = 1; i < tops.size(); ++i) {
             const double y = origin + tops[i];
             p.setPen(QPen(QColor(0x70, 0x90, 0xC0), 1, Qt::DashLine));
-            p.drawLine(QPointF(paper.left(), y), QPointF(paper.right(), y));
+            p.drawLine(QPointF(from, y), QPointF(to, y));
             p.setPen(QColor(0x70, 0x90, 0xC0));
-            p.drawText(QRectF(paper.left() + 2, y + 1, left - paper.left() - 4, 14), Qt::AlignLeft | Qt::AlignTop,
+            p.drawText(QRectF(from + 2, y + 1, std::max(40.0, textLeft - from - 4), 14), Qt::AlignLeft | Qt::AlignTop,
                        u"Strana %1"_s.arg(i + 1));
         }
     }
 
-private:
     TEditorPage& fPage;
 };
 
@@ -113,22 +129,18 @@ protected:
         QFont f = font();
         f.setPointSizeF(6.5);
         p.setFont(f);
-        const int step = px >= 2.5 ? 1 : px >= 0.8 ? 5 : 10;
-        for (int m = -int(before) / step * step; m <= length - before; m += step) {
-            const double at = edge + (before + m) * px;
-            const int len = m % 10 == 0 ? 7 : m % 5 == 0 ? 5 : 3;
-            const int side = h ? height() : width();
+        const int side = h ? height() : width();
+        for (const RulerMark& m : fPage.RulerMarks(fO)) {
             if (h)
-                p.drawLine(QPointF(at, side - 3), QPointF(at, side - 3 - len));
+                p.drawLine(QPointF(m.at, side - 3), QPointF(m.at, side - 3 - m.length));
             else
-                p.drawLine(QPointF(side - 3, at), QPointF(side - 3 - len, at));
-            if (m % 10 == 0 && m != 0 && 10 * px >= 14) {
-                const QString n = QString::number(std::abs(m) / 10);
-                if (h)
-                    p.drawText(QRectF(at - 10, 1, 20, 10), Qt::AlignCenter, n);
-                else
-                    p.drawText(QRectF(1, at - 5, 10, 10), Qt::AlignCenter, n);
-            }
+                p.drawLine(QPointF(side - 3, m.at), QPointF(side - 3 - m.length, m.at));
+            if (m.text.isEmpty())
+                continue;
+            if (h)
+                p.drawText(QRectF(m.at - 12, 1, 24, 10), Qt::AlignCenter, m.text);
+            else
+                p.drawText(QRectF(0, m.at - 5, 13, 10), Qt::AlignCenter, m.text);
         }
     }
 
@@ -187,6 +199,67 @@ void TEditorPage::SetZoomMode(tZoomMode mode)
     Apply();
 }
 
+void TEditorPage::SetUnit(tUnit unit)
+{
+    fUnit = unit;
+    fRulerH->update();
+    fRulerV->update();
+}
+
+QList<TEditorPage::RulerMark> TEditorPage::RulerMarks(Qt::Orientation o) const
+{
+    // Per unit: millimetres between numbered marks, the number's step and the finer marks
+    // between them (the middle one longer).
+    struct Scale
+    {
+        double major;
+        int label;
+        int minor;
+    };
+    static constexpr Scale scales[] = {{10, 1, 10}, {10, 10, 10}, {25.4, 1, 8}, {25.4, 72, 6}};
+    const Scale& u = scales[fUnit];
+    const bool h = o == Qt::Horizontal;
+    const double px = PxPerMm * fZoom;
+    const QSizeF mm = PaperSizeMm(fPage);
+    // The paper's edge in the viewport's coordinates; numbers count from the text's edge.
+    const double edge = (h ? fSheet->x() : fSheet->y()) + Gap;
+    const double length = h ? mm.width() : fSheet->height() / px - 2 * Gap / px;
+    const double before = h ? fPage.marginLeft : fPage.marginTop;
+    // Fine marks only where they stay apart.
+    int minor = u.minor;
+    while (minor > 1 && u.major / minor * px < 4)
+        minor = minor % 2 == 0 ? minor / 2 : 1;
+    const bool numbered = u.major * px >= 14;
+    QList<RulerMark> marks;
+    const int first = -int(std::floor(before / u.major * minor));
+    for (int i = first;; ++i) {
+        const double m = double(i) / minor * u.major; // from the text's edge
+        if (before + m > length)
+            break;
+        RulerMark mark;
+        mark.at = edge + (before + m) * px;
+        const bool major = i % minor == 0;
+        mark.length = major ? 7 : minor % 2 == 0 && i % (minor / 2) == 0 ? 5 : 3;
+        if (major && i != 0 && numbered)
+            mark.text = QString::number(std::abs(i / minor) * u.label);
+        marks << mark;
+    }
+    return marks;
+}
+
+void TEditorPage::SetLayout(tLayout layout)
+{
+    if (fLayout == layout)
+        return;
+    fLayout = layout;
+    // The rulers measure the paper, which only the print layout shows.
+    const int ruler = layout == lyPrint ? RulerSize : 0;
+    setViewportMargins(ruler, ruler, 0, 0);
+    fRulerH->setVisible(layout == lyPrint);
+    fRulerV->setVisible(layout == lyPrint);
+    Apply();
+}
+
 QSizeF TEditorPage::TextSizePx() const
 {
     const QSizeF paper = PaperSizeMm(fPage);
@@ -241,11 +314,17 @@ void TEditorPage::Apply()
         if (doc->isModified() != modified)
             doc->setModified(modified);
     }
-    const double margin = doc->documentMargin();
-    fEdit->setLineWrapColumnOrWidth(int(std::lround(TextSizePx().width() * fZoom + 2 * margin)));
+    fEdit->setLineWrapColumnOrWidth(EditWidth());
     FitEdit();
     if (changed)
         emit ZoomChanged(fZoom);
+}
+
+int TEditorPage::EditWidth() const
+{
+    if (fLayout == lyWeb)
+        return std::max(50, viewport()->width());
+    return int(std::lround(TextSizePx().width() * fZoom + 2 * fEdit->document()->documentMargin()));
 }
 
 void TEditorPage::FitEdit()
@@ -255,7 +334,18 @@ void TEditorPage::FitEdit()
     const double margin = doc->documentMargin();
     const QSizeF text = TextSizePx() * fZoom;
     const double docHeight = doc->documentLayout()->documentSize().height();
-    const int editWidth = int(std::lround(text.width() + 2 * margin));
+    const int editWidth = EditWidth();
+    if (fLayout != lyPrint) {
+        // The text alone, at least as high as the view.
+        // The normal layout keeps a strip beside the text for the page ends and their numbers.
+        const int strip = fLayout == lyNormal ? NormalStrip : 0;
+        const int editHeight = int(std::ceil(std::max<double>(docHeight, viewport()->height())));
+        fEdit->setGeometry(strip, 0, editWidth, editHeight);
+        fSheet->resize(editWidth + strip + (strip ? Gap : 0), editHeight);
+        fSheet->update();
+        FollowCaret();
+        return;
+    }
     const int editHeight = int(std::ceil(std::max(docHeight, text.height() + 2 * margin)));
     fEdit->setGeometry(int(std::lround(Gap + fPage.marginLeft * px - margin)),
                        int(std::lround(Gap + fPage.marginTop * px - margin)), editWidth, editHeight);
@@ -279,6 +369,9 @@ void TEditorPage::FollowCaret()
 QList<double> TEditorPage::PageTops() const
 {
     QList<double> tops{0};
+    // The web layout has no pages.
+    if (fLayout == lyWeb)
+        return tops;
     const QTextDocument* doc = fEdit->document();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     const double height = TextSizePx().height() * fZoom;
@@ -307,6 +400,50 @@ int TEditorPage::ViewedPage() const
     return PageAt(verticalScrollBar()->value() + viewport()->height() / 2 - fEdit->y());
 }
 
+void TEditorPage::ShowPage(int page)
+{
+    const QList<double> tops = PageTops();
+    if (page < 1 || page > tops.size())
+        return;
+    // The first page from the paper's edge, the others from their first line.
+    verticalScrollBar()->setValue(page == 1 ? 0 : int(std::lround(fEdit->y() + tops[page - 1])) - Gap);
+}
+
+QImage TEditorPage::PageImage(int page, int width) const
+{
+    const QList<double> tops = PageTops();
+    if (fLayout == lyWeb || page < 1 || page > tops.size() || width < 8)
+        return {};
+    const QSizeF paper = PaperSizeMm(fPage);
+    const double scale = width / paper.width(); // thumbnail pixels per millimetre
+    QImage image(width, std::max(8, int(std::lround(paper.height() * scale))), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QTextDocument* doc = fEdit->document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const double margin = doc->documentMargin();
+    // Layout units are pixels of the zoomed device; the first page starts at the document's margin.
+    const double unit = PxPerMm * fZoom;
+    const double top = page == 1 ? margin : tops[page - 1];
+    const double bottom = page < tops.size() ? tops[page] : layout->documentSize().height();
+    p.translate(fPage.marginLeft * scale, fPage.marginTop * scale);
+    p.scale(scale / unit, scale / unit);
+    p.translate(-margin, -top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, top, layout->documentSize().width(), std::max(0.0, bottom - top));
+    context.palette.setColor(QPalette::Text, Qt::black);
+    p.setClipRect(context.clip);
+    layout->draw(&p, context);
+    p.resetTransform();
+    p.setClipping(false);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    return image;
+}
+
 void TEditorPage::PlaceRulers()
 {
     const QRect v = viewport()->geometry();
@@ -320,7 +457,7 @@ void TEditorPage::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     PlaceRulers();
-    if (fMode != zmPercent)
+    if (fMode != zmPercent || fLayout == lyWeb)
         Apply();
 }
 
@@ -341,6 +478,90 @@ bool TEditorPage::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QScrollArea::eventFilter(watched, event);
+}
+
+// --- thumbnails ------------------------------------------------------------------------------
+
+TPageThumbnails::TPageThumbnails(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"pnMiniatury"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    fList = new QListWidget(this);
+    fList->setObjectName(u"lbMiniatury"_s);
+    fList->setViewMode(QListView::IconMode);
+    fList->setFlow(QListView::TopToBottom);
+    fList->setWrapping(false);
+    fList->setMovement(QListView::Static);
+    fList->setResizeMode(QListView::Adjust);
+    fList->setSpacing(6);
+    fList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(fList);
+    // Drawing every page after each key would slow typing: the pages follow once it pauses.
+    fTimer = new QTimer(this);
+    fTimer->setSingleShot(true);
+    fTimer->setInterval(400);
+    connect(fTimer, &QTimer::timeout, this, &TPageThumbnails::Refresh);
+    connect(fList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (fView)
+            fView->ShowPage(fList->row(item) + 1);
+    });
+}
+
+void TPageThumbnails::SetView(TEditorPage* view)
+{
+    for (const QMetaObject::Connection& c : fLinks)
+        disconnect(c);
+    fLinks.clear();
+    fView = view;
+    if (view) {
+        const auto later = [this] { fTimer->start(); };
+        fLinks << connect(view->Edit()->document(), &QTextDocument::contentsChanged, this, later)
+               << connect(view, &TEditorPage::ZoomChanged, this, later)
+               << connect(view, &QObject::destroyed, this, [this] { SetView(nullptr); })
+               << connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &TPageThumbnails::SelectViewed);
+    }
+    Refresh();
+}
+
+void TPageThumbnails::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void TPageThumbnails::Refresh()
+{
+    fTimer->stop();
+    if (!isVisible() || !fView) {
+        if (!fView)
+            fList->clear();
+        return;
+    }
+    const int width = std::max(40, fList->viewport()->width() - 2 * fList->spacing() - 14);
+    const int pages = fView->Layout() == TEditorPage::lyWeb ? 0 : int(fView->PageTops().size());
+    const QSignalBlocker block(fList);
+    while (fList->count() > pages)
+        delete fList->takeItem(fList->count() - 1);
+    for (int i = 0; i < pages; ++i) {
+        const QImage image = fView->PageImage(i + 1, width);
+        QListWidgetItem* item = i < fList->count() ? fList->item(i) : new QListWidgetItem(fList);
+        item->setText(QString::number(i + 1));
+        item->setIcon(QIcon(QPixmap::fromImage(image)));
+        item->setTextAlignment(Qt::AlignHCenter);
+        fList->setIconSize(image.size());
+    }
+    SelectViewed();
+}
+
+void TPageThumbnails::SelectViewed()
+{
+    if (!fView || fList->count() == 0)
+        return;
+    const QSignalBlocker block(fList);
+    const int row = std::clamp(fView->ViewedPage(), 1, fList->count()) - 1;
+    fList->setCurrentRow(row);
+    fList->scrollToItem(fList->item(row));
 }
 
 } // namespace kx

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -37,6 +39,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -46,6 +49,7 @@
 #include <QTextEdit>
 #include <QTextTable>
 #include <QToolBar>
+#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -244,18 +248,11 @@ void T_Editor::CreateInsertPages()
     AddAction(g, u"acVzhledStranky"_s, u"Vzhled stránky..."_s, u"Vzhled stránky|Papír, orientace a okraje"_s,
               [this] { PageSetupDialog(); });
     g = AddGroup(rozlozeni, u"grZahlavi"_s, u"Záhlaví a zápatí"_s);
-    auto* parts = new QActionGroup(this);
-    int i = 0;
-    for (auto [name, caption, hint] :
-         {std::tuple{u"acUpravitDokument"_s, u"Dokument"_s, u"Dokument|Upravuje text dokumentu"_s},
-          {u"acUpravitZahlavi"_s, u"Záhlaví"_s, u"Záhlaví|Upravuje záhlaví stránek"_s},
-          {u"acUpravitZapati"_s, u"Zápatí"_s, u"Zápatí|Upravuje zápatí stránek"_s}}) {
-        QAction* a = AddAction(
-            g, name, caption, hint, [this, i] { EditPart(i); }, true);
-        a->setActionGroup(parts);
-        a->setChecked(i == 0);
-        ++i;
-    }
+    AddChoices(g,
+               {{u"acUpravitDokument"_s, u"Dokument"_s, u"Dokument|Upravuje text dokumentu"_s},
+                {u"acUpravitZahlavi"_s, u"Záhlaví"_s, u"Záhlaví|Upravuje záhlaví stránek"_s},
+                {u"acUpravitZapati"_s, u"Zápatí"_s, u"Zápatí|Upravuje zápatí stránek"_s}},
+               0, [this](int i) { EditPart(i); });
     static_cast<QHBoxLayout*>(rozlozeni->layout())->addStretch(1);
 
     QWidget* tabulka = AddRibbonPage(u"tsTabulka"_s, u"Tabulka"_s);
@@ -274,12 +271,28 @@ void T_Editor::CreateInsertPages()
     AddAction(g, u"acRozdelitBunky"_s, u"Rozdělit buňky"_s, u"Rozdělit buňky"_s, [this] { TableSplit(); });
     AddAction(g, u"acVlastnostiBunky"_s, u"Vlastnosti buňky..."_s, u"Vlastnosti buňky|Zarovnání a barva pozadí"_s,
               [this] { TableCellProperties(); });
+    AddAction(g, u"acVybratTabulku"_s, u"Vybrat tabulku"_s, u"Vybrat tabulku|Vybere všechny řádky tabulky"_s,
+              [this] { TableSelect(); });
     AddAction(g, u"acOpakovatZahlavi"_s, u"Opakovat záhlaví"_s,
               u"Opakovat záhlaví|Řádky až po kurzor se opakují na každé stránce"_s, [this] { TableHeaderRows(); });
     static_cast<QHBoxLayout*>(tabulka->layout())->addStretch(1);
 }
 
 // --- helpers --------------------------------------------------------------------------------
+
+void T_Editor::AddChoices(QToolBar* bar, std::initializer_list<std::array<QString, 3>> choices, int checked,
+                          const std::function<void(int)>& choose)
+{
+    auto* group = new QActionGroup(this);
+    int i = 0;
+    for (const auto& [name, caption, hint] : choices) {
+        QAction* a = AddAction(
+            bar, name, caption, hint, [choose, i] { choose(i); }, true);
+        a->setActionGroup(group);
+        a->setChecked(i == checked);
+        ++i;
+    }
+}
 
 void T_Editor::MergeFormat(const QTextCharFormat& f)
 {
@@ -589,24 +602,36 @@ void T_Editor::InsertPicture(const QString& fileName)
     e->setTextCursor(c);
 }
 
-bool T_Editor::PictureSizeDialog()
+QTextCursor T_Editor::CaretPicture() const
 {
     QTextEdit* e = ActiveEditor();
     if (!e)
-        return false;
+        return {};
+    // The picture after the caret (or selected), else the one before it.
     QTextCursor c = e->textCursor();
     if (!c.hasSelection())
         c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    QTextImageFormat f = c.charFormat().toImageFormat();
-    if (!c.charFormat().isImageFormat()) {
-        c = e->textCursor();
-        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-        f = c.charFormat().toImageFormat();
-        if (!c.charFormat().isImageFormat()) {
-            MsgBox(u"Velikost obrázku"_s, u"U kurzoru není obrázek."_s, DefMsgButton, mbOK, mbxInformation);
-            return false;
-        }
+    // Without a selection the format read is the character's before the caret, which would
+    // leave nothing to change.
+    if (c.hasSelection() && c.charFormat().isImageFormat())
+        return c;
+    // The format read is the one before the cursor's position: the selection ends after it.
+    const int at = e->textCursor().position();
+    if (at == 0 || e->textCursor().hasSelection())
+        return {};
+    c.setPosition(at - 1);
+    c.setPosition(at, QTextCursor::KeepAnchor);
+    return c.charFormat().isImageFormat() ? c : QTextCursor();
+}
+
+bool T_Editor::PictureSizeDialog()
+{
+    QTextCursor c = CaretPicture();
+    if (c.isNull()) {
+        MsgBox(u"Velikost obrázku"_s, u"U kurzoru není obrázek."_s, DefMsgButton, mbOK, mbxInformation);
+        return false;
     }
+    QTextImageFormat f = c.charFormat().toImageFormat();
     QDialog d(this);
     d.setObjectName(u"T_VelikostObrazku"_s);
     d.setWindowTitle(u"Velikost obrázku"_s);
@@ -666,6 +691,42 @@ void T_Editor::InsertHyperlink(const QString& text, const QString& target)
     const QTextCharFormat plain = doc->charFormat(0);
     e->setTextCursor(c);
     e->setCurrentCharFormat(plain);
+}
+
+void T_Editor::AutoLink(QTextEdit* edit)
+{
+    RichDocument* doc = ActiveDocument();
+    QTextCursor c = edit->textCursor();
+    if (!doc || c.hasSelection())
+        return;
+    if (edit->currentCharFormat().isAnchor()) {
+        // The link ends with the key; what follows is plain text.
+        edit->setCurrentCharFormat(doc->charFormat(0));
+        return;
+    }
+    const QString text = c.block().text();
+    const int end = c.positionInBlock();
+    int start = end;
+    while (start > 0 && !text.at(start - 1).isSpace() && text.at(start - 1) != QChar::ObjectReplacementCharacter)
+        --start;
+    const QString word = text.mid(start, end - start);
+    static const QRegularExpression address(u"^(?:(?:https?|ftp)://|mailto:|www\\.)\\S+$"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!address.match(word).hasMatch())
+        return;
+    QTextCursor w(edit->document());
+    w.setPosition(c.block().position() + start);
+    w.setPosition(c.block().position() + end, QTextCursor::KeepAnchor);
+    for (auto it = c.block().begin(); !it.atEnd(); ++it) {
+        const QTextFragment fr = it.fragment();
+        if (fr.position() < w.selectionEnd() && fr.position() + fr.length() > w.selectionStart() &&
+            (fr.charFormat().isAnchor() || RichDocument::isLabel(fr.charFormat())))
+            return;
+    }
+    w.beginEditBlock();
+    edit->setTextCursor(w);
+    InsertHyperlink(word, word.startsWith(u"www."_s, Qt::CaseInsensitive) ? u"http://"_s + word : word);
+    w.endEditBlock();
 }
 
 bool T_Editor::HyperlinkDialog()
@@ -842,8 +903,13 @@ void T_Editor::ShowFind(bool replace)
     if (QWidget* label =
             static_cast<QFormLayout*>(fFind->layout())->labelForField(fFind->findChild<QWidget*>(u"edNahradit"_s)))
         label->setVisible(replace);
-    if (QTextEdit* e = ActiveEditor(); e && e->textCursor().hasSelection())
-        fFind->findChild<QLineEdit*>(u"edNajit"_s)->setText(e->textCursor().selectedText());
+    // The selected text up to its first line break.
+    if (QTextEdit* e = ActiveEditor(); e && e->textCursor().hasSelection()) {
+        QString text = e->textCursor().selectedText();
+        const qsizetype end = text.indexOf(QRegularExpression(u"[\u2028\u2029\n\r]"_s));
+        if (end > 0 || end < 0)
+            fFind->findChild<QLineEdit*>(u"edNajit"_s)->setText(end < 0 ? text : text.left(end));
+    }
     fFind->show();
     fFind->raise();
 }
@@ -917,6 +983,16 @@ void T_Editor::TableDeleteColumns()
         QTextTableFormat f = t->format();
         f.clearColumnWidthConstraints();
         t->setFormat(f);
+    }
+}
+
+void T_Editor::TableSelect()
+{
+    if (QTextTable* t = CaretTable()) {
+        QTextCursor c = ActiveEditor()->textCursor();
+        c.setPosition(t->firstPosition());
+        c.setPosition(t->lastPosition(), QTextCursor::KeepAnchor);
+        ActiveEditor()->setTextCursor(c);
     }
 }
 
@@ -1057,7 +1133,167 @@ void T_Editor::CreateViewPage()
               [this] { SetZoomMode(TEditorPage::zmPageWidth); });
     AddAction(g, u"acZoomPage"_s, u"Celá stránka"_s, u"Celá stránka|Celá stránka v okně"_s,
               [this] { SetZoomMode(TEditorPage::zmFullPage); });
+
+    g = AddGroup(zobrazit, u"grRozlozeni"_s, u"Rozložení"_s);
+    AddChoices(g,
+               {{u"acRozlozeniTisk"_s, u"Tisk"_s, u"Rozložení pro tisk|Stránky na papíře s okraji"_s},
+                {u"acRozlozeniNormalni"_s, u"Normální"_s,
+                 u"Normální rozložení|Text v šířce stránky bez okrajů, s konci stránek"_s},
+                {u"acRozlozeniWeb"_s, u"Web"_s, u"Rozložení webu|Text zalomený na šířku okna, bez stránek"_s}},
+               fLayout, [this](int i) { SetLayout(i); });
+
+    g = AddGroup(zobrazit, u"grPanely"_s, u"Zobrazit"_s);
+    AddAction(
+        g, u"acMiniatury"_s, u"Miniatury"_s, u"Miniatury|Zobrazí / skryje panel miniatur stránek"_s,
+        [this] { SetViewThumbnails(!fViewThumbs); }, true);
+    AddAction(
+        g, u"acNetisknutelne"_s, u"Netisknutelné znaky"_s,
+        u"Netisknutelné znaky|Zobrazí / skryje mezery, tabelátory a konce odstavců"_s,
+        [this] { SetShowMarks(!fShowMarks); }, true);
+
+    g = AddGroup(zobrazit, u"grJednotky"_s, u"Jednotky"_s);
+    auto* units = new QComboBox(g);
+    units->setObjectName(u"cbJednotky"_s);
+    units->setToolTip(u"Jednotky pravítek"_s);
+    units->addItems({u"cm"_s, u"mm"_s, u"palce"_s, u"body"_s});
+    g->addWidget(units);
+    connect(units, &QComboBox::activated, this, [this](int unit) { SetUnit(unit); });
+
+    g = AddGroup(zobrazit, u"grProchazet"_s, u"Procházet"_s);
+    fBrowse = new QComboBox(g);
+    fBrowse->setObjectName(u"cbProchazet"_s);
+    fBrowse->setToolTip(u"Druh objektu pro procházení"_s);
+    for (const QString& kind : {u"Stránka"_s, u"Tabulka"_s, u"Obrázek"_s, u"Nadpis"_s, u"Hypertextový odkaz"_s,
+                                u"Hledaný text"_s})
+        fBrowse->addItem(kind);
+    g->addWidget(fBrowse);
+    AddAction(g, u"acPredchozi"_s, u"Předchozí"_s, u"Předchozí|Přejde na předchozí objekt zvoleného druhu"_s,
+              [this] { Browse(fBrowse->currentIndex(), false); });
+    AddAction(g, u"acDalsi"_s, u"Další"_s, u"Další|Přejde na další objekt zvoleného druhu"_s,
+              [this] { Browse(fBrowse->currentIndex(), true); });
     static_cast<QHBoxLayout*>(zobrazit->layout())->addStretch(1);
+}
+
+void T_Editor::SetLayout(int layout)
+{
+    fLayout = std::clamp(layout, int(TEditorPage::lyPrint), int(TEditorPage::lyWeb));
+    for (int i = 0; i < EditorCount(); ++i)
+        View(i)->SetLayout(TEditorPage::tLayout(fLayout));
+    const char16_t* names[3] = {u"acRozlozeniTisk", u"acRozlozeniNormalni", u"acRozlozeniWeb"};
+    if (QAction* a = Action(QString::fromUtf16(names[fLayout])))
+        a->setChecked(true);
+    fThumbs->Refresh();
+    UpdateStatus();
+}
+
+void T_Editor::SetUnit(int unit)
+{
+    fUnit = std::clamp(unit, int(TEditorPage::unCentimetres), int(TEditorPage::unPoints));
+    for (int i = 0; i < EditorCount(); ++i)
+        View(i)->SetUnit(TEditorPage::tUnit(fUnit));
+    if (auto* units = findChild<QComboBox*>(u"cbJednotky"_s))
+        units->setCurrentIndex(fUnit);
+}
+
+void T_Editor::SetViewThumbnails(bool on)
+{
+    fViewThumbs = on;
+    if (QAction* a = Action(u"acMiniatury"_s))
+        a->setChecked(on);
+    fThumbs->setVisible(on);
+}
+
+void T_Editor::ApplyShowMarks(QTextDocument* doc) const
+{
+    QTextOption o = doc->defaultTextOption();
+    const QTextOption::Flags marks = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+    o.setFlags(fShowMarks ? o.flags() | marks : o.flags() & ~marks);
+    if (o.flags() != doc->defaultTextOption().flags()) {
+        // Only the look changes, not the document.
+        const bool modified = doc->isModified();
+        doc->setDefaultTextOption(o);
+        doc->setModified(modified);
+    }
+}
+
+bool T_Editor::Browse(int kind, bool next)
+{
+    QTextEdit* e = ActiveEditor();
+    TEditorPage* view = ActiveView();
+    RichDocument* doc = ActiveDocument();
+    if (!e || !view || !doc)
+        return false;
+    QTextDocument* d = e->document();
+    const int at = e->textCursor().position();
+    bool found = false;
+    if (kind == brFound) {
+        const auto* what = fFind ? fFind->findChild<QLineEdit*>(u"edNajit"_s) : nullptr;
+        if (!what || what->text().isEmpty()) {
+            // Nothing sought yet: the find dialog asks what.
+            ShowFind(false);
+            return false;
+        }
+        found = Find(what->text(), false, !next);
+    } else if (kind == brPage) {
+        const QList<double> tops = view->PageTops();
+        const int page = view->PageAt(d->documentLayout()->blockBoundingRect(e->textCursor().block()).top());
+        const int to = page + (next ? 1 : -1);
+        if (to >= 1 && to <= tops.size()) {
+            // The page's first line.
+            QTextBlock b = d->begin();
+            while (b.next().isValid() && d->documentLayout()->blockBoundingRect(b).top() < tops[to - 1])
+                b = b.next();
+            e->setTextCursor(QTextCursor(to == 1 ? d->begin() : b));
+            view->ShowPage(to);
+            found = true;
+        }
+    } else {
+        // Where the objects of the kind start, in document order.
+        QList<int> starts;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            if (kind == brTable) {
+                if (QTextTable* t = QTextCursor(b).currentTable(); t && !starts.contains(t->firstPosition()))
+                    starts << t->firstPosition();
+                continue;
+            }
+            if (kind == brHeading) {
+                const int no = b.blockFormat().intProperty(RichParaStyleNo);
+                if (doc->styles().hasPara(no) && doc->styles().para(no).outlineLevel > 0 &&
+                    !(b.previous().isValid() && b.previous().blockFormat().intProperty(RichParaStyleNo) == no))
+                    starts << b.position();
+                continue;
+            }
+            bool inLink = false;
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (kind == brPicture && f.isImageFormat())
+                    starts << it.fragment().position();
+                if (kind == brLink && f.isAnchor() && !inLink)
+                    starts << it.fragment().position();
+                inLink = f.isAnchor();
+            }
+        }
+        std::sort(starts.begin(), starts.end());
+        int to = -1;
+        for (int p : starts)
+            if (next ? p > at : p < at) {
+                to = p;
+                if (next)
+                    break;
+            }
+        if (to >= 0) {
+            QTextCursor c(d);
+            c.setPosition(to);
+            e->setTextCursor(c);
+            found = true;
+        }
+    }
+    if (!found) {
+        QApplication::beep();
+        fStatus->showMessage(next ? u"Další objekt nebyl nalezen."_s : u"Předchozí objekt nebyl nalezen."_s, 4000);
+    }
+    e->setFocus();
+    return found;
 }
 
 TEditorPage* T_Editor::ActiveView() const
@@ -1221,7 +1457,9 @@ void T_Editor::EditPart(int part)
     if (e->document() != target) {
         target->setUndoRedoEnabled(true);
         e->setDocument(target);
+        ApplyShowMarks(target);
         ApplyPageView();
+        fThumbs->SetView(ActiveView());
         // The header and footer are edited on their own, on a tinted page.
         e->setStyleSheet(part == 0 ? QString() : u"QTextEdit { background: #fffbe6; }"_s);
     }
@@ -1283,6 +1521,9 @@ bool T_Editor::MarkerEvent(QTextEdit* edit, QEvent* event)
                 return true;
             }
         }
+        if (k->key() == Qt::Key_Space || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter ||
+            (k->key() == Qt::Key_Tab && !c.currentTable()))
+            AutoLink(edit);
         if ((k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) && !c.hasSelection()) {
             // One key never takes a marker: it goes whole through the template commands or a
             // deliberate selection.
@@ -1292,6 +1533,14 @@ bool T_Editor::MarkerEvent(QTextEdit* edit, QEvent* event)
                 return true;
             }
         }
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && event->isPointerEvent()) {
+        // Ctrl with a click follows a link; a plain click puts the caret into it for editing.
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::LeftButton && (m->modifiers() & Qt::ControlModifier) && !edit->textCursor().hasSelection())
+            if (const QString href = edit->anchorAt(m->position().toPoint()); !href.isEmpty())
+                QDesktopServices::openUrl(QUrl::fromUserInput(href));
         return false;
     }
     if (event->type() == QEvent::MouseMove && event->isPointerEvent()) {
@@ -1305,7 +1554,9 @@ bool T_Editor::MarkerEvent(QTextEdit* edit, QEvent* event)
                 c.setPosition(p + 1);
                 section = section || isSection(RichDocument::labelFrom(c.charFormat()));
             }
-        edit->viewport()->setCursor(section ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        const bool link = (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier) &&
+                          !edit->anchorAt(pos).isEmpty();
+        edit->viewport()->setCursor(section || link ? Qt::PointingHandCursor : Qt::IBeamCursor);
     }
     return false;
 }

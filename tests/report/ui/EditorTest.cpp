@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -214,6 +215,44 @@ TEST_F(EditorTest, OpensTemplateByItsFormatAndKeepsItsStylesAndContents)
     // Neither does damaged content under a template's extension.
     EXPECT_FALSE(e.OpenTemplate(File(u"Poškozená.kxt"_s, "not a document")));
     EXPECT_EQ(TextOf(e), u"Úvod zprávy"_s);
+    e.SetDataSource(nullptr);
+}
+
+TEST_F(EditorTest, TheViewOfSystemVariablesFollowsThePageFieldsOfAnOpenedTemplate)
+{
+    // A template whose footer's page field shows its name, and one showing a number.
+    const auto withField = [](const QString& shown) {
+        RichDocument doc;
+        RichStyleTable styles;
+        styles.addText(RichTextStyle());
+        styles.addPara(RichParaStyle());
+        doc.setStyles(styles);
+        QTextCursor c(doc.footer());
+        doc.insertText(c, u"Strana "_s, 0);
+        doc.insertLabel(c, RichLabel{u"Page"_s, QString(), QString(), shown, false, 0});
+        return doc.save();
+    };
+    const auto footerText = [](const T_Editor& e) {
+        const RichDocument* doc = e.ActiveDocument();
+        for (QTextBlock b = doc->footer()->begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                if (RichDocument::isLabel(it.fragment().charFormat()))
+                    return RichDocument::labelFrom(it.fragment().charFormat()).text;
+        return QString();
+    };
+    T_Editor& e = Make();
+    QAction* names = e.Action(u"acPromenne"_s);
+    ASSERT_TRUE(e.OpenTemplate(File(u"Jména.kxt"_s, withField(u"‹Page›"_s))));
+    EXPECT_TRUE(names->isChecked());
+    EXPECT_EQ(footerText(e), u"‹Page›"_s);
+    ASSERT_TRUE(e.OpenTemplate(File(u"Čísla.kxt"_s, withField(u"1"_s))));
+    EXPECT_FALSE(names->isChecked());
+    // The command switches the footer's field too, and the template stays unmodified.
+    RecordingSource source;
+    e.SetDataSource(&source);
+    names->trigger();
+    EXPECT_EQ(footerText(e), u"‹Page›"_s);
+    EXPECT_FALSE(e.ActiveDocument()->document()->isModified());
     e.SetDataSource(nullptr);
 }
 
