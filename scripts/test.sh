@@ -61,7 +61,9 @@ jobs=$(nproc)
 
 kx_stage "build (sanitizers)"
 build="${KX_BUILD_DIR:-$here/build/test}"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+# clang: it compiles these instrumented sources in about 0,6 of GCC's time and its UBSan sees
+# what GCC's misses; GCC builds the ThreadSanitizer tests (with -Werror) and the package.
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKX_SANITIZE=ON -DKX_WERROR=ON -DKX_BUILD_TESTS=ON -DKX_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 

@@ -92,6 +92,9 @@ long double TMathParser::SMStoDec(const QString& V)
 
 QString TMathParser::DecToSMS(long double V)
 {
+    // Beyond whole-number range minutes and seconds carry no digits; the value is shown as it is.
+    if (!std::isfinite(V) || std::fabs(V) >= 1e18L)
+        return Format(u"%g", {static_cast<double>(V)});
     const long double d = std::trunc(V);
     const long double restMinutes = (V - d) * 60;
     const long double m = std::trunc(restMinutes);

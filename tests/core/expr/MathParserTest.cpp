@@ -216,6 +216,7 @@ TEST(MathParser, DegreesMinutesSeconds)
     EXPECT_THROW(TMathParser::SMStoDec(u"30 x'"_s), EConvertError);
     EXPECT_EQ(TMathParser::DecToSMS(30.25L), u"30 15'0\""_s);
     EXPECT_EQ(TMathParser::DecToSMS(10.75L), u"10 45'0\""_s);
+    EXPECT_EQ(TMathParser::DecToSMS(1e300L), u"1E300"_s);
 }
 
 } // namespace

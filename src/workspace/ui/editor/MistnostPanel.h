@@ -80,45 +80,45 @@ public:
     RResult ValueTab;
 
     // --- Controls (their names are the room's keys) ---
-    TEditN* PlochaM;
-    TEditN* PNM;
-    TEditN* ANM;
-    TEditN* StalePsM;
-    TEditN* DodatkovePsM;
-    QCheckBox* HPodlahM;
-    QCheckBox* HDveriM;
-    QCheckBox* HOkenM;
-    TEditN* VyskaM;
-    TEditN* PodlUsekM;
-    TEditN* OtvorM;
-    TEditN* PocetOsob;
-    TEditN* PocetOsobO;
-    TEditN* PocetOsobN;
-    QRadioButton* BezOtvoru;
-    QRadioButton* SOtvory;
-    TEditN* So;
-    TEditN* Ho;
-    QListWidget* lbOtvory;
-    QToolButton* sbOtvory;
-    QLabel* lbZastupce;
-    QLabel* Image6;
-    QLabel* lbNahodile;
-    QLabel* lbStale;
-    QLabel* lbDodatkove;
-    QLabel* lbPodlazi;
-    QGroupBox* gbOsoby;
-    QGroupBox* gbOdvetravani;
+    TEditN* PlochaM = nullptr;
+    TEditN* PNM = nullptr;
+    TEditN* ANM = nullptr;
+    TEditN* StalePsM = nullptr;
+    TEditN* DodatkovePsM = nullptr;
+    QCheckBox* HPodlahM = nullptr;
+    QCheckBox* HDveriM = nullptr;
+    QCheckBox* HOkenM = nullptr;
+    TEditN* VyskaM = nullptr;
+    TEditN* PodlUsekM = nullptr;
+    TEditN* OtvorM = nullptr;
+    TEditN* PocetOsob = nullptr;
+    TEditN* PocetOsobO = nullptr;
+    TEditN* PocetOsobN = nullptr;
+    QRadioButton* BezOtvoru = nullptr;
+    QRadioButton* SOtvory = nullptr;
+    TEditN* So = nullptr;
+    TEditN* Ho = nullptr;
+    QListWidget* lbOtvory = nullptr;
+    QToolButton* sbOtvory = nullptr;
+    QLabel* lbZastupce = nullptr;
+    QLabel* Image6 = nullptr;
+    QLabel* lbNahodile = nullptr;
+    QLabel* lbStale = nullptr;
+    QLabel* lbDodatkove = nullptr;
+    QLabel* lbPodlazi = nullptr;
+    QGroupBox* gbOsoby = nullptr;
+    QGroupBox* gbOdvetravani = nullptr;
     // The family's own room inputs.
-    QWidget* pnRodina;
+    QWidget* pnRodina = nullptr;
 
-    QMenu* mnNahodilePn;
-    QAction* miTabulkou;
-    QAction* miObsahem;
-    QMenu* mnOtvory;
-    QAction* aNovyOtvor;
-    QAction* aNovyOtvorDB;
-    QAction* aZmenOtvor;
-    QAction* aOdstranOtvor;
+    QMenu* mnNahodilePn = nullptr;
+    QAction* miTabulkou = nullptr;
+    QAction* miObsahem = nullptr;
+    QMenu* mnOtvory = nullptr;
+    QAction* aNovyOtvor = nullptr;
+    QAction* aNovyOtvorDB = nullptr;
+    QAction* aZmenOtvor = nullptr;
+    QAction* aOdstranOtvor = nullptr;
 
 signals:
     // The room's random load was taken from the table of operations or from its contents; the
@@ -149,7 +149,7 @@ private:
     void PredejOtvory();
     void Zmena();
 
-    T_Vypocet* fEditor;
+    T_Vypocet* fEditor = nullptr;
 };
 
 } // namespace kx
