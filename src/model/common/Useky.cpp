@@ -174,6 +174,7 @@ void tUseky::PastePol(const QStringList& S)
             KX_THROW(Exception, Format(u"Nenašel jsem místnost \"%s\"", {guid}));
     }
 
+    tPasteTransaction transaction(Data);
     inPastePol = true;
     NewName = GetNamePastePol(checked.FirstName());
 
@@ -250,6 +251,8 @@ void tUseky::PastePol(const QStringList& S)
         NewName.clear();
         throw;
     }
+    // The document is whole now; the construction rows are copied in the window's tables.
+    transaction.Commit();
     tPol* pasted = AktPol();
     if (fWindow && pasted && !SameGUID(pasted->ReadGUID(), oldGUID)) {
         fWindow->CopyMaterial(oldGUID, pasted->ReadGUID());
