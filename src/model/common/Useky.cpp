@@ -152,8 +152,11 @@ void tUseky::PastePol(const QStringList& S)
     qsizetype roomsLine = -1;
     for (qsizetype i = firstHeader + 1; i < ownEnd; ++i)
         if (IsKey(lines[i], u"Místnosti"_s)) {
+            // A second list would be the one read once the first is removed or rewritten.
+            if (roomsLine >= 0)
+                KX_THROW(Exception, u"Vkládaný text není kopií objektů: seznam místností je v sekci \""_s +
+                                        lines[firstHeader] + u"\" dvakrát"_s);
             roomsLine = i;
-            break;
         }
     QStringList rooms;
     if (withRooms && roomsLine >= 0)
