@@ -1,6 +1,6 @@
 // Clipboard text that passed the window's check (its first line is the list's clipboard ID)
 // pasted into the compartment list and the room list of an empty and of a populated document.
-// A refused paste leaves the document as it was, as a save would write it; an accepted one
+// A refused paste leaves the document as it was, byte for byte; an accepted one
 // leaves a document that reads back whole and calculates without a crash.
 #include "support/Check.h"
 #include "support/GuiApplication.h"
@@ -45,6 +45,7 @@ bool Paste(kx::tDokument& doc, kx::tSeznam& list, int clipId, QStringList lines)
     } catch (const kx::EAbort&) {
     }
     Check(doc.Mistnosti().Count() == rooms && doc.Useky().Count() == compartments, "a refused paste changed a list");
+    Check(doc.Data().SaveToBytes() == before, "a refused paste left a write in the document");
     Check(Serialised(doc) == before, "a refused paste changed the document");
     return false;
 }

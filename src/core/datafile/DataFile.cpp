@@ -1227,6 +1227,30 @@ void tDataFile::SaveTo(QStringList& lines) const
     }
 }
 
+tDataFile::Snapshot tDataFile::TakeSnapshot() const
+{
+    Snapshot snapshot;
+    snapshot.sections.reserve(fSections.size());
+    for (const auto& s : fSections)
+        snapshot.sections.emplace_back(s->name, s->lines);
+    return snapshot;
+}
+
+void tDataFile::Restore(const Snapshot& snapshot)
+{
+    AddLog(u"RESTORE"_s);
+    std::vector<std::unique_ptr<SectionItem>> sections;
+    sections.reserve(snapshot.sections.size());
+    for (const auto& [name, lines] : snapshot.sections)
+        sections.push_back(std::make_unique<SectionItem>(SectionItem{name, lines}));
+    fSections = std::move(sections);
+    // Whoever holds a section looks it up again.
+    fLayout = NextLayout();
+    fSectionIndexValid = false;
+    fExactSections.clear();
+    index = -1;
+}
+
 QByteArray tDataFile::SaveToBytes() const
 {
     qsizetype size = 0;

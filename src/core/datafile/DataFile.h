@@ -485,6 +485,16 @@ public:
     // The bytes SaveToFile writes: code page 1250, CR LF after every line.
     QByteArray SaveToBytes() const;
 
+    // The sections as they are now, for a change of many steps that must be whole or nothing:
+    // Restore puts them back when one of its steps fails.
+    class Snapshot
+    {
+        friend class tDataFile;
+        std::vector<std::pair<QString, DataSection>> sections;
+    };
+    Snapshot TakeSnapshot() const;
+    void Restore(const Snapshot& snapshot);
+
     // Sections in document order.
     qsizetype Count() const noexcept { return static_cast<qsizetype>(fSections.size()); }
     const QString& SectionName(qsizetype i) const { return fSections.at(i)->name; }

@@ -15,6 +15,9 @@ public:
     bool TiskJmenPromennych = false;
     // The insert-without-asking answer of the name dialog while objects are pasted.
     bool ForAll = false;
+    // Pastes under way, one inside the other (a compartment's rooms): the outermost one keeps
+    // the document as it was, to put it back when the paste fails.
+    int Vkladani = 0;
     // Calculations of ČSN 73 0802 route segments, so that a recalculation can be seen to
     // calculate each segment once.
     int VypoctyUsekuCesty02 = 0;

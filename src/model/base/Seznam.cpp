@@ -548,10 +548,28 @@ bool tSeznam::ErasePol()
     return true;
 }
 
+tSeznam::tPasteTransaction::tPasteTransaction(tDataFile* data) : fData(data)
+{
+    if (!fData)
+        return;
+    if (ModelContext(*fData).Vkladani++ == 0)
+        fBefore = fData->TakeSnapshot();
+}
+
+tSeznam::tPasteTransaction::~tPasteTransaction()
+{
+    if (!fData)
+        return;
+    --ModelContext(*fData).Vkladani;
+    if (fBefore && !fCommitted)
+        fData->Restore(*fBefore);
+}
+
 void tSeznam::PastePol(const QStringList& S)
 {
     // Everything is checked and renewed on a copy of the text before the document changes.
     tPasteText text = ParsePaste(S);
+    tPasteTransaction transaction(Data);
     QString newPath;
     if (NewPol) {
         // A throw-away object tells the section the pasted object will have in this list.
@@ -610,6 +628,7 @@ void tSeznam::PastePol(const QStringList& S)
     Click();
     UpdateVisible();
     NewName.clear();
+    transaction.Commit();
 }
 
 void tSeznam::CopyTo(QStringList& S)

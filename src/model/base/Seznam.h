@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kx {
@@ -113,6 +114,24 @@ public:
     std::function<QString()> GUIDSource = NewGUID;
 
 protected:
+    // A paste is whole or nothing: unless it is committed, the outermost paste puts back the
+    // document's sections as they were when it ends, also what the switches between objects
+    // wrote. Declared before the undo of the list objects, it runs after that.
+    class tPasteTransaction
+    {
+    public:
+        explicit tPasteTransaction(tDataFile* data);
+        ~tPasteTransaction();
+        tPasteTransaction(const tPasteTransaction&) = delete;
+        tPasteTransaction& operator=(const tPasteTransaction&) = delete;
+        void Commit() { fCommitted = true; }
+
+    private:
+        tDataFile* fData;
+        std::optional<tDataFile::Snapshot> fBefore;
+        bool fCommitted = false;
+    };
+
     int AddItem(const QString& text, std::unique_ptr<tPol> object = nullptr);
     void DeleteItem(int index);
     // Removes the item of a naming that failed and selects the previous item again.

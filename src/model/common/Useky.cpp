@@ -152,8 +152,11 @@ void tUseky::PastePol(const QStringList& S)
     qsizetype roomsLine = -1;
     for (qsizetype i = firstHeader + 1; i < ownEnd; ++i)
         if (IsKey(lines[i], u"Místnosti"_s)) {
+            // A second list would be the one read once the first is removed or rewritten.
+            if (roomsLine >= 0)
+                KX_THROW(Exception, u"Vkládaný text není kopií objektů: seznam místností je v sekci \""_s +
+                                        lines[firstHeader] + u"\" dvakrát"_s);
             roomsLine = i;
-            break;
         }
     QStringList rooms;
     if (withRooms && roomsLine >= 0)
@@ -174,6 +177,7 @@ void tUseky::PastePol(const QStringList& S)
             KX_THROW(Exception, Format(u"Nenašel jsem místnost \"%s\"", {guid}));
     }
 
+    tPasteTransaction transaction(Data);
     inPastePol = true;
     NewName = GetNamePastePol(checked.FirstName());
 
@@ -250,6 +254,8 @@ void tUseky::PastePol(const QStringList& S)
         NewName.clear();
         throw;
     }
+    // The document is whole now; the construction rows are copied in the window's tables.
+    transaction.Commit();
     tPol* pasted = AktPol();
     if (fWindow && pasted && !SameGUID(pasted->ReadGUID(), oldGUID)) {
         fWindow->CopyMaterial(oldGUID, pasted->ReadGUID());

@@ -279,6 +279,32 @@ TEST(DataFileSections, DeletingBySectionsOwnNameRemovesEveryDuplicate)
     EXPECT_EQ(d.SectionName(0), u"\\B\\");
 }
 
+// A change of many steps that fails puts the document back whole: its sections, duplicates and
+// values as they were, found again through fresh look-ups, holders told to look up again.
+TEST(DataFileSections, RestoreOfASnapshotUndoesEveryLaterEdit)
+{
+    tDataFile d(QStringList{u"[\\A\\]"_s, u"x=1"_s, u"[\\B\\]"_s, u"y=2"_s, u"[\\a\\]"_s, u"x=3"_s});
+    EXPECT_EQ(d.ReadInteger(u"\\B\\"_s, u"y"_s, 0), 2);
+    const QByteArray before = d.SaveToBytes();
+    const tDataFile::Snapshot snapshot = d.TakeSnapshot();
+    const auto layout = d.Layout();
+    d.WriteInteger(u"\\B\\"_s, u"y"_s, 7);
+    d.WriteInteger(u"\\B\\"_s, u"z"_s, 8);
+    d.DeleteSection(u"\\A\\"_s);
+    d.WriteString(u"\\C\\"_s, u"w"_s, wsString, u"nový"_s);
+    d.Restore(snapshot);
+    EXPECT_EQ(d.SaveToBytes(), before);
+    EXPECT_NE(d.Layout(), layout);
+    EXPECT_EQ(d.ReadInteger(u"\\B\\"_s, u"y"_s, 0), 2);
+    EXPECT_EQ(d.ReadInteger(u"\\B\\"_s, u"z"_s, -1), -1);
+    EXPECT_EQ(d.ReadInteger(u"\\a\\"_s, u"x"_s, 0), 1);
+    EXPECT_FALSE(d.SectionExists(u"\\C\\"_s));
+    // The snapshot stays as taken: a second failure puts the same back.
+    d.WriteInteger(u"\\B\\"_s, u"y"_s, 9);
+    d.Restore(snapshot);
+    EXPECT_EQ(d.SaveToBytes(), before);
+}
+
 TEST(DataFileSections, RenameMergesIntoAnExistingSectionOrRenamesInPlace)
 {
     tDataFile doc(QStringList{u"[\\Old\\]"_s, u"a=1"_s, u"b=2"_s, u"volny radek"_s, u"[\\New\\]"_s, u"A=9"_s,

@@ -5,6 +5,8 @@
 #include "core/datafile/SectionLines.h"
 #include "model/common/Useky.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -139,6 +141,29 @@ TEST_F(UsekyTest, ARoomOutsideTheCompartmentsListUndoesTheWholePaste)
     EXPECT_EQ(Snapshot(doc), before);
     EXPECT_EQ(mistnosti.rIndex(), 0) << "the room selected before the paste is selected again";
     EXPECT_EQ(mistnosti.AktPol(), selected);
+}
+
+// A compartment whose section lists rooms twice would list the second, unchecked list once the
+// first is rewritten with the pasted rooms or dropped without them.
+TEST_F(UsekyTest, ASecondRoomListIsRefusedWithOrWithoutTheRooms)
+{
+    const QString stranger = u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s;
+    for (const bool copyRooms : {true, false})
+        for (const QString& key : {u"Místnosti"_s, u"MÍSTNOSTI"_s}) {
+            SCOPED_TRACE(copyRooms);
+            SCOPED_TRACE(key.toStdString());
+            window.copyRooms = copyRooms;
+            QStringList clip = Clip();
+            const auto own = std::find_if(clip.begin(), clip.end(), [](const QString& l) { return l.startsWith(u"Místnosti="_s); }) - clip.begin();
+            ASSERT_GT(own, 1);
+            clip.insert(own + 1, key + u'=' + stranger);
+            const QStringList before = Snapshot(doc);
+            owner.answer = u"Úsek 2"_s;
+            EXPECT_THROW(useky.PastePol(clip), Exception);
+            EXPECT_EQ(useky.Count(), 1);
+            EXPECT_EQ(mistnosti.Count(), 2);
+            EXPECT_EQ(Snapshot(doc), before);
+        }
 }
 
 TEST_F(UsekyTest, APastedRoomJoinsTheSelectedCompartment)

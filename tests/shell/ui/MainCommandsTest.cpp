@@ -4,6 +4,7 @@
 #include "core/SettingsFixture.h"
 #include "report/ChapterTreeFixture.h"
 #include "support/Examples.h"
+#include "support/Files.h"
 #include "support/ui/ModalDriver.h"
 
 #include "core/app/AppIdentity.h"
@@ -13,6 +14,8 @@
 #include "core/settings/IniMain.h"
 #include "core/text/Encodings.h"
 #include "core/ui/JustListBox.h"
+#include "model/base/Objekty.h"
+#include "model/common/Usek.h"
 #include "model/document/Import.h"
 #include "report/ChapterTree.h"
 #include "report/ui/Editor.h"
@@ -251,6 +254,130 @@ TEST_F(MainCommandsTest, ACompartmentDroppedOnTheClipboardPastesAsACopy)
     Menu(u"acVlozit");
     ASSERT_EQ(window->Useky()->Count(), count + 1);
     EXPECT_NE(window->Useky()->Items().last().object->ReadGUID(), window->Useky()->Items().first().object->ReadGUID());
+}
+
+// The lines of a saved file that another save of it has not, and the other way round.
+std::string ChangedLines(const QByteArray& was, const QByteArray& now)
+{
+    const QList<QByteArray> a = was.split('\n'), b = now.split('\n');
+    QByteArray out;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) {
+            for (qsizetype k = std::max<qsizetype>(0, i - 3); k < std::min(a.size(), i + 8); ++k)
+                out += "was " + a[k].trimmed() + "   now " + b.value(k).trimmed() + '\n';
+            break;
+        }
+    for (const QByteArray& line : b)
+        if (!a.contains(line))
+            out += "+ " + line.trimmed() + '\n';
+    for (const QByteArray& line : a)
+        if (!b.contains(line))
+            out += "- " + line.trimmed() + '\n';
+    return out.left(2000).toStdString();
+}
+
+// Hostile copies of a compartment with its rooms, pasted from the Edit menu into the compartment
+// list: refused before anything is pasted, or after some rooms were (the user cancels a room's
+// name, the compartment's own section is of another kind). Each leaves the file that the next
+// save writes byte for byte as it was.
+TEST_F(MainCommandsTest, ARefusedPasteLeavesTheSavedFileByteForByte)
+{
+    const QString file = window->FileName();
+    // The compartment with the most rooms, so that a paste can fail between two of them.
+    int row = -1;
+    qsizetype most = 1;
+    for (int i = 0; i < window->Useky()->Count(); ++i)
+        if (auto* u = dynamic_cast<tUsek*>(window->Useky()->rPol(i)); u && u->MojeMistnosti().size() > most) {
+            most = u->MojeMistnosti().size();
+            row = i;
+        }
+    ASSERT_GE(row, 0) << "kancelare has a compartment of two rooms";
+    TJustListBox* useky = FocusList(u"lbUseky", T_MainVyp::pgUseky);
+    useky->setCurrentRow(row);
+    Menu(u"acKopirovat");
+    const QStringList copy = QApplication::clipboard()->text().split(u"\r\n"_s);
+    const QString roomHead = u'[' + QString::fromUtf16(idMistnost) + u'\\';
+    qsizetype room = -1, roomEnd = copy.size();
+    for (qsizetype i = 1; i < copy.size(); ++i)
+        if (copy[i].startsWith(u'[')) {
+            if (room >= 0 && roomEnd == copy.size())
+                roomEnd = i;
+            if (room < 0 && copy[i].startsWith(roomHead, Qt::CaseInsensitive))
+                room = i;
+        }
+    ASSERT_GE(room, 0) << "the copy holds its rooms";
+    QStringList missing = copy, control = copy, foreign = copy;
+    missing.remove(room, roomEnd - room);
+    control[room].insert(2, QChar(7));
+    // The compartment's own section named as a room's: its rooms go in before that is seen.
+    const QString usekHead = u'[' + QString::fromUtf16(idUsek) + u'\\';
+    ASSERT_TRUE(foreign[1].startsWith(usekHead, Qt::CaseInsensitive)) << foreign[1].toStdString();
+    foreign[1] = roomHead + foreign[1].mid(usekHead.size());
+
+    struct Case
+    {
+        const char* what;
+        QStringList text;
+        int namesGiven; // name dialogs answered before one is cancelled; -1 all
+        bool told;      // a message says why
+    };
+    const Case cases[] = {
+        {"a listed room missing", missing, -1, true},
+        {"a room header with a control character", control, -1, true},
+        {"the second room's name cancelled", copy, 2, false},
+        {"the compartment's section of a room", foreign, -1, true},
+    };
+    // The selected room is not the last one, where undoing the pasted rooms leaves the selection.
+    window->findChild<TJustListBox*>(u"lbMistnosti"_s)->setCurrentRow(0);
+    // A refused paste leaves nothing to save; the file is saved anyway, once the calculation
+    // that a change starts after its delay is done, which writes its results again.
+    const auto save = [&] {
+        QTest::qWait(700);
+        window->WaitVypocet();
+        QApplication::processEvents();
+        window->wZmena(true);
+        Menu(u"acUlozit");
+        return test::ReadBytes(file);
+    };
+    save();
+    const QByteArray saved = save();
+    ASSERT_FALSE(saved.isEmpty());
+    const int compartments = window->Useky()->Count(), rooms = window->Mistnosti()->Count();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QApplication::clipboard()->setText(c.text.join(u"\r\n"_s));
+        int names = 0;
+        QString messages;
+        QTimer answers;
+        answers.setInterval(5);
+        QObject::connect(&answers, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            if (d->objectName() != u"T_NovaPolozka"_s) {
+                Answer(messages, u"OK"_s)(d);
+                return;
+            }
+            if (c.namesGiven >= 0 && names++ >= c.namesGiven)
+                d->reject();
+            else
+                d->accept();
+        });
+        answers.start();
+        FocusList(u"lbUseky", T_MainVyp::pgUseky);
+        Menu(u"acVlozit");
+        answers.stop();
+        EXPECT_EQ(!messages.isEmpty(), c.told) << messages.toStdString();
+        if (c.namesGiven >= 0) {
+            EXPECT_EQ(names, c.namesGiven + 1) << "the paste came as far as the cancelled name";
+        }
+        EXPECT_EQ(window->Useky()->Count(), compartments);
+        EXPECT_EQ(window->Mistnosti()->Count(), rooms);
+        EXPECT_FALSE(window->Modified());
+        const QByteArray now = save();
+        EXPECT_TRUE(now == saved) << "the save after the refused paste differs from the one before:\n"
+                                  << ChangedLines(saved, now);
+    }
 }
 
 class DemoTextsTest : public MainCommandsTest
