@@ -41,6 +41,7 @@ SpellChecker::SpellChecker(const QStringList& dictionaryFolders, const QString& 
             const QString w = line.trimmed();
             if (!w.isEmpty()) {
                 fUserWords << w;
+                fUserWordSet.insert(w);
                 if (fHunspell)
                     fHunspell->add(w.toStdString());
             }
@@ -64,7 +65,7 @@ const QRegularExpression& SpellChecker::Words()
 
 bool SpellChecker::IsCorrect(const QString& word) const
 {
-    if (!fHunspell || word.isEmpty() || fIgnored.contains(word))
+    if (!fHunspell || word.isEmpty() || fIgnored.contains(word) || fUserWordSet.contains(word))
         return true;
     return fHunspell->spell(word.toStdString());
 }
@@ -85,8 +86,10 @@ bool SpellChecker::AddToDictionary(const QString& word)
         return false;
     if (fHunspell)
         fHunspell->add(w.toStdString());
-    if (!fUserWords.contains(w))
+    if (!fUserWordSet.contains(w)) {
         fUserWords << w;
+        fUserWordSet.insert(w);
+    }
     QDir().mkpath(QFileInfo(fUserDictionary).absolutePath());
     QSaveFile f(fUserDictionary);
     if (!f.open(QIODevice::WriteOnly))

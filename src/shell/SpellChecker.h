@@ -44,6 +44,8 @@ private:
     std::unique_ptr<Hunspell> fHunspell;
     QString fUserDictionary;
     QStringList fUserWords;
+    // Hunspell can refuse a word it was given when a word differing only in case was given too.
+    QSet<QString> fUserWordSet;
     QSet<QString> fIgnored;
     QString fError;
 };

@@ -1,6 +1,8 @@
 #include "shell/SpellChecker.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -47,6 +49,20 @@ TEST_F(SpellCheckerTest, CzechWordsSuggestionsAndTheUsersOwnWords)
     QFile f(userDic);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "Kalorixem\n");
+}
+
+TEST_F(SpellCheckerTest, EveryWordOfTheUsersListIsAcceptedWhateverElseItHolds)
+{
+    // Given a word with an inner capital, Hunspell came to refuse the plain word given beside it.
+    QDir().mkpath(QFileInfo(userDic).absolutePath());
+    QFile f(userDic);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("KalorIx\nKalorix\nPBŘ\n");
+    f.close();
+    SpellChecker s(SpellChecker::DefaultFolders(), userDic);
+    ASSERT_TRUE(s.Ready()) << s.Error().toStdString();
+    for (const QString& w : {u"KalorIx"_s, u"Kalorix"_s, u"PBŘ"_s})
+        EXPECT_TRUE(s.IsCorrect(w)) << w.toStdString();
 }
 
 TEST_F(SpellCheckerTest, WithoutADictionaryNothingIsMarkedAndTheReasonIsGiven)
