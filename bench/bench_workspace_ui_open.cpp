@@ -1,7 +1,7 @@
 // Opening a document in the calculation window, from the file to the window shown and painted with
 // the selected compartment's results, at 50, 400 and 3 200 compartments of ten office rooms each,
 // beside the headless open of the same files in the same run (reading the file and making its
-// objects). From 100 compartments on, the window recalculates the compartments after it is shown
+// objects). From 20 compartments on, the window recalculates the compartments after it is shown
 // (the shown one by the background calculation, the rest in slices from the event loop); `rest_ms`
 // is the time until that is done. Aim: the window within 3x the headless open at every size,
 // growing linearly with the document.

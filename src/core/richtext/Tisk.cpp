@@ -196,24 +196,45 @@ void LoadPrintSubst()
     SubstRozm() = builtInTable();
 }
 
+namespace {
+
+// The replacement of each entry of the table: that of the first entry of its name. Every print
+// object made and every printed line asks, so it is worked out once per table; a table replaced
+// or changed since no longer shares its data with the copy kept here.
+const QList<QString>& SubstValues(const QList<PrintSubst>& table)
+{
+    static QList<PrintSubst> of;
+    static QList<QString> values;
+    if (!of.isSharedWith(table) || values.size() != table.size()) {
+        QHash<QString, QString> first;
+        for (const PrintSubst& e : table) {
+            const QString folded = e.name.toCaseFolded();
+            if (!first.contains(folded))
+                first.insert(folded, e.value);
+        }
+        values.clear();
+        values.reserve(table.size());
+        for (const PrintSubst& e : table)
+            values.append(first.value(e.name.toCaseFolded()));
+        of = table;
+    }
+    return values;
+}
+
+} // namespace
+
 QString CheckSubst(const QString& aLine)
 {
     const QList<PrintSubst>& table = SubstRozm();
-    // The replacement of a name comes from its first entry.
-    QHash<QString, QString> first;
-    for (const PrintSubst& e : table) {
-        const QString folded = e.name.toCaseFolded();
-        if (!first.contains(folded))
-            first.insert(folded, e.value);
-    }
+    const QList<QString>& values = SubstValues(table);
     QString line = aLine;
-    for (const PrintSubst& entry : table) {
-        const QString& n = entry.name;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const QString& n = table.at(i).name;
         if (n.isEmpty())
             continue;
         // Each entry sees what the earlier ones inserted, so a hand-edited table could make the
         // line grow without end; past the bound no further replacement is made.
-        const QString v = first.value(n.toCaseFolded());
+        const QString& v = values.at(i);
         qsizetype z = 0;
         while (line.size() <= MaxSubstLine) {
             const qsizetype found = QStringView(line).mid(z, 4096).indexOf(n);

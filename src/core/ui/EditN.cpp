@@ -111,24 +111,6 @@ TEditN::TEditN(QWidget* parent) : QWidget(parent)
     fLayout->addWidget(fEdit, 1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    auto makeButton = [this]() {
-        auto* b = new QToolButton(fEdit);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setCursor(Qt::ArrowCursor);
-        b->hide();
-        return b;
-    };
-    fSpeedBtn = makeButton();
-    fSpeedBtn->setText(u"…"_s);
-    fUpBtn = makeButton();
-    fUpBtn->setArrowType(Qt::UpArrow);
-    fUpBtn->setAutoRepeat(true);
-    fDownBtn = makeButton();
-    fDownBtn->setArrowType(Qt::DownArrow);
-    fDownBtn->setAutoRepeat(true);
-    connect(fSpeedBtn, &QToolButton::clicked, this, &TEditN::SpeedClick);
-    connect(fUpBtn, &QToolButton::clicked, this, [this] { UpDownClick(true); });
-    connect(fDownBtn, &QToolButton::clicked, this, [this] { UpDownClick(false); });
     connect(fEdit, &QLineEdit::textChanged, this, &TEditN::Change);
 
     fColorOnFocus = fEdit->palette().color(QPalette::Base);
@@ -536,26 +518,76 @@ void TEditN::SetUpDown(bool on)
 
 QString TEditN::BtnHint() const
 {
-    return fSpeedBtn->toolTip();
+    return fSpeedBtn ? fSpeedBtn->toolTip() : QString();
 }
 
 void TEditN::SetBtnHint(const QString& hint)
 {
-    fSpeedBtn->setToolTip(hint);
+    SpeedButton()->setToolTip(hint);
 }
 
 void TEditN::SetGlyph(const QIcon& glyph)
 {
-    fSpeedBtn->setIcon(glyph);
+    SpeedButton()->setIcon(glyph);
     fSpeedBtn->setText(glyph.isNull() ? u"…"_s : QString());
+}
+
+// Most fields never show a button: each is made when first shown or asked for.
+QToolButton* TEditN::MakeButton() const
+{
+    auto* b = new QToolButton(fEdit);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::ArrowCursor);
+    b->hide();
+    return b;
+}
+
+QToolButton* TEditN::SpeedButton() const
+{
+    if (!fSpeedBtn) {
+        fSpeedBtn = MakeButton();
+        fSpeedBtn->setText(u"…"_s);
+        connect(fSpeedBtn, &QToolButton::clicked, const_cast<TEditN*>(this), &TEditN::SpeedClick);
+    }
+    return fSpeedBtn;
+}
+
+void TEditN::MakeUpDownButtons() const
+{
+    if (fUpBtn)
+        return;
+    fUpBtn = MakeButton();
+    fUpBtn->setArrowType(Qt::UpArrow);
+    fUpBtn->setAutoRepeat(true);
+    fDownBtn = MakeButton();
+    fDownBtn->setArrowType(Qt::DownArrow);
+    fDownBtn->setAutoRepeat(true);
+    auto* self = const_cast<TEditN*>(this);
+    connect(fUpBtn, &QToolButton::clicked, self, [self] { self->UpDownClick(true); });
+    connect(fDownBtn, &QToolButton::clicked, self, [self] { self->UpDownClick(false); });
+}
+
+QToolButton* TEditN::UpButton() const
+{
+    MakeUpDownButtons();
+    return fUpBtn;
+}
+
+QToolButton* TEditN::DownButton() const
+{
+    MakeUpDownButtons();
+    return fDownBtn;
 }
 
 void TEditN::ShowButtons()
 {
-    fSpeedBtn->setVisible(fButton);
+    if (fButton || fSpeedBtn)
+        SpeedButton()->setVisible(fButton);
     const bool upDown = fUpDown && fValue.IsNumeric();
-    fUpBtn->setVisible(upDown);
-    fDownBtn->setVisible(upDown);
+    if (upDown || fUpBtn) {
+        UpButton()->setVisible(upDown);
+        DownButton()->setVisible(upDown);
+    }
     LayoutButtons();
 }
 
@@ -566,11 +598,12 @@ void TEditN::LayoutButtons()
     int x = fEdit->width() - 2;
     if (fButton) {
         x -= side;
-        fSpeedBtn->setGeometry(x, 2, side, side);
+        SpeedButton()->setGeometry(x, 2, side, side);
     }
     if (fUpDown && fValue.IsNumeric()) {
         const int w = std::min(side, 16);
         x -= w;
+        MakeUpDownButtons();
         fUpBtn->setGeometry(x, 2, w, side / 2);
         fDownBtn->setGeometry(x, 2 + side / 2, w, side - side / 2);
     }

@@ -152,9 +152,9 @@ public:
 
     QLineEdit* Edit() const;
     QLabel* Label() const noexcept { return fLabel; }
-    QToolButton* SpeedButton() const noexcept { return fSpeedBtn; }
-    QToolButton* UpButton() const noexcept { return fUpBtn; }
-    QToolButton* DownButton() const noexcept { return fDownBtn; }
+    QToolButton* SpeedButton() const;
+    QToolButton* UpButton() const;
+    QToolButton* DownButton() const;
 
 signals:
     // OnChange: text fields on every change; numeric fields when cleared by filtering or, with
@@ -184,6 +184,8 @@ private:
     void ReplaceText(const QString& text);
     void ApplyColor(bool focused);
     void RebuildHint();
+    QToolButton* MakeButton() const;
+    void MakeUpDownButtons() const;
     void ShowButtons();
     void LayoutButtons();
     void UpdateCaption();
@@ -193,9 +195,9 @@ private:
     EditNLine* fEdit = nullptr;
     QLabel* fLabel = nullptr;
     QBoxLayout* fLayout = nullptr;
-    QToolButton* fSpeedBtn = nullptr;
-    QToolButton* fUpBtn = nullptr;
-    QToolButton* fDownBtn = nullptr;
+    mutable QToolButton* fSpeedBtn = nullptr;
+    mutable QToolButton* fUpBtn = nullptr;
+    mutable QToolButton* fDownBtn = nullptr;
     QPointer<QLabel> fBalloon;
     QPointer<QTimer> fBalloonTimer;
 

@@ -177,8 +177,9 @@ void ZadnyUsek(QStackedWidget& editory, int pocetUseku)
                                        u"jej tlačítkem „Nový úsek“ nad seznamem úseků."_s);
 }
 
-// From this many compartments on, the opening's recalculation waits for the window to be shown.
-constexpr qsizetype kPrepocetPoOtevreni = 100;
+// From this many compartments on, the opening's recalculation waits for the window to be shown;
+// below it the recalculation at once costs less than a slice of the event loop.
+constexpr qsizetype kPrepocetPoOtevreni = 20;
 
 // Recalculates an object; a calculation error stays with it as its result.
 void Prepocitej(tPol& object)

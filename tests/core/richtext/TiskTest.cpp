@@ -539,6 +539,16 @@ TEST_F(ProtocolTest, SubstitutionFileReplacesTheTable)
     EXPECT_EQ(CheckSubst(u"OBJEM"_s), u"Válec"_s);
 }
 
+TEST_F(ProtocolTest, AnEntryChangedInPlaceReplacesWithItsNewValue)
+{
+    LoadPrintSubst();
+    EXPECT_EQ(CheckSubst(u"Tau em"_s), u"^5t^0^-em^#"_s);
+    SubstRozm().first().value = u"tau-em"_s;
+    EXPECT_EQ(CheckSubst(u"Tau em"_s), u"tau-em"_s);
+    LoadPrintSubst();
+    EXPECT_EQ(CheckSubst(u"Tau em"_s), u"^5t^0^-em^#"_s);
+}
+
 TEST_F(ProtocolTest, ATableThatFeedsItselfStopsAtTheLineBound)
 {
     QTemporaryDir dir;

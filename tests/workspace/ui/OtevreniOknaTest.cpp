@@ -1,7 +1,7 @@
 // Opening a large document in the calculation window shows it before its compartments are
 // recalculated: the shown one by the background calculation, the rest in slices from the event
 // loop, and any input finishes them first. What the window then shows and saves is what a
-// recalculation at once gives (a generated document of 400 compartments).
+// recalculation at once gives (generated documents of 50 and 400 compartments).
 #include "../../../bench/support/Dokument02.h"
 #include "workspace/ui/WindowFixture.h"
 
@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
@@ -87,7 +88,7 @@ protected:
         test::OpenDocumentWindow(window, file);
         window->DokonciPrepocet();
         window->show();
-        return Saved(u"naraz.kxc"_s);
+        return Saved(u"naraz-"_s + QFileInfo(file).fileName());
     }
 
     QTemporaryDir dir;
@@ -95,28 +96,34 @@ protected:
 
 TEST_F(OtevreniOknaTest, InputFinishesTheRecalculationOfALargeDocumentFirst)
 {
-    tDataFile d;
-    QStringList rooms;
-    QStringList list;
-    bench::Useky02(d, 400, rooms, list);
-    bench::Objekt(d, rooms, list);
-    const QString file = dir.filePath(u"objekt-400.kxc"_s);
-    d.SaveToFile(file);
-    const auto reference = AtOnce(file);
+    // A document of a few dozen compartments as well as a large one.
+    for (const int useky : {50, 400}) {
+        SCOPED_TRACE(useky);
+        tDataFile d;
+        QStringList rooms;
+        QStringList list;
+        bench::Useky02(d, useky, rooms, list);
+        bench::Objekt(d, rooms, list);
+        const QString file = dir.filePath(u"objekt-%1.kxc"_s.arg(useky));
+        d.SaveToFile(file);
+        const auto reference = AtOnce(file);
 
-    Open(file);
-    ASSERT_TRUE(window->PrepocetCeka()) << "the window is shown before its compartments are recalculated";
-    RunSlices(2);
-    ASSERT_TRUE(window->PrepocetCeka());
-    // A click into the compartments' list, on the compartment shown.
-    auto* lbUseky = window->findChild<QListWidget*>(u"lbUseky"_s);
-    ASSERT_NE(lbUseky, nullptr);
-    const QRect row = lbUseky->visualItemRect(lbUseky->item(std::max(0, lbUseky->currentRow())));
-    QTest::mouseClick(lbUseky->viewport(), Qt::LeftButton, {}, row.center());
-    EXPECT_FALSE(window->PrepocetCeka());
-    const auto opened = Saved(u"otevreny.kxc"_s);
-    EXPECT_EQ(opened.first, reference.first);
-    EXPECT_TRUE(opened.second == reference.second) << "the saved files differ";
+        Open(file);
+        ASSERT_TRUE(window->PrepocetCeka()) << "the window is shown before its compartments are recalculated";
+        if (useky > 100) {
+            RunSlices(2);
+            ASSERT_TRUE(window->PrepocetCeka());
+        }
+        // A click into the compartments' list, on the compartment shown.
+        auto* lbUseky = window->findChild<QListWidget*>(u"lbUseky"_s);
+        ASSERT_NE(lbUseky, nullptr);
+        const QRect row = lbUseky->visualItemRect(lbUseky->item(std::max(0, lbUseky->currentRow())));
+        QTest::mouseClick(lbUseky->viewport(), Qt::LeftButton, {}, row.center());
+        EXPECT_FALSE(window->PrepocetCeka());
+        const auto opened = Saved(u"otevreny-%1.kxc"_s.arg(useky));
+        EXPECT_EQ(opened.first, reference.first);
+        EXPECT_TRUE(opened.second == reference.second) << "the saved files differ";
+    }
 }
 
 } // namespace
