@@ -7,6 +7,7 @@
 #include "core/ui/ShowInfo.h"
 #include "core/ui/VexApplication.h"
 #include "report/Composition.h"
+#include "report/ui/EditorFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,10 @@ TReportStruct::TReportStruct(ReportStructHost host, Proc iApplyProc, Proc iClose
                 StopApplication(stAbort);
         }
     }
+    if (fHost.styleSet && !fHost.styleName.isEmpty())
+        fEditorStyles = fHost.styleSet(fHost.styleName);
+    for (RichDocument* doc : {&fTextDoc, &fPopisDoc, &fDefineDoc})
+        TakeEditorStyles(*doc);
     BuildUi();
     AddActions();
     for (const PredefinedSection& s : fSections)
@@ -535,6 +540,15 @@ void TReportStruct::AddEditBar(QToolBar& edit)
             e->setFontPointSize(size->currentText().toDouble());
     });
     edit.addWidget(size);
+}
+
+void TReportStruct::TakeEditorStyles(RichDocument& doc)
+{
+    if (!fEditorStyles)
+        return;
+    const bool loading = std::exchange(fLoading, true);
+    doc.setStyles(TakeStyleSet(doc.styles(), *fEditorStyles));
+    fLoading = loading;
 }
 
 void TReportStruct::Guarded(const std::function<void()>& run)
@@ -987,6 +1001,7 @@ void TReportStruct::ShowRecord()
     if (!r.popis.isEmpty()) {
         try {
             fPopisDoc.load(r.popis);
+            TakeEditorStyles(fPopisDoc);
         } catch (const Exception&) {
             fPopisDoc.clear();
         }
@@ -1006,8 +1021,10 @@ void TReportStruct::LoadChapterText(const StructChapter& c)
     } else if (c.typObsahu != ccNic) {
         bytes = c.text;
     }
-    if (!bytes.isEmpty())
+    if (!bytes.isEmpty()) {
         fTextDoc.load(bytes);
+        TakeEditorStyles(fTextDoc);
+    }
     fLoading = loading;
     fTextChanged = false;
     const bool editable = c.typObsahu == ccVlastniText && !Protected();
@@ -1235,8 +1252,10 @@ void TReportStruct::ShowSectionDefinition(int row)
     fSectionRow = row;
     const bool loading = std::exchange(fLoading, true);
     fDefineDoc.clear();
-    if (row >= 0 && row < fSections.size() && !fSections[row].definice.isEmpty())
+    if (row >= 0 && row < fSections.size() && !fSections[row].definice.isEmpty()) {
         fDefineDoc.load(fSections[row].definice);
+        TakeEditorStyles(fDefineDoc);
+    }
     fLoading = loading;
     fSectionChanged = false;
 }

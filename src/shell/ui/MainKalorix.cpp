@@ -628,6 +628,15 @@ void T_MainKalorix::CreateActions()
             host.database = &dm->Connection();
             host.introPage = [] { return Tdm::Instance() ? Tdm::Instance()->LoadUvod() : std::nullopt; };
         }
+        // The composed template starts from the intro page's set; the texts edited take the active one.
+        host.styleSet = [](const QString& name) -> std::optional<RichStyleTable> {
+            RichStyleTable styles;
+            if (!T_Editor::LoadStyle(styles, name))
+                return std::nullopt;
+            return styles;
+        };
+        if (const CalcWindow* c = ActiveCalcWindow())
+            host.styleName = c->ActiveStyleName();
         host.build = HasBuildSwitch(QCoreApplication::arguments());
         fStructForm = TReportStruct::EditStruct(std::move(host), [this] { FillTemplateList(); }, {},
                                                 fTemplateBox ? fTemplateBox->currentText() : QString());

@@ -669,6 +669,43 @@ TEST_F(StyleSetsTest, AnEditedTemplateTakesTheIntroPagesStyleSetOnlyWhenItIsChos
     EXPECT_EQ(edited(), 21);
 }
 
+// "Definice šablony": the texts edited there take the active style set, and the template composed
+// there always starts from the intro page's set.
+TEST_F(StyleSetsTest, TheStructureWindowEditsInTheActiveSetAndComposesInTheIntroPagesSet)
+{
+    Open(u"kancelare"_s);
+    for (const int choice : {1, 0}) {
+        SCOPED_TRACE(choice);
+        ChooseStyle(choice);
+        Menu(u"acStruktura");
+        QPointer<TReportStruct> form;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<TReportStruct*>(w); s && s->isVisible())
+                form = s;
+        ASSERT_TRUE(form);
+        const RichStyleTable& edited = form->ChapterDocument().styles();
+        ASSERT_GT(edited.textCount(), 0);
+        EXPECT_EQ(edited.text(0).fontFamily, choice == 1 ? u"Courier"_s : u"Times"_s);
+        EXPECT_EQ(edited.text(0).pointSize, choice == 1 ? 13 : 21);
+        const auto* list = form->findChild<QComboBox*>(u"cbStyly"_s);
+        ASSERT_TRUE(list && list->count() > 0);
+        EXPECT_EQ(list->itemText(0), u"Normální"_s) << "the style list offers the set's styles";
+
+        form->Action(u"acBuild"_s)->trigger();
+        QFile f(form->TemplateFile(form->SelectedTemplate()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        RichDocument composed;
+        composed.load(f.readAll());
+        ASSERT_GT(composed.styles().textCount(), 0);
+        ASSERT_GT(composed.styles().paraCount(), 0);
+        EXPECT_EQ(composed.styles().text(0).fontFamily, u"Times"_s);
+        EXPECT_EQ(composed.styles().text(0).pointSize, 21);
+        EXPECT_EQ(composed.styles().para(0).spaceAfter, 21);
+        form->close();
+        QTRY_VERIFY(!form);
+    }
+}
+
 TEST_F(StyleSetsTest, TheCompleteReportTakesTheIntroPagesStyleSetWhenItIsChosen)
 {
     Open(u"kancelare"_s);

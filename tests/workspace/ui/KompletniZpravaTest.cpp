@@ -426,12 +426,16 @@ TEST_F(KompletniZpravaTest, ReportEditedOnItsPages)
     typeAt(u"Řešení je nutné"_s, u"Upraveno "_s);
     EXPECT_TRUE(form->Editor().document()->toPlainText().contains(u"Upraveno Řešení je nutné"_s));
 
-    form->SetFormat(0);
-    ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
-    form->Editor().clearBody();
-    ASSERT_TRUE(form->Load());
-    const QString read = form->Editor().document()->toPlainText();
-    EXPECT_TRUE(read.contains(u"Doplneno Řešení vychází"_s) && read.contains(u"Upraveno Řešení je nutné"_s));
+    // Saved as a protocol and as RTF, each reads back with both edits.
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        form->SetFormat(format);
+        ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
+        form->Editor().clearBody();
+        ASSERT_TRUE(form->Load());
+        const QString read = form->Editor().document()->toPlainText();
+        EXPECT_TRUE(read.contains(u"Doplneno Řešení vychází"_s) && read.contains(u"Upraveno Řešení je nutné"_s));
+    }
 
     window->EditPro = false;
     window->GenerujReportProObjekt(QString(), true);
