@@ -706,6 +706,29 @@ TEST_F(StyleSetsTest, TheStructureWindowEditsInTheActiveSetAndComposesInTheIntro
     }
 }
 
+// Practice texts are written in the intro page's set also while the template's set is chosen.
+TEST_F(StyleSetsTest, PracticeTextsAreWrittenInTheIntroPagesSet)
+{
+    _Ini().WriteBool(u"Program"_s, u"SuperUser"_s, true);
+    Open(u"kancelare"_s);
+    QString told;
+    std::unique_ptr<test::ModalDriver> done;
+    test::ModalDriver yes([&](QDialog* d) {
+        done = std::make_unique<test::ModalDriver>(Answer(told, u"OK"_s));
+        Answer(told, u"Yes"_s)(d);
+    });
+    Menu(u"acDemoTexty");
+    ASSERT_TRUE(yes.Seen());
+    const QString stored =
+        window->Data().ReadString(u"\\Objekt\\"_s, test::ChapterRow(1, 0, 1, QString()).Editor(), QString());
+    ASSERT_FALSE(stored.isEmpty());
+    RichDocument doc;
+    doc.load(StringToStream(stored));
+    ASSERT_GT(doc.styles().textCount(), 0);
+    EXPECT_EQ(doc.styles().text(0).fontFamily, u"Times"_s);
+    EXPECT_EQ(doc.styles().text(0).pointSize, 21);
+}
+
 TEST_F(StyleSetsTest, TheCompleteReportTakesTheIntroPagesStyleSetWhenItIsChosen)
 {
     Open(u"kancelare"_s);
