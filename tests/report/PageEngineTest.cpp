@@ -150,33 +150,60 @@ TEST(PageEngineTest, PageOfAParagraph)
 }
 
 // A heading never stands alone at the foot of a page: wherever the text before it ends, the
-// heading goes onto the page of the paragraph that follows it.
+// heading goes onto the page of the paragraph that follows it, in the engine's pages and in the
+// printed file (a heading taller than the text lines leaves room at the foot of a page that is too
+// little for the paragraph's first line, whose block then begins above the page's end).
 TEST(PageEngineTest, HeadingGoesOverWithWhatFollows)
 {
     QPdfWriter pdf(u"/dev/null"_s);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"nadpis.pdf"_s);
     bool pushed = false;
-    for (int lines = 40; lines <= 70; ++lines) {
-        RichDocument doc;
-        RichParaStyle nadpis;
-        nadpis.name = u"Nadpis 1"_s;
-        nadpis.outlineLevel = 1;
-        const int heading = doc.styles().addPara(nadpis);
-        QTextCursor c(doc.document());
-        for (int i = 0; i < lines; ++i) {
-            doc.insertText(c, u"Řádek %1"_s.arg(i), 0);
+    for (const double size : {0.0, 16.0}) {
+        for (int lines = 40; lines <= 70; ++lines) {
+            RichDocument doc;
+            RichParaStyle nadpis;
+            nadpis.name = u"Nadpis 1"_s;
+            nadpis.outlineLevel = 1;
+            const int heading = doc.styles().addPara(nadpis);
+            int headingText = 0;
+            if (size > 0) {
+                RichTextStyle text;
+                text.name = u"Normální"_s;
+                text.pointSize = 10;
+                if (doc.styles().textCount() == 0)
+                    doc.styles().addText(text);
+                text.name = u"Nadpis"_s;
+                text.pointSize = size;
+                headingText = doc.styles().addText(text);
+            }
+            QTextCursor c(doc.document());
+            for (int i = 0; i < lines; ++i) {
+                doc.insertText(c, u"Řádek %1"_s.arg(i), 0);
+                c.insertBlock();
+            }
+            doc.setParaStyle(c, heading);
+            doc.insertText(c, u"Nadpis"_s, headingText);
             c.insertBlock();
+            doc.setParaStyle(c, 0);
+            doc.insertText(c, u"Text kapitoly"_s, 0);
+            pdf.setPageLayout(PaperLayout(doc.pageSetup()));
+            const PageEngine engine(doc, pdf);
+            const QTextBlock h = doc.document()->findBlockByNumber(lines);
+            ASSERT_EQ(h.text(), u"Nadpis"_s);
+            EXPECT_EQ(engine.pageOfBlock(h), engine.pageOfBlock(h.next())) << size << " " << lines;
+            pushed = pushed || engine.pageOfBlock(h) > engine.pageOfBlock(h.previous());
+            WritePdf(file, doc, {}, u"Zpráva"_s);
+            const QStringList pages = PdfPageTexts(file);
+            const auto pageOf = [&](const QString& text) {
+                for (qsizetype p = 0; p < pages.size(); ++p)
+                    if (pages[p].contains(text))
+                        return int(p) + 1;
+                return 0;
+            };
+            EXPECT_EQ(pageOf(u"Nadpis"_s), pageOf(u"Text kapitoly"_s)) << size << " " << lines;
+            EXPECT_EQ(pageOf(u"Nadpis"_s), engine.pageOfBlock(h)) << size << " " << lines;
         }
-        doc.setParaStyle(c, heading);
-        doc.insertText(c, u"Nadpis"_s, 0);
-        c.insertBlock();
-        doc.setParaStyle(c, 0);
-        doc.insertText(c, u"Text kapitoly"_s, 0);
-        pdf.setPageLayout(PaperLayout(doc.pageSetup()));
-        const PageEngine engine(doc, pdf);
-        const QTextBlock h = doc.document()->findBlockByNumber(lines);
-        ASSERT_EQ(h.text(), u"Nadpis"_s);
-        EXPECT_EQ(engine.pageOfBlock(h), engine.pageOfBlock(h.next())) << lines;
-        pushed = pushed || engine.pageOfBlock(h) > engine.pageOfBlock(h.previous());
     }
     EXPECT_TRUE(pushed) << "some heading began a page";
 }

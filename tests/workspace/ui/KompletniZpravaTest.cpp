@@ -186,6 +186,13 @@ TEST_F(KompletniZpravaTest, ReportOfTheExampleTellsWhatDoesNotComply)
             on += pages[p].contains(QString::fromUtf8(heading)) ? 1 : 0;
         EXPECT_EQ(on, 1) << heading;
     }
+    // A heading is printed on the page of the text that follows it (the contents page aside).
+    for (qsizetype p = 1; p < pages.size(); ++p) {
+        if (!pages[p].contains(u"6. Závěr"_s))
+            continue;
+        EXPECT_TRUE(pages[p].simplified().contains(u"požadavkům výše uvedených norem nevyhovuje"_s))
+            << pages[p].toStdString();
+    }
 }
 
 // The engineer touches the report up in the preview before handing it in: the edit is saved with
