@@ -511,18 +511,36 @@ void TReportStruct::AddEditBar(QToolBar& edit)
         e->setTextCursor(c);
     });
     edit.addWidget(styles);
-    QAction* clear = new QAction(u"Vymazat formát"_s, this);
-    clear->setObjectName(u"acClearFormat"_s);
-    connect(clear, &QAction::triggered, this, [this] {
-        QTextEdit* e = EditTarget();
-        if (!e || e->isReadOnly())
-            return;
-        QTextCursor c = e->textCursor();
-        const RichDocument& doc = e == fDefine ? fDefineDoc : fTextDoc;
-        c.setCharFormat(doc.charFormat(0));
-        e->setTextCursor(c);
-    });
-    edit.addAction(clear);
+    // Clear format gives the selected paragraphs and their text the first styles; clear text
+    // format the text alone.
+    const auto clearing = [this, &edit](const QString& name, const QString& caption, bool paragraphs) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, paragraphs] {
+            QTextEdit* e = EditTarget();
+            if (!e || e->isReadOnly())
+                return;
+            const RichDocument& doc = e == fDefine ? fDefineDoc : fTextDoc;
+            QTextCursor c = e->textCursor();
+            c.beginEditBlock();
+            if (paragraphs) {
+                QTextCursor blocks = c;
+                const int end = c.selectionEnd();
+                blocks.setPosition(c.selectionStart());
+                while (true) {
+                    doc.setParaStyle(blocks, 0);
+                    if (!blocks.movePosition(QTextCursor::NextBlock) || blocks.position() > end)
+                        break;
+                }
+            }
+            c.setCharFormat(doc.charFormat(0));
+            c.endEditBlock();
+            e->setTextCursor(c);
+        });
+        edit.addAction(a);
+    };
+    clearing(u"acClearFormat"_s, u"Vymazat formát"_s, true);
+    clearing(u"acClearTextFormat"_s, u"Vymazat formát textu"_s, false);
     auto* font = new QFontComboBox(&edit);
     font->setObjectName(u"cbFont"_s);
     connect(font, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
