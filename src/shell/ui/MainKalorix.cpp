@@ -641,7 +641,9 @@ void T_MainKalorix::CreateActions()
         fStructForm = TReportStruct::EditStruct(std::move(host), [this] { FillTemplateList(); }, {},
                                                 fTemplateBox ? fTemplateBox->currentText() : QString());
     }, [this] { return !fStructForm; });
-    Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { EditTemplate(); });
+    QAction* editTemplate = Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { EditTemplate(); });
+    editTemplate->setToolTip(u"Tímto tlačítkem můžete otevřít použitou šablonu v editoru, pro její úpravu."_s);
+    editTemplate->setStatusTip(editTemplate->toolTip());
     Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
     Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
         [=, this] { return window() && ActiveEditor(); });
