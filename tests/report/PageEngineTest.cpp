@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,41 @@ TEST(PageEngineTest, HeadingGoesOverWithWhatFollows)
         }
     }
     EXPECT_TRUE(pushed) << "some heading began a page";
+}
+
+// A table's head never stands alone at the foot of a page: wherever the text before the table
+// ends, its head is printed on the page of its first row; a table that runs over pages shows its
+// head again at the top of each.
+TEST(PageEngineTest, TableHeadStaysWithItsRowsAndRepeatsOnEveryPage)
+{
+    QPdfWriter pdf(u"/dev/null"_s);
+    bool pushed = false;
+    for (int lines = 40; lines <= 70; ++lines) {
+        RichDocument doc;
+        doc.setStyles(ReportStyles());
+        ReportWriter w(doc);
+        for (int i = 0; i < lines; ++i)
+            w.para().text(u"Řádek %1"_s.arg(i));
+        const QTextTable* t = w.table({{u"Místnost"_s, u"Plocha [m²]"_s}, {u"101 kancelář"_s, u"18,50"_s}});
+        pdf.setPageLayout(PaperLayout(doc.pageSetup()));
+        const PageEngine engine(doc, pdf);
+        const int head = engine.pageOfBlock(t->cellAt(0, 0).firstCursorPosition().block());
+        EXPECT_EQ(head, engine.pageOfBlock(t->cellAt(1, 0).firstCursorPosition().block())) << lines;
+        pushed = pushed || head > engine.pageOfBlock(doc.document()->findBlockByNumber(lines - 1));
+    }
+    EXPECT_TRUE(pushed) << "some table began a page";
+
+    RichDocument doc;
+    doc.setStyles(ReportStyles());
+    QList<QStringList> rows{{u"Místnost"_s, u"Plocha [m²]"_s}};
+    for (int r = 1; r <= 70; ++r)
+        rows.append({u"Kancelář %1"_s.arg(r), u"18,50"_s});
+    ReportWriter(doc).table(rows);
+    QTemporaryDir dir;
+    const QStringList pages = PdfPageTexts(WriteTo(dir, doc));
+    ASSERT_GE(pages.size(), 2);
+    for (qsizetype p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(pages[p].trimmed().startsWith(u"Místnost"_s)) << "page " << p + 1;
 }
 
 // The body starts below a header taller than the top margin, and at the margin without one.
