@@ -729,6 +729,34 @@ TEST_F(StyleSetsTest, PracticeTextsAreWrittenInTheIntroPagesSet)
     EXPECT_EQ(doc.styles().text(0).pointSize, 21);
 }
 
+// Another template picked in the box restyles the report shown in its style set; the words stay.
+TEST_F(StyleSetsTest, TheReportShownTakesTheStyleSetOfTheTemplatePicked)
+{
+    Open(u"kancelare"_s);
+    Menu(u"acGenerovat");
+    const RichDocument& report = window->Zprava()->Editor();
+    // The structure alone generates no words; the engineer writes some.
+    QTest::keyClicks(window->Zprava()->View(), u"Doplneny text"_s);
+    const QString text = report.document()->toPlainText();
+    ASSERT_TRUE(text.contains(u"Doplneny text"_s));
+    const QString other = QFileInfo(main->rTemplateName()).path() + u"/Druhá.kxt"_s;
+    test::WriteStructureTemplate(other, {test::ChapterRow(1, 0, 1, u"Popis stavby"_s)});
+    T_Editor::SaveStyle(other, Set(u"Courier"_s, 17));
+    main->FillTemplateList();
+    QComboBox* box = main->TemplateBox();
+    const int index = box->findText(u"Druhá"_s);
+    ASSERT_GE(index, 0);
+    // Picked with the mouse: the box takes the focus from the report.
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    ASSERT_GT(report.styles().textCount(), 0);
+    EXPECT_EQ(report.styles().text(0).fontFamily, u"Courier"_s);
+    EXPECT_EQ(report.styles().text(0).pointSize, 17);
+    EXPECT_EQ(report.document()->toPlainText(), text);
+}
+
 TEST_F(StyleSetsTest, TheCompleteReportTakesTheIntroPagesStyleSetWhenItIsChosen)
 {
     Open(u"kancelare"_s);
