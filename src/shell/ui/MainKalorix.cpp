@@ -34,6 +34,7 @@
 #include "shell/Updater.h"
 #include "shell/ui/About.h"
 #include "workspace/ui/CalcWindow.h"
+#include "workspace/ui/MainVyp.h"
 #include "workspace/ui/dialogs/DatabazeOtvoruDialog.h"
 #include "workspace/ui/dialogs/Pracuji.h"
 #include "shell/ui/Calculator.h"
@@ -635,8 +636,8 @@ void T_MainKalorix::CreateActions()
                 return std::nullopt;
             return styles;
         };
-        if (const CalcWindow* c = ActiveCalcWindow())
-            host.styleName = c->ActiveStyleName();
+        const CalcWindow* c = ActiveCalcWindow();
+        host.styleName = c ? c->ActiveStyleName() : T_MainVyp::StyleNameFor(rTemplateName());
         host.build = HasBuildSwitch(QCoreApplication::arguments());
         fStructForm = TReportStruct::EditStruct(std::move(host), [this] { FillTemplateList(); }, {},
                                                 fTemplateBox ? fTemplateBox->currentText() : QString());

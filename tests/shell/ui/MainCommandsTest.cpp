@@ -673,10 +673,14 @@ TEST_F(StyleSetsTest, AnEditedTemplateTakesTheIntroPagesStyleSetOnlyWhenItIsChos
 // there always starts from the intro page's set.
 TEST_F(StyleSetsTest, TheStructureWindowEditsInTheActiveSetAndComposesInTheIntroPagesSet)
 {
-    Open(u"kancelare"_s);
-    for (const int choice : {1, 0}) {
+    // Before any calculation is open, too: the set a calculation would take.
+    for (const int choice : {-1, 1, 0}) {
         SCOPED_TRACE(choice);
-        ChooseStyle(choice);
+        if (choice >= 0) {
+            if (!window)
+                Open(u"kancelare"_s);
+            ChooseStyle(choice);
+        }
         Menu(u"acStruktura");
         QPointer<TReportStruct> form;
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -685,8 +689,8 @@ TEST_F(StyleSetsTest, TheStructureWindowEditsInTheActiveSetAndComposesInTheIntro
         ASSERT_TRUE(form);
         const RichStyleTable& edited = form->ChapterDocument().styles();
         ASSERT_GT(edited.textCount(), 0);
-        EXPECT_EQ(edited.text(0).fontFamily, choice == 1 ? u"Courier"_s : u"Times"_s);
-        EXPECT_EQ(edited.text(0).pointSize, choice == 1 ? 13 : 21);
+        EXPECT_EQ(edited.text(0).fontFamily, choice != 0 ? u"Courier"_s : u"Times"_s);
+        EXPECT_EQ(edited.text(0).pointSize, choice != 0 ? 13 : 21);
         const auto* list = form->findChild<QComboBox*>(u"cbStyly"_s);
         ASSERT_TRUE(list && list->count() > 0);
         EXPECT_EQ(list->itemText(0), u"Normální"_s) << "the style list offers the set's styles";
