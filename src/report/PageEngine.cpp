@@ -201,12 +201,14 @@ int PageEngine::pageOfPosition(int position) const
 {
     QTextDocument& doc = *fBodyPart.doc;
     const QTextBlock block = doc.findBlock(position);
+    // The block's rectangle begins where its layout stands; a line pushed over a page end lies
+    // below that by its own offset (the first line too, so the block may begin a page above it).
     const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
     double y = rect.top();
     const QTextLayout* layout = block.layout();
     const QTextLine line = layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
     if (line.isValid())
-        y += line.y() - layout->boundingRect().top() + line.height() / 2;
+        y += line.y() + line.height() / 2;
     return std::clamp(int(std::floor(y / fBody.height())), 0, std::max(0, fPageCount - 1));
 }
 
@@ -283,8 +285,8 @@ QRectF PageEngine::caretRect(int position, int* page) const
     double x = rect.left(), y = rect.top(), height = rect.height();
     const QTextLine line = layout ? layout->lineForTextPosition(at - block.position()) : QTextLine();
     if (line.isValid()) {
-        x += line.cursorToX(at - block.position()) - layout->boundingRect().left();
-        y += line.y() - layout->boundingRect().top();
+        x += line.cursorToX(at - block.position());
+        y += line.y();
         height = line.height();
     }
     const int index = std::clamp(int(std::floor((y + height / 2) / fBody.height())), 0, std::max(0, fPageCount - 1));

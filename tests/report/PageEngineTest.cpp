@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -150,35 +151,97 @@ TEST(PageEngineTest, PageOfAParagraph)
 }
 
 // A heading never stands alone at the foot of a page: wherever the text before it ends, the
-// heading goes onto the page of the paragraph that follows it.
+// heading goes onto the page of the paragraph that follows it, in the engine's pages and in the
+// printed file (a heading taller than the text lines leaves room at the foot of a page that is too
+// little for the paragraph's first line, whose block then begins above the page's end).
 TEST(PageEngineTest, HeadingGoesOverWithWhatFollows)
+{
+    QPdfWriter pdf(u"/dev/null"_s);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"nadpis.pdf"_s);
+    bool pushed = false;
+    for (const double size : {0.0, 16.0}) {
+        for (int lines = 40; lines <= 70; ++lines) {
+            RichDocument doc;
+            RichParaStyle nadpis;
+            nadpis.name = u"Nadpis 1"_s;
+            nadpis.outlineLevel = 1;
+            const int heading = doc.styles().addPara(nadpis);
+            int headingText = 0;
+            if (size > 0) {
+                RichTextStyle text;
+                text.name = u"Normální"_s;
+                text.pointSize = 10;
+                if (doc.styles().textCount() == 0)
+                    doc.styles().addText(text);
+                text.name = u"Nadpis"_s;
+                text.pointSize = size;
+                headingText = doc.styles().addText(text);
+            }
+            QTextCursor c(doc.document());
+            for (int i = 0; i < lines; ++i) {
+                doc.insertText(c, u"Řádek %1"_s.arg(i), 0);
+                c.insertBlock();
+            }
+            doc.setParaStyle(c, heading);
+            doc.insertText(c, u"Nadpis"_s, headingText);
+            c.insertBlock();
+            doc.setParaStyle(c, 0);
+            doc.insertText(c, u"Text kapitoly"_s, 0);
+            pdf.setPageLayout(PaperLayout(doc.pageSetup()));
+            const PageEngine engine(doc, pdf);
+            const QTextBlock h = doc.document()->findBlockByNumber(lines);
+            ASSERT_EQ(h.text(), u"Nadpis"_s);
+            EXPECT_EQ(engine.pageOfBlock(h), engine.pageOfBlock(h.next())) << size << " " << lines;
+            pushed = pushed || engine.pageOfBlock(h) > engine.pageOfBlock(h.previous());
+            WritePdf(file, doc, {}, u"Zpráva"_s);
+            const QStringList pages = PdfPageTexts(file);
+            const auto pageOf = [&](const QString& text) {
+                for (qsizetype p = 0; p < pages.size(); ++p)
+                    if (pages[p].contains(text))
+                        return int(p) + 1;
+                return 0;
+            };
+            EXPECT_EQ(pageOf(u"Nadpis"_s), pageOf(u"Text kapitoly"_s)) << size << " " << lines;
+            EXPECT_EQ(pageOf(u"Nadpis"_s), engine.pageOfBlock(h)) << size << " " << lines;
+        }
+    }
+    EXPECT_TRUE(pushed) << "some heading began a page";
+}
+
+// A table's head never stands alone at the foot of a page: wherever the text before the table
+// ends, its head is printed on the page of its first row; a table that runs over pages shows its
+// head again at the top of each.
+TEST(PageEngineTest, TableHeadStaysWithItsRowsAndRepeatsOnEveryPage)
 {
     QPdfWriter pdf(u"/dev/null"_s);
     bool pushed = false;
     for (int lines = 40; lines <= 70; ++lines) {
         RichDocument doc;
-        RichParaStyle nadpis;
-        nadpis.name = u"Nadpis 1"_s;
-        nadpis.outlineLevel = 1;
-        const int heading = doc.styles().addPara(nadpis);
-        QTextCursor c(doc.document());
-        for (int i = 0; i < lines; ++i) {
-            doc.insertText(c, u"Řádek %1"_s.arg(i), 0);
-            c.insertBlock();
-        }
-        doc.setParaStyle(c, heading);
-        doc.insertText(c, u"Nadpis"_s, 0);
-        c.insertBlock();
-        doc.setParaStyle(c, 0);
-        doc.insertText(c, u"Text kapitoly"_s, 0);
+        doc.setStyles(ReportStyles());
+        ReportWriter w(doc);
+        for (int i = 0; i < lines; ++i)
+            w.para().text(u"Řádek %1"_s.arg(i));
+        const QTextTable* t = w.table({{u"Místnost"_s, u"Plocha [m²]"_s}, {u"101 kancelář"_s, u"18,50"_s}});
         pdf.setPageLayout(PaperLayout(doc.pageSetup()));
         const PageEngine engine(doc, pdf);
-        const QTextBlock h = doc.document()->findBlockByNumber(lines);
-        ASSERT_EQ(h.text(), u"Nadpis"_s);
-        EXPECT_EQ(engine.pageOfBlock(h), engine.pageOfBlock(h.next())) << lines;
-        pushed = pushed || engine.pageOfBlock(h) > engine.pageOfBlock(h.previous());
+        const int head = engine.pageOfBlock(t->cellAt(0, 0).firstCursorPosition().block());
+        EXPECT_EQ(head, engine.pageOfBlock(t->cellAt(1, 0).firstCursorPosition().block())) << lines;
+        pushed = pushed || head > engine.pageOfBlock(doc.document()->findBlockByNumber(lines - 1));
     }
-    EXPECT_TRUE(pushed) << "some heading began a page";
+    EXPECT_TRUE(pushed) << "some table began a page";
+
+    RichDocument doc;
+    doc.setStyles(ReportStyles());
+    QList<QStringList> rows{{u"Místnost"_s, u"Plocha [m²]"_s}};
+    for (int r = 1; r <= 70; ++r)
+        rows.append({u"Kancelář %1"_s.arg(r), u"18,50"_s});
+    ReportWriter(doc).table(rows);
+    QTemporaryDir dir;
+    const QStringList pages = PdfPageTexts(WriteTo(dir, doc));
+    ASSERT_GE(pages.size(), 2);
+    for (qsizetype p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(pages[p].trimmed().startsWith(u"Místnost"_s)) << "page " << p + 1;
 }
 
 // The body starts below a header taller than the top margin, and at the margin without one.

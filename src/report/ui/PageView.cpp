@@ -171,6 +171,24 @@ QPoint TPageView::PointOfPosition(int position)
     return (Sheet(page).topLeft() + caret.center() * fZoom).toPoint();
 }
 
+int TPageView::PageOfPosition(int position)
+{
+    Layout();
+    if (!fEngine)
+        return -1;
+    int page = -1;
+    fEngine->caretRect(position, &page);
+    return page;
+}
+
+int TPageView::StartOfPage(int index)
+{
+    Layout();
+    if (!fEngine)
+        return -1;
+    return fEngine->positionAt(index, fEngine->bodyRect().topLeft() + QPointF(0.5, 0.5));
+}
+
 void TPageView::SetOptions(const PageOptions& options)
 {
     fOptions = options;

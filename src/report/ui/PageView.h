@@ -44,6 +44,10 @@ public:
     void SetEditor(QTextEdit* editor);
     // Where a position of the document's body is shown, in the pages' widget; null when not.
     QPoint PointOfPosition(int position);
+    // The page (0-based) on which a position of the body is shown; -1 without pages.
+    int PageOfPosition(int position);
+    // The first position of the body on a page (0-based); -1 when the page has none.
+    int StartOfPage(int index);
     // The widget the pages are painted on (it takes the clicks and the keys).
     QWidget* Pages() const;
 

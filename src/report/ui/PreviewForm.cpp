@@ -27,7 +27,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
+#include <QHBoxLayout>
 #include <QPageSetupDialog>
 #include <QSaveFile>
 #include <QStackedWidget>
@@ -176,13 +176,7 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
     fBar->addAction(add(u"acNormal"_s, u"Normal"_s, QString(), [this] { SetLayout(lyNormal); }));
     fBar->addAction(add(u"acWeb"_s, u"Web"_s, QString(), [this] { SetLayout(lyWeb); }));
     fBar->addAction(add(u"acBreakPages"_s, u"Break Pages"_s, QString(), [this] { SetLayout(lyPages); }));
-    QAction* find = add(u"acFind"_s, u"Najít..."_s, QString(), [this] {
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, u"Najít"_s, u"Hledaný text:"_s, QLineEdit::Normal,
-                                                   fView->textCursor().selectedText().section(QChar(0x2029), 0, 0), &ok);
-        if (ok && !text.isEmpty())
-            Find(text);
-    });
+    QAction* find = add(u"acFind"_s, u"Najít..."_s, QString(), [this] { OpenFind(); });
     find->setShortcut(QKeySequence::Find);
     fBar->addAction(find);
     QAction* style = add(u"acSaveStyle"_s, u"Uložit styl"_s, QString(), [this] { SaveStyle(); });
@@ -209,9 +203,15 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
     fProgress->setRange(0, 100);
     fProgress->hide();
 
+    BuildBrowse(fPanel);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(fViews, 1);
+    row->addWidget(fBrowseBar);
     QVBoxLayout* column = ColumnOf(fPanel);
     column->addWidget(fBar);
-    column->addWidget(fViews, 1);
+    column->addLayout(row, 1);
     column->addWidget(fProgress);
     ColumnOf(this)->addWidget(fPanel);
     UpdateCommands();
@@ -533,14 +533,23 @@ bool T_PreviewForm::PageSetup()
     return true;
 }
 
-bool T_PreviewForm::Find(const QString& text)
+bool T_PreviewForm::Find(const QString& text, bool backward)
 {
-    if (fView->find(text))
+    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    const auto found = [&] {
+        if (!fView->find(text, flags))
+            return false;
+        if (fLayout == lyPages)
+            if (const QPoint at = fPageView->PointOfPosition(fView->textCursor().position()); !at.isNull())
+                fPageView->ensureVisible(at.x(), at.y());
         return true;
-    // From the start once more before giving up.
+    };
+    if (found())
+        return true;
+    // From the other end once more before giving up.
     const QTextCursor caret = fView->textCursor();
-    fView->moveCursor(QTextCursor::Start);
-    if (fView->find(text))
+    fView->moveCursor(backward ? QTextCursor::End : QTextCursor::Start);
+    if (found())
         return true;
     fView->setTextCursor(caret);
     MsgBox(u"Hledání"_s, u"Hledání dokončeno, text \"%1\" nebyl nalezen."_s.arg(text), DefMsgButton, mbOK,

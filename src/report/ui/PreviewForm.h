@@ -127,8 +127,23 @@ public:
     void ZoomFullPage();
     // The paper and margins of the report ("Vzhled stránky").
     bool PageSetup();
-    // Finds the text from the caret on; false after the message when it is not there.
-    bool Find(const QString& text);
+    // Finds the text from the caret on (backward: before it); false after the message when it is
+    // not there.
+    bool Find(const QString& text, bool backward = false);
+    // "Najít...": asks for the text, offering the selection up to its first line break.
+    void OpenFind();
+    // Browsing by the vertical menu ("Up", "Select", "Down"): the kind of item the arrows jump to,
+    // pages while none is chosen. Notes exist only in kinds the report's documents never hold.
+    enum tBrowse { brNone = -1, brPages, brTables, brPictures, brHeadlines, brHyperlinks, brFind, brFootnote, brEndnote };
+    tBrowse BrowseKind() const noexcept { return fBrowse; }
+    // A button of the search tool window: the kind is chosen; "Find" opens the find dialog, any
+    // other jumps to the next item of the kind at once.
+    void ChooseBrowse(tBrowse kind);
+    // "Up" and "Down": to the previous or next item of the kind; false (with a beep) when none.
+    bool BrowseNext(bool down);
+    // "Select": the search tool window beside the vertical menu.
+    void ShowBrowseTool();
+    QWidget* BrowseTool() const noexcept { return fBrowseTool; }
     // "Uložit styl": the editor's style sheet as the section "Styles" of "EditorStyle.ini" in the
     // program folder (fileName to write elsewhere); false after the message when it cannot be written.
     bool SaveStyle(const QString& fileName = QString());
@@ -149,6 +164,9 @@ private:
     void UpdateCommands();
     bool Refuse() const { return fHooks.refuse && fHooks.refuse(); }
     bool Write(const QString& file, int entry);
+    void BuildBrowse(QWidget* parent);
+    // The caret at a position of the body, shown in the view of the layout.
+    void PutCaret(int position);
 
     tHooks fHooks;
     RichDocument fDoc;
@@ -166,6 +184,10 @@ private:
     QComboBox* fFormats;
     QSpinBox* fStartPage;
     QProgressBar* fProgress;
+    QToolBar* fBrowseBar = nullptr;
+    QWidget* fBrowseTool = nullptr;
+    tBrowse fBrowse = brNone;
+    QString fFindText;
 };
 
 } // namespace kx

@@ -25,8 +25,10 @@ int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOp
     printer.setFullPage(true);
     say(u"Připravuji tisk..."_s);
     PageEngine engine(document, printer, options);
-    say(u"Připraveno pro tisk."_s);
     const int count = engine.pageCount();
+    for (int p = 1; p <= count; ++p)
+        say(u"Připravuji str. %1"_s.arg(p));
+    say(u"Připraveno pro tisk."_s);
     int first = 1, last = count;
     switch (printer.printRange()) {
     case QPrinter::AllPages: break;

@@ -16,8 +16,9 @@ class RichDocument;
 // Prints a report through the print dialog, which offers pages 1 to the page count, copies and
 // collation, and with a current page (1-based) also that page alone. False when the dialog is
 // cancelled. Raises kx::Exception when the page setup leaves no room or the printer cannot start.
-// The progress of a print for the status line: "Připravuji tisk...", "Připraveno pro tisk.",
-// "Začínám tisk...", "Tisknu str. %d" for each page sent and "Vytištěno.".
+// The progress of a print for the status line: "Připravuji tisk...", "Připravuji str. %d" for each
+// page laid out, "Připraveno pro tisk.", "Začínám tisk...", "Tisknu str. %d" for each page sent
+// and "Vytištěno.".
 using PrintHint = std::function<void(const QString& text)>;
 
 bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title, const PageOptions& options = {},

@@ -1,6 +1,7 @@
 #include "report/ui/ReportEdit.h"
 
 #include "core/app/Exceptions.h"
+#include "core/template/EditInterfaces.h"
 #include "core/text/Cp1250.h"
 #include "core/text/Encodings.h"
 #include "core/text/NumberFormat.h"
@@ -278,6 +279,10 @@ void TReportEdit::FillDemoTexts(bool aStavebniObjekt)
     const int focused = NodeOf(fTree->currentItem());
     const bool loading = std::exchange(fLoading, true);
     fTree->setUpdatesEnabled(false);
+    // Practice texts are written in the intro page's set, whichever set the texts are edited in.
+    RichStyleTable styles = fStyles;
+    if (RichStyleTable uvod; ReadStyleSet(cUvod, uvod) && uvod.textCount() > 0 && uvod.paraCount() > 0)
+        styles = uvod;
     for (int node : fChapters.PostOrder()) {
         const Chapter& c = fChapters.Node(node);
         if (!c.UserText() || c.stavebniObjekt != aStavebniObjekt)
@@ -285,7 +290,7 @@ void TReportEdit::FillDemoTexts(bool aStavebniObjekt)
         fEditorName = c.editName;
         const QString line = c.jmeno + (aStavebniObjekt ? u' ' + fBudova : QString());
         fDoc.clear();
-        fDoc.setStyles(fStyles);
+        fDoc.setStyles(styles);
         QTextCursor cursor(fDoc.document());
         fDoc.setParaStyle(cursor, 0);
         fDoc.insertText(cursor, Format(u"Editor: %s", {fEditorName}), 0);

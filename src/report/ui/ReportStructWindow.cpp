@@ -7,6 +7,7 @@
 #include "core/ui/ShowInfo.h"
 #include "core/ui/VexApplication.h"
 #include "report/Composition.h"
+#include "report/ui/EditorFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,10 @@ TReportStruct::TReportStruct(ReportStructHost host, Proc iApplyProc, Proc iClose
                 StopApplication(stAbort);
         }
     }
+    if (fHost.styleSet && !fHost.styleName.isEmpty())
+        fEditorStyles = fHost.styleSet(fHost.styleName);
+    for (RichDocument* doc : {&fTextDoc, &fPopisDoc, &fDefineDoc})
+        TakeEditorStyles(*doc);
     BuildUi();
     AddActions();
     for (const PredefinedSection& s : fSections)
@@ -506,18 +511,36 @@ void TReportStruct::AddEditBar(QToolBar& edit)
         e->setTextCursor(c);
     });
     edit.addWidget(styles);
-    QAction* clear = new QAction(u"Vymazat formát"_s, this);
-    clear->setObjectName(u"acClearFormat"_s);
-    connect(clear, &QAction::triggered, this, [this] {
-        QTextEdit* e = EditTarget();
-        if (!e || e->isReadOnly())
-            return;
-        QTextCursor c = e->textCursor();
-        const RichDocument& doc = e == fDefine ? fDefineDoc : fTextDoc;
-        c.setCharFormat(doc.charFormat(0));
-        e->setTextCursor(c);
-    });
-    edit.addAction(clear);
+    // Clear format gives the selected paragraphs and their text the first styles; clear text
+    // format the text alone.
+    const auto clearing = [this, &edit](const QString& name, const QString& caption, bool paragraphs) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, paragraphs] {
+            QTextEdit* e = EditTarget();
+            if (!e || e->isReadOnly())
+                return;
+            const RichDocument& doc = e == fDefine ? fDefineDoc : fTextDoc;
+            QTextCursor c = e->textCursor();
+            c.beginEditBlock();
+            if (paragraphs) {
+                QTextCursor blocks = c;
+                const int end = c.selectionEnd();
+                blocks.setPosition(c.selectionStart());
+                while (true) {
+                    doc.setParaStyle(blocks, 0);
+                    if (!blocks.movePosition(QTextCursor::NextBlock) || blocks.position() > end)
+                        break;
+                }
+            }
+            c.setCharFormat(doc.charFormat(0));
+            c.endEditBlock();
+            e->setTextCursor(c);
+        });
+        edit.addAction(a);
+    };
+    clearing(u"acClearFormat"_s, u"Vymazat formát"_s, true);
+    clearing(u"acClearTextFormat"_s, u"Vymazat formát textu"_s, false);
     auto* font = new QFontComboBox(&edit);
     font->setObjectName(u"cbFont"_s);
     connect(font, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
@@ -535,6 +558,15 @@ void TReportStruct::AddEditBar(QToolBar& edit)
             e->setFontPointSize(size->currentText().toDouble());
     });
     edit.addWidget(size);
+}
+
+void TReportStruct::TakeEditorStyles(RichDocument& doc)
+{
+    if (!fEditorStyles)
+        return;
+    const bool loading = std::exchange(fLoading, true);
+    doc.setStyles(TakeStyleSet(doc.styles(), *fEditorStyles));
+    fLoading = loading;
 }
 
 void TReportStruct::Guarded(const std::function<void()>& run)
@@ -987,6 +1019,7 @@ void TReportStruct::ShowRecord()
     if (!r.popis.isEmpty()) {
         try {
             fPopisDoc.load(r.popis);
+            TakeEditorStyles(fPopisDoc);
         } catch (const Exception&) {
             fPopisDoc.clear();
         }
@@ -1006,8 +1039,10 @@ void TReportStruct::LoadChapterText(const StructChapter& c)
     } else if (c.typObsahu != ccNic) {
         bytes = c.text;
     }
-    if (!bytes.isEmpty())
+    if (!bytes.isEmpty()) {
         fTextDoc.load(bytes);
+        TakeEditorStyles(fTextDoc);
+    }
     fLoading = loading;
     fTextChanged = false;
     const bool editable = c.typObsahu == ccVlastniText && !Protected();
@@ -1235,8 +1270,10 @@ void TReportStruct::ShowSectionDefinition(int row)
     fSectionRow = row;
     const bool loading = std::exchange(fLoading, true);
     fDefineDoc.clear();
-    if (row >= 0 && row < fSections.size() && !fSections[row].definice.isEmpty())
+    if (row >= 0 && row < fSections.size() && !fSections[row].definice.isEmpty()) {
         fDefineDoc.load(fSections[row].definice);
+        TakeEditorStyles(fDefineDoc);
+    }
     fLoading = loading;
     fSectionChanged = false;
 }

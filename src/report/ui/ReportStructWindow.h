@@ -36,6 +36,9 @@ struct ReportStructHost
     std::function<std::optional<QByteArray>()> introPage;
     // The template editor's style set of a name (the intro page's is "{UVOD}"); none: the page's own.
     std::function<std::optional<RichStyleTable>(const QString& name)> styleSet;
+    // The calculation window's active style name: the chapter-text, section and description
+    // editors take its set.
+    QString styleName;
     // The construction database: the structure in use and the predefined sections. Without one
     // the structure lives only in the window and there are no predefined sections.
     TLiteConnection* database = nullptr;
@@ -155,6 +158,9 @@ private:
     bool fTextChanged = false;
     bool fMoved = false;
     bool fLoading = false;
+    // The set of the active style name, which every loaded text takes; none: the texts' own.
+    std::optional<RichStyleTable> fEditorStyles;
+    void TakeEditorStyles(RichDocument& doc);
     int fEditId = 0;
     int fSectionRow = -1;
     bool fSectionChanged = false;

@@ -34,6 +34,7 @@
 #include "shell/Updater.h"
 #include "shell/ui/About.h"
 #include "workspace/ui/CalcWindow.h"
+#include "workspace/ui/MainVyp.h"
 #include "workspace/ui/dialogs/DatabazeOtvoruDialog.h"
 #include "workspace/ui/dialogs/Pracuji.h"
 #include "shell/ui/Calculator.h"
@@ -628,11 +629,22 @@ void T_MainKalorix::CreateActions()
             host.database = &dm->Connection();
             host.introPage = [] { return Tdm::Instance() ? Tdm::Instance()->LoadUvod() : std::nullopt; };
         }
+        // The composed template starts from the intro page's set; the texts edited take the active one.
+        host.styleSet = [](const QString& name) -> std::optional<RichStyleTable> {
+            RichStyleTable styles;
+            if (!T_Editor::LoadStyle(styles, name))
+                return std::nullopt;
+            return styles;
+        };
+        const CalcWindow* c = ActiveCalcWindow();
+        host.styleName = c ? c->ActiveStyleName() : T_MainVyp::StyleNameFor(rTemplateName());
         host.build = HasBuildSwitch(QCoreApplication::arguments());
         fStructForm = TReportStruct::EditStruct(std::move(host), [this] { FillTemplateList(); }, {},
                                                 fTemplateBox ? fTemplateBox->currentText() : QString());
     }, [this] { return !fStructForm; });
-    Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { EditTemplate(); });
+    QAction* editTemplate = Add(u"acUpravitSablonu"_s, u"Upravit šablonu"_s, {}, [this] { EditTemplate(); });
+    editTemplate->setToolTip(u"Tímto tlačítkem můžete otevřít použitou šablonu v editoru, pro její úpravu."_s);
+    editTemplate->setStatusTip(editTemplate->toolTip());
     Add(u"acSablonaMail"_s, u"Odeslat šablonu e-mailem"_s, {}, [this] { MailTemplate(); }, window);
     Add(u"acPravopis"_s, u"Kontrola pravopisu"_s, QKeySequence(u"F8"_s), [this] { CheckSpelling(); },
         [=, this] { return window() && ActiveEditor(); });

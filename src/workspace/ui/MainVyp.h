@@ -299,6 +299,9 @@ public:
     void WriteSections();
     // The setting Program/VolbaStylu is 0: the report takes the intro page's style.
     static bool FirstPageStyle();
+    // The style set name of a template: "{UVOD}" while the intro page's style is chosen and the
+    // construction database is there, else the template's own.
+    static QString StyleNameFor(const QString& templateFile);
     // "{UVOD}" when the intro page's style is chosen and the construction database is open,
     // else the current template's file name; the style set stored under it.
     QString ActiveStyleName() const override;

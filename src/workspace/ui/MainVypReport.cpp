@@ -13,6 +13,7 @@
 #include "database/dmKalorix.h"
 #include "report/Generator.h"
 #include "report/ui/Editor.h"
+#include "report/ui/EditorFile.h"
 #include "report/ui/ReportEdit.h"
 #include "report/ui/SectionDialog.h"
 #include "report/ui/VariableDialog.h"
@@ -292,8 +293,12 @@ void T_MainVyp::UpdateSections()
 {
     WriteSections();
     fStavba->InitTexty(TemplateName());
-    // Another template may bring another style set.
+    // Another template may bring another style set, for the texts and the report shown.
     ApplyChangeStyle();
+    if (RichStyleTable styles; ActiveStyle(styles) && styles.textCount() > 0 && styles.paraCount() > 0) {
+        RichDocument& report = fZprava->Editor();
+        report.setStyles(TakeStyleSet(report.styles(), styles));
+    }
 }
 
 void T_MainVyp::GenerateReport()

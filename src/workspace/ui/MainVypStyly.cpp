@@ -18,12 +18,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
 
-QString T_MainVyp::ActiveStyleName() const
+QString T_MainVyp::StyleNameFor(const QString& templateFile)
 {
     const Tdm* dm = Tdm::Instance();
     if (FirstPageStyle() && dm && dm->Enabled())
         return cUvod;
-    return TemplateName();
+    return templateFile;
+}
+
+QString T_MainVyp::ActiveStyleName() const
+{
+    return StyleNameFor(TemplateName());
 }
 
 bool T_MainVyp::ActiveStyle(RichStyleTable& styles) const

@@ -19,9 +19,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -320,6 +322,101 @@ TEST_F(PreviewFormTest, TheEditorDocksIntoAPageAndBack)
     }
     // The preview took its editor along, docked or not.
     EXPECT_FALSE(page.findChild<QTextEdit*>());
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The vertical menu browses the report: "Select" opens the search tool window, whose buttons choose
+// what "Up" and "Down" jump to (pages while none is chosen); a jump with nothing more stays.
+TEST_F(PreviewFormTest, BrowsingJumpsToTheItemsOfTheChosenKind)
+{
+    auto form = Make();
+    RichDocument& doc = form->Editor();
+    RichStyleTable styles = ReportStyles();
+    RichParaStyle nadpis = styles.para(ParaLeft);
+    nadpis.name = u"Nadpis 1"_s;
+    nadpis.outlineLevel = 1;
+    const int heading = styles.paraCount();
+    styles.addPara(nadpis);
+    doc.clearBody();
+    doc.setStyles(styles);
+    ReportWriter w(doc);
+    w.para(heading).text(u"1. Úvod"_s, Heading);
+    w.para(ParaLeft).text(u"Text úvodu."_s);
+    w.table({{u"Místnost"_s, u"Plocha"_s}, {u"101"_s, u"20"_s}});
+    w.para(ParaLeft).text(u"Text mezi tabulkami a Text za nimi."_s);
+    w.para(heading, true).text(u"2. Únikové cesty"_s, Heading);
+    w.table({{u"Cesta"_s, u"Délka"_s}, {u"A"_s, u"39"_s}});
+    form->SetLayout(T_PreviewForm::lyPages);
+    form->resize(900, 700);
+    form->show();
+
+    QTextDocument* d = doc.document();
+    const auto at = [&](const QString& text) { return d->find(text).selectionStart(); };
+    const auto table = [&](const QString& text) { return QTextCursor(d->find(text)).currentTable()->firstPosition(); };
+    const int second = at(u"2. Únikové cesty"_s);
+    const auto caret = [&] { return form->View()->textCursor().position(); };
+    const auto press = [&](const char16_t* name) { form->Command(QString::fromUtf16(name))->trigger(); };
+
+    // Pages first: the second page begins with the second heading.
+    form->View()->moveCursor(QTextCursor::Start);
+    press(u"acBrowseDown");
+    EXPECT_EQ(caret(), second);
+    EXPECT_FALSE(form->BrowseNext(true)) << "no third page";
+    EXPECT_EQ(caret(), second);
+    press(u"acBrowseUp");
+    EXPECT_EQ(caret(), 0);
+
+    const auto choose = [&](const QString& button) {
+        press(u"acBrowseSelect");
+        ASSERT_TRUE(form->BrowseTool()->isVisible());
+        auto* b = form->BrowseTool()->findChild<QPushButton*>(u"sb"_s + button);
+        ASSERT_TRUE(b) << button.toStdString();
+        b->click();
+        EXPECT_FALSE(form->BrowseTool()->isVisible());
+    };
+    choose(u"Tables"_s);
+    EXPECT_EQ(form->BrowseKind(), T_PreviewForm::brTables);
+    EXPECT_EQ(caret(), table(u"Místnost"_s)) << "the button jumps at once";
+    press(u"acBrowseDown");
+    EXPECT_EQ(caret(), table(u"Cesta"_s));
+    EXPECT_FALSE(form->BrowseNext(true));
+    press(u"acBrowseUp");
+    EXPECT_EQ(caret(), table(u"Místnost"_s));
+
+    choose(u"Headlines"_s);
+    EXPECT_EQ(caret(), second);
+    press(u"acBrowseUp");
+    EXPECT_EQ(caret(), 0);
+
+    // Find takes the selection as the text to find; the arrows find it again either way.
+    QTextCursor selected = d->find(u"Text"_s);
+    form->View()->setTextCursor(selected);
+    QString offered;
+    ModalDriver dialog([&](QDialog* dlg) {
+        auto* input = qobject_cast<QInputDialog*>(dlg);
+        ASSERT_TRUE(input);
+        offered = input->textValue();
+        dlg->accept();
+    });
+    choose(u"Find"_s);
+    ASSERT_TRUE(dialog.Seen());
+    EXPECT_EQ(offered, u"Text"_s);
+    const int first = at(u"Text"_s);
+    const int middle = d->find(u"Text"_s, first + 1).selectionStart();
+    EXPECT_EQ(form->View()->textCursor().selectionStart(), middle);
+    press(u"acBrowseDown");
+    EXPECT_EQ(form->View()->textCursor().selectionStart(), d->find(u"Text"_s, middle + 1).selectionStart());
+    press(u"acBrowseUp");
+    EXPECT_EQ(form->View()->textCursor().selectionStart(), middle);
+
+    // The report holds no notes.
+    choose(u"Footnote"_s);
+    EXPECT_FALSE(form->BrowseNext(true));
 }
 
 } // namespace

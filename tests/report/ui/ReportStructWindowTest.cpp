@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -104,9 +105,13 @@ protected:
                    {u"{410F9DF1-B3C9-4F25-930D-0896668F4C66}"_s, u"BUDOVA - začátek"_s, u""_s, 2});
     }
 
-    std::unique_ptr<TReportStruct> Window(const QString& selected)
+    std::unique_ptr<TReportStruct> Window(const QString& selected, std::optional<RichStyleTable> styles = {})
     {
         ReportStructHost host;
+        if (styles) {
+            host.styleName = u"Moje"_s;
+            host.styleSet = [styles](const QString& name) { return name == u"Moje"_s ? styles : std::nullopt; };
+        }
         host.templateFolder = folder;
         host.superUser = [this] { return super; };
         host.introPage = [] { return std::optional<QByteArray>(Carried(u"Kalorix Office.kxi"_s)); };
@@ -234,6 +239,55 @@ TEST_F(ReportStructWindowTest, AnOwnTextWithTheChapterVariableGoesIntoTheTemplat
         names << l.name;
     EXPECT_EQ(names.mid(0, 3), (QStringList{u"SECTION_ED1"_s, u"Ed1"_s, u"SECTION_ED1"_s}));
     EXPECT_TRUE(saved.document()->toPlainText().contains(u"Text "_s));
+}
+
+// The chapter text is edited in the host's style set; the edit bar's clear text format takes the
+// text back to the set's first text style, clear format the paragraphs to its first paragraph style too.
+TEST_F(ReportStructWindowTest, TheEditBarClearsTextOrParagraphFormatInTheHostsSet)
+{
+    RichStyleTable set;
+    for (const auto& [name, size] : {std::pair{u"Normální"_s, 11.0}, std::pair{u"Nadpis"_s, 18.0}}) {
+        RichTextStyle text;
+        text.name = name;
+        text.pointSize = size;
+        set.addText(text);
+        RichParaStyle para;
+        para.name = name;
+        para.spaceBefore = size;
+        set.addPara(para);
+    }
+    auto w = Window(u"Moje"_s, set);
+    auto* list = w->findChild<QComboBox*>(u"cbStyly"_s);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->itemText(1), u"Nadpis"_s);
+    AddChapter(*w, u"Vlastní"_s);
+    auto* kind = w->findChild<QComboBox*>(u"cbTypObsahu"_s);
+    kind->setCurrentIndex(ccVlastniText);
+    emit kind->activated(ccVlastniText);
+    RichDocument& doc = w->ChapterDocument();
+    EXPECT_EQ(doc.styles().text(1).pointSize, 18) << "the host's set";
+
+    const auto styled = [&] {
+        QTextCursor c(doc.document());
+        c.select(QTextCursor::Document);
+        c.setCharFormat(doc.charFormat(1));
+        doc.setParaStyle(c, 1);
+        w->ChapterEditor()->setTextCursor(c);
+    };
+    const auto styles = [&] {
+        const QTextBlock b = doc.document()->firstBlock();
+        return std::pair{b.begin().fragment().charFormat().property(RichStyleNo).toInt(),
+                         b.blockFormat().property(RichParaStyleNo).toInt()};
+    };
+    QTest::keyClicks(w->ChapterEditor(), u"Text kapitoly"_s);
+    styled();
+    ASSERT_EQ(styles(), (std::pair{1, 1}));
+    w->findChild<QAction*>(u"acClearTextFormat"_s)->trigger();
+    EXPECT_EQ(styles(), (std::pair{0, 1}));
+    styled();
+    w->findChild<QAction*>(u"acClearFormat"_s)->trigger();
+    EXPECT_EQ(styles(), (std::pair{0, 0}));
+    EXPECT_EQ(doc.document()->toPlainText(), u"Text kapitoly"_s);
 }
 
 TEST_F(ReportStructWindowTest, MovingAndDeletingChapters)

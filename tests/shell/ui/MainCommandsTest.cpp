@@ -796,6 +796,98 @@ TEST_F(StyleSetsTest, AnEditedTemplateTakesTheIntroPagesStyleSetOnlyWhenItIsChos
     EXPECT_EQ(edited(), 21);
 }
 
+// "Definice šablony": the texts edited there take the active style set, and the template composed
+// there always starts from the intro page's set.
+TEST_F(StyleSetsTest, TheStructureWindowEditsInTheActiveSetAndComposesInTheIntroPagesSet)
+{
+    // Before any calculation is open, too: the set a calculation would take.
+    for (const int choice : {-1, 1, 0}) {
+        SCOPED_TRACE(choice);
+        if (choice >= 0) {
+            if (!window)
+                Open(u"kancelare"_s);
+            ChooseStyle(choice);
+        }
+        Menu(u"acStruktura");
+        QPointer<TReportStruct> form;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<TReportStruct*>(w); s && s->isVisible())
+                form = s;
+        ASSERT_TRUE(form);
+        const RichStyleTable& edited = form->ChapterDocument().styles();
+        ASSERT_GT(edited.textCount(), 0);
+        EXPECT_EQ(edited.text(0).fontFamily, choice != 0 ? u"Courier"_s : u"Times"_s);
+        EXPECT_EQ(edited.text(0).pointSize, choice != 0 ? 13 : 21);
+        const auto* list = form->findChild<QComboBox*>(u"cbStyly"_s);
+        ASSERT_TRUE(list && list->count() > 0);
+        EXPECT_EQ(list->itemText(0), u"Normální"_s) << "the style list offers the set's styles";
+
+        form->Action(u"acBuild"_s)->trigger();
+        QFile f(form->TemplateFile(form->SelectedTemplate()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        RichDocument composed;
+        composed.load(f.readAll());
+        ASSERT_GT(composed.styles().textCount(), 0);
+        ASSERT_GT(composed.styles().paraCount(), 0);
+        EXPECT_EQ(composed.styles().text(0).fontFamily, u"Times"_s);
+        EXPECT_EQ(composed.styles().text(0).pointSize, 21);
+        EXPECT_EQ(composed.styles().para(0).spaceAfter, 21);
+        form->close();
+        QTRY_VERIFY(!form);
+    }
+}
+
+// Practice texts are written in the intro page's set also while the template's set is chosen.
+TEST_F(StyleSetsTest, PracticeTextsAreWrittenInTheIntroPagesSet)
+{
+    _Ini().WriteBool(u"Program"_s, u"SuperUser"_s, true);
+    Open(u"kancelare"_s);
+    QString told;
+    std::unique_ptr<test::ModalDriver> done;
+    test::ModalDriver yes([&](QDialog* d) {
+        done = std::make_unique<test::ModalDriver>(Answer(told, u"OK"_s));
+        Answer(told, u"Yes"_s)(d);
+    });
+    Menu(u"acDemoTexty");
+    ASSERT_TRUE(yes.Seen());
+    const QString stored =
+        window->Data().ReadString(u"\\Objekt\\"_s, test::ChapterRow(1, 0, 1, QString()).Editor(), QString());
+    ASSERT_FALSE(stored.isEmpty());
+    RichDocument doc;
+    doc.load(StringToStream(stored));
+    ASSERT_GT(doc.styles().textCount(), 0);
+    EXPECT_EQ(doc.styles().text(0).fontFamily, u"Times"_s);
+    EXPECT_EQ(doc.styles().text(0).pointSize, 21);
+}
+
+// Another template picked in the box restyles the report shown in its style set; the words stay.
+TEST_F(StyleSetsTest, TheReportShownTakesTheStyleSetOfTheTemplatePicked)
+{
+    Open(u"kancelare"_s);
+    Menu(u"acGenerovat");
+    const RichDocument& report = window->Zprava()->Editor();
+    // The structure alone generates no words; the engineer writes some.
+    QTest::keyClicks(window->Zprava()->View(), u"Doplneny text"_s);
+    const QString text = report.document()->toPlainText();
+    ASSERT_TRUE(text.contains(u"Doplneny text"_s));
+    const QString other = QFileInfo(main->rTemplateName()).path() + u"/Druhá.kxt"_s;
+    test::WriteStructureTemplate(other, {test::ChapterRow(1, 0, 1, u"Popis stavby"_s)});
+    T_Editor::SaveStyle(other, Set(u"Courier"_s, 17));
+    main->FillTemplateList();
+    QComboBox* box = main->TemplateBox();
+    const int index = box->findText(u"Druhá"_s);
+    ASSERT_GE(index, 0);
+    // Picked with the mouse: the box takes the focus from the report.
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    ASSERT_GT(report.styles().textCount(), 0);
+    EXPECT_EQ(report.styles().text(0).fontFamily, u"Courier"_s);
+    EXPECT_EQ(report.styles().text(0).pointSize, 17);
+    EXPECT_EQ(report.document()->toPlainText(), text);
+}
+
 TEST_F(StyleSetsTest, TheCompleteReportTakesTheIntroPagesStyleSetWhenItIsChosen)
 {
     Open(u"kancelare"_s);

@@ -954,6 +954,8 @@ TEST_F(MainWindowTest, EditTemplateOpensTheCurrentTemplateAloneOrWithTheCalculat
                 main->inEditTemplate};
         d->close();
     };
+    EXPECT_EQ(main->Action(u"acUpravitSablonu"_s)->toolTip(),
+              u"Tímto tlačítkem můžete otevřít použitou šablonu v editoru, pro její úpravu."_s);
     {
         test::ModalDriver driver(look);
         main->Action(u"acUpravitSablonu"_s)->trigger();

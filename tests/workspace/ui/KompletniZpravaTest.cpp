@@ -186,6 +186,13 @@ TEST_F(KompletniZpravaTest, ReportOfTheExampleTellsWhatDoesNotComply)
             on += pages[p].contains(QString::fromUtf8(heading)) ? 1 : 0;
         EXPECT_EQ(on, 1) << heading;
     }
+    // A heading is printed on the page of the text that follows it (the contents page aside).
+    for (qsizetype p = 1; p < pages.size(); ++p) {
+        if (!pages[p].contains(u"6. Závěr"_s))
+            continue;
+        EXPECT_TRUE(pages[p].simplified().contains(u"požadavkům výše uvedených norem nevyhovuje"_s))
+            << pages[p].toStdString();
+    }
 }
 
 // The engineer touches the report up in the preview before handing it in: the edit is saved with
@@ -426,12 +433,16 @@ TEST_F(KompletniZpravaTest, ReportEditedOnItsPages)
     typeAt(u"Řešení je nutné"_s, u"Upraveno "_s);
     EXPECT_TRUE(form->Editor().document()->toPlainText().contains(u"Upraveno Řešení je nutné"_s));
 
-    form->SetFormat(0);
-    ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
-    form->Editor().clearBody();
-    ASSERT_TRUE(form->Load());
-    const QString read = form->Editor().document()->toPlainText();
-    EXPECT_TRUE(read.contains(u"Doplneno Řešení vychází"_s) && read.contains(u"Upraveno Řešení je nutné"_s));
+    // Saved as a protocol and as RTF, each reads back with both edits.
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        form->SetFormat(format);
+        ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
+        form->Editor().clearBody();
+        ASSERT_TRUE(form->Load());
+        const QString read = form->Editor().document()->toPlainText();
+        EXPECT_TRUE(read.contains(u"Doplneno Řešení vychází"_s) && read.contains(u"Upraveno Řešení je nutné"_s));
+    }
 
     window->EditPro = false;
     window->GenerujReportProObjekt(QString(), true);
