@@ -1214,7 +1214,16 @@ bool T_Editor::Print()
         ? view->PageAt(e->document()->documentLayout()->blockBoundingRect(e->textCursor().block()).top())
         : 0;
     const QString title = fOpenFile.isEmpty() ? cNewName : QFileInfo(fOpenFile).fileName();
-    return PrintReport(this, *doc, title, {}, page, [this](const QString& text) { fStatus->showMessage(text); });
+    // A long operation: the bar in the status line goes from 0 to 100 and leaves at the end.
+    fProgress->setValue(0);
+    const auto done = qScopeGuard([this] { fProgress->hide(); });
+    return PrintReport(
+        this, *doc, title, {}, page,
+        [this](const QString& text) {
+            fProgress->show();
+            fStatus->showMessage(text);
+        },
+        [this](int sent, int total) { fProgress->setValue(total > 0 ? sent * 100 / total : 100); });
 }
 
 void T_Editor::ChooseLanguage()

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QProgressBar>
 #include <QProxyStyle>
 #include <QStatusBar>
 #include <QStyleFactory>
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -110,6 +112,13 @@ TEST_F(EditorSetupTest, PrintShowsItsProgressInTheStatusLine)
         if (!t.isEmpty())
             hints << t;
     });
+    auto* bar = editor->findChild<QProgressBar*>(u"ProgressBar"_s);
+    ASSERT_TRUE(bar);
+    QList<int> progress;
+    QObject::connect(bar, &QProgressBar::valueChanged, editor.get(), [&progress, bar](int v) {
+        if (bar->isVisible())
+            progress << v;
+    });
     const QString pdf = dir.filePath(u"tisk.pdf"_s);
     ModalDriver driver([&](QDialog* d) {
         auto* printers = d->findChild<QComboBox*>(u"printers"_s);
@@ -128,6 +137,11 @@ TEST_F(EditorSetupTest, PrintShowsItsProgressInTheStatusLine)
         expected << u"Tisknu str. %1"_s.arg(p);
     expected << u"Vytištěno."_s;
     EXPECT_EQ(hints, expected);
+    // The bar goes up with the pages sent and leaves at the end.
+    ASSERT_EQ(progress.size(), pages);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.constLast(), 100);
+    EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(PdfPageTexts(pdf).constFirst().contains(u"Řádek požární zprávy"_s));
 }
 
