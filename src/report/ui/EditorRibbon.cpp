@@ -729,8 +729,12 @@ void T_Editor::UpdateSmartPopup()
         return;
     }
     fSmart->setToolTip(action->toolTip());
+    // In the margin beside the caret's line, so that it hides no text.
     const QRect caret = e->cursorRect();
-    const QPoint at = e->viewport()->mapTo(fStack, QPoint(caret.right() + 3, caret.top()));
+    QPoint at = e->viewport()->mapTo(fStack, QPoint(-fSmart->width() - 4, caret.top()));
+    // A layout without margins: right of the caret.
+    if (!fStack->rect().contains(at))
+        at = e->viewport()->mapTo(fStack, QPoint(caret.right() + 3, caret.top()));
     fSmart->move(at);
     fSmart->setVisible(fStack->rect().contains(at) && e->isVisible());
     fSmart->raise();

@@ -378,10 +378,12 @@ TEST_F(EditorViewTest, TheSmartPopupAtTheCaretEditsThePictureOrThePageBreakThere
     QApplication::processEvents();
     ASSERT_TRUE(popup->isVisible());
     EXPECT_EQ(editor->SmartPopupAction(), editor->Action(u"acVelikostObrazku"_s));
-    // Beside the caret, over the page.
-    const QPoint caret = Edit()->viewport()->mapTo(popup->parentWidget(), Edit()->cursorRect().topRight());
-    EXPECT_LE(std::abs(popup->x() - caret.x()), 6);
-    EXPECT_LE(std::abs(popup->y() - caret.y()), 2);
+    // In the margin beside the caret's line, clear of the text.
+    const QPoint caret = Edit()->viewport()->mapTo(popup->parentWidget(), Edit()->cursorRect().topLeft());
+    const QPoint textLeft = Edit()->viewport()->mapTo(popup->parentWidget(), QPoint(0, 0));
+    EXPECT_LT(popup->geometry().right(), textLeft.x());
+    EXPECT_GT(popup->x(), textLeft.x() - 40);
+    EXPECT_EQ(popup->y(), caret.y());
     {
         ModalDriver size([](QDialog* d) {
             d->findChild<QSpinBox*>(u"seSirka"_s)->setValue(60);
