@@ -18,6 +18,7 @@
 #include "report/ui/EditorPage.h"
 #include "report/ui/ObnovaZHistorie.h"
 #include "report/ui/PrintReport.h"
+#include "report/ui/RichPreview.h"
 #include "report/ui/TemplateCommands.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -375,6 +376,8 @@ void T_Editor::CreateRibbon()
     recent->setMenu(fRecentMenu);
     if (auto* b = qobject_cast<QToolButton*>(g->widgetForAction(recent)))
         b->setPopupMode(QToolButton::InstantPopup);
+    AddAction(g, u"acNahledTisku"_s, u"Zobrazení před tiskem..."_s,
+              u"Zobrazení před tiskem|Ukáže stránky dokumentu, jak se vytisknou"_s, [this] { PrintPreview(); });
     AddAction(g, u"acTisk"_s, u"Tisk..."_s, u"Tisk|Vytiskne dokument"_s, [this] { Print(); })
         ->setShortcut(QKeySequence::Print);
     AddAction(g, u"acPoslatEmailem"_s, u"Poslat e-mailem..."_s, u"Poslat e-mailem|Pošle soubor e-mailem"_s,
@@ -1203,6 +1206,17 @@ void T_Editor::UpdateStates()
     fCommands->UpdateActions();
 }
 
+QString T_Editor::PrintTitle() const
+{
+    return fOpenFile.isEmpty() ? cNewName : QFileInfo(fOpenFile).fileName();
+}
+
+void T_Editor::PrintPreview()
+{
+    if (RichDocument* doc = ActiveDocument())
+        TRichPreviewForm(this).ShowPreview(PrintTitle(), *doc);
+}
+
 bool T_Editor::Print()
 {
     RichDocument* doc = ActiveDocument();
@@ -1213,7 +1227,7 @@ bool T_Editor::Print()
     const int page = e->document() == doc->document()
         ? view->PageAt(e->document()->documentLayout()->blockBoundingRect(e->textCursor().block()).top())
         : 0;
-    const QString title = fOpenFile.isEmpty() ? cNewName : QFileInfo(fOpenFile).fileName();
+    const QString title = PrintTitle();
     // A long operation: the bar in the status line goes from 0 to 100 and leaves at the end.
     fProgress->setValue(0);
     const auto done = qScopeGuard([this] { fProgress->hide(); });

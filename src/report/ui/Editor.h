@@ -153,6 +153,10 @@ public:
     QToolButton* SmartPopup() const noexcept { return fSmart; }
     // "Tisk...": the active document through the print dialog, its progress in the status bar.
     bool Print();
+    // "Zobrazení před tiskem...": the active document's pages as they are printed.
+    void PrintPreview();
+    // The title of a print: the file's name, or that of a new document.
+    QString PrintTitle() const;
     // The language of the editor's texts; then the texts are applied again.
     void ChooseLanguage();
     // The picture at the caret selected, else a null cursor.

@@ -8,6 +8,7 @@
 #include "core/ui/Translator.h"
 #include "report/PageEngine.h"
 #include "report/ui/Editor.h"
+#include "report/ui/RichPreview.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -143,6 +144,27 @@ TEST_F(EditorSetupTest, PrintShowsItsProgressInTheStatusLine)
     EXPECT_EQ(progress.constLast(), 100);
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(PdfPageTexts(pdf).constFirst().contains(u"Řádek požární zprávy"_s));
+}
+
+// "Zobrazení před tiskem...": the pages of the document as printed, under its name.
+TEST_F(EditorSetupTest, PrintPreviewShowsThePagesOfTheDocument)
+{
+    Type(u"První strana"_s);
+    Trigger(u"acZalomeniStranky"_s);
+    Type(u"Druhá strana"_s);
+    int pages = 0;
+    QString title;
+    ModalDriver driver([&](QDialog* d) {
+        auto* preview = qobject_cast<TRichPreviewForm*>(d);
+        ASSERT_TRUE(preview);
+        pages = preview->PageCount();
+        title = preview->Title();
+        d->reject();
+    });
+    Trigger(u"acNahledTisku"_s);
+    ASSERT_TRUE(driver.Seen());
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(title, u"Nový soubor.rvf"_s);
 }
 
 // The language choice is hidden; it gives the Czech texts or the program's translation, whose
