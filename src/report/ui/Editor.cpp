@@ -373,6 +373,7 @@ void T_Editor::CreateRibbon()
         ->setIcon(icon(QStyle::SP_DialogCloseButton));
     QAction* recent = AddAction(g, u"acPosledni"_s, u"Poslední soubory"_s, u"Poslední soubory"_s, [] {});
     fRecentMenu = new QMenu(this);
+    fRecentMenu->setToolTipsVisible(true);
     recent->setMenu(fRecentMenu);
     if (auto* b = qobject_cast<QToolButton*>(g->widgetForAction(recent)))
         b->setPopupMode(QToolButton::InstantPopup);
@@ -1070,7 +1071,9 @@ void T_Editor::UpdateRecentMenu()
     fRecentMenu->clear();
     for (int i = 0; i < fRecent.size(); ++i) {
         QAction* a = fRecentMenu->addAction(MinimizeFileName(fRecent[i].fileName));
+        // The full name as the entry's hint, over it and in the status line.
         a->setToolTip(fRecent[i].fileName);
+        a->setStatusTip(fRecent[i].fileName);
         a->setData(fRecent[i].format);
         connect(a, &QAction::triggered, this, [this, i] { OpenRecent(i); });
     }
