@@ -1441,10 +1441,25 @@ void T_Editor::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void T_Editor::changeEvent(QEvent* event)
+{
+    // Minimising may leave the window another width; restoring gives it back.
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            fCW = width();
+        } else if (fCW > 0) {
+            if (width() != fCW)
+                resize(fCW, height());
+            fCW = 0;
+        }
+    }
+    QDialog::changeEvent(event);
+}
+
 void T_Editor::StoreState() const
 {
     storeInt(u"Definice"_s, fViewDefinice ? 1 : 0);
-    storeInt(u"ClientWidth"_s, width());
+    storeInt(u"ClientWidth"_s, fCW > 0 ? fCW : width());
     storeInt(u"ClientHeight"_s, height());
     storeInt(u"Left"_s, x());
     storeInt(u"Top"_s, y());

@@ -234,6 +234,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -299,6 +300,7 @@ private:
     bool fMultiEdit = false;
     bool fViewDefinice = false;
     bool fClosing = false;
+    int fCW = 0; // the width while the window is minimised
     bool fShowNames = false;
     QString fOpenFile;
     QString fContentDef;

@@ -205,6 +205,21 @@ TEST_F(EditorSetupTest, TheHiddenLanguageChoiceAppliesTheTextsAgain)
     EXPECT_EQ(novy->statusTip(), u"Založí nový dokument"_s);
 }
 
+// Minimised, the window keeps the width it had: stored so and given back on restoring.
+TEST_F(EditorSetupTest, MinimisingKeepsTheWindowsWidth)
+{
+    const int width = editor->width();
+    editor->setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    editor->resize(width / 3, editor->height());
+    editor->StoreState();
+    T_Editor stored;
+    EXPECT_EQ(stored.width(), width);
+    editor->setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(editor->width(), width);
+}
+
 // A style that waits longer before its hints.
 class SlowHints final : public QProxyStyle
 {
