@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QTextEdit>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 bool SaveTemplateEditorScreens(const QDir& out)
@@ -94,6 +96,16 @@ bool SaveTemplateEditorScreens(const QDir& out)
         editor.Thumbnails()->Refresh();
         ok &= kxscreens::GrabShown(editor, out, u"editor-normalni"_s);
         editor.SetLayout(kx::TEditorPage::lyPrint);
+        // The smart-popup button beside the caret at a page break.
+        {
+            QTextEdit* e = editor.ActiveEditor();
+            QTextCursor c(e->document()->findBlockByNumber(std::min(3, e->document()->blockCount() - 1)));
+            e->setTextCursor(c);
+            editor.InsertPageBreak();
+            editor.ActiveView()->verticalScrollBar()->setValue(0);
+            ok &= kxscreens::GrabShown(editor, out, u"editor-smart-popup"_s);
+            e->undo();
+        }
         editor.SetZoom(1.0);
         editor.ActiveDocument()->document()->setModified(false);
         editor.hide();

@@ -62,8 +62,11 @@ PageEngine::PageEngine(const RichDocument& document, QPaintDevice& device, const
     : fDevice(device), fOptions(options), fPaper(device.width(), device.height())
 {
     const RichPageSetup& setup = document.pageSetup();
-    if (std::min({setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom}) < 0)
+    if (std::min({setup.marginLeft, setup.marginTop, setup.marginRight, setup.marginBottom, setup.headerDistance,
+                  setup.footerDistance}) < 0)
         KX_THROW(Exception, u"Okraje stránky nesmějí být záporné."_s);
+    fHeaderDistance = setup.headerDistance;
+    fFooterDistance = setup.footerDistance;
     const double pxX = device.logicalDpiX() / 25.4, pxY = device.logicalDpiY() / 25.4;
     const double left = setup.marginLeft * pxX;
     const double width = fPaper.width() - left - setup.marginRight * pxX;
@@ -79,10 +82,10 @@ PageEngine::PageEngine(const RichDocument& document, QPaintDevice& device, const
     }
     double top = setup.marginTop * pxY;
     if (fHeader.doc)
-        top = std::max(top, fOptions.headerDistance * pxY + fHeader.size.height());
+        top = std::max(top, setup.headerDistance * pxY + fHeader.size.height());
     double bottom = setup.marginBottom * pxY;
     if (fFooter.doc)
-        bottom = std::max(bottom, fOptions.footerDistance * pxY + fFooter.size.height());
+        bottom = std::max(bottom, setup.footerDistance * pxY + fFooter.size.height());
     const double height = fPaper.height() - top - bottom;
     if (height < MinTextMm * pxY)
         KX_THROW(Exception, u"Okraje, záhlaví a zápatí nenechávají na stránce místo pro text."_s);
@@ -311,8 +314,8 @@ void PageEngine::paintPart(QPainter& painter, Part& part, int page, bool atBotto
     setFields(part, page);
     part.size = part.doc->size();
     const double pxY = fDevice.logicalDpiY() / 25.4;
-    const double y = atBottom ? fPaper.height() - fOptions.footerDistance * pxY - part.size.height()
-                              : fOptions.headerDistance * pxY;
+    const double y = atBottom ? fPaper.height() - fFooterDistance * pxY - part.size.height()
+                              : fHeaderDistance * pxY;
     painter.save();
     painter.translate(fBody.left(), y);
     DrawDocument(painter, *part.doc, QRectF(QPointF(0, 0), part.size));

@@ -25,8 +25,6 @@ struct PageOptions
 {
     int pageOffset = 0;         // added to every page number and to the page count
     bool showFieldNames = false; // page fields show their names instead of numbers
-    double headerDistance = 10; // millimetres from the top edge of the paper to the header
-    double footerDistance = 10; // from the bottom edge to the footer
 };
 
 // Width and height of the paper in millimetres as it lies: a landscape page is the wider way.
@@ -105,6 +103,7 @@ private:
     std::vector<LabelSpan> fLabels;
     QSizeF fPaper;
     QRectF fBody;
+    double fHeaderDistance = 10, fFooterDistance = 10; // millimetres from the paper's edge
     int fPageCount = 1;
 };
 

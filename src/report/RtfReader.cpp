@@ -587,6 +587,10 @@ private:
             fPage.marginTop = std::clamp(v / TwipsPerMm, 0.0, 500.0);
         else if (w == "margb" || w == "margbsxn")
             fPage.marginBottom = std::clamp(v / TwipsPerMm, 0.0, 500.0);
+        else if (w == "headery")
+            fPage.headerDistance = std::clamp(v / TwipsPerMm, 0.0, 500.0);
+        else if (w == "footery")
+            fPage.footerDistance = std::clamp(v / TwipsPerMm, 0.0, 500.0);
         else if (w == "landscape" || w == "lndscpsxn")
             fPage.landscape = true;
         else if (w == "u") {

@@ -110,8 +110,8 @@ public:
             if (paperW > paperH)
                 out += "\\landscape";
             out += "\r\n\\sectd\\pgwsxn" + Num(paperW * TwipsPerMm) + "\\pghsxn" + Num(paperH * TwipsPerMm)
-                + margins("sxn") + "\\headery" + Num(page->headerDistance * TwipsPerMm) + "\\footery"
-                + Num(page->footerDistance * TwipsPerMm);
+                + margins("sxn") + "\\headery" + Num(setup.headerDistance * TwipsPerMm) + "\\footery"
+                + Num(setup.footerDistance * TwipsPerMm);
             if (paperW > paperH)
                 out += "\\lndscpsxn";
             if (page->pageOffset != 0)

@@ -390,6 +390,10 @@ private:
                 p.marginTop = toReal(f[1]);
                 p.marginRight = toReal(f[2]);
                 p.marginBottom = toReal(f[3]);
+            } else if (x.key == u"header") {
+                p.headerDistance = toReal(x.value);
+            } else if (x.key == u"footer") {
+                p.footerDistance = toReal(x.value);
             } else if (x.key == u"landscape") {
                 p.landscape = true;
             } else {
@@ -840,10 +844,17 @@ public:
             fOut += line + u'\n';
         }
         const RichPageSetup& p = fDoc.pageSetup();
-        fOut += u"[page]\nsize=%1x%2 margins=%3,%4,%5,%6%7\n"_s.arg(number(p.paperWidth), number(p.paperHeight),
+        // The header's and footer's distances only where they are not the usual ones.
+        const RichPageSetup usual;
+        QString distances;
+        if (p.headerDistance != usual.headerDistance)
+            distances += u" header="_s + number(p.headerDistance);
+        if (p.footerDistance != usual.footerDistance)
+            distances += u" footer="_s + number(p.footerDistance);
+        fOut += u"[page]\nsize=%1x%2 margins=%3,%4,%5,%6%7%8\n"_s.arg(number(p.paperWidth), number(p.paperHeight),
                                                                  number(p.marginLeft), number(p.marginTop),
                                                                  number(p.marginRight), number(p.marginBottom),
-                                                                 p.landscape ? u" landscape"_s : QString());
+                                                                 distances, p.landscape ? u" landscape"_s : QString());
         for (const QString& name : fDoc.propertyNames()) {
             const QVariant v = fDoc.property(name);
             fOut += u"[property %1]\n"_s.arg(name);

@@ -133,5 +133,30 @@ INSTANTIATE_TEST_SUITE_P(Report, GoldenTest, ::testing::ValuesIn(goldenCases()),
                              return name;
                          });
 
+// The text form gives the header's and footer's distances only where they differ from 10 mm.
+TEST(TemplateTextPage, DistancesOfTheHeaderAndFooter)
+{
+    RichDocument doc;
+    RichStyleTable styles;
+    styles.addText(RichTextStyle());
+    styles.addPara(RichParaStyle());
+    doc.setStyles(styles);
+    const auto pageLine = [](const QString& text) {
+        const qsizetype at = text.indexOf(u"[page]\n"_s) + 7;
+        return text.mid(at, text.indexOf(u'\n', at) - at);
+    };
+    EXPECT_EQ(pageLine(WriteTemplateText(doc)), u"size=210x297 margins=20,20,20,20"_s);
+    doc.pageSetup().headerDistance = 15;
+    const QString text = WriteTemplateText(doc);
+    EXPECT_EQ(pageLine(text), u"size=210x297 margins=20,20,20,20 header=15"_s);
+    RichDocument back;
+    ReadTemplateText(text, back);
+    EXPECT_EQ(back.pageSetup(), doc.pageSetup());
+    ReadTemplateText(u"[page]\nsize=210x297 margins=20,20,20,20 footer=7.5 landscape\n"_s, back);
+    EXPECT_EQ(back.pageSetup().headerDistance, 10);
+    EXPECT_EQ(back.pageSetup().footerDistance, 7.5);
+    EXPECT_TRUE(back.pageSetup().landscape);
+}
+
 } // namespace
 } // namespace kx::test

@@ -2,6 +2,7 @@
 #include "RtfCheck.h"
 #include "support/QtPrint.h"
 
+#include "report/RtfReader.h"
 #include "report/RtfWriter.h"
 
 #include <QBuffer>
@@ -154,13 +155,18 @@ TEST(RtfWriterTest, PageSetupAndOffset)
     RichDocument doc;
     doc.setStyles(ReportStyles());
     ReportWriter(doc).para().text(u"x"_s);
-    doc.pageSetup() = RichPageSetup{210, 297, true, 5, 10, 15, 20};
+    doc.pageSetup() = RichPageSetup{210, 297, true, 5, 10, 15, 20, 15, 12.5};
     PageOptions options;
     options.pageOffset = 2;
     const QByteArray rtf = RtfDocument(doc, options);
     EXPECT_TRUE(rtf.contains("\\paperw16838\\paperh11906\\margl283\\margr850\\margt567\\margb1134\\landscape"));
-    EXPECT_TRUE(rtf.contains("\\headery567\\footery567\\lndscpsxn\\pgnstarts3\\pgnrestart"));
+    EXPECT_TRUE(rtf.contains("\\headery850\\footery709\\lndscpsxn\\pgnstarts3\\pgnrestart"));
     EXPECT_TRUE(ReadRtf(rtf).ok);
+    // The header's and footer's distances come back.
+    RichDocument back;
+    LoadRtf(back, rtf);
+    EXPECT_NEAR(back.pageSetup().headerDistance, 15, 0.05);
+    EXPECT_NEAR(back.pageSetup().footerDistance, 12.5, 0.05);
 
     QTemporaryDir dir;
     const QString name = dir.filePath(u"zpráva.rtf"_s);

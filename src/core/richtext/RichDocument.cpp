@@ -633,11 +633,15 @@ public:
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
         out.writeRawData(Signature, sizeof Signature);
-        // Version 2 while no paragraph style makes a list: older programs read it.
+        // Version 2 while no paragraph style makes a list and version 3 while the header and
+        // footer keep their usual distance: older programs read it.
         bool lists = false;
         for (int i = 0; i < fStyles.paraCount(); ++i)
             lists = lists || fStyles.para(i).list != RichParaStyle::NoList;
-        fVersion = lists ? RichDocument::FormatVersion : 2;
+        const RichPageSetup usual;
+        const bool distances = kind == KindDocument
+            && (fDoc.fPage.headerDistance != usual.headerDistance || fDoc.fPage.footerDistance != usual.footerDistance);
+        fVersion = distances ? 4 : lists ? 3 : 2;
         out << fVersion << kind;
         writeStyles(out);
         if (kind == KindDocument) {
@@ -652,6 +656,8 @@ public:
             const RichPageSetup& p = fDoc.fPage;
             out << p.paperWidth << p.paperHeight << p.landscape << p.marginLeft << p.marginTop
                 << p.marginRight << p.marginBottom;
+            if (fVersion >= 4)
+                out << p.headerDistance << p.footerDistance;
         }
         // Only the pictures the content uses travel with a fragment.
         QList<QString> pictures = kind == KindDocument ? fDoc.fPictures.keys() : fUsedPictures.values();
@@ -951,6 +957,10 @@ public:
             p.marginTop = length();
             p.marginRight = length();
             p.marginBottom = length();
+            if (fVersion >= 4) {
+                p.headerDistance = length();
+                p.footerDistance = length();
+            }
         }
         const quint32 n = count(8);
         for (quint32 i = 0; i < n; ++i) {

@@ -137,6 +137,8 @@ struct RichPageSetup
     double marginTop = 20;
     double marginRight = 20;
     double marginBottom = 20;
+    double headerDistance = 10; // from the top edge of the paper to the header
+    double footerDistance = 10; // from the bottom edge to the footer
     bool operator==(const RichPageSetup& other) const = default;
 };
 
@@ -159,7 +161,7 @@ public:
     // MIME type of our rich text on the clipboard.
     static const QString MimeType;
     // The newest version of the native format this program writes and reads.
-    static constexpr quint16 FormatVersion = 3;
+    static constexpr quint16 FormatVersion = 4;
 
     explicit RichDocument(QObject* parent = nullptr);
     ~RichDocument() override;

@@ -7,6 +7,7 @@
 #include "core/text/TextFile.h"
 #include "core/ui/FormPlacement.h"
 #include "core/ui/MsgBox.h"
+#include "core/ui/Translator.h"
 #include "platform/Mail.h"
 #include "platform/Registry.h"
 #include "report/Generator.h"
@@ -16,6 +17,8 @@
 #include "report/ui/EditorObsahu.h"
 #include "report/ui/EditorPage.h"
 #include "report/ui/ObnovaZHistorie.h"
+#include "report/ui/PrintReport.h"
+#include "report/ui/RichPreview.h"
 #include "report/ui/TemplateCommands.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -29,6 +32,9 @@
 #include <QDataStream>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -60,6 +66,22 @@ const QString cProgram = u"Program"_s;
 const QString cStateKey = QString::fromUtf16(MyRootKey) + u"TemplateEditor\\MainForm"_s;
 const QString cNewName = u"Nový soubor.rvf"_s;
 
+constexpr int HintPause = 700; // milliseconds before a hint shows
+
+// The application's style with the editor's hint pause.
+class HintPauseStyle final : public QProxyStyle
+{
+public:
+    explicit HintPauseStyle(QStyle* base) : QProxyStyle(base) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        return hint == SH_ToolTip_WakeUpDelay ? HintPause : QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+const QString cCestina = u"Čeština"_s;
+
 T_Editor*& editorInstance()
 {
     static T_Editor* e = nullptr;
@@ -87,8 +109,8 @@ QByteArray pageSetupBytes(const RichPageSetup& p)
 {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
-    s << quint8(1) << p.paperWidth << p.paperHeight << p.landscape << p.marginLeft << p.marginTop << p.marginRight
-      << p.marginBottom;
+    s << quint8(2) << p.paperWidth << p.paperHeight << p.landscape << p.marginLeft << p.marginTop << p.marginRight
+      << p.marginBottom << p.headerDistance << p.footerDistance;
     return out;
 }
 
@@ -99,7 +121,10 @@ bool readPageSetup(const QByteArray& bytes, RichPageSetup& p)
     RichPageSetup r;
     s >> version >> r.paperWidth >> r.paperHeight >> r.landscape >> r.marginLeft >> r.marginTop >> r.marginRight >>
         r.marginBottom;
-    if (version != 1 || s.status() != QDataStream::Ok)
+    // Version 1 came before the header's and footer's distances.
+    if (version == 2)
+        s >> r.headerDistance >> r.footerDistance;
+    if (version < 1 || version > 2 || s.status() != QDataStream::Ok)
         return false;
     p = r;
     return true;
@@ -187,6 +212,15 @@ T_Editor::T_Editor(QWidget* parent) : QDialog(parent, Qt::Window)
 
     CreateRibbon();
     CreateStatus();
+    fSmart = new QToolButton(fStack);
+    fSmart->setObjectName(u"SmartPopup"_s);
+    fSmart->setText(u"…"_s);
+    fSmart->setFixedSize(18, 18);
+    fSmart->hide();
+    connect(fSmart, &QToolButton::clicked, this, [this] {
+        if (fSmartAction)
+            fSmartAction->trigger();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -219,9 +253,15 @@ T_Editor::T_Editor(QWidget* parent) : QDialog(parent, Qt::Window)
     fMultiEdit = ini.ReadBool(cProgram, u"Multiedit"_s, false);
     LoadRecent();
     AddPage();
-    PrepareNew(*ActiveDocument());
+    PrepareNew(*ActiveDocument(), true);
     UpdateTab(0);
     fTabs->setVisible(fMultiEdit);
+
+    // The built-in Czech texts, for the language choice to come back to.
+    for (QAction* a : std::as_const(fActions))
+        fCzech.insert(a, {a->text(), a->toolTip(), a->statusTip()});
+    if (QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) != HintPause)
+        QApplication::setStyle(new HintPauseStyle(QStyleFactory::create(QApplication::style()->name())));
 
     resize(storedInt(u"ClientWidth"_s, 1000), storedInt(u"ClientHeight"_s, 720));
     // Kept inside the desktop: a screen that is gone does not take the window with it.
@@ -333,14 +373,22 @@ void T_Editor::CreateRibbon()
         ->setIcon(icon(QStyle::SP_DialogCloseButton));
     QAction* recent = AddAction(g, u"acPosledni"_s, u"Poslední soubory"_s, u"Poslední soubory"_s, [] {});
     fRecentMenu = new QMenu(this);
+    fRecentMenu->setToolTipsVisible(true);
     recent->setMenu(fRecentMenu);
     if (auto* b = qobject_cast<QToolButton*>(g->widgetForAction(recent)))
         b->setPopupMode(QToolButton::InstantPopup);
+    AddAction(g, u"acNahledTisku"_s, u"Zobrazení před tiskem..."_s,
+              u"Zobrazení před tiskem|Ukáže stránky dokumentu, jak se vytisknou"_s, [this] { PrintPreview(); });
+    AddAction(g, u"acTisk"_s, u"Tisk..."_s, u"Tisk|Vytiskne dokument"_s, [this] { Print(); })
+        ->setShortcut(QKeySequence::Print);
     AddAction(g, u"acPoslatEmailem"_s, u"Poslat e-mailem..."_s, u"Poslat e-mailem|Pošle soubor e-mailem"_s,
               [this] { SendByMail(); });
     AddAction(g, u"acObnovit"_s, u"Obnovit šablonu..."_s,
               u"Obnovit šablonu|Obnoví starší verzi šablony z historie"_s, [this] { RestoreFromHistory(); })
         ->setIcon(icon(QStyle::SP_BrowserReload));
+    // Hidden as it is with the pack: the only texts the editor carries are its Czech ones.
+    AddAction(g, u"acJazyk"_s, u"Jazyk..."_s, u"Jazyk|Zvolí jazyk textů editoru"_s, [this] { ChooseLanguage(); })
+        ->setVisible(false);
     end(soubor);
 
     QWidget* domu = page(u"tsDomu"_s, u"Domů"_s);
@@ -542,9 +590,16 @@ void T_Editor::AddPage()
     page->view->SetZoom(fZoom);
     if (fZoomMode != TEditorPage::zmPercent)
         page->view->SetZoomMode(TEditorPage::tZoomMode(fZoomMode));
-    connect(page->view, &TEditorPage::ZoomChanged, this, [this] { UpdateZoomStatus(); });
+    connect(page->view, &TEditorPage::ZoomChanged, this, [this] {
+        UpdateZoomStatus();
+        UpdateSmartPopup();
+    });
     connect(page->view, &TEditorPage::ZoomRequested, this, [this](double factor) { SetZoom(factor); });
-    connect(page->view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateStatus(); });
+    connect(page->view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        UpdateStatus();
+        UpdateSmartPopup();
+    });
+    connect(page->view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateSmartPopup(); });
     page->view->SetPage(page->doc->pageSetup());
     page->view->SetLayout(TEditorPage::tLayout(fLayout));
     page->view->SetUnit(TEditorPage::tUnit(fUnit));
@@ -566,6 +621,8 @@ void T_Editor::AddPage()
         UpdateStatus();
         UpdateFormatControls();
         fCommands->UpdateActions();
+        if (edit == ActiveEditor())
+            UpdateSmartPopup();
     });
     QTextDocument* body = page->doc->document();
     // An edit of the header or footer changes the document.
@@ -632,6 +689,7 @@ void T_Editor::SelectEditor(int i)
     FillStyleCombo();
     UpdateStates();
     UpdateStatus();
+    UpdateSmartPopup();
     p.edit->setFocus();
 }
 
@@ -700,7 +758,7 @@ void T_Editor::MakeMarkerStylesOf(RichDocument& doc)
     FollowPageFields(doc);
 }
 
-void T_Editor::PrepareNew(RichDocument& doc)
+void T_Editor::PrepareNew(RichDocument& doc, bool start)
 {
     doc.clear();
     RichStyleTable styles;
@@ -713,9 +771,17 @@ void T_Editor::PrepareNew(RichDocument& doc)
     doc.setStyles(styles);
     RichPageSetup& page = doc.pageSetup();
     page = RichPageSetup{};
-    page.marginLeft = page.marginRight = 15;
-    page.marginTop = 25;
-    page.marginBottom = 20;
+    if (start) {
+        // The page editor's own page; the header and footer keep the page engine's distance.
+        page.marginLeft = 35;
+        page.marginRight = 15;
+        page.marginTop = page.marginBottom = 25;
+    } else {
+        page.marginLeft = page.marginRight = 15;
+        page.marginTop = 25;
+        page.marginBottom = 20;
+        page.headerDistance = page.footerDistance = 15;
+    }
     EnsureHeadingStyles(doc);
     MakeMarkerStylesOf(doc);
     FillStyleCombo();
@@ -1005,7 +1071,9 @@ void T_Editor::UpdateRecentMenu()
     fRecentMenu->clear();
     for (int i = 0; i < fRecent.size(); ++i) {
         QAction* a = fRecentMenu->addAction(MinimizeFileName(fRecent[i].fileName));
+        // The full name as the entry's hint, over it and in the status line.
         a->setToolTip(fRecent[i].fileName);
+        a->setStatusTip(fRecent[i].fileName);
         a->setData(fRecent[i].format);
         connect(a, &QAction::triggered, this, [this, i] { OpenRecent(i); });
     }
@@ -1139,6 +1207,60 @@ void T_Editor::UpdateStates()
     if (QAction* a = Action(u"acPoslatEmailem"_s))
         a->setEnabled(!fOpenFile.isEmpty());
     fCommands->UpdateActions();
+}
+
+QString T_Editor::PrintTitle() const
+{
+    return fOpenFile.isEmpty() ? cNewName : QFileInfo(fOpenFile).fileName();
+}
+
+void T_Editor::PrintPreview()
+{
+    if (RichDocument* doc = ActiveDocument())
+        TRichPreviewForm(this).ShowPreview(PrintTitle(), *doc);
+}
+
+bool T_Editor::Print()
+{
+    RichDocument* doc = ActiveDocument();
+    QTextEdit* e = ActiveEditor();
+    if (!doc || !e)
+        return false;
+    const TEditorPage* view = View(fActive);
+    const int page = e->document() == doc->document()
+        ? view->PageAt(e->document()->documentLayout()->blockBoundingRect(e->textCursor().block()).top())
+        : 0;
+    const QString title = PrintTitle();
+    // A long operation: the bar in the status line goes from 0 to 100 and leaves at the end.
+    fProgress->setValue(0);
+    const auto done = qScopeGuard([this] { fProgress->hide(); });
+    return PrintReport(
+        this, *doc, title, {}, page,
+        [this](const QString& text) {
+            fProgress->show();
+            fStatus->showMessage(text);
+        },
+        [this](int sent, int total) { fProgress->setValue(total > 0 ? sent * 100 / total : 100); });
+}
+
+void T_Editor::ChooseLanguage()
+{
+    TMainTranslator* translator = MainTranslator();
+    QStringList languages{cCestina};
+    if (translator && translator->Language() != u"unknown"_s && translator->Language() != cCestina)
+        languages << translator->Language();
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(this, u"Jazyk"_s, u"Jazyk textů editoru:"_s, languages, 0, false, &ok);
+    if (!ok)
+        return;
+    for (auto it = fCzech.cbegin(); it != fCzech.cend(); ++it) {
+        it.key()->setText(it.value()[0]);
+        it.key()->setToolTip(it.value()[1]);
+        it.key()->setStatusTip(it.value()[2]);
+    }
+    if (chosen != cCestina && translator)
+        translator->LoadForm(this);
 }
 
 void T_Editor::UpdateStatus()
@@ -1319,10 +1441,25 @@ void T_Editor::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void T_Editor::changeEvent(QEvent* event)
+{
+    // Minimising may leave the window another width; restoring gives it back.
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            fCW = width();
+        } else if (fCW > 0) {
+            if (width() != fCW)
+                resize(fCW, height());
+            fCW = 0;
+        }
+    }
+    QDialog::changeEvent(event);
+}
+
 void T_Editor::StoreState() const
 {
     storeInt(u"Definice"_s, fViewDefinice ? 1 : 0);
-    storeInt(u"ClientWidth"_s, width());
+    storeInt(u"ClientWidth"_s, fCW > 0 ? fCW : width());
     storeInt(u"ClientHeight"_s, height());
     storeInt(u"Left"_s, x());
     storeInt(u"Top"_s, y());

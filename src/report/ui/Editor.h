@@ -4,6 +4,7 @@
 #include "report/ui/EditorFile.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -144,6 +145,20 @@ public:
     void InsertTable(int rows, int columns);
     void InsertPicture(const QString& fileName); // raises kx::Exception
     bool PictureSizeDialog();
+    // The page break of the paragraph at whose start the caret is: kept or removed.
+    bool PageBreakDialog();
+    // The smart-popup button at the caret: the properties of the picture or page break there
+    // (null action and a hidden button elsewhere).
+    QAction* SmartPopupAction() const noexcept { return fSmartAction; }
+    QToolButton* SmartPopup() const noexcept { return fSmart; }
+    // "Tisk...": the active document through the print dialog, its progress in the status bar.
+    bool Print();
+    // "Zobrazení před tiskem...": the active document's pages as they are printed.
+    void PrintPreview();
+    // The title of a print: the file's name, or that of a new document.
+    QString PrintTitle() const;
+    // The language of the editor's texts; then the texts are applied again.
+    void ChooseLanguage();
     // The picture at the caret selected, else a null cursor.
     QTextCursor CaretPicture() const;
     void InsertHyperlink(const QString& text, const QString& target);
@@ -219,6 +234,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -249,6 +265,7 @@ private:
     void ApplyShowMarks(QTextDocument* doc) const;
     void FixTypingFormat(QTextEdit* edit);
     void CreateStatus();
+    void UpdateSmartPopup();
     QAction* AddAction(QToolBar* bar, const QString& name, const QString& caption, const QString& hint,
                        std::function<void()> run, bool checkable = false);
     QToolBar* AddGroup(QWidget* page, const QString& name, const QString& caption);
@@ -257,7 +274,8 @@ private:
                     const std::function<void(int)>& choose);
     void AddPage();
     void RemovePage(int i);
-    void PrepareNew(RichDocument& doc);
+    // A new document of the pack's New command, or (start) the page editor's first one.
+    void PrepareNew(RichDocument& doc, bool start = false);
     bool AskSave(int i);
     // Loads into the active page; a page added for it (MultiEdit) goes again on failure and the
     // page `before` is selected.
@@ -282,6 +300,7 @@ private:
     bool fMultiEdit = false;
     bool fViewDefinice = false;
     bool fClosing = false;
+    int fCW = 0; // the width while the window is minimised
     bool fShowNames = false;
     QString fOpenFile;
     QString fContentDef;
@@ -308,7 +327,10 @@ private:
     QMenu* fRecentMenu = nullptr;
     TemplateCommands* fCommands = nullptr;
     QList<QAction*> fActions;
+    QHash<QAction*, std::array<QString, 3>> fCzech; // text, tooltip and status tip
     QList<QToolBar*> fGroups;
+    QToolButton* fSmart = nullptr;
+    QAction* fSmartAction = nullptr;
     QFontComboBox* fFont = nullptr;
     QComboBox* fSize = nullptr;
     QComboBox* fStyle = nullptr;

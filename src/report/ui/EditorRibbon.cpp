@@ -42,6 +42,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -233,6 +234,8 @@ void T_Editor::CreateInsertPages()
         if (!file.isEmpty())
             InsertPicture(file);
     });
+    AddAction(nullptr, u"acVlastnostiZalomeni"_s, u"Zalomení stránky..."_s,
+              u"Vlastnosti zalomení|Ponechá nebo zruší zalomení stránky u kurzoru"_s, [this] { PageBreakDialog(); });
     AddAction(g, u"acVelikostObrazku"_s, u"Velikost obrázku..."_s,
               u"Velikost obrázku|Změní velikost obrázku u kurzoru"_s, [this] { PictureSizeDialog(); });
     g = AddGroup(vlozit, u"grVlozit"_s, u"Vložit"_s);
@@ -667,6 +670,74 @@ bool T_Editor::PictureSizeDialog()
     f.setHeight(h->value());
     c.setCharFormat(f);
     return true;
+}
+
+namespace {
+
+// The caret stands at the start of a paragraph that begins a new page.
+bool atPageBreak(const QTextCursor& c)
+{
+    return !c.hasSelection() && c.position() == c.block().position()
+        && RichDocument::pageBreakBefore(c.blockFormat());
+}
+
+} // namespace
+
+bool T_Editor::PageBreakDialog()
+{
+    QTextEdit* e = ActiveEditor();
+    if (!e || !atPageBreak(e->textCursor())) {
+        MsgBox(u"Zalomení stránky"_s, u"U kurzoru není zalomení stránky."_s, DefMsgButton, mbOK, mbxInformation);
+        return false;
+    }
+    QDialog d(this);
+    d.setObjectName(u"T_ZalomeniStranky"_s);
+    d.setWindowTitle(u"Zalomení stránky"_s);
+    auto* layout = new QVBoxLayout(&d);
+    auto* keep = new QCheckBox(u"Odstavec začíná novou stránkou"_s, &d);
+    keep->setObjectName(u"chNovaStranka"_s);
+    keep->setChecked(true);
+    layout->addWidget(keep);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"Storno"_s);
+    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (d.exec() != QDialog::Accepted || keep->isChecked())
+        return false;
+    QTextCursor c = e->textCursor();
+    RichDocument::setPageBreakBefore(c, false);
+    UpdateSmartPopup();
+    return true;
+}
+
+void T_Editor::UpdateSmartPopup()
+{
+    if (!fSmart)
+        return;
+    // Footnotes have no place in the native format, so a picture and a page break are all the
+    // button offers.
+    QTextEdit* e = ActiveEditor();
+    QAction* action = nullptr;
+    if (e && !CaretPicture().isNull())
+        action = Action(u"acVelikostObrazku"_s);
+    else if (e && atPageBreak(e->textCursor()))
+        action = Action(u"acVlastnostiZalomeni"_s);
+    fSmartAction = action;
+    if (!action) {
+        fSmart->hide();
+        return;
+    }
+    fSmart->setToolTip(action->toolTip());
+    // In the margin beside the caret's line, so that it hides no text.
+    const QRect caret = e->cursorRect();
+    QPoint at = e->viewport()->mapTo(fStack, QPoint(-fSmart->width() - 4, caret.top()));
+    // A layout without margins: right of the caret.
+    if (!fStack->rect().contains(at))
+        at = e->viewport()->mapTo(fStack, QPoint(caret.right() + 3, caret.top()));
+    fSmart->move(at);
+    fSmart->setVisible(fStack->rect().contains(at) && e->isVisible());
+    fSmart->raise();
 }
 
 void T_Editor::InsertHyperlink(const QString& text, const QString& target)
@@ -1390,11 +1461,12 @@ bool T_Editor::PageSetupDialog()
     layout->addWidget(paperBox);
     auto* marginBox = new QGroupBox(u"Okraje [mm]"_s, &d);
     auto* margins = new QGridLayout(marginBox);
-    QDoubleSpinBox* edits[4];
-    const char16_t* names[4] = {u"seLevy", u"sePravy", u"seHorni", u"seDolni"};
-    const char16_t* captions[4] = {u"Levý", u"Pravý", u"Horní", u"Dolní"};
-    const double values[4] = {setup.marginLeft, setup.marginRight, setup.marginTop, setup.marginBottom};
-    for (int i = 0; i < 4; ++i) {
+    QDoubleSpinBox* edits[6];
+    const char16_t* names[6] = {u"seLevy", u"sePravy", u"seHorni", u"seDolni", u"seZahlavi", u"seZapati"};
+    const char16_t* captions[6] = {u"Levý", u"Pravý", u"Horní", u"Dolní", u"Záhlaví od okraje", u"Zápatí od okraje"};
+    const double values[6] = {setup.marginLeft,    setup.marginRight,   setup.marginTop,
+                              setup.marginBottom,  setup.headerDistance, setup.footerDistance};
+    for (int i = 0; i < 6; ++i) {
         edits[i] = new QDoubleSpinBox(marginBox);
         edits[i]->setObjectName(QString::fromUtf16(names[i]));
         edits[i]->setRange(0, 100);
@@ -1429,6 +1501,8 @@ bool T_Editor::PageSetupDialog()
     setup.marginRight = edits[1]->value();
     setup.marginTop = edits[2]->value();
     setup.marginBottom = edits[3]->value();
+    setup.headerDistance = edits[4]->value();
+    setup.footerDistance = edits[5]->value();
     if (setup == doc->pageSetup())
         return true;
     doc->pageSetup() = setup;

@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace kx {
 
 int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOptions& options, int currentPage,
-                   const PrintHint& hint)
+                   const PrintHint& hint, const PrintProgress& progress)
 {
     const auto say = [&hint](const QString& text) {
         if (hint)
@@ -55,6 +55,8 @@ int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOp
             printer.newPage();
         say(u"Tisknu str. %1"_s.arg(pages[i]));
         engine.paintPage(painter, pages[i] - 1);
+        if (progress)
+            progress(int(i) + 1, int(pages.size()));
     }
     painter.end();
     say(u"Vytištěno."_s);
@@ -62,7 +64,7 @@ int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOp
 }
 
 bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title, const PageOptions& options,
-                 int currentPage, const PrintHint& hint)
+                 int currentPage, const PrintHint& hint, const PrintProgress& progress)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
@@ -85,7 +87,7 @@ bool PrintReport(QWidget* parent, const RichDocument& document, const QString& t
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    PrintOnPrinter(printer, document, options, currentPage, hint);
+    PrintOnPrinter(printer, document, options, currentPage, hint, progress);
     return true;
 }
 

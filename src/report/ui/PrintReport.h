@@ -20,14 +20,16 @@ class RichDocument;
 // page laid out, "Připraveno pro tisk.", "Začínám tisk...", "Tisknu str. %d" for each page sent
 // and "Vytištěno.".
 using PrintHint = std::function<void(const QString& text)>;
+// Pages sent so far of all there are to send, after each page.
+using PrintProgress = std::function<void(int sent, int total)>;
 
 bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title, const PageOptions& options = {},
-                 int currentPage = 0, const PrintHint& hint = {});
+                 int currentPage = 0, const PrintHint& hint = {}, const PrintProgress& progress = {});
 
 // Prints on a printer set up by its dialog: its range (all pages, from-to or the current page),
 // copies and collation; copies the printer does not make itself are sent as pages. Returns the
 // number of pages sent.
 int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOptions& options = {},
-                   int currentPage = 0, const PrintHint& hint = {});
+                   int currentPage = 0, const PrintHint& hint = {}, const PrintProgress& progress = {});
 
 } // namespace kx

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -400,6 +401,11 @@ TEST_F(EditorTest, OpensFromTheDialogIntoANewTabAndClosesTabs)
     EXPECT_TRUE(e.Action(u"acZavrit"_s)->isEnabled());
     // The recent list shows shortened names and opens by caption.
     EXPECT_EQ(e.RecentFiles().value(0).fileName, QFileInfo(b).absoluteFilePath());
+    const QList<QAction*> entries = e.Action(u"acPosledni"_s)->menu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), MinimizeFileName(QFileInfo(b).absoluteFilePath()));
+    EXPECT_EQ(entries[0]->statusTip(), QFileInfo(b).absoluteFilePath());
+    EXPECT_TRUE(e.Action(u"acPosledni"_s)->menu()->toolTipsVisible());
 
     // Close on a modified tab asks; Cancel keeps it, No drops it.
     Type(u" upraveno"_s);

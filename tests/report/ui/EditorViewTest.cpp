@@ -9,6 +9,7 @@
 #include "report/ui/EditorPage.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 #include <QTextEdit>
 #include <QTextTable>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -361,6 +363,75 @@ TEST_F(EditorViewTest, APictureIsInsertedFromAFileAndResizedFromItsContextMenu)
     Edit()->moveCursor(QTextCursor::Start);
     EXPECT_FALSE(menu().contains(u"Velikost obrázku..."_s));
     EXPECT_TRUE(menu().contains(u"Vložit proměnnou"_s));
+}
+
+// The button at the caret offers the properties of what stands there: a picture's size, a page
+// break kept or removed; elsewhere it is hidden.
+TEST_F(EditorViewTest, TheSmartPopupAtTheCaretEditsThePictureOrThePageBreakThere)
+{
+    QToolButton* popup = editor->SmartPopup();
+    ASSERT_TRUE(popup);
+    Type(u"Půdorys "_s);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(editor->SmartPopupAction(), nullptr);
+    editor->InsertPicture(Picture(40, 20));
+    QApplication::processEvents();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(editor->SmartPopupAction(), editor->Action(u"acVelikostObrazku"_s));
+    // In the margin beside the caret's line, clear of the text.
+    const QPoint caret = Edit()->viewport()->mapTo(popup->parentWidget(), Edit()->cursorRect().topLeft());
+    const QPoint textLeft = Edit()->viewport()->mapTo(popup->parentWidget(), QPoint(0, 0));
+    EXPECT_LT(popup->geometry().right(), textLeft.x());
+    EXPECT_GT(popup->x(), textLeft.x() - 40);
+    EXPECT_EQ(popup->y(), caret.y());
+    {
+        ModalDriver size([](QDialog* d) {
+            d->findChild<QSpinBox*>(u"seSirka"_s)->setValue(60);
+            d->accept();
+        });
+        QTest::mouseClick(popup, Qt::LeftButton);
+        ASSERT_TRUE(size.Seen());
+    }
+    const QTextImageFormat f = editor->CaretPicture().charFormat().toImageFormat();
+    EXPECT_EQ(QSizeF(f.width(), f.height()), QSizeF(60, 30));
+
+    Key(Qt::Key_End);
+    Trigger(u"acZalomeniStranky"_s);
+    Type(u"Druhá strana"_s);
+    EXPECT_FALSE(popup->isVisible()) << "inside the paragraph, away from its break";
+    Key(Qt::Key_Home);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(editor->SmartPopupAction(), editor->Action(u"acVlastnostiZalomeni"_s));
+    // Cancelled, and kept: the break stays.
+    for (const bool keep : {false, true}) {
+        ModalDriver cancel([keep](QDialog* d) {
+            d->findChild<QCheckBox*>(u"chNovaStranka"_s)->setChecked(keep);
+            d->reject();
+        });
+        QTest::mouseClick(popup, Qt::LeftButton);
+        ASSERT_TRUE(cancel.Seen());
+    }
+    {
+        ModalDriver keep([](QDialog* d) { d->accept(); });
+        QTest::mouseClick(popup, Qt::LeftButton);
+        ASSERT_TRUE(keep.Seen());
+    }
+    EXPECT_TRUE(RichDocument::pageBreakBefore(Edit()->textCursor().blockFormat()));
+    {
+        ModalDriver remove([](QDialog* d) {
+            d->findChild<QCheckBox*>(u"chNovaStranka"_s)->setChecked(false);
+            d->accept();
+        });
+        QTest::mouseClick(popup, Qt::LeftButton);
+        ASSERT_TRUE(remove.Seen());
+    }
+    EXPECT_FALSE(RichDocument::pageBreakBefore(Edit()->textCursor().blockFormat()));
+    EXPECT_EQ(Edit()->textCursor().block().text(), u"Druhá strana"_s);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(Body()->isModified());
+    // Undo brings the break back.
+    Trigger(u"acZpet"_s);
+    EXPECT_TRUE(RichDocument::pageBreakBefore(Body()->lastBlock().blockFormat()));
 }
 
 TEST_F(EditorViewTest, ATypedAddressBecomesALinkThatCtrlClickFollows)
