@@ -45,6 +45,21 @@ void BM_ReportToRtf(benchmark::State& state)
 }
 BENCHMARK(BM_ReportToRtf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One long table of state.range(0) rows over several pages: the sizes beside each other show
+// whether the time grows with the rows alone.
+void BM_TableToPdf(benchmark::State& state)
+{
+    ensureApplication();
+    kx::RichDocument doc;
+    kx::test::BuildTable(doc, int(state.range(0)));
+    for (auto _ : state) {
+        const QByteArray pdf = kx::PdfBytes(doc);
+        benchmark::DoNotOptimize(pdf.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TableToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(100)->Arg(200)->Arg(400)->Complexity();
+
 // The baseline: LibreOffice's own start, reading of the RTF and PDF export. Its profile is made
 // once before the timing, as a user's installation has it already.
 void BM_LibreOfficeRtfToPdf(benchmark::State& state)

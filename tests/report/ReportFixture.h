@@ -99,6 +99,9 @@ public:
         f.setBorderCollapse(true);
         f.setHeaderRowCount(headRows);
         f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        // One edit block: each cell's text would otherwise lay the whole table out again,
+        // which makes a long table's building grow with the square of its rows.
+        fC.beginEditBlock();
         QTextTable* t = fC.insertTable(int(rows.size()), int(rows.value(0).size()), f);
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c) {
@@ -106,6 +109,7 @@ public:
                 fDoc.setParaStyle(cc, c == 0 ? ParaLeft : ParaRight);
                 fDoc.insertText(cc, rows[r][c], r < headRows ? Heading : TableText);
             }
+        fC.endEditBlock();
         fC.setPosition(t->lastPosition() + 1);
         fFresh = true;
         return t;
@@ -164,6 +168,24 @@ inline void BuildReport(RichDocument& doc, int chapters, const QString& family =
         w.para(ParaJustified).text(text.repeated(3));
         w.para(ParaLeft).text(QStringLiteral("Úsek vyhovuje."), Normal);
     }
+    doc.endUpdate();
+}
+
+// A heading, and one table of `rows` rooms under a head row, running over pages.
+inline void BuildTable(RichDocument& doc, int rows)
+{
+    doc.setStyles(ReportStyles());
+    doc.beginUpdate();
+    AddReportHeaderFooter(doc);
+    ReportWriter w(doc);
+    w.para(ParaLeft).text(QStringLiteral("Místnosti"), Heading);
+    QList<QStringList> table{{QStringLiteral("Místnost"), QStringLiteral("Plocha [m²]"), QStringLiteral("pn"),
+                              QStringLiteral("an"), QStringLiteral("ps"), QStringLiteral("as")}};
+    for (int r = 1; r <= rows; ++r)
+        table.append({QStringLiteral("1.%1 Kancelář").arg(r), QStringLiteral("25,4"), QStringLiteral("40"),
+                      QStringLiteral("1,1"), QStringLiteral("5"), QStringLiteral("0,9")});
+    w.table(table);
+    w.para(ParaLeft).text(QStringLiteral("Konec."));
     doc.endUpdate();
 }
 

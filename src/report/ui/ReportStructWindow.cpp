@@ -33,6 +33,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
@@ -486,8 +487,80 @@ QTextEdit* TReportStruct::EditTarget() const
     return fDefine && fDefine->isVisible() && !fText->isVisible() ? fDefine : fText;
 }
 
+namespace {
+
+QString AlignmentName(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return u"vpravo"_s;
+    if (a & Qt::AlignHCenter)
+        return u"na střed"_s;
+    if (a & Qt::AlignJustify)
+        return u"do bloku"_s;
+    return u"vlevo"_s;
+}
+
+// The paragraph and text styles at the caret, by name, and their properties for the tooltip.
+std::pair<QString, QString> InspectStyles(const RichDocument& doc, const QTextCursor& c)
+{
+    const RichStyleTable& st = doc.styles();
+    const int paraNo = c.blockFormat().property(RichParaStyleNo).toInt();
+    const QTextCharFormat cf = c.atBlockStart() && c.block().length() > 1 ? c.block().begin().fragment().charFormat()
+                                                                          : c.charFormat();
+    const int textNo = cf.property(RichStyleNo).toInt();
+    QStringList names, tips;
+    if (st.hasPara(paraNo)) {
+        const RichParaStyle& p = st.para(paraNo);
+        names << p.name;
+        tips << u"Odstavec: %1\nZarovnání %2, odsazení vlevo %3, vpravo %4, první řádek %5\n"
+                u"Mezera před %6, za %7, řádkování %8 %"_s.arg(p.name, AlignmentName(p.alignment),
+                                                             FloatToStr(p.leftIndent), FloatToStr(p.rightIndent),
+                                                             FloatToStr(p.firstIndent), FloatToStr(p.spaceBefore),
+                                                             FloatToStr(p.spaceAfter))
+                    .arg(p.lineSpacing);
+        if (p.outlineLevel > 0)
+            tips.last() += u"\nNadpis úrovně %1"_s.arg(p.outlineLevel);
+    }
+    if (st.hasText(textNo)) {
+        const RichTextStyle& t = st.text(textNo);
+        names << t.name;
+        QStringList look{u"%1 %2 b."_s.arg(t.fontFamily, FloatToStr(t.pointSize))};
+        if (t.bold)
+            look << u"tučné"_s;
+        if (t.italic)
+            look << u"kurzíva"_s;
+        if (t.underline)
+            look << u"podtržené"_s;
+        if (t.strikeOut)
+            look << u"přeškrtnuté"_s;
+        look << u"barva %1"_s.arg(t.color.name());
+        if (t.background.isValid())
+            look << u"pozadí %1"_s.arg(t.background.name());
+        tips << u"Text: %1\n%2"_s.arg(t.name, look.join(u", "_s));
+    }
+    return {names.join(u" / "_s), tips.join(u"\n\n"_s)};
+}
+
+} // namespace
+
 void TReportStruct::AddEditBar(QToolBar& edit)
 {
+    // The style inspector: the paragraph's and the text's style at the caret of the editor in use.
+    auto* inspector = new QLabel(&edit);
+    inspector->setObjectName(u"lbStyleInspector"_s);
+    inspector->setMinimumWidth(140);
+    const auto inspect = [this, inspector](QTextEdit* e) {
+        if (e != EditTarget())
+            return;
+        const auto [names, tip] = InspectStyles(e == fDefine ? fDefineDoc : fTextDoc, e->textCursor());
+        inspector->setText(u" %1 "_s.arg(names));
+        inspector->setToolTip(tip);
+    };
+    for (QTextEdit* e : {fText, fDefine}) {
+        connect(e, &QTextEdit::cursorPositionChanged, inspector, [inspect, e] { inspect(e); });
+        connect(e->document(), &QTextDocument::contentsChanged, inspector, [inspect, e] { inspect(e); });
+    }
+    edit.addWidget(inspector);
     // The text styles of the chapter's document, the clearing of formats, the font and its size.
     auto* styles = new QComboBox(&edit);
     styles->setObjectName(u"cbStyly"_s);

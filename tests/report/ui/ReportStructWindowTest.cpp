@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -243,7 +244,7 @@ TEST_F(ReportStructWindowTest, AnOwnTextWithTheChapterVariableGoesIntoTheTemplat
 
 // The chapter text is edited in the host's style set; the edit bar's clear text format takes the
 // text back to the set's first text style, clear format the paragraphs to its first paragraph style too.
-TEST_F(ReportStructWindowTest, TheEditBarClearsTextOrParagraphFormatInTheHostsSet)
+TEST_F(ReportStructWindowTest, TheEditBarInspectsAndClearsTextOrParagraphFormatInTheHostsSet)
 {
     RichStyleTable set;
     for (const auto& [name, size] : {std::pair{u"Normální"_s, 11.0}, std::pair{u"Nadpis"_s, 18.0}}) {
@@ -279,11 +280,19 @@ TEST_F(ReportStructWindowTest, TheEditBarClearsTextOrParagraphFormatInTheHostsSe
         return std::pair{b.begin().fragment().charFormat().property(RichStyleNo).toInt(),
                          b.blockFormat().property(RichParaStyleNo).toInt()};
     };
+    // The style inspector follows the caret and the styles given.
+    const auto* inspector = w->findChild<QLabel*>(u"lbStyleInspector"_s);
+    ASSERT_TRUE(inspector);
     QTest::keyClicks(w->ChapterEditor(), u"Text kapitoly"_s);
     styled();
     ASSERT_EQ(styles(), (std::pair{1, 1}));
+    EXPECT_EQ(inspector->text().trimmed(), u"Nadpis / Nadpis"_s);
+    EXPECT_TRUE(inspector->toolTip().contains(u"Mezera před 18"_s)) << inspector->toolTip().toStdString();
+    EXPECT_TRUE(inspector->toolTip().contains(u" 18 b."_s)) << inspector->toolTip().toStdString();
     w->findChild<QAction*>(u"acClearTextFormat"_s)->trigger();
     EXPECT_EQ(styles(), (std::pair{0, 1}));
+    EXPECT_EQ(inspector->text().trimmed(), u"Nadpis / Normální"_s);
+    EXPECT_TRUE(inspector->toolTip().contains(u" 11 b."_s)) << inspector->toolTip().toStdString();
     styled();
     w->findChild<QAction*>(u"acClearFormat"_s)->trigger();
     EXPECT_EQ(styles(), (std::pair{0, 0}));
