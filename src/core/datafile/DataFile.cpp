@@ -62,6 +62,10 @@ NameProbe Hashed(QStringView key)
 // Sections up to this many lines are searched line by line; a look-up compares the lengths of
 // the names before their texts, so that costs less than hashing each name into an index.
 constexpr qsizetype ScanLimit = 64;
+// A small section whose results are rewritten this many times gets its index all the same: it
+// is a calculated object's, recalculated after each edit, and then its look-ups cost less through
+// the index than its searches. Opening a document and its first calculation build none.
+constexpr int IndexAfterRewrites = 2;
 
 NameProbe Probe(const KeyRef& key)
 {
@@ -426,6 +430,8 @@ DataSection& DataSection::operator=(DataSection&& other) noexcept
     fIndex = std::move(other.fIndex);
     fIndexValid = std::exchange(other.fIndexValid, false);
     fShadowed = std::exchange(other.fShadowed, 0);
+    fRewrites = std::exchange(other.fRewrites, 0);
+    fTypeCursor = std::exchange(other.fTypeCursor, 0);
     fStaleFrom = std::exchange(other.fStaleFrom, -1);
     fRewritten = std::exchange(other.fRewritten, nullptr);
     fRewrittenFrom = std::exchange(other.fRewrittenFrom, 0);
@@ -459,6 +465,7 @@ void DataSection::Adopt(std::unique_ptr<char16_t[]> block, std::vector<Line> lin
     fIndexValid = false;
     fIndex.clear();
     fShadowed = 0;
+    fRewrites = 0;
     fRewritten = nullptr;
 }
 
@@ -622,7 +629,7 @@ void DataSection::EnsureIndex() const
 
 bool DataSection::UsesIndex() const noexcept
 {
-    return fIndexValid || Size() > ScanLimit;
+    return fIndexValid || Size() > ScanLimit || fRewrites >= IndexAfterRewrites;
 }
 
 namespace {
@@ -760,14 +767,11 @@ void DataSection::ReplaceLine(qsizetype i, const Line& line)
         if (!sameName) {
             fIndexValid = false;
         } else if (line.eq >= 0) {
-            // The index holds a view of the old text: it points to the new one. The name is the
-            // same without case, so its hash is too.
+            // The index holds a view of the old text: it views the new one. The name is the same
+            // without case, so its hash and its place in the index are too.
             const auto it = fIndex.find(QStringView(old.text, old.eq));
-            if (it != fIndex.end() && it->second == i) {
-                const std::size_t hash = it->first.hash;
-                fIndex.erase(it);
-                fIndex.emplace(HashedKey{QStringView(line.text, line.eq), hash}, i);
-            }
+            if (it != fIndex.end() && it->second == i)
+                it->first.text = QStringView(line.text, line.eq);
         }
     }
     fLive += line.size - old.size;
@@ -791,18 +795,26 @@ void DataSection::SetType(const KeyRef& name, QStringView value)
 
 void DataSection::SetValueAndType(const KeyRef& name, QStringView value, QStringView type)
 {
-    const qsizetype i = SetHashed(Probe(name), value);
-    const NameProbe t = TypeProbe(name);
-    if (!SetNext(i + 1, t, type))
-        SetHashed(t, type);
+    SetTypeAfter(SetHashed(Probe(name), value), TypeProbe(name), type);
 }
 
 void DataSection::SetValueAndType(QStringView name, QStringView value, QStringView type)
 {
-    const qsizetype i = SetHashed(Hashed(name), value);
-    const NameProbe t{name, TypeSuffix, 0, false};
-    if (!SetNext(i + 1, t, type))
-        SetHashed(t, type);
+    SetTypeAfter(SetHashed(Hashed(name), value), NameProbe{name, TypeSuffix, 0, false}, type);
+}
+
+void DataSection::SetTypeAfter(qsizetype i, const NameProbe& type, QStringView value)
+{
+    // The type line follows its value, or (once a recalculation moved the results to the end)
+    // stands among the other type lines in the order the results are written: after the one
+    // written last.
+    if (SetNext(i + 1, type, value))
+        return;
+    if (SetNext(fTypeCursor, type, value)) {
+        ++fTypeCursor;
+        return;
+    }
+    fTypeCursor = SetHashed(type, value) + 1;
 }
 
 bool DataSection::FindWithType(QStringView name, QStringView& stored, QStringView& type) const
@@ -827,9 +839,7 @@ bool DataSection::IsNextLine(qsizetype j, const NameProbe& key, qsizetype end) c
 {
     if (j <= 0 || j >= end)
         return false;
-    const Line& line = At(j);
-    const qsizetype n = key.size();
-    if (line.eq != n || !HashedKeyEqual::Matches(QStringView(line.text, n), key))
+    if (!LineIsNamed(At(j), key))
         return false;
     // Without duplicate names the line is the first of its name, as the index would give it; a
     // small section without an index is searched before the line instead.
@@ -853,6 +863,15 @@ bool DataSection::SetNext(qsizetype j, const NameProbe& key, QStringView value)
 
 qsizetype DataSection::SetHashed(const NameProbe& key, QStringView value)
 {
+    // A recalculation writes its results again in the order it wrote them: the next stale line,
+    // the only one of its name, is the one to take over, found without a look-up.
+    if (fStaleFrom > 0 && fIndexValid && fShadowed == 0 && LineIsNamed(At(fStaleFrom), key)) {
+        const qsizetype i = fStaleFrom;
+        if (++fStaleFrom == Size())
+            fStaleFrom = -1;
+        WriteAt(i, key, value);
+        return i;
+    }
     qsizetype i = RawIndexOf(key);
     if (fStaleFrom >= 0 && i >= fStaleFrom) {
         if (i == fStaleFrom) {
@@ -894,8 +913,11 @@ void DataSection::WriteAt(qsizetype i, const NameProbe& key, QStringView value)
 bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
 {
     DropStale();
+    if (fRewrites < IndexAfterRewrites)
+        ++fRewrites;
     const qsizetype n = Size();
-    qsizetype from = 0;
+    // The lines before where the same names were rewritten last hold none of them still.
+    qsizetype from = fRewritten == rewritten ? std::min(fRewrittenFrom, n) : 0;
     while (from < n && !rewritten(NameOf(At(from))))
         ++from;
     fRewritten = rewritten;
