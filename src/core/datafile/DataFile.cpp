@@ -62,10 +62,6 @@ NameProbe Hashed(QStringView key)
 // Sections up to this many lines are searched line by line; a look-up compares the lengths of
 // the names before their texts, so that costs less than hashing each name into an index.
 constexpr qsizetype ScanLimit = 64;
-// A small section whose results are rewritten this many times gets its index all the same: it
-// is a calculated object's, recalculated after each edit, and then its look-ups cost less through
-// the index than its searches. Opening a document and its first calculation build none.
-constexpr int IndexAfterRewrites = 2;
 
 NameProbe Probe(const KeyRef& key)
 {
@@ -430,7 +426,6 @@ DataSection& DataSection::operator=(DataSection&& other) noexcept
     fIndex = std::move(other.fIndex);
     fIndexValid = std::exchange(other.fIndexValid, false);
     fShadowed = std::exchange(other.fShadowed, 0);
-    fRewrites = std::exchange(other.fRewrites, 0);
     fTypeCursor = std::exchange(other.fTypeCursor, 0);
     fStaleFrom = std::exchange(other.fStaleFrom, -1);
     fRewritten = std::exchange(other.fRewritten, nullptr);
@@ -465,7 +460,6 @@ void DataSection::Adopt(std::unique_ptr<char16_t[]> block, std::vector<Line> lin
     fIndexValid = false;
     fIndex.clear();
     fShadowed = 0;
-    fRewrites = 0;
     fRewritten = nullptr;
 }
 
@@ -629,7 +623,7 @@ void DataSection::EnsureIndex() const
 
 bool DataSection::UsesIndex() const noexcept
 {
-    return fIndexValid || Size() > ScanLimit || fRewrites >= IndexAfterRewrites;
+    return fIndexValid || Size() > ScanLimit;
 }
 
 namespace {
@@ -913,8 +907,6 @@ void DataSection::WriteAt(qsizetype i, const NameProbe& key, QStringView value)
 bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
 {
     DropStale();
-    if (fRewrites < IndexAfterRewrites)
-        ++fRewrites;
     const qsizetype n = Size();
     // The lines before where the same names were rewritten last hold none of them still.
     qsizetype from = fRewritten == rewritten ? std::min(fRewrittenFrom, n) : 0;

@@ -258,8 +258,8 @@ using FoldedIndex = absl::flat_hash_map<HashedKey, qsizetype, HashedKeyHash, Has
 
 // The lines of one section (usually name=value), kept as the file has them so that it is written
 // back byte for byte. Key look-up ignores case and finds the first line of a name; an index of the
-// names (views into the lines themselves) keeps it fast in large sections and in those recalculated
-// again and again, so every change goes through these members.
+// names (views into the lines themselves) keeps it fast in large sections, so every change goes
+// through these members.
 //
 // The lines are records (text, length, position of the first "=") whose texts lie in a few blocks
 // the section owns: a parsed section is one block, and opening a document allocates a block per
@@ -427,12 +427,9 @@ private:
     // difference is text no line holds any more.
     qsizetype fStored = 0;
     mutable qsizetype fLive = 0;
-    // Name -> position of its first line; built on the first look-up once the section is large or
-    // recalculated again (see UsesIndex).
+    // Name -> position of its first line; built on the first look-up once the section is large.
     mutable FoldedIndex fIndex;
     mutable bool fIndexValid = false;
-    // How often RewriteNames ran, up to where the section takes an index (see UsesIndex).
-    int fRewrites = 0;
     // Where the type line after the one written last would stand (see SetTypeAfter); only a
     // guess, checked against the line's name.
     qsizetype fTypeCursor = 0;
