@@ -426,6 +426,7 @@ DataSection& DataSection::operator=(DataSection&& other) noexcept
     fIndex = std::move(other.fIndex);
     fIndexValid = std::exchange(other.fIndexValid, false);
     fShadowed = std::exchange(other.fShadowed, 0);
+    fTypeCursor = std::exchange(other.fTypeCursor, 0);
     fStaleFrom = std::exchange(other.fStaleFrom, -1);
     fRewritten = std::exchange(other.fRewritten, nullptr);
     fRewrittenFrom = std::exchange(other.fRewrittenFrom, 0);
@@ -760,14 +761,11 @@ void DataSection::ReplaceLine(qsizetype i, const Line& line)
         if (!sameName) {
             fIndexValid = false;
         } else if (line.eq >= 0) {
-            // The index holds a view of the old text: it points to the new one. The name is the
-            // same without case, so its hash is too.
+            // The index holds a view of the old text: it views the new one. The name is the same
+            // without case, so its hash and its place in the index are too.
             const auto it = fIndex.find(QStringView(old.text, old.eq));
-            if (it != fIndex.end() && it->second == i) {
-                const std::size_t hash = it->first.hash;
-                fIndex.erase(it);
-                fIndex.emplace(HashedKey{QStringView(line.text, line.eq), hash}, i);
-            }
+            if (it != fIndex.end() && it->second == i)
+                it->first.text = QStringView(line.text, line.eq);
         }
     }
     fLive += line.size - old.size;
@@ -791,18 +789,26 @@ void DataSection::SetType(const KeyRef& name, QStringView value)
 
 void DataSection::SetValueAndType(const KeyRef& name, QStringView value, QStringView type)
 {
-    const qsizetype i = SetHashed(Probe(name), value);
-    const NameProbe t = TypeProbe(name);
-    if (!SetNext(i + 1, t, type))
-        SetHashed(t, type);
+    SetTypeAfter(SetHashed(Probe(name), value), TypeProbe(name), type);
 }
 
 void DataSection::SetValueAndType(QStringView name, QStringView value, QStringView type)
 {
-    const qsizetype i = SetHashed(Hashed(name), value);
-    const NameProbe t{name, TypeSuffix, 0, false};
-    if (!SetNext(i + 1, t, type))
-        SetHashed(t, type);
+    SetTypeAfter(SetHashed(Hashed(name), value), NameProbe{name, TypeSuffix, 0, false}, type);
+}
+
+void DataSection::SetTypeAfter(qsizetype i, const NameProbe& type, QStringView value)
+{
+    // The type line follows its value, or (once a recalculation moved the results to the end)
+    // stands among the other type lines in the order the results are written: after the one
+    // written last.
+    if (SetNext(i + 1, type, value))
+        return;
+    if (SetNext(fTypeCursor, type, value)) {
+        ++fTypeCursor;
+        return;
+    }
+    fTypeCursor = SetHashed(type, value) + 1;
 }
 
 bool DataSection::FindWithType(QStringView name, QStringView& stored, QStringView& type) const
@@ -827,9 +833,7 @@ bool DataSection::IsNextLine(qsizetype j, const NameProbe& key, qsizetype end) c
 {
     if (j <= 0 || j >= end)
         return false;
-    const Line& line = At(j);
-    const qsizetype n = key.size();
-    if (line.eq != n || !HashedKeyEqual::Matches(QStringView(line.text, n), key))
+    if (!LineIsNamed(At(j), key))
         return false;
     // Without duplicate names the line is the first of its name, as the index would give it; a
     // small section without an index is searched before the line instead.
@@ -853,6 +857,15 @@ bool DataSection::SetNext(qsizetype j, const NameProbe& key, QStringView value)
 
 qsizetype DataSection::SetHashed(const NameProbe& key, QStringView value)
 {
+    // A recalculation writes its results again in the order it wrote them: the next stale line,
+    // the only one of its name, is the one to take over, found without a look-up.
+    if (fStaleFrom > 0 && fIndexValid && fShadowed == 0 && LineIsNamed(At(fStaleFrom), key)) {
+        const qsizetype i = fStaleFrom;
+        if (++fStaleFrom == Size())
+            fStaleFrom = -1;
+        WriteAt(i, key, value);
+        return i;
+    }
     qsizetype i = RawIndexOf(key);
     if (fStaleFrom >= 0 && i >= fStaleFrom) {
         if (i == fStaleFrom) {
@@ -895,7 +908,8 @@ bool DataSection::RewriteNames(bool (*rewritten)(QStringView name))
 {
     DropStale();
     const qsizetype n = Size();
-    qsizetype from = 0;
+    // The lines before where the same names were rewritten last hold none of them still.
+    qsizetype from = fRewritten == rewritten ? std::min(fRewrittenFrom, n) : 0;
     while (from < n && !rewritten(NameOf(At(from))))
         ++from;
     fRewritten = rewritten;

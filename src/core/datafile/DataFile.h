@@ -366,6 +366,10 @@ private:
     {
         return line.eq < 0 ? QStringView(line.text, line.size) : QStringView(line.text, line.eq);
     }
+    static bool LineIsNamed(const Line& line, const NameProbe& name) noexcept
+    {
+        return line.eq == name.size() && HashedKeyEqual::Matches(QStringView(line.text, line.eq), name);
+    }
     qsizetype Size() const noexcept { return static_cast<qsizetype>(fLines.size()); }
     const Line& At(qsizetype i) const { return fLines[static_cast<std::size_t>(i)]; }
     // Room for n characters in the newest block; may first copy the live texts into a new block.
@@ -402,6 +406,8 @@ private:
     // writes it so when it is (the next stale line included).
     bool IsNextLine(qsizetype j, const NameProbe& name, qsizetype end) const;
     bool SetNext(qsizetype j, const NameProbe& name, QStringView value);
+    // The type line of the value just written at i.
+    void SetTypeAfter(qsizetype i, const NameProbe& type, QStringView value);
     // The hash, when given, is that of the line's name.
     void AppendLine(const Line& line, const std::size_t* hash = nullptr);
     // Replaces line i, keeping the index.
@@ -424,6 +430,9 @@ private:
     // Name -> position of its first line; built on the first look-up once the section is large.
     mutable FoldedIndex fIndex;
     mutable bool fIndexValid = false;
+    // Where the type line after the one written last would stand (see SetTypeAfter); only a
+    // guess, checked against the line's name.
+    qsizetype fTypeCursor = 0;
     // Named lines shadowed by an earlier line of the same name.
     mutable qsizetype fShadowed = 0;
     // The first stale line; -1 when there is none.

@@ -1195,6 +1195,70 @@ TEST(DataSectionRewrite, ValueWithTypeActsAsTwoWrites)
     }
 }
 
+// Results written with their type lines round after round, as a recalculation after each edit
+// writes them, in a small section and in one large enough for an index: the lines are those of
+// removing the results and writing each value and type line afresh, with results added, dropped
+// and reordered, empty values, duplicates and inputs among them.
+TEST(DataSectionRewrite, ResultsWithTypeLinesRewrittenRoundAfterRound)
+{
+    const QString keys[] = {u"<a>"_s, u"<B>"_s, u"<b>"_s, u"*m*"_s, u"<c>"_s, u"<d>"_s, u"x"_s, u"<Šíř>"_s};
+    const QString values[] = {u"1"_s, u"2"_s, u"3,5"_s, QString()};
+    for (const int more : {0, 80}) {
+        SCOPED_TRACE(more);
+        unsigned seed = 9001;
+        auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+        QStringList inputs{u"x=0"_s, u"x.type=2"_s, u"y=1"_s, u"y.type=2"_s, u"bez"_s};
+        for (int i = 0; i < more; ++i)
+            inputs.append(u"v%1=%1"_s.arg(i));
+        DataSection rewritten(inputs);
+        DataSection reference(inputs);
+        QList<std::pair<QString, QString>> plan;
+        for (int round = 0; round < 300; ++round) {
+            rewritten.RewriteNames(IsResultName);
+            reference.RemoveNames(IsResultName);
+            if (round % 23 == 17) {
+                rewritten.DeleteName(u"y.type");
+                reference.DeleteName(u"y.type");
+            }
+            if (plan.isEmpty() || next() % 3 == 0) {
+                const std::pair<QString, QString> write{keys[next() % std::size(keys)],
+                                                        values[next() % std::size(values)]};
+                if (next() % 2 || plan.isEmpty())
+                    plan.insert(plan.isEmpty() ? 0 : next() % plan.size(), write);
+                else
+                    plan.removeAt(next() % plan.size());
+            }
+            for (const auto& [key, value] : plan) {
+                const QString type = QString::number(value.size());
+                if (value.isEmpty()) {
+                    rewritten.DeleteName(key);
+                    reference.DeleteName(key);
+                } else if (next() % 2) {
+                    rewritten.SetValueAndType(key, value, type);
+                } else {
+                    rewritten.SetValueAndType(KeyRef(DataKey(key)), value, type);
+                }
+                if (!value.isEmpty())
+                    reference.SetValue(key, value);
+                reference.SetValue(key + u".type"_s, type);
+                if (value.isEmpty())
+                    rewritten.SetValue(key + u".type"_s, type);
+                if (round >= 200 && next() % 8 == 0) {
+                    // A duplicate type line after its value (late: a large section without duplicates
+                    // finds its lines another way): the first line of the name is the one written.
+                    rewritten.Add(key + u".type=9"_s);
+                    reference.Add(key + u".type=9"_s);
+                }
+                QStringView a, b;
+                const QString& probe = keys[next() % std::size(keys)];
+                ASSERT_EQ(rewritten.Find(probe, a), reference.Find(probe, b)) << "round " << round;
+                ASSERT_EQ(a, b);
+            }
+            ASSERT_EQ(rewritten.Lines(), reference.Lines()) << "round " << round;
+        }
+    }
+}
+
 TEST(DataSectionRewrite, AResultNotWrittenAgainReadsAsAbsentAndIsNotSaved)
 {
     const QString sec = u"\\U\\"_s;

@@ -146,6 +146,14 @@ TEST(RecalcOutputTest, Generated400CompartmentsSaveTheSameBytes)
     }
     EXPECT_EQ(Segments02(*doc), 360 * 4);
     EXPECT_EQ(Segments04(*doc), 40 * 4);
+    // Further recalculations, as after each edit in the window, save what the second one did.
+    for (int pass = 2; pass < 4; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(doc->Prepocitej(), 0);
+        doc->Zapis();
+        EXPECT_EQ(QCryptographicHash::hash(doc->Data().SaveToBytes(), QCryptographicHash::Sha256).toHex().toStdString(),
+                  want[1]);
+    }
 }
 
 } // namespace
