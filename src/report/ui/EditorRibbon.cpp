@@ -978,7 +978,7 @@ void T_Editor::ShowFind(bool replace)
     if (QTextEdit* e = ActiveEditor(); e && e->textCursor().hasSelection()) {
         QString text = e->textCursor().selectedText();
         const qsizetype end = text.indexOf(QRegularExpression(u"[\u2028\u2029\n\r]"_s));
-        if (end > 0 || end < 0)
+        if (end != 0)
             fFind->findChild<QLineEdit*>(u"edNajit"_s)->setText(end < 0 ? text : text.left(end));
     }
     fFind->show();
