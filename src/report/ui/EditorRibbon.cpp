@@ -66,6 +66,16 @@ namespace {
 constexpr double PixelsPerMm = 96 / 25.4;
 constexpr double IndentStep = 24; // pixels per indent step
 
+// OK and "Storno" of the editor's small dialogs.
+QDialogButtonBox* OkStorno(QDialog& d)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    buttons->button(QDialogButtonBox::Cancel)->setText(u"Storno"_s);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    return buttons;
+}
+
 struct Paper
 {
     const char16_t* name;
@@ -659,11 +669,7 @@ bool T_Editor::PictureSizeDialog()
     form->addRow(u"Šířka [px]"_s, w);
     form->addRow(u"Výška [px]"_s, h);
     form->addRow(keep);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Storno"_s);
-    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(OkStorno(d));
     if (d.exec() != QDialog::Accepted)
         return false;
     f.setWidth(w->value());
@@ -698,11 +704,7 @@ bool T_Editor::PageBreakDialog()
     keep->setObjectName(u"chNovaStranka"_s);
     keep->setChecked(true);
     layout->addWidget(keep);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Storno"_s);
-    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(OkStorno(d));
     if (d.exec() != QDialog::Accepted || keep->isChecked())
         return false;
     QTextCursor c = e->textCursor();
@@ -816,11 +818,7 @@ bool T_Editor::HyperlinkDialog()
     address->setPlaceholderText(u"https://"_s);
     form->addRow(u"Text"_s, text);
     form->addRow(u"Adresa"_s, address);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Storno"_s);
-    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(OkStorno(d));
     if (d.exec() != QDialog::Accepted || address->text().trimmed().isEmpty())
         return false;
     InsertHyperlink(text->text(), address->text());
@@ -1134,11 +1132,7 @@ bool T_Editor::TableCellProperties()
     form->addRow(u"Svislé zarovnání"_s, align);
     form->addRow(fillRow);
     form->addRow(u"Vnitřní okraj tabulky [px]"_s, padding);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    buttons->button(QDialogButtonBox::Cancel)->setText(u"Storno"_s);
-    connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    form->addRow(buttons);
+    form->addRow(OkStorno(d));
     if (d.exec() != QDialog::Accepted)
         return false;
     // Every selected cell, else the caret's.
