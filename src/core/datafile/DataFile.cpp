@@ -859,14 +859,8 @@ qsizetype DataSection::SetHashed(const NameProbe& key, QStringView value)
 {
     // A recalculation writes its results again in the order it wrote them: the next stale line,
     // the only one of its name, is the one to take over, found without a look-up.
-    if (fStaleFrom > 0 && fIndexValid && fShadowed == 0 && LineIsNamed(At(fStaleFrom), key)) {
-        const qsizetype i = fStaleFrom;
-        if (++fStaleFrom == Size())
-            fStaleFrom = -1;
-        WriteAt(i, key, value);
-        return i;
-    }
-    qsizetype i = RawIndexOf(key);
+    const bool next = fStaleFrom > 0 && fIndexValid && fShadowed == 0 && LineIsNamed(At(fStaleFrom), key);
+    qsizetype i = next ? fStaleFrom : RawIndexOf(key);
     if (fStaleFrom >= 0 && i >= fStaleFrom) {
         if (i == fStaleFrom) {
             // The write repeats the next stale line: it takes that line's place, as it would be
