@@ -1252,11 +1252,7 @@ void tDataFile::Restore(const Snapshot& snapshot)
     for (const auto& [name, lines] : snapshot.sections)
         sections.push_back(std::make_unique<SectionItem>(SectionItem{name, lines}));
     fSections = std::move(sections);
-    // Whoever holds a section looks it up again.
-    fLayout = NextLayout();
-    fSectionIndexValid = false;
-    fExactSections.clear();
-    index = -1;
+    SectionsMoved();
 }
 
 QByteArray tDataFile::SaveToBytes() const
@@ -1382,13 +1378,19 @@ void tDataFile::AddSection(const QString& name)
         fShadowedSections.push_back(Count() - 1);
 }
 
-void tDataFile::SetSectionName(qsizetype i, const QString& name)
+void tDataFile::SectionsMoved()
 {
-    fSections.at(i)->name = name;
+    // Whoever holds a section looks it up again.
     fLayout = NextLayout();
     fSectionIndexValid = false;
     fExactSections.clear();
     index = -1;
+}
+
+void tDataFile::SetSectionName(qsizetype i, const QString& name)
+{
+    fSections.at(i)->name = name;
+    SectionsMoved();
 }
 
 DataSection& tDataFile::FindSection(const QString& name)
@@ -1431,10 +1433,7 @@ void tDataFile::RemoveSections(QStringView name)
             continue;
         AddLog(u"DS: "_s + fSections[i]->name);
         fSections.erase(fSections.begin() + i);
-        fLayout = NextLayout();
-        fSectionIndexValid = false;
-        fExactSections.clear();
-        index = -1;
+        SectionsMoved();
     }
 }
 
