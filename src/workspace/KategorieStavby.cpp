@@ -168,7 +168,7 @@ QString KategorieInformace()
     QStringList lines{u"Kategorie stavby:"_s};
     for (int k = 1; k <= 4; ++k) {
         const tKategorie kat{k, 6};
-        lines << u"K%1 - %2"_s.arg(kat.KatStavby(), kat.Popis());
+        lines << kat.Kategorie() + u" - "_s + kat.Popis();
     }
     lines << QString() << u"Třída využití:"_s;
     for (int t = 7; t <= 11; ++t)

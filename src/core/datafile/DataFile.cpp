@@ -859,14 +859,8 @@ qsizetype DataSection::SetHashed(const NameProbe& key, QStringView value)
 {
     // A recalculation writes its results again in the order it wrote them: the next stale line,
     // the only one of its name, is the one to take over, found without a look-up.
-    if (fStaleFrom > 0 && fIndexValid && fShadowed == 0 && LineIsNamed(At(fStaleFrom), key)) {
-        const qsizetype i = fStaleFrom;
-        if (++fStaleFrom == Size())
-            fStaleFrom = -1;
-        WriteAt(i, key, value);
-        return i;
-    }
-    qsizetype i = RawIndexOf(key);
+    const bool next = fStaleFrom > 0 && fIndexValid && fShadowed == 0 && LineIsNamed(At(fStaleFrom), key);
+    qsizetype i = next ? fStaleFrom : RawIndexOf(key);
     if (fStaleFrom >= 0 && i >= fStaleFrom) {
         if (i == fStaleFrom) {
             // The write repeats the next stale line: it takes that line's place, as it would be
@@ -1258,11 +1252,7 @@ void tDataFile::Restore(const Snapshot& snapshot)
     for (const auto& [name, lines] : snapshot.sections)
         sections.push_back(std::make_unique<SectionItem>(SectionItem{name, lines}));
     fSections = std::move(sections);
-    // Whoever holds a section looks it up again.
-    fLayout = NextLayout();
-    fSectionIndexValid = false;
-    fExactSections.clear();
-    index = -1;
+    SectionsMoved();
 }
 
 QByteArray tDataFile::SaveToBytes() const
@@ -1388,13 +1378,19 @@ void tDataFile::AddSection(const QString& name)
         fShadowedSections.push_back(Count() - 1);
 }
 
-void tDataFile::SetSectionName(qsizetype i, const QString& name)
+void tDataFile::SectionsMoved()
 {
-    fSections.at(i)->name = name;
+    // Whoever holds a section looks it up again.
     fLayout = NextLayout();
     fSectionIndexValid = false;
     fExactSections.clear();
     index = -1;
+}
+
+void tDataFile::SetSectionName(qsizetype i, const QString& name)
+{
+    fSections.at(i)->name = name;
+    SectionsMoved();
 }
 
 DataSection& tDataFile::FindSection(const QString& name)
@@ -1437,10 +1433,7 @@ void tDataFile::RemoveSections(QStringView name)
             continue;
         AddLog(u"DS: "_s + fSections[i]->name);
         fSections.erase(fSections.begin() + i);
-        fLayout = NextLayout();
-        fSectionIndexValid = false;
-        fExactSections.clear();
-        index = -1;
+        SectionsMoved();
     }
 }
 

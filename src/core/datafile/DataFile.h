@@ -600,6 +600,8 @@ private:
     void EnsureSectionIndex() const;
     void AddSection(const QString& name);
     void RemoveSections(QStringView name);
+    // After sections were renamed, removed or replaced: positions and names found before are stale.
+    void SectionsMoved();
     void SetValue(DataSection& section, const QString& key, const QString& value);
     static void SetTypeLine(DataSection& section, QStringView key, tDataType type);
     void WriteTyped(DataSection& s, const QString& section, const QString& key, const QString& value,
