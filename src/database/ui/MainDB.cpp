@@ -800,10 +800,11 @@ void T_MainDB::UpdateSpans()
 void T_MainDB::Regrouped()
 {
     UpdateSpans();
-    QStringList captions;
-    const QStringList fields = GroupFields();
-    for (const QString& field : fields)
-        captions.append(fModel->Columns().at(fModel->ColumnOf(field)).caption);
+    QStringList fields, captions;
+    for (int c : fGroup->Groups()) {
+        fields.append(fModel->Columns().at(c).field);
+        captions.append(fModel->Columns().at(c).caption);
+    }
     fGroupBox->SetLevels(fields, captions);
     // The rows were arranged anew: the focused construction stays focused where it is shown (a
     // collapsed group stays collapsed).
