@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,27 +114,23 @@ void DeleteCompiled(void* p)
     delete static_cast<Compiled*>(p);
 }
 
-const Compiled* CompiledOf(sqlite3_context* ctx, sqlite3_value* arg)
+// The pattern's argument made ready, unless the one kept with it is of the same text.
+std::unique_ptr<Compiled> CompileUnlessKnown(const Compiled* known, const char* text, int size)
 {
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(arg));
-    const int size = sqlite3_value_bytes(arg);
-    auto* known = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 1));
-    if (known && known->source.size() == size
-        && std::memcmp(known->source.constData(), text ? text : "", size_t(size)) == 0)
-        return known;
-    auto* c = new Compiled;
-    c->source = QByteArray(text ? text : "", size);
-    c->ascii = IsAscii(c->source.constData(), size);
+    if (!text)
+        text = "";
+    if (known && known->source.size() == size && std::memcmp(known->source.constData(), text, size_t(size)) == 0)
+        return nullptr;
+    auto c = std::make_unique<Compiled>();
+    c->source = QByteArray(text, size);
+    c->ascii = IsAscii(text, size);
     if (c->ascii) {
         c->folded = c->source;
         for (char& ch : c->folded)
             ch = Fold(ch);
     }
     c->rx = ShownPattern(QString::fromUtf8(c->source));
-    sqlite3_set_auxdata(ctx, 1, c, &DeleteCompiled);
-    // The engine may have let it go at once; ask again rather than keep a freed pointer.
-    auto* kept = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 1));
-    return kept;
+    return c;
 }
 
 TRawCell CellOf(sqlite3_value* v)
@@ -185,19 +182,19 @@ void ShownLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     const int k = sqlite3_value_int(argv[2]);
     const FieldKind kind = k >= int(FieldKind::Integer) && k <= int(FieldKind::Blob) ? FieldKind(k) : FieldKind::Text;
-    Compiled local;
-    const Compiled* c = CompiledOf(ctx, argv[1]);
-    if (!c) {
-        local.source =
-            QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])), sqlite3_value_bytes(argv[1]));
-        local.rx = ShownPattern(QString::fromUtf8(local.source));
-        c = &local;
-    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int size = sqlite3_value_bytes(argv[1]);
+    const auto* known = static_cast<const Compiled*>(sqlite3_get_auxdata(ctx, 1));
+    std::unique_ptr<Compiled> made = CompileUnlessKnown(known, text, size);
+    const Compiled& c = made ? *made : *known;
     try {
-        sqlite3_result_int(ctx, Matches(*c, CellOf(argv[0]), kind) ? 1 : 0);
+        sqlite3_result_int(ctx, Matches(c, CellOf(argv[0]), kind) ? 1 : 0);
     } catch (const std::exception& e) {
         sqlite3_result_error(ctx, e.what(), -1);
     }
+    // Kept for the next row last: the engine may let it go at once.
+    if (made)
+        sqlite3_set_auxdata(ctx, 1, made.release(), &DeleteCompiled);
 }
 
 } // namespace

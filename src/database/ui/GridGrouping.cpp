@@ -54,6 +54,12 @@ int Compare(const QVariant& a, const QVariant& b)
     return QString::localeAwareCompare(a.toString(), b.toString());
 }
 
+// One level's part of a group's path, the key of its collapsed state.
+QString PathStep(const QVariant& v)
+{
+    return u'\x1f' + QString::number(v.typeId()) + u':' + v.toString();
+}
+
 } // namespace
 
 tGroupModel::tGroupModel(QObject* parent) : QAbstractProxyModel(parent) {}
@@ -178,11 +184,11 @@ void tGroupModel::Rebuild()
         }
         const int column = fGroups.at(depth);
         for (size_t i = from; i < to;) {
+            const QVariant first = value(order[i], column);
             size_t j = i + 1;
-            while (j < to && Compare(value(order[i], column), value(order[j], column)) == 0)
+            while (j < to && Compare(first, value(order[j], column)) == 0)
                 ++j;
-            const QVariant v = value(order[i], column);
-            const QString inner = path + u'\x1f' + QString::number(v.typeId()) + u':' + v.toString();
+            const QString inner = path + PathStep(first);
             fRows.push_back({-1, depth, inner, GroupText(column, order[i], int(j - i)), 0});
             if (!fCollapsed.contains(inner))
                 level(i, j, depth + 1, inner);
@@ -225,8 +231,7 @@ void tGroupModel::Reveal(int sourceRow)
     QString path;
     bool changed = false;
     for (int c : std::as_const(fGroups)) {
-        const QVariant v = s->data(s->index(sourceRow, c), Qt::UserRole);
-        path += u'\x1f' + QString::number(v.typeId()) + u':' + v.toString();
+        path += PathStep(s->data(s->index(sourceRow, c), Qt::UserRole));
         changed = fCollapsed.remove(path) || changed;
     }
     if (changed)

@@ -96,11 +96,6 @@ int tKonstrukceModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(fColumns.size());
 }
 
-QString tKonstrukceModel::DisplayText(const QVariant& value)
-{
-    return ShownText(value);
-}
-
 QVariant tKonstrukceModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(fRows.size()) || index.column() >= fColumns.size())
@@ -110,7 +105,7 @@ QVariant tKonstrukceModel::data(const QModelIndex& index, int role) const
     if (role == Qt::CheckStateRole && check)
         return v.toBool() ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::DisplayRole && !check)
-        return DisplayText(v);
+        return ShownText(v);
     if (role == Qt::UserRole)
         return v;
     return {};

@@ -43,8 +43,6 @@ public:
     QVariant Value(int row, const QString& field) const;
     // The row of a construction ID; -1 when it is not shown.
     int RowOfId(const QVariant& id) const;
-    // The text a cell shows (what the filter row compares with).
-    static QString DisplayText(const QVariant& value);
 
 private:
     TLiteQuery& fQuery;

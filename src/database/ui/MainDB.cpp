@@ -597,10 +597,7 @@ void T_MainDB::BuildGrid(QWidget* host)
             row = NextDataViewRow(from, -step);
         if (row < 0)
             return;
-        const QModelIndex index = fGroup->index(row, 0);
-        cxGrid1DBTableView1->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        cxGrid1DBTableView1->scrollTo(index);
+        FocusViewRow(row);
     };
     auto current = [this] { return cxGrid1DBTableView1->currentIndex().row(); };
     navButton(u"|<"_s, u"První záznam"_s, [moveTo] { moveTo(0, 1); });
@@ -720,11 +717,16 @@ bool T_MainDB::SelectId(const QVariant& id)
     const int view = ViewRow(row);
     if (view < 0)
         return false;
-    const QModelIndex index = fGroup->index(view, 0);
+    FocusViewRow(view);
+    return true;
+}
+
+void T_MainDB::FocusViewRow(int row)
+{
+    const QModelIndex index = fGroup->index(row, 0);
     cxGrid1DBTableView1->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     cxGrid1DBTableView1->scrollTo(index);
-    return true;
 }
 
 int T_MainDB::FocusedRow() const
@@ -798,10 +800,11 @@ void T_MainDB::UpdateSpans()
 void T_MainDB::Regrouped()
 {
     UpdateSpans();
-    QStringList captions;
-    const QStringList fields = GroupFields();
-    for (const QString& field : fields)
-        captions.append(fModel->Columns().at(fModel->ColumnOf(field)).caption);
+    QStringList fields, captions;
+    for (int c : fGroup->Groups()) {
+        fields.append(fModel->Columns().at(c).field);
+        captions.append(fModel->Columns().at(c).caption);
+    }
     fGroupBox->SetLevels(fields, captions);
     // The rows were arranged anew: the focused construction stays focused where it is shown (a
     // collapsed group stays collapsed).
@@ -810,10 +813,7 @@ void T_MainDB::Regrouped()
         if (row >= 0) {
             fInReload = true;
             const auto done = qScopeGuard([this] { fInReload = false; });
-            const QModelIndex index = fGroup->index(row, 0);
-            cxGrid1DBTableView1->selectionModel()->setCurrentIndex(
-                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            cxGrid1DBTableView1->scrollTo(index);
+            FocusViewRow(row);
         }
     }
 }

@@ -171,6 +171,8 @@ private:
     int DataRow(int viewRow) const;
     // The nearest row showing a construction from a grid row on in a direction (+1 or -1).
     int NextDataViewRow(int from, int step) const;
+    // Focuses and selects a grid row and scrolls to it.
+    void FocusViewRow(int row);
     void ColumnList();
     // Pick mode.
     int AddTab();
