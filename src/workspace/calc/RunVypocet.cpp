@@ -183,8 +183,15 @@ void tRunVypocet::StartLater()
     if (!fRunPending || fWaitDepth > 0 || fHold > 0)
         return;
     fRunPending = false;
+    fStartQueued = true;
     // Not through the worker's queue, which a stop empties.
-    QMetaObject::invokeMethod(this, [this] { RunVypocet(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            fStartQueued = false;
+            RunVypocet();
+        },
+        Qt::QueuedConnection);
 }
 
 void tRunVypocet::Hold()

@@ -60,6 +60,8 @@ public:
     std::mutex* DocumentLock() override { return &fDocLock; }
 
     bool Bezi() const noexcept { return fStav != Stav::Nic; }
+    // A start asked for that has not begun yet: after a wait or a hold, from the event loop.
+    bool Ceka() const noexcept { return fRunPending || fStartQueued; }
     // Runs that showed their result, runs started (for the window's tests and benchmarks).
     int Zobrazeno() const noexcept { return fZobrazeno; }
     int Spusteno() const noexcept { return fSpusteno; }
@@ -87,6 +89,7 @@ private:
     int fHold = 0;
     bool fInfoShown = false;
     bool fRunPending = false;
+    bool fStartQueued = false;
     int fZobrazeno = 0;
     int fSpusteno = 0;
     std::mutex fDocLock;

@@ -152,16 +152,20 @@ protected:
         QApplication::processEvents();
     }
     // The window's own course after input: its timer writes the current objects and calculates.
+    // The window's own timers may stop a run and ask for the next from inside a write block, which
+    // starts from the event loop: the course is over when nothing runs or waits to start, and not
+    // before those timers had 100 ms however long a loaded machine keeps the test from running.
     void CalculateAsTheWindowDoes()
     {
         window->TimerVypoctuTimer();
-        window->WaitVypocet();
+        auto* calc = dynamic_cast<tRunVypocet*>(&window->Calculation());
+        ASSERT_TRUE(calc);
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 100)
+        do {
+            window->WaitVypocet();
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        window->WaitVypocet();
-        QApplication::processEvents();
+        } while (calc->Bezi() || calc->Ceka() || t.elapsed() < 100);
     }
     QStringList ResultLines() const
     {
