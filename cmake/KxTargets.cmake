@@ -93,3 +93,32 @@ function(kx_existing out)
   endforeach()
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
+
+# Start-up: before main the loader looks up every symbol that the program and each shared library
+# it loads refer to, through every library loaded, so each library the program adds costs all of
+# them. What only the program uses comes without a library of its own where that is at hand: the
+# file log's formatting compiled in, SQLite from its static archive.
+add_library(kx_spdlog INTERFACE)
+target_link_libraries(kx_spdlog INTERFACE spdlog::spdlog_header_only fmt::fmt-header-only)
+find_library(KX_SQLITE3_ARCHIVE NAMES libsqlite3.a)
+mark_as_advanced(KX_SQLITE3_ARCHIVE)
+if(KX_SQLITE3_ARCHIVE)
+  find_package(Threads REQUIRED)
+  add_library(kx_sqlite3 STATIC IMPORTED)
+  set_target_properties(kx_sqlite3 PROPERTIES
+    IMPORTED_LOCATION ${KX_SQLITE3_ARCHIVE}
+    INTERFACE_INCLUDE_DIRECTORIES "${SQLite3_INCLUDE_DIRS}"
+    INTERFACE_LINK_LIBRARIES "ZLIB::ZLIB;Threads::Threads;${CMAKE_DL_LIBS};m")
+else()
+  add_library(kx_sqlite3 INTERFACE)
+  target_link_libraries(kx_sqlite3 INTERFACE SQLite::SQLite3)
+endif()
+
+# kx_program(<target>): links a program that starts the windows with Qt's libraries and the C++
+# library first among those it needs (the link line's order would put them last), so that the
+# loader's look-ups, most of them into these, find their symbols first.
+function(kx_program target)
+  target_link_libraries(${target} PRIVATE kx::shell_ui kx_warnings)
+  target_link_options(${target} BEFORE PRIVATE
+    $<TARGET_LINKER_FILE:Qt6::Widgets> $<TARGET_LINKER_FILE:Qt6::Gui> $<TARGET_LINKER_FILE:Qt6::Core> -lstdc++)
+endfunction()

@@ -236,6 +236,22 @@ TEST_F(MainWindowTest, StoredHintPauseAppliesAtStart)
     EXPECT_EQ(HintHidePause(), 4321);
 }
 
+// The stored font of the window with the placement's family, on the window and on its bars.
+TEST_F(MainWindowTest, StoredMainFontAppliesInThePlacementsFamily)
+{
+    QFont stored(u"Serif"_s, 13);
+    stored.setBold(true);
+    _Ini().WriteFont(u"Main"_s, stored);
+    Start();
+    const auto* bar = main->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (const QFont& f : {main->font(), bar->font()}) {
+        EXPECT_EQ(f.family(), u"Tahoma"_s);
+        EXPECT_EQ(f.pointSize(), 13);
+        EXPECT_TRUE(f.bold());
+    }
+}
+
 TEST_F(MainWindowTest, MenusToolbarsAndTheFiveStatusPanels)
 {
     Start();

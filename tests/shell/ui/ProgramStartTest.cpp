@@ -1,4 +1,5 @@
 #include "shell/CommandLine.h"
+#include "support/Examples.h"
 #include "support/OwnHome.h"
 #include "support/Paths.h"
 
@@ -82,6 +83,28 @@ TEST_F(ProgramStartTest, OfTwoStartsAtTheSameInstantOneRuns)
     QProcess* running = ended == a ? b : a;
     EXPECT_EQ(ended->exitCode(), 255);
     EXPECT_TRUE(Running(running, 1000));
+}
+
+// The PostgreSQL client and the libraries it needs are loaded when the community server is first
+// used, not with every start: a document opened in a started program has not loaded them.
+TEST_F(ProgramStartTest, AStartedProgramHasNotLoadedThePostgresClient)
+{
+    const QString document = home.filePath(u"dilna.kxc"_s);
+    ASSERT_TRUE(QFile::copy(kx::test::ExampleDocument(u"dilna"_s), document));
+    QProcess* first = Launch({document, u"/NE"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(Socket()) || first->state() != QProcess::Running; }, 60000));
+    // Answered once the first start's opening is over.
+    QProcess* second = Launch({u"/NE"_s});
+    ASSERT_TRUE(second->waitForFinished(60000));
+    ASSERT_EQ(second->exitCode(), 255);
+    ASSERT_TRUE(Running(first, 0));
+
+    QFile maps(u"/proc/%1/maps"_s.arg(first->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Widgets.so")) << "the maps list the loaded libraries";
+    EXPECT_FALSE(mapped.contains("libpq.so"));
+    EXPECT_FALSE(mapped.contains("libldap"));
 }
 
 #endif
