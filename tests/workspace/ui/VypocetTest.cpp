@@ -508,10 +508,11 @@ void FaceOnEveryControl(T_MainVyp& window, const QStringList& families)
                 }
 }
 
-QFont FrameFont()
+// A frame's font of another face, of another size too when asked.
+QFont FrameFont(bool size)
 {
     QFont f(u"DejaVu Serif"_s);
-    f.setPointSize(13);
+    f.setPointSize(size ? 13 : QApplication::font().pointSize());
     return f;
 }
 
@@ -527,8 +528,10 @@ TEST_F(VypocetTest, EditorControlsShowTheWindowsFaceAsWhenSetOnEachControl)
             SCOPED_TRACE(example.toStdString() + (madeInFrame ? " made in a frame" : " placed in a frame"));
             QWidget frameA;
             QWidget frameB;
-            frameA.setFont(FrameFont());
-            frameB.setFont(FrameFont());
+            // A window made in a frame takes its face (a style-sheet label set a font of its
+            // own then kept the application's size, not the frame's).
+            frameA.setFont(FrameFont(!madeInFrame));
+            frameB.setFont(FrameFont(!madeInFrame));
             const QString fileA = dir.filePath(example + u"-a.kxc"_s);
             const QString fileB = dir.filePath(example + u"-b.kxc"_s);
             for (const QString& file : {fileA, fileB}) {
@@ -542,16 +545,16 @@ TEST_F(VypocetTest, EditorControlsShowTheWindowsFaceAsWhenSetOnEachControl)
                 w->setAttribute(Qt::WA_DeleteOnClose, false);
             ASSERT_TRUE(a->Vypocet02() || a->Vypocet04());
             T_Vypocet* editor = a->Vypocet02() ? a->Vypocet02() : a->Vypocet04();
-            ASSERT_NE(FrameFont().families(), QApplication::font().families()) << "the faces must differ";
+            ASSERT_NE(FrameFont(false).families(), QApplication::font().families()) << "the faces must differ";
             EXPECT_EQ(editor->pnZadani->font().families(),
-                      madeInFrame ? FrameFont().families() : QApplication::font().families());
+                      madeInFrame ? FrameFont(false).families() : QApplication::font().families());
             // b as the editor was when it set the face on every control.
             const QStringList face = a->font().families();
             FaceOnEveryControl(*b, b->font().families());
             if (!madeInFrame) {
                 a->setParent(&frameA);
                 b->setParent(&frameB);
-                EXPECT_EQ(a->font().families(), FrameFont().families());
+                EXPECT_EQ(a->font().families(), FrameFont(false).families());
                 EXPECT_EQ(editor->pnZadani->font().families(), QApplication::font().families())
                     << "the editor keeps the face it was made with";
             }
