@@ -12,8 +12,8 @@
 #include "support/WidgetsApplication.h"
 #include "workspace/ui/MainVyp.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QWindow>
