@@ -12,9 +12,11 @@
 #include "support/WidgetsApplication.h"
 #include "workspace/ui/MainVyp.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <memory>
 
@@ -59,7 +61,11 @@ void BM_OpenInWindow(benchmark::State& state)
         std::unique_ptr<T_MainVyp> window(T_MainVyp::CreateFromFile(file, QString()));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
-        window->repaint();
+        // The window paints when the window system exposes it, which comes through the event
+        // loop (repaint() before that paints nothing); the loop's timers, the recalculation's
+        // slices among them, wait meanwhile.
+        for (int i = 0; i < 1000 && !window->windowHandle()->isExposed(); ++i)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
         state.PauseTiming();
         QElapsedTimer timer;
         timer.start();

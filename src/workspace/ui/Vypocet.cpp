@@ -342,14 +342,7 @@ void T_Vypocet::FormCreate()
     CreatePrintLists();
     LoadPages();
     fKonstrukceEditor->LoadGridView();
-    // The window's face for every control; each keeps its own size and style.
-    const QStringList families = fOwner->font().families();
-    for (const QWidget* root : Roots())
-        for (QWidget* w : root->findChildren<QWidget*>()) {
-            QFont f = w->font();
-            f.setFamilies(families);
-            w->setFont(f);
-        }
+    UseWindowFace();
     // A moved splitter is stored and shared with the other family's editor.
     for (const QWidget* root : Roots())
         for (QSplitter* split : root->findChildren<QSplitter*>())
@@ -357,6 +350,29 @@ void T_Vypocet::FormCreate()
                 if (inEdit())
                     ChangeDesktop(split, handle);
             });
+}
+
+void T_Vypocet::UseWindowFace()
+{
+    // The window's face for every control; each keeps its own size and style, and none follows a
+    // later face of the window (the window takes its frame's when it is placed in one). Set on the
+    // editor and on the two containers that are docked out of it, the face reaches their controls
+    // by inheritance; only a control that still shows another one (its own, or a window's of its
+    // own) is set itself. A font set on every control would resolve each one's subtree again.
+    const QStringList families = fOwner->font().families();
+    const auto face = [&families](QWidget* w) {
+        QFont f = w->font();
+        f.setFamilies(families);
+        w->setFont(f);
+    };
+    for (QWidget* root : {static_cast<QWidget*>(this), pnZadani, static_cast<QWidget*>(sxMistnost)})
+        if (root)
+            face(root);
+    for (const QWidget* root : Roots())
+        // Parents come before their children here, so a control set passes its face on first.
+        for (QWidget* w : root->findChildren<QWidget*>())
+            if (w->font().families() != families)
+                face(w);
 }
 
 // --- Pages and sizes ---

@@ -328,6 +328,7 @@ private:
     void CreatePrintLists();
     void CreateLists();
     void FormCreate();
+    void UseWindowFace();
     void PageChanged(int index);
     // Runs a write and calculation of the page on the main thread, the background calculation
     // stopped meanwhile.

@@ -13,7 +13,11 @@
 #include "workspace/ui/editor/UsekPage.h"
 #include "workspace/ui/editor/Vypocet04.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFont>
 #include <QLabel>
+#include <QMap>
 #include <QLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -460,4 +464,113 @@ TEST_F(VypocetTest, AnItemRenamedInItsBoxRenamesTheObjectOfThatList)
     EXPECT_EQ(Texts(box), QStringList{u"okno 405"_s});
     EXPECT_EQ(editor->Seznam(6).AktPol()->Name, u"Vzdálenost d+ u oken"_s) << "the variant keeps its name";
     EXPECT_TRUE(window->Modified());
+}
+
+namespace {
+
+// Every control of the window's editors with its name and font.
+QStringList EditorFonts(T_MainVyp& window)
+{
+    QStringList fonts;
+    for (T_Vypocet* editor : {window.Vypocet02(), window.Vypocet04()})
+        if (editor)
+            for (const QWidget* root : editor->Roots()) {
+                fonts << root->objectName() + u": "_s + root->font().toString();
+                for (const QWidget* w : root->findChildren<QWidget*>())
+                    fonts << w->objectName() + u": "_s + w->font().toString();
+            }
+    return fonts;
+}
+
+// The named controls of the window's editors with their fonts, those of one name once.
+QMap<QString, QString> NamedFonts(T_MainVyp& window)
+{
+    QMap<QString, QString> fonts;
+    for (T_Vypocet* editor : {window.Vypocet02(), window.Vypocet04()})
+        if (editor)
+            for (const QWidget* root : editor->Roots())
+                for (const QWidget* w : root->findChildren<QWidget*>())
+                    if (!w->objectName().isEmpty() && !fonts.contains(w->objectName()))
+                        fonts.insert(w->objectName(), w->font().toString());
+    return fonts;
+}
+
+// The face set on each control of the window's editors, one by one, as the editor once did.
+void FaceOnEveryControl(T_MainVyp& window, const QStringList& families)
+{
+    for (T_Vypocet* editor : {window.Vypocet02(), window.Vypocet04()})
+        if (editor)
+            for (const QWidget* root : editor->Roots())
+                for (QWidget* w : root->findChildren<QWidget*>()) {
+                    QFont f = w->font();
+                    f.setFamilies(families);
+                    w->setFont(f);
+                }
+}
+
+// A frame's font of another face, of another size too when asked.
+QFont FrameFont(bool size)
+{
+    QFont f(u"DejaVu Serif"_s);
+    f.setPointSize(size ? 13 : QApplication::font().pointSize());
+    return f;
+}
+
+} // namespace
+
+// The editor's controls show the face the window had when the editor was made, each with its own
+// size and style, as when the face was set on every control itself: also once the window is placed
+// in a frame of another face (as the main window takes a window opened alone) or made inside one.
+TEST_F(VypocetTest, EditorControlsShowTheWindowsFaceAsWhenSetOnEachControl)
+{
+    for (const QString& example : {u"kancelare"_s, u"dilna"_s})
+        for (const bool madeInFrame : {false, true}) {
+            SCOPED_TRACE(example.toStdString() + (madeInFrame ? " made in a frame" : " placed in a frame"));
+            QWidget frameA;
+            QWidget frameB;
+            // A window made in a frame takes its face (a style-sheet label set a font of its
+            // own then kept the application's size, not the frame's).
+            frameA.setFont(FrameFont(!madeInFrame));
+            frameB.setFont(FrameFont(!madeInFrame));
+            const QString fileA = dir.filePath(example + u"-a.kxc"_s);
+            const QString fileB = dir.filePath(example + u"-b.kxc"_s);
+            for (const QString& file : {fileA, fileB}) {
+                QFile::remove(file);
+                ASSERT_TRUE(QFile::copy(test::ExampleDocument(example), file));
+                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            }
+            std::unique_ptr<T_MainVyp> a(T_MainVyp::CreateFromFile(fileA, QString(), madeInFrame ? &frameA : nullptr));
+            std::unique_ptr<T_MainVyp> b(T_MainVyp::CreateFromFile(fileB, QString(), madeInFrame ? &frameB : nullptr));
+            for (T_MainVyp* w : {a.get(), b.get()})
+                w->setAttribute(Qt::WA_DeleteOnClose, false);
+            ASSERT_TRUE(a->Vypocet02() || a->Vypocet04());
+            T_Vypocet* editor = a->Vypocet02() ? a->Vypocet02() : a->Vypocet04();
+            ASSERT_NE(FrameFont(false).families(), QApplication::font().families()) << "the faces must differ";
+            EXPECT_EQ(editor->pnZadani->font().families(),
+                      madeInFrame ? FrameFont(false).families() : QApplication::font().families());
+            // b as the editor was when it set the face on every control.
+            const QStringList face = a->font().families();
+            FaceOnEveryControl(*b, b->font().families());
+            if (!madeInFrame) {
+                a->setParent(&frameA);
+                b->setParent(&frameB);
+                EXPECT_EQ(a->font().families(), FrameFont(false).families());
+                EXPECT_EQ(editor->pnZadani->font().families(), QApplication::font().families())
+                    << "the editor keeps the face it was made with";
+            }
+            const QMap<QString, QString> named = NamedFonts(*a);
+            const QMap<QString, QString> before = NamedFonts(*b);
+            EXPECT_GT(named.size(), 300);
+            for (auto it = named.cbegin(); it != named.cend(); ++it)
+                if (before.contains(it.key())) {
+                    EXPECT_EQ(it.value(), before.value(it.key())) << it.key().toStdString();
+                }
+            // Every control, named or not, shows the face.
+            for (const QString& font : EditorFonts(*a))
+                EXPECT_TRUE(font.contains(u": "_s + face.first() + u',')) << font.toStdString();
+            for (T_MainVyp* w : {a.get(), b.get()})
+                w->wZmena(false);
+            a.reset();
+            b.reset();
+        }
 }
