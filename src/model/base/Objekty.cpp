@@ -676,14 +676,28 @@ void tPol::DeleteValue(const QString& key)
 
 // --- Errors ---
 
+namespace {
+
+// Every calculation writes both: their keys are hashed once.
+struct tErrorKeys
+{
+    DataKey ok{NameResult(u"OkVypocet"_s)};
+    DataKey error{NameResult(u"Error"_s)};
+};
+
+const tErrorKeys& ErrorKeys()
+{
+    static const tErrorKeys keys;
+    return keys;
+}
+
+} // namespace
+
 void tPol::SetErrorStr(const QString& s)
 {
-    // Every calculation writes both: their keys are hashed once.
-    static const DataKey ok(NameResult(u"OkVypocet"_s));
-    static const DataKey error(NameResult(u"Error"_s));
     fErrorStr = s;
-    WriteBool(ok, false);
-    WriteStr(error, s);
+    WriteBool(ErrorKeys().ok, false);
+    WriteStr(ErrorKeys().error, s);
 }
 
 void tPol::Error(const QString& Msg)
@@ -889,7 +903,20 @@ void tPol::PrevedVerzi(int oldVer, int NewVer)
 
 void tPol::Vypocet()
 {
-    SetErrorStr(QString());
+    // The error results are cleared and at once dropped with the others (every kind's
+    // VymazVysledky drops the results): what their writes leave is their type lines, and unless
+    // the log records the writes those are all that is written.
+    tDataFile& d = Doc();
+    if (d.LogEnabled() || d.ReadOnly) {
+        SetErrorStr(QString());
+    } else {
+        fErrorStr.clear();
+        DataSection& own = OwnSection();
+        const QChar boolType(u'0' + dtBool);
+        const QChar stringType(u'0' + dtString);
+        own.SetType(ErrorKeys().ok, QStringView(&boolType, 1));
+        own.SetType(ErrorKeys().error, QStringView(&stringType, 1));
+    }
     ErrorStrEx.clear();
     WarningStr.clear();
     // StopVypocet stays: a stop asked for just before this start must still end it.

@@ -231,6 +231,7 @@ public:
     virtual void SetVerze(int V);
     [[noreturn]] virtual void Error(const QString& Msg);
     virtual void ErrorEx(const QString& Msg) { ErrorStrEx = Msg; }
+    // Drops the object's results; a kind's own adds to that (Vypocet relies on the drop).
     virtual void VymazVysledky() { DeleteResults(); }
     QString Section() const { return fSection; }
     virtual void AddToStrings(QStringList& S) { CopyTo(S); }
