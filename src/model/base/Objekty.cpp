@@ -15,6 +15,7 @@
 #include <QMetaProperty>
 #include <QScopedValueRollback>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -322,6 +323,36 @@ QString YesNoText(bool value, const QString& aFormat)
     return value ? u"ano"_s : u"ne"_s;
 }
 
+namespace {
+
+// A read that failed, with what was read.
+[[noreturn]] void ThrowReadError(const QString& key, int type, const QString& aFormat, const QString& stored,
+                                 const Exception& e)
+{
+    KX_THROW(Exception, Format(u"Proměnná: %s %s\rFormat: %s\rHodnota: %s\rChyba: %s",
+                               {key, TypeWord(type), aFormat, stored, e.message()}));
+}
+
+} // namespace
+
+QString tPol::ReadStrAfterValue(const QString& key)
+{
+    QString stored;
+    try {
+        // "<key>" on the stack: a key without a value is read on every recalculation.
+        QVarLengthArray<char16_t, 64> result;
+        result.append(u'<');
+        result.append(reinterpret_cast<const char16_t*>(key.constData()), key.size());
+        result.append(u'>');
+        QStringView raw;
+        if (OwnSection().Find(QStringView(result.constData(), result.size()), raw))
+            stored = tDataFile::StoredText(raw);
+    } catch (const Exception& e) {
+        ThrowReadError(key, dtNone, QString(), QString(), e);
+    }
+    return stored.isEmpty() ? ReadValue(key, QString()) : stored;
+}
+
 QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
 {
     if (iLine.isEmpty())
@@ -375,8 +406,7 @@ QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
         if (result.isEmpty())
             result = readOnce(NameResult(key));
     } catch (const Exception& e) {
-        KX_THROW(Exception, Format(u"Proměnná: %s %s\rFormat: %s\rHodnota: %s\rChyba: %s",
-                                   {key, TypeWord(type), aFormat, stored, e.message()}));
+        ThrowReadError(key, type, aFormat, stored, e);
     }
     if (result.isEmpty())
         result = ReadValue(key, aFormat);
@@ -457,23 +487,37 @@ double tPol::ReadFloat(const DataKey& key)
 
 double tPol::ReadFloatOr(const KeyRef& key, const tKlic* schema)
 {
-    double v = 0;
-    if (!key.text.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
-        return v;
-    const std::optional<double> read = FloatOfText(ReadStr(QString::fromRawData(key.text.data(), key.text.size())));
+    const QString name = QString::fromRawData(key.text.data(), key.text.size());
+    QString text;
+    if (key.text.endsWith(u'-')) {
+        text = ReadStr(name);
+    } else {
+        // A key never entered is read without a second look-up of its own value.
+        QStringView stored;
+        if (!OwnSection().Find(key, stored))
+            text = ReadStrAfterValue(name);
+        else if (!stored.isEmpty() && !stored.startsWith(QStringView(EscMarker)))
+            return tDataFile::StoredFloat(stored, 0.0);
+        else
+            text = ReadStr(name);
+    }
+    const std::optional<double> read = FloatOfText(text);
     return read ? *read : schema ? schema->ImplicFloat() : 0.0;
 }
 
 QString tPol::ReadStr(const tKlic& key)
 {
     // ReadStr's first try, without hashing the name; the fall-backs are its own.
+    if (key.Jmeno.endsWith(u'-'))
+        return ReadStr(key.Name());
     QStringView stored;
-    if (!key.Jmeno.endsWith(u'-') && OwnSection().Find(key, stored) && !stored.isEmpty()) {
+    if (OwnSection().Find(key, stored) && !stored.isEmpty()) {
         QString text = tDataFile::StoredText(stored);
         if (!text.isEmpty())
             return text;
     }
-    return ReadStr(key.Name());
+    // What ReadStr reads after its own value read as empty.
+    return ReadStrAfterValue(key.Name());
 }
 
 int tPol::ReadInteger(const QString& key)

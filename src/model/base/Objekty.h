@@ -311,6 +311,9 @@ protected:
     QString fGUID;
 
 private:
+    // ReadStr of a key without a unit request once its own value read as empty: the result of
+    // that name, else the kind's ReadValue.
+    QString ReadStrAfterValue(const QString& key);
     // The section OwnSection found, for that document, layout and section name.
     DataSection* fOwn = nullptr;
     const tDataFile* fOwnData = nullptr;
