@@ -325,6 +325,12 @@ QString YesNoText(bool value, const QString& aFormat)
 
 namespace {
 
+// Whether ReadStr reads the key without its unit (see StripUnitRequest).
+bool AsksWithoutUnit(QStringView key)
+{
+    return key.endsWith(u'-') || key.endsWith(u"->");
+}
+
 // A read that failed, with what was read.
 [[noreturn]] void ThrowReadError(const QString& key, int type, const QString& aFormat, const QString& stored,
                                  const Exception& e)
@@ -495,7 +501,7 @@ double tPol::ReadFloatOr(const KeyRef& key, const tKlic* schema)
         // A key never entered is read without a second look-up of its own value.
         QStringView stored;
         if (!OwnSection().Find(key, stored))
-            text = ReadStrAfterValue(name);
+            text = AsksWithoutUnit(key.text) ? ReadStr(name) : ReadStrAfterValue(name);
         else if (!stored.isEmpty() && !stored.startsWith(QStringView(EscMarker)))
             return tDataFile::StoredFloat(stored, 0.0);
         else
@@ -508,16 +514,14 @@ double tPol::ReadFloatOr(const KeyRef& key, const tKlic* schema)
 QString tPol::ReadStr(const tKlic& key)
 {
     // ReadStr's first try, without hashing the name; the fall-backs are its own.
-    if (key.Jmeno.endsWith(u'-'))
-        return ReadStr(key.Name());
     QStringView stored;
-    if (OwnSection().Find(key, stored) && !stored.isEmpty()) {
+    if (!key.Jmeno.endsWith(u'-') && OwnSection().Find(key, stored) && !stored.isEmpty()) {
         QString text = tDataFile::StoredText(stored);
         if (!text.isEmpty())
             return text;
     }
     // What ReadStr reads after its own value read as empty.
-    return ReadStrAfterValue(key.Name());
+    return AsksWithoutUnit(key.Jmeno) ? ReadStr(key.Name()) : ReadStrAfterValue(key.Name());
 }
 
 int tPol::ReadInteger(const QString& key)

@@ -219,6 +219,10 @@ TEST_F(ObjektyTest, KeyWithoutAValueReadsItsResultThenTheKindsValue)
         SCOPED_TRACE("its own value");
         expectReads(u"4"_s, 4.0);
     }
+    // A key asking for a value without its unit is the key without the minus.
+    room->WriteResult(u"Tau"_s, 12.5);
+    EXPECT_EQ(room->ReadFloat(DataKey(u"<Tau->"_s)), 12.5);
+    EXPECT_EQ(room->ReadFloat(DataKey(u"Tau-"_s)), 12.5);
 }
 
 TEST_F(ObjektyTest, ReadFloatTurnsEveryFailureIntoZero)
