@@ -15,6 +15,7 @@
 #include <QMetaProperty>
 #include <QScopedValueRollback>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -322,6 +323,42 @@ QString YesNoText(bool value, const QString& aFormat)
     return value ? u"ano"_s : u"ne"_s;
 }
 
+namespace {
+
+// Whether ReadStr reads the key without its unit (see StripUnitRequest).
+bool AsksWithoutUnit(QStringView key)
+{
+    return key.endsWith(u'-') || key.endsWith(u"->");
+}
+
+// A read that failed, with what was read.
+[[noreturn]] void ThrowReadError(const QString& key, int type, const QString& aFormat, const QString& stored,
+                                 const Exception& e)
+{
+    KX_THROW(Exception, Format(u"Proměnná: %s %s\rFormat: %s\rHodnota: %s\rChyba: %s",
+                               {key, TypeWord(type), aFormat, stored, e.message()}));
+}
+
+} // namespace
+
+QString tPol::ReadStrAfterValue(const QString& key)
+{
+    QString stored;
+    try {
+        // "<key>" on the stack: a key without a value is read on every recalculation.
+        QVarLengthArray<char16_t, 64> result;
+        result.append(u'<');
+        result.append(reinterpret_cast<const char16_t*>(key.constData()), key.size());
+        result.append(u'>');
+        QStringView raw;
+        if (OwnSection().Find(QStringView(result.constData(), result.size()), raw))
+            stored = tDataFile::StoredText(raw);
+    } catch (const Exception& e) {
+        ThrowReadError(key, dtNone, QString(), QString(), e);
+    }
+    return stored.isEmpty() ? ReadValue(key, QString()) : stored;
+}
+
 QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
 {
     if (iLine.isEmpty())
@@ -375,8 +412,7 @@ QString tPol::ReadStr(const QString& iLine, const QString& aFormat)
         if (result.isEmpty())
             result = readOnce(NameResult(key));
     } catch (const Exception& e) {
-        KX_THROW(Exception, Format(u"Proměnná: %s %s\rFormat: %s\rHodnota: %s\rChyba: %s",
-                                   {key, TypeWord(type), aFormat, stored, e.message()}));
+        ThrowReadError(key, type, aFormat, stored, e);
     }
     if (result.isEmpty())
         result = ReadValue(key, aFormat);
@@ -457,10 +493,21 @@ double tPol::ReadFloat(const DataKey& key)
 
 double tPol::ReadFloatOr(const KeyRef& key, const tKlic* schema)
 {
-    double v = 0;
-    if (!key.text.endsWith(u'-') && StoredPlainFloat(OwnSection(), key, v))
-        return v;
-    const std::optional<double> read = FloatOfText(ReadStr(QString::fromRawData(key.text.data(), key.text.size())));
+    const QString name = QString::fromRawData(key.text.data(), key.text.size());
+    QString text;
+    if (key.text.endsWith(u'-')) {
+        text = ReadStr(name);
+    } else {
+        // A key never entered is read without a second look-up of its own value.
+        QStringView stored;
+        if (!OwnSection().Find(key, stored))
+            text = AsksWithoutUnit(key.text) ? ReadStr(name) : ReadStrAfterValue(name);
+        else if (!stored.isEmpty() && !stored.startsWith(QStringView(EscMarker)))
+            return tDataFile::StoredFloat(stored, 0.0);
+        else
+            text = ReadStr(name);
+    }
+    const std::optional<double> read = FloatOfText(text);
     return read ? *read : schema ? schema->ImplicFloat() : 0.0;
 }
 
@@ -473,7 +520,8 @@ QString tPol::ReadStr(const tKlic& key)
         if (!text.isEmpty())
             return text;
     }
-    return ReadStr(key.Name());
+    // What ReadStr reads after its own value read as empty.
+    return AsksWithoutUnit(key.Jmeno) ? ReadStr(key.Name()) : ReadStrAfterValue(key.Name());
 }
 
 int tPol::ReadInteger(const QString& key)
@@ -676,14 +724,28 @@ void tPol::DeleteValue(const QString& key)
 
 // --- Errors ---
 
+namespace {
+
+// Every calculation writes both: their keys are hashed once.
+struct tErrorKeys
+{
+    DataKey ok{NameResult(u"OkVypocet"_s)};
+    DataKey error{NameResult(u"Error"_s)};
+};
+
+const tErrorKeys& ErrorKeys()
+{
+    static const tErrorKeys keys;
+    return keys;
+}
+
+} // namespace
+
 void tPol::SetErrorStr(const QString& s)
 {
-    // Every calculation writes both: their keys are hashed once.
-    static const DataKey ok(NameResult(u"OkVypocet"_s));
-    static const DataKey error(NameResult(u"Error"_s));
     fErrorStr = s;
-    WriteBool(ok, false);
-    WriteStr(error, s);
+    WriteBool(ErrorKeys().ok, false);
+    WriteStr(ErrorKeys().error, s);
 }
 
 void tPol::Error(const QString& Msg)
@@ -889,7 +951,20 @@ void tPol::PrevedVerzi(int oldVer, int NewVer)
 
 void tPol::Vypocet()
 {
-    SetErrorStr(QString());
+    // The error results are cleared and at once dropped with the others (every kind's
+    // VymazVysledky drops the results): what their writes leave is their type lines, and unless
+    // the log records the writes those are all that is written.
+    tDataFile& d = Doc();
+    if (d.LogEnabled() || d.ReadOnly) {
+        SetErrorStr(QString());
+    } else {
+        fErrorStr.clear();
+        DataSection& own = OwnSection();
+        const QChar boolType(u'0' + dtBool);
+        const QChar stringType(u'0' + dtString);
+        own.SetType(ErrorKeys().ok, QStringView(&boolType, 1));
+        own.SetType(ErrorKeys().error, QStringView(&stringType, 1));
+    }
     ErrorStrEx.clear();
     WarningStr.clear();
     // StopVypocet stays: a stop asked for just before this start must still end it.

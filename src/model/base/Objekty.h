@@ -231,6 +231,7 @@ public:
     virtual void SetVerze(int V);
     [[noreturn]] virtual void Error(const QString& Msg);
     virtual void ErrorEx(const QString& Msg) { ErrorStrEx = Msg; }
+    // Drops the object's results; a kind's own adds to that (Vypocet relies on the drop).
     virtual void VymazVysledky() { DeleteResults(); }
     QString Section() const { return fSection; }
     virtual void AddToStrings(QStringList& S) { CopyTo(S); }
@@ -310,6 +311,9 @@ protected:
     QString fGUID;
 
 private:
+    // ReadStr of a key without a unit request once its own value read as empty: the result of
+    // that name, else the kind's ReadValue.
+    QString ReadStrAfterValue(const QString& key);
     // The section OwnSection found, for that document, layout and section name.
     DataSection* fOwn = nullptr;
     const tDataFile* fOwnData = nullptr;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kx;
@@ -945,8 +946,13 @@ TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
                                  u"KP1m"_s,   u"Kp2M"_s,   u"Xp1M"_s,   u"[p1M"_s,       u"{p1M"_s};
         const QString values[] = {u"x"_s, u"A"_s, u"b"_s, u"c"_s, u"Šířka"_s, u"\U00010400"_s};
         constexpr unsigned count = std::size(names);
+        // The same names hashed before, as the model's constant keys reach the section.
+        std::vector<DataKey> keys;
+        for (const QString& name : names)
+            keys.emplace_back(name);
         for (int step = 0; step < 3000; ++step) {
-            const QString& name = names[next() % count];
+            const unsigned n = next() % count;
+            const QString& name = names[n];
             const QString line = name + (next() % 5 ? u"=x"_s : u""_s);
             const bool full = model.size() >= cap;
             switch (next() % 7) {
@@ -975,7 +981,10 @@ TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
             case 4: {
                 const QString& value = values[next() % std::size(values)];
                 const QString type = QString::number(next() % 7);
-                s.SetValueAndType(QStringView(name), value, type);
+                if (next() % 2)
+                    s.SetValueAndType(QStringView(name), value, type);
+                else
+                    s.SetValueAndType(KeyRef(keys[n]), value, type);
                 set(name, value);
                 set(name + u".type"_s, type);
                 break;
@@ -1002,11 +1011,15 @@ TEST(DataSectionIndex, MatchesALinearSearchUnderRandomEdits)
                 if (t >= 0) {
                     EXPECT_EQ(type, QStringView(model[t]).sliced(name.size() + 6)) << "step " << step;
                 }
+                ASSERT_EQ(s.Find(KeyRef(keys[n]), stored), i >= 0) << "step " << step;
+                ASSERT_EQ(s.FindType(KeyRef(keys[n]), type), t >= 0) << "step " << step;
                 break;
             }
             }
-            const QString& probe = names[next() % count];
+            const unsigned p = next() % count;
+            const QString& probe = names[p];
             ASSERT_EQ(s.IndexOfName(probe), linear(probe)) << "step " << step;
+            ASSERT_EQ(s.IndexOfName(KeyRef(keys[p])), linear(probe)) << "step " << step;
         }
         EXPECT_EQ(s.Lines(), model);
     }
@@ -1095,6 +1108,13 @@ TEST(DataSectionRewrite, LeavesTheLinesOfARemovalAndFreshWrites)
         else
             s.SetValue(key, value);
     };
+    // The rewritten section is written and read through hashed keys, as the model's are.
+    auto putHashed = [](DataSection& s, const QString& key, const QString& value) {
+        if (value.isEmpty())
+            s.DeleteName(key);
+        else
+            s.SetValue(KeyRef(DataKey(key)), value);
+    };
     for (int round = 0; round < 400; ++round) {
         if (round % 7 == 3 && !reference.IsEmpty()) {
             // An input appended after the results: they no longer close the section.
@@ -1124,12 +1144,14 @@ TEST(DataSectionRewrite, LeavesTheLinesOfARemovalAndFreshWrites)
         }
         for (qsizetype w = 0; w < plan.size(); ++w) {
             const QString& probe = keys[next() % keyCount];
+            const DataKey hashed(probe);
             ASSERT_EQ(rewritten.IndexOfName(probe), reference.IndexOfName(probe)) << "round " << round;
+            ASSERT_EQ(rewritten.IndexOfName(KeyRef(hashed)), reference.IndexOfName(probe)) << "round " << round;
             QStringView a, b;
-            ASSERT_EQ(rewritten.Find(probe, a), reference.Find(probe, b));
+            ASSERT_EQ(rewritten.Find(KeyRef(hashed), a), reference.Find(probe, b));
             ASSERT_EQ(a, b);
             ASSERT_EQ(rewritten.Count(), reference.Count());
-            put(rewritten, plan[w].first, plan[w].second);
+            putHashed(rewritten, plan[w].first, plan[w].second);
             put(reference, plan[w].first, plan[w].second);
         }
         if (round % 11 == 5) {

@@ -1,4 +1,5 @@
 #include "model/ModelFixture.h"
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 
 #include "core/datafile/DataFile.h"
@@ -181,6 +182,47 @@ TEST_F(ObjektyTest, ReadStrFallsBackToReadValueAndReportsFormatErrors)
         EXPECT_TRUE(e.message().startsWith(u"Proměnná: S (dtFloat)\rFormat: %d\rHodnota: 2,5\rChyba: "_s))
             << e.message().toStdString();
     }
+}
+
+// A schema key or a hashed one without a value of its own reads as its result, else as the
+// kind's own value, as its text does.
+TEST_F(ObjektyTest, KeyWithoutAValueReadsItsResultThenTheKindsValue)
+{
+    class Computed : public RoomStub
+    {
+    public:
+        using RoomStub::RoomStub;
+        QString ReadValue(const QString& name, const QString&) override
+        {
+            return name == u"PNM"_s ? u"7,5"_s : QString();
+        }
+    };
+    auto room = tPol::Make<Computed>(u"R"_s, &doc);
+    const DataKey hashed(u"PNM"_s);
+    auto expectReads = [&](const QString& text, double value) {
+        EXPECT_EQ(room->ReadStr(u"PNM"_s), text);
+        EXPECT_EQ(room->ReadStr(klic::PNM), text);
+        EXPECT_EQ(room->ReadFloat(klic::PNM), value);
+        EXPECT_EQ(room->ReadFloat(hashed), value);
+    };
+    {
+        SCOPED_TRACE("the kind's value");
+        expectReads(u"7,5"_s, 7.5);
+    }
+    room->WriteResult(u"PNM"_s, 2.25);
+    {
+        SCOPED_TRACE("the result");
+        expectReads(u"2,25"_s, 2.25);
+    }
+    room->WriteFloat(klic::PNM, 4.0);
+    {
+        SCOPED_TRACE("its own value");
+        expectReads(u"4"_s, 4.0);
+    }
+    // A key asking for a value without its unit is the key without the minus.
+    room->WriteResult(u"Tau"_s, 12.5);
+    EXPECT_EQ(room->ReadFloat(DataKey(u"<Tau->"_s)), 12.5);
+    EXPECT_EQ(room->ReadFloat(DataKey(u"Tau-"_s)), 12.5);
 }
 
 TEST_F(ObjektyTest, ReadFloatTurnsEveryFailureIntoZero)

@@ -156,5 +156,35 @@ TEST(RecalcOutputTest, Generated400CompartmentsSaveTheSameBytes)
     }
 }
 
+// With the write log on, a calculation writes its error results before dropping them with the
+// others, so that the log shows them; with it off only what those writes leave is written. Both
+// save the same bytes, in documents that hold the results' type lines and in one that does not yet.
+TEST(RecalcOutputTest, WriteLogOnOrOffSavesTheSameBytes)
+{
+    (void)StandardsTables::instance();
+    QTemporaryDir dir;
+    QStringList files;
+    for (const QString& example : QDir(test::ExamplesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        files.append(test::ExampleDocument(example));
+    files.append(dir.filePath(u"novy.kxc"_s));
+    WriteGenerated(files.last(), 3, 2);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        auto quiet = tDokument::Open(file);
+        auto logged = tDokument::Open(file);
+        logged->Data().SetLogEnabled(true);
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            quiet->Prepocitej();
+            logged->Prepocitej();
+            quiet->Zapis();
+            logged->Zapis();
+            ASSERT_EQ(quiet->Data().SaveToBytes(), logged->Data().SaveToBytes());
+        }
+        EXPECT_TRUE(logged->Data().Log().filter(u": <OkVypocet>=0"_s).size() > 0);
+        EXPECT_TRUE(quiet->Data().Log().isEmpty());
+    }
+}
+
 } // namespace
 } // namespace kx
