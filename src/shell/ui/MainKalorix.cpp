@@ -1131,7 +1131,8 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
     {
         ShowPracuji(document);
         const auto hide = qScopeGuard([] { HidePracuji(); });
-        child = MakeCalcWindow(document, NewFileFromFile());
+        // Made hidden in the area its sub-window goes into, whose font it takes from the start.
+        child = MakeCalcWindow(document, NewFileFromFile(), fMdi->viewport());
     }
     if (isProtocol(fileName))
         child->ReadProtocol(fileName);

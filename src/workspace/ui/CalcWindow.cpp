@@ -38,11 +38,11 @@ void SetCalcWindowFactory(CalcWindowFactory factory)
     Factory() = std::move(factory);
 }
 
-CalcWindow* MakeCalcWindow(const QString& fileName, const QString& startFrom)
+CalcWindow* MakeCalcWindow(const QString& fileName, const QString& startFrom, QWidget* parent)
 {
     if (Factory())
         return Factory()(fileName, startFrom);
-    return T_MainVyp::CreateFromFile(fileName, startFrom);
+    return T_MainVyp::CreateFromFile(fileName, startFrom, parent);
 }
 
 } // namespace kx
