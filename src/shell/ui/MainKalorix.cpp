@@ -1131,8 +1131,7 @@ CalcWindow* T_MainKalorix::CreateMDIChild(const QString& fileName)
     {
         ShowPracuji(document);
         const auto hide = qScopeGuard([] { HidePracuji(); });
-        // Made hidden in the area its sub-window goes into, whose font it takes from the start.
-        child = MakeCalcWindow(document, NewFileFromFile(), fMdi->viewport());
+        child = MakeCalcWindow(document, NewFileFromFile());
     }
     if (isProtocol(fileName))
         child->ReadProtocol(fileName);

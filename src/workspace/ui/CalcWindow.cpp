@@ -38,11 +38,11 @@ void SetCalcWindowFactory(CalcWindowFactory factory)
     Factory() = std::move(factory);
 }
 
-CalcWindow* MakeCalcWindow(const QString& fileName, const QString& startFrom, QWidget* parent)
+CalcWindow* MakeCalcWindow(const QString& fileName, const QString& startFrom)
 {
     if (Factory())
         return Factory()(fileName, startFrom);
-    return T_MainVyp::CreateFromFile(fileName, startFrom, parent);
+    return T_MainVyp::CreateFromFile(fileName, startFrom);
 }
 
 } // namespace kx

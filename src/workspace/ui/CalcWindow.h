@@ -133,11 +133,9 @@ void SetCalcWindowHost(ICalcWindowHost* host);
 ICalcWindowHost& CalcWindowHost();
 
 // Makes the window of a document file; startFrom is the file that a document not yet on disk
-// starts from. Tests register their own; by default the document opens in the calculation window,
-// made inside parent (where given) so that its controls take their font there as they are made
-// rather than all again when the window moves into its place.
+// starts from. Tests register their own; by default the document opens in the calculation window.
 using CalcWindowFactory = std::function<CalcWindow*(const QString& fileName, const QString& startFrom)>;
 void SetCalcWindowFactory(CalcWindowFactory factory);
-CalcWindow* MakeCalcWindow(const QString& fileName, const QString& startFrom, QWidget* parent = nullptr);
+CalcWindow* MakeCalcWindow(const QString& fileName, const QString& startFrom);
 
 } // namespace kx
