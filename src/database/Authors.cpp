@@ -98,12 +98,17 @@ void Tdm::SettleOwnAuthor(int authorId)
         } else {
             s->WriteInteger(cUserConfig, cSerial, authorId);
             // Without an id of its own the installation comes here at every opening: a name the
-            // user gave is kept, never replaced by the login name again.
-            const tInstallationNames names = InstallationNames();
-            if (s->ReadString(cUserConfig, cAdmin, QString()).isEmpty())
-                s->WriteString(cUserConfig, cAdmin, InstallationAuthorName(names));
-            if (s->ReadString(cUserConfig, cName, QString()).isEmpty())
-                s->WriteString(cUserConfig, cName, names.User);
+            // user gave is kept, never replaced by the login name again, and the system is asked
+            // for the names only while one is missing.
+            const bool noAdmin = s->ReadString(cUserConfig, cAdmin, QString()).isEmpty();
+            const bool noName = s->ReadString(cUserConfig, cName, QString()).isEmpty();
+            if (noAdmin || noName) {
+                const tInstallationNames names = InstallationNames();
+                if (noAdmin)
+                    s->WriteString(cUserConfig, cAdmin, InstallationAuthorName(names));
+                if (noName)
+                    s->WriteString(cUserConfig, cName, names.User);
+            }
         }
     }
     SetZdroj(own);

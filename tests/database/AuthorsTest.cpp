@@ -121,6 +121,12 @@ TEST_F(Authors, TheStoredSerialWinsAndSmallIdsGetNoRow)
     EXPECT_EQ(Setting(u"Admin"_s), u"Moje firma"_s);
     // The local author's row follows the settings.
     EXPECT_EQ(Author(0).value(0).toString(), u"Moje firma"_s);
+    // Only the missing one comes from the installation again.
+    Installation(u"Petr Malý"_s, u"Jiná firma"_s);
+    Dbini()->WriteString(u"UserConfig"_s, u"Name"_s, QString());
+    Open(0);
+    EXPECT_EQ(Setting(u"Name"_s), u"Petr Malý"_s);
+    EXPECT_EQ(Setting(u"Admin"_s), u"Moje firma"_s);
 
     Open(50);
     EXPECT_EQ(dm->fZdroj, 50);

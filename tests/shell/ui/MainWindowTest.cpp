@@ -252,6 +252,46 @@ TEST_F(MainWindowTest, StoredMainFontAppliesInThePlacementsFamily)
     }
 }
 
+// The document window takes the main window's font throughout, sets none of its own, and so
+// follows the main window's font when that changes later.
+TEST_F(MainWindowTest, DocumentWindowTakesAndFollowsTheMainFont)
+{
+    QFont stored(u"Serif"_s, 13);
+    stored.setItalic(true);
+    _Ini().WriteFont(u"Main"_s, stored);
+    Start();
+    const QString file = Copy(u"kancelare"_s);
+    main->PickOpenFile = [file](const QString&) { return file; };
+    main->Action(u"acOtevrit"_s)->trigger();
+    auto* window = qobject_cast<T_MainVyp*>(main->ActiveCalcWindow());
+    ASSERT_NE(window, nullptr);
+    const auto controls = window->findChildren<QWidget*>();
+    ASSERT_FALSE(controls.isEmpty());
+    const auto expect = [&](int size, bool italic) {
+        for (const QWidget* w : QList<QWidget*>{window} + controls) {
+            // Controls that set a font of their own keep it for themselves and what they hold,
+            // and menus are windows of their own; every other one has the window's.
+            if (w->window() != main.get())
+                continue;
+            bool own = false;
+            for (const QWidget* p = w; p != window; p = p->parentWidget())
+                own = own || p->testAttribute(Qt::WA_SetFont);
+            if (own)
+                continue;
+            ASSERT_EQ(w->font().family(), u"Tahoma"_s) << w->metaObject()->className();
+            ASSERT_EQ(w->font().pointSize(), size) << w->metaObject()->className();
+            ASSERT_EQ(w->font().italic(), italic) << w->metaObject()->className();
+        }
+    };
+    EXPECT_FALSE(window->testAttribute(Qt::WA_SetFont));
+    expect(13, true);
+    QFont changed = main->font();
+    changed.setPointSize(15);
+    changed.setItalic(false);
+    main->setFont(changed);
+    expect(15, false);
+}
+
 TEST_F(MainWindowTest, MenusToolbarsAndTheFiveStatusPanels)
 {
     Start();
