@@ -21,6 +21,11 @@ QString Shown(const QString& fileName)
     return QDir::toNativeSeparators(fileName);
 }
 
+[[noreturn]] void NotSaved(const QString& fileName, const QString& reason)
+{
+    KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fileName), reason));
+}
+
 } // namespace
 
 char* AnsiTextWriter::Room(qsizetype n)
@@ -91,14 +96,14 @@ void WriteFileAtomic(const QString& fileName, QByteArrayView bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fileName), file.errorString()));
+        NotSaved(fileName, file.errorString());
     if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fileName), reason));
+        NotSaved(fileName, reason);
     }
     if (!file.commit())
-        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fileName), file.errorString()));
+        NotSaved(fileName, file.errorString());
 }
 
 namespace {
@@ -113,7 +118,7 @@ AtomicFileStream::AtomicFileStream(const QString& fileName)
     : fName(fileName), fFile(fileName), fBuffer(std::make_unique_for_overwrite<char[]>(StreamBuffer))
 {
     if (!fFile.open(QIODevice::WriteOnly))
-        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fName), fFile.errorString()));
+        NotSaved(fName, fFile.errorString());
 }
 
 AtomicFileStream::~AtomicFileStream()
@@ -128,10 +133,10 @@ void AtomicFileStream::Flush()
         const bool written = fFile.write(fLarge) == fLarge.size();
         fLarge.clear();
         if (!written)
-            KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fName), fFile.errorString()));
+            NotSaved(fName, fFile.errorString());
     }
     if (fUsed > 0 && fFile.write(fBuffer.get(), fUsed) != fUsed)
-        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fName), fFile.errorString()));
+        NotSaved(fName, fFile.errorString());
     fUsed = 0;
 }
 
@@ -152,7 +157,7 @@ void AtomicFileStream::Commit()
 {
     Flush();
     if (!fFile.commit())
-        KX_THROW(EFileError, u"Soubor „%1“ nelze uložit: %2"_s.arg(Shown(fName), fFile.errorString()));
+        NotSaved(fName, fFile.errorString());
 }
 
 } // namespace kx
