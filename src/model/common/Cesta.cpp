@@ -11,6 +11,7 @@
 #include "model/base/WindowInterfaces.h"
 #include "standards/Values.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -256,17 +257,16 @@ void tCesta::Vypocet()
     // results, and this calculation then its.
     const bool zapisovala = fZapisujeUseky;
     fZapisujeUseky = true;
+    const auto done = qScopeGuard([this, zapisovala] { fZapisujeUseky = zapisovala; });
     fVysledky.zapsat = false;
     try {
         Spocti();
     } catch (const ECalcError& e) {
         ZapisVysledky();
-        fZapisujeUseky = zapisovala;
         SetErrorStr(e.message());
         return;
     }
     ZapisVysledky();
-    fZapisujeUseky = zapisovala;
 }
 
 void tCesta::ZapisVysledky()

@@ -139,7 +139,7 @@ protected:
     virtual void Spocti();
 
     // The route's results, written once when its calculation ends, as tUsekCesty::tVysledky.
-    // Those that begin the route's lines are written from the start of tCesta::Spocti on.
+    // They wait from the start of tCesta::Spocti on: a route that stops before writes none.
     struct tVysledky
     {
         bool zapsat = false;
