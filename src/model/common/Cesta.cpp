@@ -11,6 +11,7 @@
 #include "model/base/WindowInterfaces.h"
 #include "standards/Values.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -65,9 +66,42 @@ void tUsekCesty::Show()
 
 void tUsekCesty::Vypocet()
 {
-    WriteResult(u"*MaxDelka*"_s, 0.0);
-    WriteResult(u"*MinSirka*"_s, 0.0);
-    WriteResult(u"*Vyhovuje*"_s, u"ne"_s);
+    Vysledky = tVysledky{true, 0, 0, u"ne"_s, std::nullopt, std::nullopt};
+    // Written also when the calculation stops: the route shows the segment's results as far as
+    // it got.
+    const bool sCestou = fCesta && fCesta->ZapisujeUseky();
+    try {
+        Spocti();
+    } catch (const ECalcError&) {
+        if (!sCestou)
+            ZapisVysledky();
+        throw;
+    }
+    if (!sCestou)
+        ZapisVysledky();
+}
+
+QString tUsekCesty::KlicTu() const
+{
+    return u"*tu*"_s;
+}
+
+void tUsekCesty::ZapisVysledky()
+{
+    if (!Vysledky.zapsat)
+        return;
+    Vysledky.zapsat = false;
+    WriteResult(u"*MaxDelka*"_s, Vysledky.MaxDelka);
+    WriteResult(u"*MinSirka*"_s, Vysledky.MinSirka);
+    WriteResult(u"*Vyhovuje*"_s, Vysledky.Vyhovuje);
+    if (Vysledky.te)
+        WriteResult(u"*te*"_s, *Vysledky.te);
+    if (Vysledky.tu)
+        WriteResult(KlicTu(), *Vysledky.tu);
+}
+
+void tUsekCesty::Spocti()
+{
     SklonSchodu = ReadFloat(klic::SklonSchodu);
     SirkaCesty = ReadFloat(klic::SirkaCesty);
     if (ReadFloat(klic::DelkaCesty) == 0)
@@ -219,21 +253,47 @@ int tCesta::PocetCest()
 void tCesta::Vypocet()
 {
     tPol::Vypocet();
+    // A compartment calculated for the route may calculate the route inside: it writes its own
+    // results, and this calculation then its.
+    const bool zapisovala = fZapisujeUseky;
+    fZapisujeUseky = true;
+    const auto done = qScopeGuard([this, zapisovala] { fZapisujeUseky = zapisovala; });
+    fVysledky.zapsat = false;
     try {
         Spocti();
     } catch (const ECalcError& e) {
+        ZapisVysledky();
         SetErrorStr(e.message());
+        return;
     }
+    ZapisVysledky();
+}
+
+void tCesta::ZapisVysledky()
+{
+    for (tUsekCesty* u : UsekyCesty())
+        u->ZapisVysledky();
+    if (!fVysledky.zapsat)
+        return;
+    fVysledky.zapsat = false;
+    WriteResult(u"SirkaCesty"_s, fVysledky.SirkaCesty);
+    WriteResult(u"DelkaCesty"_s, fVysledky.DelkaCesty);
+    if (fVysledky.MaxDelka)
+        WriteResult(u"*MaxDelka*"_s, *fVysledky.MaxDelka);
+    else
+        WriteResult(u"*MaxDelka*"_s, QString());
+    WriteResult(u"*MinSirka*"_s, fVysledky.MinSirka);
+    WriteResult(u"*Vyhovuje*"_s, fVysledky.Vyhovuje);
+    WriteResult(u"*Error*"_s, QString());
+    if (fVysledky.Tu)
+        WriteResult(u"*Tu*"_s, *fVysledky.Tu);
+    if (fVysledky.Tumax)
+        WriteResult(u"*Tumax*"_s, *fVysledky.Tumax);
 }
 
 void tCesta::Spocti()
 {
-    WriteResult(u"SirkaCesty"_s, 0.0);
-    WriteResult(u"DelkaCesty"_s, 0.0);
-    WriteResult(u"*MaxDelka*"_s, 0.0);
-    WriteResult(u"*MinSirka*"_s, 0.0);
-    WriteResult(u"*Vyhovuje*"_s, u"ne!"_s);
-    WriteResult(u"*Error*"_s, QString());
+    fVysledky = tVysledky{true, 0, 0, 0.0, 0, u"ne!"_s, std::nullopt, std::nullopt};
     E1 = ReadInteger(klic::PocOsobSamPoh);
     E2 = ReadInteger(klic::PocOsobOmPoh);
     E3 = ReadInteger(klic::PocOsobNepoh);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace kx {
 
@@ -36,12 +37,35 @@ public:
     void Vypocet() override;
     QString GetResult() override { return ErrorStr(); }
 
+    // The results the calculation leaves in the segment's section, written once when it ends
+    // (ZapisVysledky): those it did not reach keep their starting values. Each line's value
+    // changes only when the result does, and the lines stand in the order they always did.
+    struct tVysledky
+    {
+        bool zapsat = false;
+        double MaxDelka = 0;
+        double MinSirka = 0;
+        QString Vyhovuje;
+        std::optional<double> te;
+        std::optional<double> tu;
+    };
+    tVysledky Vysledky;
+    // Writes what waits, now.
+    void ZapisVysledky();
+
     int UnikPo = 0;
     double SirkaCesty = 0;
     double SklonSchodu = 0;
     double Tu = 0;
     double Upoz = 0;
     double Usk = 0;
+
+protected:
+    // The segment's values; raises the calculation error. Writes nothing: Vypocet writes the
+    // results, or leaves them to the route calculating it.
+    virtual void Spocti();
+    // The name of the evacuation time's result.
+    virtual QString KlicTu() const;
 
 private:
     tCesta* fCesta = nullptr;
@@ -96,6 +120,8 @@ public:
     virtual int PocetCest();
     virtual double MezDelka() { return 0; }
     virtual void InitS1S2S3() {}
+    // While the route calculates, its segments leave their results to it.
+    bool ZapisujeUseky() const { return fZapisujeUseky; }
 
     double E1 = 0, E2 = 0, E3 = 0;
     double S1 = 0, S2 = 0, S3 = 0;
@@ -112,8 +138,28 @@ protected:
     // The route calculation; raises ECalcError.
     virtual void Spocti();
 
+    // The route's results, written once when its calculation ends, as tUsekCesty::tVysledky.
+    // They wait from the start of tCesta::Spocti on: a route that stops before writes none.
+    struct tVysledky
+    {
+        bool zapsat = false;
+        double SirkaCesty = 0;
+        double DelkaCesty = 0;
+        // Empty when no limit length applies.
+        std::optional<double> MaxDelka = 0.0;
+        double MinSirka = 0;
+        QString Vyhovuje;
+        // Of the time-based method.
+        std::optional<double> Tu;
+        std::optional<double> Tumax;
+    };
+    tVysledky fVysledky;
+    // Writes the route's results and its segments' that wait; then nothing waits.
+    void ZapisVysledky();
+
 private:
     tVarCesty* fVarianta = nullptr;
+    bool fZapisujeUseky = false;
 };
 
 // Escape-route variant: its items are routes. The kinds of variant are made by the compartment's

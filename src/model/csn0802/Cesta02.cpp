@@ -93,10 +93,15 @@ void tUsekCesty02::Vypocet()
 {
     if (!Pocitany())
         return;
-    tCesta02* c = Cesta02();
     if (Data)
         ++ModelContext(*Data).VypoctyUsekuCesty02;
     tUsekCesty::Vypocet();
+}
+
+void tUsekCesty02::Spocti()
+{
+    tUsekCesty::Spocti();
+    tCesta02* c = Cesta02();
     const double Es = c->Es();
     const bool nechranena = c->Nechranena();
     const int zmenit = nechranena ? c->ReadInteger(klic02::ZmenitO25) : 0;
@@ -127,11 +132,10 @@ void tUsekCesty02::SaveVypocet()
     tCesta02* c = Cesta02();
     if (!c)
         return;
-    WriteResult(u"*te*"_s, c->Te);
-    WriteResult(u"*tu*"_s, Tu);
-    WriteResult(u"*MaxDelka*"_s, c->KontrolovatMezniDelku() ? c->MezDelkaCesty : cNeniHodnota);
-    WriteResult(u"*MinSirka*"_s, SirkaUnikoveCesty(Upoz));
-    WriteResult(u"*Vyhovuje*"_s, Usk >= Upoz ? u"ano"_s : u"ne!"_s);
+    Vysledky = tVysledky{true, c->KontrolovatMezniDelku() ? c->MezDelkaCesty : cNeniHodnota,
+                         SirkaUnikoveCesty(Upoz), Usk >= Upoz ? u"ano"_s : u"ne!"_s, c->Te, Tu};
+    if (!c->ZapisujeUseky())
+        ZapisVysledky();
 }
 
 bool tUsekCesty02::OkVypocet()
@@ -329,14 +333,14 @@ void tCesta02::Spocti()
     MezDelkaCesty = Uprav(MezDelka());
     // Without segments the widths keep their cleared 0, not the search's starting value.
     if (PocetUseku() > 0) {
-        WriteResult(u"SirkaCesty"_s, skSirkaCesty);
-        WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
+        fVysledky.SirkaCesty = skSirkaCesty;
+        fVysledky.MinSirka = MinSirkaCesty;
     }
-    WriteResult(u"DelkaCesty"_s, SkDelkaCesty);
-    WriteResult(u"*MaxDelka*"_s, KontrolovatMezniDelku() ? MezDelkaCesty : cNeniHodnota);
-    WriteResult(u"*Vyhovuje*"_s, OkVypocet() ? u"ano"_s : u"ne!"_s);
-    // The segments were calculated above; their results are written again with the route's limit
-    // length, which needs their lanes first.
+    fVysledky.DelkaCesty = SkDelkaCesty;
+    fVysledky.MaxDelka = KontrolovatMezniDelku() ? MezDelkaCesty : cNeniHodnota;
+    fVysledky.Vyhovuje = OkVypocet() ? u"ano"_s : u"ne!"_s;
+    // The segments were calculated above; their results take the route's limit length, which
+    // needs their lanes first.
     for (int i = 0; i < PocetUseku(); ++i)
         if (auto* u = dynamic_cast<tUsekCesty02*>(UsekCesty(i)); u && u->Pocitany())
             u->SaveVypocet();

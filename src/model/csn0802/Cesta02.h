@@ -47,6 +47,9 @@ public:
 
     // Capacity of one lane [persons/min].
     double K = 0;
+
+protected:
+    void Spocti() override;
 };
 
 // An escape route of ČSN 73 0802.

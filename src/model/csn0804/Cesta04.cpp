@@ -39,15 +39,20 @@ tCesta04* tUsekCesty04::Cesta04() const
     return dynamic_cast<tCesta04*>(Cesta());
 }
 
-void tUsekCesty04::Vypocet()
+QString tUsekCesty04::KlicTu() const
 {
-    tUsekCesty::Vypocet();
+    return u"*Tu*"_s;
+}
+
+void tUsekCesty04::Spocti()
+{
+    tUsekCesty::Spocti();
     tCesta04* cesta = Cesta04();
     if (!cesta)
         return;
     if (Data)
         ++ModelContext(*Data).VypoctyUsekuCesty04;
-    WriteResult(u"*te*"_s, cesta->Te);
+    Vysledky.te = cesta->Te;
     if (Usk == 0)
         Error(u"Nulový počet únikových pruhů!"_s);
     const double Es = cesta->EsU;
@@ -74,15 +79,14 @@ void tUsekCesty04::Vypocet()
     u = Div(Es, Ku);
     u = u < 1 ? 1 : UpravaNahoru(u);
     Upoz = u;
-    WriteResult(u"*Tu*"_s, Tu);
+    Vysledky.tu = Tu;
     ZapisMaxDelku();
 }
 
 void tUsekCesty04::ZapisMaxDelku()
 {
     if (const tCesta04* cesta = Cesta04())
-        WriteResult(u"*MaxDelka*"_s,
-                    std::fabs(Checked((cesta->tumax - Div(cesta->EsU, Checked(Ku * Usk))) * vu / 0.75)));
+        Vysledky.MaxDelka = std::fabs(Checked((cesta->tumax - Div(cesta->EsU, Checked(Ku * Usk))) * vu / 0.75));
 }
 
 QString tUsekCesty04::GetResult()
@@ -252,18 +256,20 @@ void tCesta04::Spocti()
         if (Garaze() || (usek && usek->Norma == nCSN730845) || (CastChranena() && Je0834()))
             umin = std::max(umin, 1.5);
         MinSirkaCesty = SirkaUnikoveCesty(umin);
-        WriteResult(u"SirkaCesty"_s, skSirkaCesty);
-        WriteResult(u"DelkaCesty"_s, lu);
-        WriteResult(u"*Tu*"_s, Tu);
-        WriteResult(u"*Tumax*"_s, tumax);
-        WriteResult(u"*MaxDelka*"_s, QString());
-        WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
+        fVysledky.SirkaCesty = skSirkaCesty;
+        fVysledky.DelkaCesty = lu;
+        fVysledky.Tu = Tu;
+        fVysledky.Tumax = tumax;
+        fVysledky.MaxDelka.reset();
+        fVysledky.MinSirka = MinSirkaCesty;
         if (Nechranena() && Tu > Te && !(usek && usek->ReadBool(klic04::dC3x)))
             Error(Format(u"Nutno řešit odvětrání únikových cest (%n>%n)! Viz. čl. 10.1.2", {Tu, Te}));
-        WriteResult(u"*Vyhovuje*"_s, OkVypocet() ? u"ano"_s : u"ne!"_s);
+        fVysledky.Vyhovuje = OkVypocet() ? u"ano"_s : u"ne!"_s;
         ZapisUseky();
     } catch (const ECalcError& e) {
-        WriteResult(u"*Vyhovuje*"_s, u"ne!"_s);
+        fVysledky.Vyhovuje = u"ne!"_s;
+        // The message follows every other result, as it always did.
+        ZapisVysledky();
         WriteResult(u"*Error*"_s, e.message());
         throw;
     }
@@ -271,16 +277,18 @@ void tCesta04::Spocti()
 
 void tCesta04::ZapisUseky()
 {
-    // The segments were calculated with the route (tCesta::Spocti) before tumax was known: only
-    // what depends on it is written again.
+    // The segments were calculated with the route (tCesta::Spocti) before tumax was known: what
+    // depends on it waits for it.
     for (int i = 0; i < PocetUseku(); ++i) {
         tUsekCesty* s = UsekCesty(i);
         if (auto* s04 = dynamic_cast<tUsekCesty04*>(s))
             s04->ZapisMaxDelku();
         else
             s->Vypocet();
-        s->WriteResult(u"*MinSirka*"_s, MinSirkaCesty);
-        s->WriteResult(u"*Vyhovuje*"_s, s->Usk >= umin && tumax >= s->Tu ? u"ano"_s : u"ne!"_s);
+        s->Vysledky.MinSirka = MinSirkaCesty;
+        s->Vysledky.Vyhovuje = s->Usk >= umin && tumax >= s->Tu ? u"ano"_s : u"ne!"_s;
+        // Also when the segment wrote its results already: they are written again with these.
+        s->Vysledky.zapsat = true;
     }
 }
 

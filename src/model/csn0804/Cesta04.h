@@ -19,7 +19,6 @@ class tUsekCesty04 : public tUsekCesty
 public:
     using tUsekCesty::tUsekCesty;
 
-    void Vypocet() override;
     // The limit length again, once the route knows its tumax.
     void ZapisMaxDelku();
     // The route calculates its segments: alone a segment has neither the route's Es nor its
@@ -29,6 +28,10 @@ public:
     tCesta04* Cesta04() const;
 
     double tu1 = 0, tu2 = 0, Ku = 0, vu = 0, u = 0, lu = 0;
+
+protected:
+    void Spocti() override;
+    QString KlicTu() const override;
 };
 
 // An escape route checked by the time-based method of ČSN 73 0804 (tumax, lanes, length), with

@@ -467,6 +467,28 @@ TEST_F(Cesta02Test, EvacuationTimeAgainstSmokeFilling)
     EXPECT_FALSE(usek->ReadBool(u"<NutnoSOZb>"_s));
 }
 
+// A segment recalculated on its own, outside its route's calculation, writes its results itself;
+// one that stops writes its starting ones.
+TEST_F(Cesta02Test, SegmentCalculatedAloneWritesItsResults)
+{
+    tCesta02& r = Route(50);
+    tUsekCesty02& u = Segment(r, 20, 1.65);
+    r.Vypocet();
+    ASSERT_EQ(r.ErrorStr(), QString());
+    const double maxDelka = u.ReadFloat(u"<*MaxDelka*>"_s);
+    ASSERT_EQ(u.ReadStr(u"<*Vyhovuje*>"_s), u"ano"_s);
+    ASSERT_GT(maxDelka, 0);
+    u.WriteResult(u"*Vyhovuje*"_s, u"?"_s);
+    u.WriteResult(u"*MaxDelka*"_s, 1.0);
+    u.Recalc();
+    EXPECT_EQ(u.ReadStr(u"<*Vyhovuje*>"_s), u"ano"_s);
+    EXPECT_DOUBLE_EQ(u.ReadFloat(u"<*MaxDelka*>"_s), maxDelka);
+    u.WriteFloat(u"SirkaCesty"_s, 0);
+    EXPECT_THROW(u.Recalc(), ECalcError);
+    EXPECT_EQ(u.ReadStr(u"<*Vyhovuje*>"_s), u"ne"_s);
+    EXPECT_DOUBLE_EQ(u.ReadFloat(u"<*MaxDelka*>"_s), 0);
+}
+
 TEST_F(Cesta02Test, PartlyProtectedIsNotInThisStandard)
 {
     var->WriteInteger(u"TypCesty"_s, 2);

@@ -4,6 +4,7 @@
 #include "../../../bench/support/Dokument02.h"
 #include "support/Examples.h"
 
+#include "model/base/Klice.h"
 #include "model/base/ModelContext.h"
 #include "model/common/Usek.h"
 #include "model/common/Useky.h"
@@ -16,6 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <utility>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +160,101 @@ TEST(RecalcOutputTest, Generated400CompartmentsSaveTheSameBytes)
         EXPECT_EQ(QCryptographicHash::hash(doc->Data().SaveToBytes(), QCryptographicHash::Sha256).toHex().toStdString(),
                   want[1]);
     }
+}
+
+// Spoils every route but each fifth of the document, five ways: without persons (it stops once
+// it began), its second or first segment without a width or length (the segment stops), with more
+// persons than its time allows (a ČSN 73 0804 route stops once its results are known, a 0802 one
+// does not). Returns what undoes it.
+std::vector<std::function<void()>> KaziCesty(tDokument& doc)
+{
+    std::vector<std::function<void()>> undo;
+    int k = 0;
+    for (const tPolItem& item : doc.Useky().Items())
+        if (auto* usek = dynamic_cast<tUsek*>(item.object))
+            for (int v = 0; tVarCesty* var = usek->VarCesty(v); ++v)
+                for (tCesta* c : var->Cesty()) {
+                    const auto spoil = [&undo](tPol* p, const tKlic& key, double value) {
+                        const double was = p->ReadFloat(key);
+                        p->WriteFloat(key, value);
+                        undo.push_back([p, &key, was] { p->WriteFloat(key, was); });
+                    };
+                    const auto persons = [&undo, c](int value) {
+                        const int was = c->ReadInteger(klic::PocOsobSamPoh);
+                        c->WriteInteger(klic::PocOsobSamPoh, value);
+                        undo.push_back([c, was] { c->WriteInteger(klic::PocOsobSamPoh, was); });
+                    };
+                    switch (k++ % 5) {
+                    case 0: persons(0); break;
+                    case 1: spoil(c->UsekCesty(1), klic::SirkaCesty, 0); break;
+                    case 2: spoil(c->UsekCesty(0), klic::DelkaCesty, 0); break;
+                    case 3: persons(20000); break;
+                    default: break;
+                    }
+                }
+    return undo;
+}
+
+// The routes that stopped, of ČSN 73 0802 and of 0804.
+std::pair<int, int> FailedRoutes(const tDokument& doc)
+{
+    std::pair<int, int> n;
+    for (const tPolItem& item : doc.Useky().Items())
+        if (auto* usek = dynamic_cast<tUsek*>(item.object))
+            for (int v = 0; tVarCesty* var = usek->VarCesty(v); ++v)
+                for (tCesta* c : var->Cesty())
+                    if (!c->ErrorStr().isEmpty())
+                        ++(dynamic_cast<tCesta04*>(c) ? n.second : n.first);
+    return n;
+}
+
+std::string Sha256(const tDokument& doc)
+{
+    return QCryptographicHash::hash(doc.Data().SaveToBytes(), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+// Routes that stop part way keep the results they reached and the starting values of the others,
+// in the lines those always had: in a document calculated before, in one calculated for the first
+// time, and once mended again.
+TEST(RecalcOutputTest, FailingRoutesSaveTheSameBytes)
+{
+    (void)StandardsTables::instance();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"chyby.kxc"_s);
+    WriteGenerated(file, 6, 4);
+    // The SHA-256 of what each step saved before the routes wrote each result once.
+    const char* const want[] = {"459bdf55428180fb8ac4e9414801436e281b9a6022bc654499f38d9ed89e31a8",
+                                "21109ca1d02a44e14a71566bc4b0cd1183071fb6ec8e02155c434c88fb2b84fb",
+                                "b0f9d5cf73909690fec4bcf4079f3fc54027a40a81eedfa9995d7b04c3d9349e",
+                                "ffaef983dc8e6fa6a9c312de91645c3a0d087eb1d734e6751034c461c09dab83"};
+    std::vector<std::string> got;
+
+    auto doc = tDokument::Open(file);
+    EXPECT_EQ(doc->Prepocitej(), 0);
+    const std::pair<int, int> failedBefore = FailedRoutes(*doc);
+    const auto undo = KaziCesty(*doc);
+    for (int pass = 0; pass < 2; ++pass) {
+        doc->Prepocitej();
+        // Of 12 and 8 routes.
+        EXPECT_EQ(FailedRoutes(*doc), std::make_pair(8, 8));
+        doc->Zapis();
+        got.push_back(Sha256(*doc));
+    }
+    for (const auto& u : undo)
+        u();
+    EXPECT_EQ(doc->Prepocitej(), 0);
+    EXPECT_EQ(FailedRoutes(*doc), failedBefore);
+    doc->Zapis();
+    got.push_back(Sha256(*doc));
+
+    auto fresh = tDokument::Open(file);
+    KaziCesty(*fresh);
+    fresh->Prepocitej();
+    EXPECT_EQ(FailedRoutes(*fresh), std::make_pair(8, 8));
+    fresh->Zapis();
+    got.push_back(Sha256(*fresh));
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], want[i]) << "step " << i;
 }
 
 // With the write log on, a calculation writes its error results before dropping them with the
