@@ -163,13 +163,18 @@ void WriteForm(tMyIni& Ini, QWidget* Form)
     Ini.WriteBool(section, u"Viditelny"_s, Form->isVisible());
 }
 
+void SetFormFace(QWidget* Form)
+{
+    QFont font = Form->font();
+    font.setFamily(u"Tahoma"_s);
+    Form->setFont(font);
+}
+
 QWidget* ReadForm(tMyIni& Ini, QWidget* Form)
 {
     if (!Form)
         return Form;
-    QFont font = Form->font();
-    font.setFamily(u"Tahoma"_s);
-    Form->setFont(font);
+    SetFormFace(Form);
 
     QWidget* w = frameOf(Form);
     const QString section = withoutTrailing(Form->objectName(), false);

@@ -23,6 +23,9 @@ QWidget* ApplicationMainForm();
 // The bounding rectangle of all screens.
 QRect DesktopRect();
 
+// The face every form read from the store takes ("Tahoma"), its size and style kept.
+void SetFormFace(QWidget* Form);
+
 // Placement in the program's store: section = the form's name without trailing digits; keys
 // "DPI", "Stav", "Styl", "X", "Y", "Sirka", "Vyska", "Zapnuty", "Viditelny".
 void WriteForm(tMyIni& Ini, QWidget* Form);

@@ -211,9 +211,7 @@ T_MainKalorix::T_MainKalorix(const MainOptions& options, QWidget* parent)
     setWindowTitle(u"Výpočet požární bezpečnosti"_s);
     // The family that the placement read at the end of the start gives the window, set before
     // its menus and bars exist: set afterwards, it would be resolved again through every one.
-    QFont font = this->font();
-    font.setFamily(u"Tahoma"_s);
-    setFont(font);
+    SetFormFace(this);
     fMdi->setObjectName(u"MDIArea"_s);
     fMdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     fMdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
