@@ -33,4 +33,17 @@ inline int PdfPageCount(const QString& fileName)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The status texts of a print of the given number of pages, in their order: laid out, then sent.
+inline QStringList PrintHints(int pages)
+{
+    QStringList hints{QStringLiteral("Připravuji tisk...")};
+    for (int p = 1; p <= pages; ++p)
+        hints << QStringLiteral("Připravuji str. %1").arg(p);
+    hints << QStringLiteral("Připraveno pro tisk.") << QStringLiteral("Začínám tisk...");
+    for (int p = 1; p <= pages; ++p)
+        hints << QStringLiteral("Tisknu str. %1").arg(p);
+    hints << QStringLiteral("Vytištěno.");
+    return hints;
+}
+
 } // namespace kx::test

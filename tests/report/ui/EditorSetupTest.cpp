@@ -133,13 +133,7 @@ TEST_F(EditorSetupTest, PrintShowsItsProgressInTheStatusLine)
     ASSERT_TRUE(driver.Seen());
     const int pages = PdfPageCount(pdf);
     ASSERT_GE(pages, 2);
-    QStringList expected{u"Připravuji tisk..."_s};
-    for (int p = 1; p <= pages; ++p)
-        expected << u"Připravuji str. %1"_s.arg(p);
-    expected << u"Připraveno pro tisk."_s << u"Začínám tisk..."_s;
-    for (int p = 1; p <= pages; ++p)
-        expected << u"Tisknu str. %1"_s.arg(p);
-    expected << u"Vytištěno."_s;
+    const QStringList expected = PrintHints(pages);
     EXPECT_EQ(hints, expected);
     // The bar goes up with the pages sent and leaves at the end.
     ASSERT_EQ(progress.size(), pages);

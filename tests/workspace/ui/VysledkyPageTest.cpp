@@ -298,13 +298,7 @@ TEST_F(VysledkyPageTest, PrintShowsItsProgressInTheStatusLine)
     ASSERT_TRUE(driver.Seen());
     const int pages = test::PdfPageCount(pdf);
     ASSERT_GE(pages, 2);
-    QStringList expected{u"Připravuji tisk..."_s};
-    for (int p = 1; p <= pages; ++p)
-        expected << u"Připravuji str. %1"_s.arg(p);
-    expected << u"Připraveno pro tisk."_s << u"Začínám tisk..."_s;
-    for (int p = 1; p <= pages; ++p)
-        expected << u"Tisknu str. %1"_s.arg(p);
-    expected << u"Vytištěno."_s;
+    const QStringList expected = test::PrintHints(pages);
     EXPECT_EQ(host.Hints, expected);
 }
 
