@@ -1,6 +1,14 @@
 #include "workspace/calc/DocumentAccess.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 namespace kx {
+
+void IBackgroundCalculation::PostFromWorker(std::function<void()> call)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+}
 
 tZapisDokumentu::tZapisDokumentu(IBackgroundCalculation& calculation, tRezim rezim) : fCalculation(&calculation)
 {

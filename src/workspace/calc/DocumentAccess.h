@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 
 namespace kx {
@@ -24,6 +25,10 @@ public:
     virtual bool Held() const { return false; }
     // Held by a running calculation; null where nothing calculates in the background.
     virtual std::mutex* DocumentLock() { return nullptr; }
+    // A call from the calculating thread to run on the window's: where a worker calculates,
+    // dropped with the rest of its run's calls when the run is stopped, so what a stopped run
+    // worked out never overwrites what the user entered since.
+    virtual void PostFromWorker(std::function<void()> call);
 };
 
 // Until the calculation runs in the background, there is nothing to stop or wait for.

@@ -58,6 +58,7 @@ public:
     void Release() override;
     bool Held() const override { return fHold > 0; }
     std::mutex* DocumentLock() override { return &fDocLock; }
+    void PostFromWorker(std::function<void()> call) override { Post(std::move(call)); }
 
     bool Bezi() const noexcept { return fStav != Stav::Nic; }
     // A start asked for that has not begun yet: after a wait or a hold, from the event loop.

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <vector>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,31 @@ TEST(RunVypocet, RunToTheEndShowsItsResult)
     EXPECT_FALSE(calc.Bezi());
     EXPECT_EQ(w.shownText, QStringList{u"Výsledek 1"_s});
     EXPECT_EQ(w.info, (QStringList{u"Počítám..."_s, QString()}));
+}
+
+// What a run sends the window from its thread arrives when the run goes on, and never once the run
+// is stopped: a stopped run's value would overwrite what the user entered since.
+TEST(RunVypocet, CallsFromTheWorkerDieWithAStoppedRun)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "released");
+        Window w;
+        tPomaly u;
+        w.akt = &u;
+        tRunVypocet calc(w.Hooks());
+        calc.RunVypocet();
+        ASSERT_TRUE(PumpUntil([&] { return u.started.load(); }));
+        int arrived = 0;
+        std::thread worker([&] { calc.PostFromWorker([&] { ++arrived; }); });
+        worker.join();
+        if (stop)
+            calc.StopVypocet();
+        else
+            u.release = true;
+        calc.WaitVypocet();
+        Pump(20);
+        EXPECT_EQ(arrived, stop ? 0 : 1);
+    }
 }
 
 // The protocol: what a sequence of starts and stops shows.

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QPointer>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -466,14 +467,11 @@ void T_Vypocet02::SetC(double value)
     // The compartment works c out on the calculation's worker too: a field is set on its own
     // thread only.
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, value] {
-                // The field's change marks the document: one that went meanwhile takes nothing.
-                if (Owner().HasDocument())
-                    Cu->SetFloat(value);
-            },
-            Qt::QueuedConnection);
+        Owner().Calculation().PostFromWorker([self = QPointer<T_Vypocet02>(this), value] {
+            // The field's change marks the document: one that went meanwhile takes nothing.
+            if (self && self->Owner().HasDocument())
+                self->Cu->SetFloat(value);
+        });
         return;
     }
     Cu->SetFloat(value);
