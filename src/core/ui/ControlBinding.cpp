@@ -747,6 +747,11 @@ void AssignFlat(QObject* component)
 
 int ControlTag(const QObject* control)
 {
+    // A look-up by name walks every property of the control's classes before the dynamic ones,
+    // and the binding asks this of every control for every object read; most carry no tag.
+    static const QByteArray kTag = QByteArrayLiteral("tag");
+    if (!control->dynamicPropertyNames().contains(kTag))
+        return 0;
     bool ok = false;
     const int tag = control->property("tag").toInt(&ok);
     return ok ? tag : 0;
