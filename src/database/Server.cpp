@@ -671,7 +671,6 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
         AppInfo().HideInfo();
         if (Tdm::Instance() != module)
             return;  // the module went while the run was on
-        module->SetUpdateRunning(false);
         if (server.Aborted()) {
             module->Log(u"Aktualizace stornována!"_s);
             if (module->InfoProc)
@@ -695,6 +694,8 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
             if (module->InfoProc)
                 module->InfoProc(QString());
         }
+        // Last: whoever follows the run sees the rows it brought.
+        module->SetUpdateRunning(false);
     };
     if (AuthorsHook())
         AuthorsHook()(dm, true);
