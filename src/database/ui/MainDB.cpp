@@ -523,7 +523,7 @@ void T_MainDB::BuildGrid(QWidget* host)
     cxGrid1DBTableView1->setObjectName(cGridView);
     static TLiteQuery none;
     fModel = new tKonstrukceModel(fDm ? fDm->LiteKonstrukce : none, KonstrukceColumns(), this);
-    fSort = new QSortFilterProxyModel(this);
+    fSort = new tGridSortModel(this);
     fSort->setSourceModel(fModel);
     fSort->setSortRole(Qt::UserRole);
     fGroup = new tGroupModel(this);
