@@ -8,18 +8,26 @@
 #include "database/dmKalorix.h"
 #include "platform/SecretStore.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <vector>
+
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
 namespace kx {
 
 namespace {
+
+// How long a stop waits for the run to reach its next table before the server's connection is
+// cut (milliseconds).
+constexpr int cStopGrace = 5000;
 
 // PostgreSQL type numbers of the columns the synchronised tables use.
 enum : Oid { oidBool = 16, oidBytea = 17, oidInt8 = 20, oidInt2 = 21, oidInt4 = 23, oidFloat4 = 700,
@@ -157,7 +165,11 @@ bool TPgConnection::Open(const tServerSettings& settings, const QString& passwor
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    fConn = PQconnectdbParams(keys.data(), values.data(), 0);
+    pg_conn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    {
+        std::lock_guard lock(fConnLock);
+        fConn = conn;
+    }
     if (PQstatus(fConn) != CONNECTION_OK) {
         if (error)
             *error = u"Nelze se připojit k serveru %1: %2"_s.arg(
@@ -191,10 +203,18 @@ bool TPgConnection::Open(const tServerSettings& settings, const QString& passwor
 
 void TPgConnection::Close() noexcept
 {
+    std::lock_guard lock(fConnLock);
     if (fConn)
         PQfinish(fConn);
     fConn = nullptr;
     fInTransaction = false;
+}
+
+void TPgConnection::Interrupt() noexcept
+{
+    std::lock_guard lock(fConnLock);
+    if (const int socket = fConn ? PQsocket(fConn) : -1; socket >= 0)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 bool TPgConnection::Connected() const
@@ -423,14 +443,28 @@ void TServer::WaitForEndUpdate(bool runAbort)
 {
     if (runAbort)
         AbortUpdate();
-    if (fWorker.joinable())
-        fWorker.join();
+    if (!fWorker.joinable())
+        return;
+    if (runAbort) {
+        // The run stops at its next table; a server that does not answer meanwhile holds it in
+        // a statement, so after a grace its connection is cut and the stop holds.
+        QDeadlineTimer grace(cStopGrace);
+        while (fInUpdate && !grace.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fInUpdate) {
+            std::lock_guard lock(fPgLock);
+            if (fPg)
+                fPg->Interrupt();
+        }
+    }
+    fWorker.join();
 }
 
 void TServer::DisconnectServer()
 {
     WaitForEndUpdate(true);
     fInUpdate = false;
+    std::lock_guard lock(fPgLock);
     fPg.reset();
 }
 
@@ -484,7 +518,10 @@ void TServer::BeginUpdate(const tServerSettings& settings, const QString& passwo
                           settings.sslMode, settings.sslRootCert,           password};
     if (!fPg || !fPg->Connected() || key != fPgKey) {
         fPgKey = key;
-        fPg = std::make_unique<TPgConnection>();
+        {
+            std::lock_guard lock(fPgLock);
+            fPg = std::make_unique<TPgConnection>();
+        }
         QString error;
         if (!fPg->Open(settings, password, &error))
             throw EDatabaseError(error, __FILE__, __LINE__);
@@ -557,12 +594,18 @@ void TServer::RunUpdateNow(const tServerSettings& settings, const QString& passw
     } catch (const EUpdateAborted&) {
         fAborted = true;
     } catch (const Exception& e) {
-        Error(e.message());
+        // A stop asked for may have cut the connection: what that says is no error of the run.
+        if (fAbortUpdate)
+            fAborted = true;
+        else
+            Error(e.message());
     } catch (const std::exception& e) {
         Error(QString::fromLocal8Bit(e.what()));
     }
-    if (fPg && !fPg->Connected())
+    if (fPg && !fPg->Connected()) {
+        std::lock_guard lock(fPgLock);
         fPg.reset();  // a dead server: the next run connects anew
+    }
     EndUpdate();
 }
 

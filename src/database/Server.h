@@ -62,6 +62,9 @@ public:
     void Rollback() noexcept override;
     // The server's time ("kx_now").
     QDateTime Now();
+    // From another thread: cuts the connection, so that a statement waiting for a server that
+    // does not answer returns with an error.
+    void Interrupt() noexcept;
 
 private:
     struct tResult;
@@ -69,6 +72,7 @@ private:
     void Plain(const char* sql);
 
     pg_conn* fConn = nullptr;
+    std::mutex fConnLock;  // the handle's coming and going, against Interrupt
     bool fInTransaction = false;
 };
 
@@ -130,6 +134,7 @@ private:
     TLiteConnection* fLiteConnection = nullptr;  // names the file; the run opens its own connection
     std::unique_ptr<TLiteConnection> fRunDb;
     std::unique_ptr<TPgConnection> fPg;
+    std::mutex fPgLock;  // fPg's coming and going, against the cut of a stop
     QStringList fPgKey;  // the settings fPg was opened with
     std::thread fWorker;
     mutable std::mutex fErrorLock;

@@ -68,6 +68,12 @@ char* PQerrorMessage(const PGconn* conn)
     return f ? f(conn) : Loaded().error.data();
 }
 
+int PQsocket(const PGconn* conn)
+{
+    static const auto f = Resolve<decltype(&PQsocket)>("PQsocket");
+    return f ? f(conn) : -1;
+}
+
 void PQfinish(PGconn* conn)
 {
     static const auto f = Resolve<decltype(&PQfinish)>("PQfinish");

@@ -11,7 +11,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +121,69 @@ TEST_F(SyncWindow, GridAndCommandsFollowTheRunsWhileTheWindowIsOpen)
     EXPECT_EQ(Names(w), QStringList{u"Moje stěna"_s});
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(update->isEnabled());
+}
+
+// A server that stops answering in the middle of a run: opening another database from the
+// window stops the run rather than waiting for the server; the run is reported stopped and the
+// old database keeps its times.
+TEST_F(SyncWindow, AServerThatStopsAnsweringDoesNotHoldTheWindow)
+{
+    ASSERT_TRUE(Secrets().writeSecret(tServerSettings::PasswordKey(), u"heslo-sedm"_s));
+    const QString first = dm->Connection().Database();
+    dm->Connection().ExecSQL(u"UPDATE System SET PosledniUpdate = '2026-01-01 00:00:00'"_s);
+    QDir().mkpath(Path(u"jina"_s));
+    const QString other = Path(u"jina/Kalorix.db"_s);
+    ASSERT_TRUE(dm->CreateNewDatabase(other));
+
+    // The server holds the run's statement: a table it reads is locked by another session.
+    PGconn* lock = pg->OwnerConnection();
+    PQclear(PQexec(lock, "BEGIN; LOCK TABLE Deleted IN ACCESS EXCLUSIVE MODE"));
+    std::atomic<bool> done{false}, released{false};
+    // Should the window wait after all, the server is let go so that the test ends.
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done) {
+            released = true;
+            PQclear(PQexec(lock, "ROLLBACK"));
+        }
+    });
+    const auto finish = qScopeGuard([&] {
+        done = true;
+        watchdog.join();
+        if (!released)
+            PQclear(PQexec(lock, "ROLLBACK"));
+        PQfinish(lock);
+    });
+
+    T_MainDB w;
+    w.SetZadaniKonstrukce(false);
+    w.SetEditDatabase(true);
+    w.show();
+    w.PickFile = [&other](bool) { return other; };
+    w.findChild<QAction*>(u"Action18"_s)->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (pg->Value(u"SELECT count(*) FROM pg_stat_activity WHERE usename = 'autor_7' AND wait_event_type = 'Lock'"_s)
+               != u"1"_s
+           && clock.elapsed() < 30000) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    ASSERT_FALSE(dm->Editable()) << dm->fLog.join(u'\n').toStdString();
+
+    w.findChild<QAction*>(u"Action3"_s)->trigger();
+    done = true;
+    EXPECT_FALSE(released) << "the window waited for the server";
+    EXPECT_EQ(dm->Connection().Database(), other);
+    WaitForRun();
+    EXPECT_TRUE(dm->fLog.join(u'\n').contains(u"Aktualizace stornována!"_s)) << dm->fLog.join(u'\n').toStdString();
+    EXPECT_TRUE(w.findChild<QAction*>(u"Action18"_s)->isEnabled());
+
+    TLiteConnection old;
+    old.Open(first);
+    EXPECT_EQ(old.SelectValue(u"SELECT PosledniUpdate FROM System"_s).toString().left(10), u"2026-01-01"_s);
+    EXPECT_EQ(old.SelectValue(u"SELECT TriggerStatus FROM System"_s).toInt(), 1);
 }
 
 } // namespace
