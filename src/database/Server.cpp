@@ -17,6 +17,7 @@
 #include <chrono>
 #include <vector>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
@@ -139,7 +140,8 @@ TPgConnection::~TPgConnection()
     Close();
 }
 
-bool TPgConnection::Open(const tServerSettings& settings, const QString& password, QString* error)
+bool TPgConnection::Open(const tServerSettings& settings, const QString& password, QString* error,
+                         const std::atomic<bool>* abort)
 {
     Close();
     if (settings.host.isEmpty()) {
@@ -165,15 +167,37 @@ bool TPgConnection::Open(const tServerSettings& settings, const QString& passwor
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    pg_conn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    pg_conn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
     {
         std::lock_guard lock(fConnLock);
         fConn = conn;
     }
-    if (PQstatus(fConn) != CONNECTION_OK) {
+    // Connecting step by step, so that a stop asked for meanwhile need not wait for a server that
+    // does not answer until the time-out.
+    QString failure;
+    if (PQstatus(fConn) != CONNECTION_BAD) {
+        const QDeadlineTimer deadline = settings.connectTimeout > 0 ? QDeadlineTimer(settings.connectTimeout * 1000)
+                                                                    : QDeadlineTimer(QDeadlineTimer::Forever);
+        PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+        while (step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+            if (abort && *abort) {
+                failure = u"připojování bylo přerušeno."_s;
+                break;
+            }
+            if (deadline.hasExpired()) {
+                failure = ConnectFailure(settings, u"timeout expired"_s);
+                break;
+            }
+            pollfd wait{PQsocket(fConn), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            if (wait.fd < 0 || ::poll(&wait, 1, 100) != 0)
+                step = PQconnectPoll(fConn);
+        }
+    }
+    if (failure.isEmpty() && PQstatus(fConn) != CONNECTION_OK)
+        failure = ConnectFailure(settings, QString::fromUtf8(PQerrorMessage(fConn)).trimmed());
+    if (!failure.isEmpty()) {
         if (error)
-            *error = u"Nelze se připojit k serveru %1: %2"_s.arg(
-                settings.host, ConnectFailure(settings, QString::fromUtf8(PQerrorMessage(fConn)).trimmed()));
+            *error = u"Nelze se připojit k serveru %1: %2"_s.arg(settings.host, failure);
         Close();
         return false;
     }
@@ -523,7 +547,7 @@ void TServer::BeginUpdate(const tServerSettings& settings, const QString& passwo
             fPg = std::make_unique<TPgConnection>();
         }
         QString error;
-        if (!fPg->Open(settings, password, &error))
+        if (!fPg->Open(settings, password, &error, &fAbortUpdate))
             throw EDatabaseError(error, __FILE__, __LINE__);
     }
     UpdateInfo();

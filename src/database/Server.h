@@ -49,8 +49,10 @@ public:
     TPgConnection(const TPgConnection&) = delete;
     TPgConnection& operator=(const TPgConnection&) = delete;
 
-    // False with a Czech message in *error when the server cannot be reached or refuses the login.
-    bool Open(const tServerSettings& settings, const QString& password, QString* error);
+    // False with a Czech message in *error when the server cannot be reached or refuses the login;
+    // a set *abort gives up connecting.
+    bool Open(const tServerSettings& settings, const QString& password, QString* error,
+              const std::atomic<bool>* abort = nullptr);
     void Close() noexcept;
     bool Connected() const;
 

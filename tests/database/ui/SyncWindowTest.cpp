@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QTcpServer>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -59,6 +61,24 @@ protected:
             QThread::msleep(10);
         }
         QApplication::processEvents();
+    }
+    // A second database the window's "Otevřít databázi..." is given.
+    QString OtherDatabase()
+    {
+        QDir().mkpath(Path(u"jina"_s));
+        const QString other = Path(u"jina/Kalorix.db"_s);
+        EXPECT_TRUE(dm->CreateNewDatabase(other));
+        return other;
+    }
+    // The window in edit mode, its open dialog answering with that database, and an update run
+    // started by its command.
+    static void StartRun(T_MainDB& w, const QString& other)
+    {
+        w.SetZadaniKonstrukce(false);
+        w.SetEditDatabase(true);
+        w.show();
+        w.PickFile = [other](bool) { return other; };
+        w.findChild<QAction*>(u"Action18"_s)->trigger();
     }
     static QStringList Names(const T_MainDB& w)
     {
@@ -131,9 +151,7 @@ TEST_F(SyncWindow, AServerThatStopsAnsweringDoesNotHoldTheWindow)
     ASSERT_TRUE(Secrets().writeSecret(tServerSettings::PasswordKey(), u"heslo-sedm"_s));
     const QString first = dm->Connection().Database();
     dm->Connection().ExecSQL(u"UPDATE System SET PosledniUpdate = '2026-01-01 00:00:00'"_s);
-    QDir().mkpath(Path(u"jina"_s));
-    const QString other = Path(u"jina/Kalorix.db"_s);
-    ASSERT_TRUE(dm->CreateNewDatabase(other));
+    const QString other = OtherDatabase();
 
     // The server holds the run's statement: a table it reads is locked by another session.
     PGconn* lock = pg->OwnerConnection();
@@ -157,11 +175,7 @@ TEST_F(SyncWindow, AServerThatStopsAnsweringDoesNotHoldTheWindow)
     });
 
     T_MainDB w;
-    w.SetZadaniKonstrukce(false);
-    w.SetEditDatabase(true);
-    w.show();
-    w.PickFile = [&other](bool) { return other; };
-    w.findChild<QAction*>(u"Action18"_s)->trigger();
+    StartRun(w, other);
     QElapsedTimer clock;
     clock.start();
     while (pg->Value(u"SELECT count(*) FROM pg_stat_activity WHERE usename = 'autor_7' AND wait_event_type = 'Lock'"_s)
@@ -184,6 +198,39 @@ TEST_F(SyncWindow, AServerThatStopsAnsweringDoesNotHoldTheWindow)
     old.Open(first);
     EXPECT_EQ(old.SelectValue(u"SELECT PosledniUpdate FROM System"_s).toString().left(10), u"2026-01-01"_s);
     EXPECT_EQ(old.SelectValue(u"SELECT TriggerStatus FROM System"_s).toInt(), 1);
+}
+
+// A server that takes the connection and never answers: opening another database while the
+// run is still connecting does not wait for the connection's time-out.
+TEST_F(SyncWindow, AServerThatNeverAnswersTheConnectionDoesNotHoldTheWindow)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    _Ini().WriteString(u"Database.pg"_s, u"host"_s, u"127.0.0.1"_s);
+    _Ini().WriteInteger(u"Database.pg"_s, u"port"_s, silent.serverPort());
+    _Ini().WriteString(u"Database.pg"_s, u"sslmode"_s, u"disable"_s);
+    _Ini().WriteInteger(u"Database.pg"_s, u"ConnectTimeout"_s, 60);
+    ASSERT_TRUE(Secrets().writeSecret(tServerSettings::PasswordKey(), u"heslo-sedm"_s));
+    const QString other = OtherDatabase();
+
+    T_MainDB w;
+    StartRun(w, other);
+    ASSERT_TRUE(QTest::qWaitFor([&silent] { return silent.hasPendingConnections(); }, 10000));
+    ASSERT_FALSE(dm->Editable());
+
+    std::atomic<bool> done{false}, late{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 400 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        late = !done;
+    });
+    w.findChild<QAction*>(u"Action3"_s)->trigger();
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(late) << "the window waited for the connection's time-out";
+    EXPECT_EQ(dm->Connection().Database(), other);
+    WaitForRun();
+    EXPECT_TRUE(dm->fLog.join(u'\n').contains(u"Aktualizace stornována!"_s)) << dm->fLog.join(u'\n').toStdString();
 }
 
 } // namespace
