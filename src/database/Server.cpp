@@ -724,6 +724,9 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
     server.SetPublicMyData(publicDB || UserConfig(u"Comunity"_s, 0) == 0);
     server.SetUpdateAll(!quick);
     dm.Log(u"Spuštění aktualizace"_s);
+    // The server will refuse the login then; the log tells the reason.
+    if (!error.isEmpty())
+        dm.Log(error);
     if (dm.InfoProc)
         dm.InfoProc(u"Aktualizace..."_s);
     AppInfo().ShowProgress(u"Aktualizace databáze"_s, 1);

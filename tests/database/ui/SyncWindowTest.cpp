@@ -141,6 +141,14 @@ TEST_F(SyncWindow, GridAndCommandsFollowTheRunsWhileTheWindowIsOpen)
     EXPECT_EQ(Names(w), QStringList{u"Moje stěna"_s});
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(update->isEnabled());
+
+    // Without a keyring the log says that the password could not be read, beside the refusal.
+    secrets->setAvailable(false);
+    dm->fLog.clear();
+    update->trigger();
+    WaitForRun();
+    EXPECT_TRUE(dm->fLog.join(u'\n').contains(u"Heslo nelze načíst"_s)) << dm->fLog.join(u'\n').toStdString();
+    secrets->setAvailable(true);
 }
 
 // A server that stops answering in the middle of a run: opening another database from the
