@@ -8,18 +8,27 @@
 #include "database/dmKalorix.h"
 #include "platform/SecretStore.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
 namespace kx {
 
 namespace {
+
+// How long a stop waits for the run to reach its next table before the server's connection is
+// cut (milliseconds).
+constexpr int cStopGrace = 5000;
 
 // PostgreSQL type numbers of the columns the synchronised tables use.
 enum : Oid { oidBool = 16, oidBytea = 17, oidInt8 = 20, oidInt2 = 21, oidInt4 = 23, oidFloat4 = 700,
@@ -131,7 +140,8 @@ TPgConnection::~TPgConnection()
     Close();
 }
 
-bool TPgConnection::Open(const tServerSettings& settings, const QString& password, QString* error)
+bool TPgConnection::Open(const tServerSettings& settings, const QString& password, QString* error,
+                         const std::atomic<bool>* abort)
 {
     Close();
     if (settings.host.isEmpty()) {
@@ -157,11 +167,37 @@ bool TPgConnection::Open(const tServerSettings& settings, const QString& passwor
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    fConn = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(fConn) != CONNECTION_OK) {
+    pg_conn* conn = PQconnectStartParams(keys.data(), values.data(), 0);
+    {
+        std::lock_guard lock(fConnLock);
+        fConn = conn;
+    }
+    // Connecting step by step, so that a stop asked for meanwhile need not wait for a server that
+    // does not answer until the time-out.
+    QString failure;
+    if (PQstatus(fConn) != CONNECTION_BAD) {
+        const QDeadlineTimer deadline = settings.connectTimeout > 0 ? QDeadlineTimer(settings.connectTimeout * 1000)
+                                                                    : QDeadlineTimer(QDeadlineTimer::Forever);
+        PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+        while (step != PGRES_POLLING_OK && step != PGRES_POLLING_FAILED) {
+            if (abort && *abort) {
+                failure = u"připojování bylo přerušeno."_s;
+                break;
+            }
+            if (deadline.hasExpired()) {
+                failure = ConnectFailure(settings, u"timeout expired"_s);
+                break;
+            }
+            pollfd wait{PQsocket(fConn), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+            if (wait.fd < 0 || ::poll(&wait, 1, 100) != 0)
+                step = PQconnectPoll(fConn);
+        }
+    }
+    if (failure.isEmpty() && PQstatus(fConn) != CONNECTION_OK)
+        failure = ConnectFailure(settings, QString::fromUtf8(PQerrorMessage(fConn)).trimmed());
+    if (!failure.isEmpty()) {
         if (error)
-            *error = u"Nelze se připojit k serveru %1: %2"_s.arg(
-                settings.host, ConnectFailure(settings, QString::fromUtf8(PQerrorMessage(fConn)).trimmed()));
+            *error = u"Nelze se připojit k serveru %1: %2"_s.arg(settings.host, failure);
         Close();
         return false;
     }
@@ -191,10 +227,18 @@ bool TPgConnection::Open(const tServerSettings& settings, const QString& passwor
 
 void TPgConnection::Close() noexcept
 {
+    std::lock_guard lock(fConnLock);
     if (fConn)
         PQfinish(fConn);
     fConn = nullptr;
     fInTransaction = false;
+}
+
+void TPgConnection::Interrupt() noexcept
+{
+    std::lock_guard lock(fConnLock);
+    if (const int socket = fConn ? PQsocket(fConn) : -1; socket >= 0)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 bool TPgConnection::Connected() const
@@ -423,14 +467,28 @@ void TServer::WaitForEndUpdate(bool runAbort)
 {
     if (runAbort)
         AbortUpdate();
-    if (fWorker.joinable())
-        fWorker.join();
+    if (!fWorker.joinable())
+        return;
+    if (runAbort) {
+        // The run stops at its next table; a server that does not answer meanwhile holds it in
+        // a statement, so after a grace its connection is cut and the stop holds.
+        QDeadlineTimer grace(cStopGrace);
+        while (fInUpdate && !grace.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fInUpdate) {
+            std::lock_guard lock(fPgLock);
+            if (fPg)
+                fPg->Interrupt();
+        }
+    }
+    fWorker.join();
 }
 
 void TServer::DisconnectServer()
 {
     WaitForEndUpdate(true);
     fInUpdate = false;
+    std::lock_guard lock(fPgLock);
     fPg.reset();
 }
 
@@ -484,9 +542,12 @@ void TServer::BeginUpdate(const tServerSettings& settings, const QString& passwo
                           settings.sslMode, settings.sslRootCert,           password};
     if (!fPg || !fPg->Connected() || key != fPgKey) {
         fPgKey = key;
-        fPg = std::make_unique<TPgConnection>();
+        {
+            std::lock_guard lock(fPgLock);
+            fPg = std::make_unique<TPgConnection>();
+        }
         QString error;
-        if (!fPg->Open(settings, password, &error))
+        if (!fPg->Open(settings, password, &error, &fAbortUpdate))
             throw EDatabaseError(error, __FILE__, __LINE__);
     }
     UpdateInfo();
@@ -557,12 +618,18 @@ void TServer::RunUpdateNow(const tServerSettings& settings, const QString& passw
     } catch (const EUpdateAborted&) {
         fAborted = true;
     } catch (const Exception& e) {
-        Error(e.message());
+        // A stop asked for may have cut the connection: what that says is no error of the run.
+        if (fAbortUpdate)
+            fAborted = true;
+        else
+            Error(e.message());
     } catch (const std::exception& e) {
         Error(QString::fromLocal8Bit(e.what()));
     }
-    if (fPg && !fPg->Connected())
+    if (fPg && !fPg->Connected()) {
+        std::lock_guard lock(fPgLock);
         fPg.reset();  // a dead server: the next run connects anew
+    }
     EndUpdate();
 }
 
@@ -657,6 +724,9 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
     server.SetPublicMyData(publicDB || UserConfig(u"Comunity"_s, 0) == 0);
     server.SetUpdateAll(!quick);
     dm.Log(u"Spuštění aktualizace"_s);
+    // The server will refuse the login then; the log tells the reason.
+    if (!error.isEmpty())
+        dm.Log(error);
     if (dm.InfoProc)
         dm.InfoProc(u"Aktualizace..."_s);
     AppInfo().ShowProgress(u"Aktualizace databáze"_s, 1);
@@ -671,7 +741,6 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
         AppInfo().HideInfo();
         if (Tdm::Instance() != module)
             return;  // the module went while the run was on
-        module->SetUpdateRunning(false);
         if (server.Aborted()) {
             module->Log(u"Aktualizace stornována!"_s);
             if (module->InfoProc)
@@ -695,6 +764,8 @@ bool RunUpdateDB(Tdm& dm, bool publicDB, bool quick, QString* why)
             if (module->InfoProc)
                 module->InfoProc(QString());
         }
+        // Last: whoever follows the run sees the rows it brought.
+        module->SetUpdateRunning(false);
     };
     if (AuthorsHook())
         AuthorsHook()(dm, true);

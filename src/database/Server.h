@@ -49,8 +49,10 @@ public:
     TPgConnection(const TPgConnection&) = delete;
     TPgConnection& operator=(const TPgConnection&) = delete;
 
-    // False with a Czech message in *error when the server cannot be reached or refuses the login.
-    bool Open(const tServerSettings& settings, const QString& password, QString* error);
+    // False with a Czech message in *error when the server cannot be reached or refuses the login;
+    // a set *abort gives up connecting.
+    bool Open(const tServerSettings& settings, const QString& password, QString* error,
+              const std::atomic<bool>* abort = nullptr);
     void Close() noexcept;
     bool Connected() const;
 
@@ -62,6 +64,9 @@ public:
     void Rollback() noexcept override;
     // The server's time ("kx_now").
     QDateTime Now();
+    // From another thread: cuts the connection, so that a statement waiting for a server that
+    // does not answer returns with an error.
+    void Interrupt() noexcept;
 
 private:
     struct tResult;
@@ -69,6 +74,7 @@ private:
     void Plain(const char* sql);
 
     pg_conn* fConn = nullptr;
+    std::mutex fConnLock;  // the handle's coming and going, against Interrupt
     bool fInTransaction = false;
 };
 
@@ -130,6 +136,7 @@ private:
     TLiteConnection* fLiteConnection = nullptr;  // names the file; the run opens its own connection
     std::unique_ptr<TLiteConnection> fRunDb;
     std::unique_ptr<TPgConnection> fPg;
+    std::mutex fPgLock;  // fPg's coming and going, against the cut of a stop
     QStringList fPgKey;  // the settings fPg was opened with
     std::thread fWorker;
     mutable std::mutex fErrorLock;

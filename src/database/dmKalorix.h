@@ -58,7 +58,15 @@ public:
     bool CreateNewDatabase(const QString& fileName);
     bool Enabled() const noexcept { return fConnection.Connected(); }
     bool Editable() const noexcept { return !fUpdateRunning; }
-    void SetUpdateRunning(bool running) noexcept { fUpdateRunning = running; }
+    // Told when a synchronisation run starts and when it has ended with its rows read in, so
+    // that an open window can follow (its grid, its commands).
+    std::function<void()> OnUpdateRunning;
+    void SetUpdateRunning(bool running)
+    {
+        fUpdateRunning = running;
+        if (OnUpdateRunning)
+            OnUpdateRunning();
+    }
     void InEditOn() noexcept { ++fInEdit; }
     void InEditOff() noexcept { if (fInEdit > 0) --fInEdit; }
     bool InEdit() const noexcept { return fInEdit > 0; }

@@ -56,6 +56,18 @@ PGconn* PQconnectdbParams(const char* const* keywords, const char* const* values
     return f ? f(keywords, values, expand_dbname) : nullptr;
 }
 
+PGconn* PQconnectStartParams(const char* const* keywords, const char* const* values, int expand_dbname)
+{
+    static const auto f = Resolve<decltype(&PQconnectStartParams)>("PQconnectStartParams");
+    return f ? f(keywords, values, expand_dbname) : nullptr;
+}
+
+PostgresPollingStatusType PQconnectPoll(PGconn* conn)
+{
+    static const auto f = Resolve<decltype(&PQconnectPoll)>("PQconnectPoll");
+    return f ? f(conn) : PGRES_POLLING_FAILED;
+}
+
 ConnStatusType PQstatus(const PGconn* conn)
 {
     static const auto f = Resolve<decltype(&PQstatus)>("PQstatus");
@@ -66,6 +78,12 @@ char* PQerrorMessage(const PGconn* conn)
 {
     static const auto f = Resolve<decltype(&PQerrorMessage)>("PQerrorMessage");
     return f ? f(conn) : Loaded().error.data();
+}
+
+int PQsocket(const PGconn* conn)
+{
+    static const auto f = Resolve<decltype(&PQsocket)>("PQsocket");
+    return f ? f(conn) : -1;
 }
 
 void PQfinish(PGconn* conn)

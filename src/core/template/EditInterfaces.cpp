@@ -2,8 +2,8 @@
 
 #include "core/app/Exceptions.h"
 #include "core/text/StringList.h"
+#include "core/text/TextFunctions.h"
 
-#include <QCollator>
 #include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
@@ -175,12 +175,7 @@ namespace {
 // Definitions sort as Czech names do, without regard to case, whatever the machine's locale.
 int compareNames(const QString& a, const QString& b)
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator.compare(a, b);
+    return CzechCompare(a, b);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/text/Cp1250.h"
 #include "core/text/NumberFormat.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,17 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kx {
+
+int CzechCompare(const QString& a, const QString& b)
+{
+    thread_local const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
 
 namespace {
 

@@ -18,6 +18,10 @@ QString TrimControls(const QString& s);
 // Line width of wrapped hints.
 inline constexpr std::uint16_t MaxLenHint = 80;
 
+// The order of two texts as Czech sorts them ("ch" after "h", "Č" after "C"), case ignored,
+// whatever the machine's locale: negative, 0 or positive.
+int CzechCompare(const QString& a, const QString& b);
+
 QString StripA0(const QString& S);
 // V quoted so that it reads back as one item of a comma list (unless empty, already quoted or
 // holding a comma).

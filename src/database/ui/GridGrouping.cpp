@@ -1,5 +1,7 @@
 #include "database/ui/GridGrouping.h"
 
+#include "core/text/TextFunctions.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDragEnterEvent>
@@ -36,9 +38,11 @@ bool IsNumber(const QVariant& v)
     }
 }
 
+} // namespace
+
 // The order of two values of one column: empty first, numbers and dates by value, texts as the
 // user's language sorts them.
-int Compare(const QVariant& a, const QVariant& b)
+int GridCompare(const QVariant& a, const QVariant& b)
 {
     const bool noA = !a.isValid() || a.isNull(), noB = !b.isValid() || b.isNull();
     if (noA || noB)
@@ -51,8 +55,10 @@ int Compare(const QVariant& a, const QVariant& b)
         return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
         return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
-    return QString::localeAwareCompare(a.toString(), b.toString());
+    return CzechCompare(a.toString(), b.toString());
 }
+
+namespace {
 
 // One level's part of a group's path, the key of its collapsed state.
 QString PathStep(const QVariant& v)
@@ -167,7 +173,7 @@ void tGroupModel::Rebuild()
     if (!fGroups.isEmpty())
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             for (int c : std::as_const(fGroups))
-                if (const int k = Compare(value(a, c), value(b, c)); k != 0)
+                if (const int k = GridCompare(value(a, c), value(b, c)); k != 0)
                     return k < 0;
             return false;
         });
@@ -186,7 +192,7 @@ void tGroupModel::Rebuild()
         for (size_t i = from; i < to;) {
             const QVariant first = value(order[i], column);
             size_t j = i + 1;
-            while (j < to && Compare(first, value(order[j], column)) == 0)
+            while (j < to && GridCompare(first, value(order[j], column)) == 0)
                 ++j;
             const QString inner = path + PathStep(first);
             fRows.push_back({-1, depth, inner, GroupText(column, order[i], int(j - i)), 0});
@@ -375,6 +381,11 @@ void tGroupBox::dropEvent(QDropEvent* e)
         return;
     e->acceptProposedAction();
     emit Dropped(QString::fromUtf8(e->mimeData()->data(cColumnMime)));
+}
+
+bool tGridSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    return GridCompare(left.data(sortRole()), right.data(sortRole())) < 0;
 }
 
 } // namespace kx

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QList>
 #include <QSet>
+#include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,20 @@ class QLabel;
 class QMimeData;
 
 namespace kx {
+
+// The order of two values of one grid column: empty first, numbers and dates by value, texts in
+// Czech order without regard to case.
+int GridCompare(const QVariant& a, const QVariant& b);
+
+// A grid's sorting by a column, in the order of GridCompare.
+class tGridSortModel : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};
 
 // The rows of a grid grouped by some of its columns, level by level: before each run of equal
 // values a group row ("Caption: value (count)") that collapses and expands its rows. Without

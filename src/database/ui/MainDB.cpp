@@ -240,10 +240,25 @@ T_MainDB::T_MainDB(QWidget* parent) : T_HelpDialog(parent), fPick(PickFields())
         fDm->LiteKonstrukce.AfterScroll(fDm->LiteKonstrukce);
     FocusedChanged();
     UpdateActions();
+    // A run (the window's command or the periodic one) locks the record commands while it
+    // goes on; at its end the grid shows the rows it brought, so that no row of the grid
+    // stands for another construction of the data set.
+    if (fDm) {
+        fOuterUpdateRunning = fDm->OnUpdateRunning;
+        fDm->OnUpdateRunning = [this] {
+            if (fOuterUpdateRunning)
+                fOuterUpdateRunning();
+            if (fDm->Editable())
+                ReloadGrid();
+            UpdateActions();
+        };
+    }
 }
 
 T_MainDB::~T_MainDB()
 {
+    if (fDm && Tdm::Instance() == fDm)
+        fDm->OnUpdateRunning = std::move(fOuterUpdateRunning);
     // The grid goes with the widget base after this part of the window: its header must not
     // call back into it meanwhile.
     cxGrid1DBTableView1->horizontalHeader()->disconnect(this);
@@ -508,7 +523,7 @@ void T_MainDB::BuildGrid(QWidget* host)
     cxGrid1DBTableView1->setObjectName(cGridView);
     static TLiteQuery none;
     fModel = new tKonstrukceModel(fDm ? fDm->LiteKonstrukce : none, KonstrukceColumns(), this);
-    fSort = new QSortFilterProxyModel(this);
+    fSort = new tGridSortModel(this);
     fSort->setSourceModel(fModel);
     fSort->setSortRole(Qt::UserRole);
     fGroup = new tGroupModel(this);
@@ -1596,8 +1611,8 @@ void T_MainDB::UpdateActions()
     Action(u"acEditKonstrukce"_s)->setEnabled(editable && rows && bool(rec.EditRecord));
     for (const QString& name : {u"acDelKonstrukce"_s, u"acHideKonstrukce"_s, u"acAutorInfo"_s, u"acAutorHide"_s})
         Action(name)->setEnabled(editable && rows);
-    Action(u"Action18"_s)->setEnabled(connected && UpdateDataPossible(*fDm));
-    Action(u"Action19"_s)->setEnabled(connected && PublicDataPossible(*fDm));
+    Action(u"Action18"_s)->setEnabled(editable && UpdateDataPossible(*fDm));
+    Action(u"Action19"_s)->setEnabled(editable && PublicDataPossible(*fDm));
     Action(u"Action1"_s)->setEnabled(connected);
     for (const QString& name : {u"Action17"_s, u"Action16"_s, u"Action20"_s, u"Action2"_s, u"Action13"_s})
         Action(name)->setEnabled(editable);

@@ -185,6 +185,7 @@ private:
     void UpdateOK();
 
     Tdm* fDm = nullptr;
+    std::function<void()> fOuterUpdateRunning;  // the module's follower before this window
     tRecDialog REC = tRecDialog::EditRec;
     QString fID;
     std::uint64_t fOmezeni = 0;

@@ -1,6 +1,7 @@
 #include "shell/ui/ServerSettingsPage.h"
 
 #include "core/settings/IniMain.h"
+#include "core/ui/MsgBox.h"
 #include "database/DBIniFiles.h"
 #include "database/DbConfig.h"
 #include "database/Server.h"
@@ -28,7 +29,7 @@ namespace kx {
 
 namespace {
 
-const QString cSection = u"Database.pg"_s;
+const QString cPgSection = u"Database.pg"_s;
 
 int OwnAuthor()
 {
@@ -105,7 +106,7 @@ TServerSettingsPage::TServerSettingsPage(QWidget* parent) : QWidget(parent)
     edPort->setValue(s.port);
     edDbName->setText(s.database);
     // The default login follows the author ID until the user types one of his own.
-    edLogin->setText(ini.ReadString(cSection, u"user"_s, QString()));
+    edLogin->setText(ini.ReadString(cPgSection, u"user"_s, QString()));
     edLogin->setPlaceholderText(u"autor_%1"_s.arg(author));
     connect(edAutorID, &QSpinBox::valueChanged, this,
             [this](int id) { edLogin->setPlaceholderText(u"autor_%1"_s.arg(id)); });
@@ -169,18 +170,23 @@ void TServerSettingsPage::Store(Tdm* dm)
 {
     T_Ini& ini = _Ini();
     const tServerSettings s = Entered();
-    ini.WriteString(cSection, u"host"_s, s.host);
-    ini.WriteInteger(cSection, u"port"_s, s.port);
-    ini.WriteString(cSection, u"dbname"_s, s.database);
-    ini.WriteString(cSection, u"user"_s, edLogin->text().trimmed());
-    ini.WriteString(cSection, u"sslmode"_s, s.sslMode);
-    ini.WriteString(cSection, u"sslrootcert"_s, s.sslRootCert);
+    ini.WriteString(cPgSection, u"host"_s, s.host);
+    ini.WriteInteger(cPgSection, u"port"_s, s.port);
+    ini.WriteString(cPgSection, u"dbname"_s, s.database);
+    ini.WriteString(cPgSection, u"user"_s, edLogin->text().trimmed());
+    ini.WriteString(cPgSection, u"sslmode"_s, s.sslMode);
+    ini.WriteString(cPgSection, u"sslrootcert"_s, s.sslRootCert);
     if (fPasswordEdited) {
-        if (edPassword->text().isEmpty())
-            Secrets().removeSecret(tServerSettings::PasswordKey());
+        // A keyring that cannot keep the password says so: the next run would otherwise be
+        // refused by the server with no word of why.
+        QString error;
+        const bool kept = edPassword->text().isEmpty()
+                              ? Secrets().removeSecret(tServerSettings::PasswordKey(), &error)
+                              : Secrets().writeSecret(tServerSettings::PasswordKey(), edPassword->text(), &error);
+        if (kept)
+            fPasswordEdited = false;
         else
-            Secrets().writeSecret(tServerSettings::PasswordKey(), edPassword->text());
-        fPasswordEdited = false;
+            MsgBox(u"Chyba!"_s, error, DefMsgButton, mbOK, mbxError);
     }
     const int id = edAutorID->value();
     ini.WriteInteger(u"Program"_s, u"AutorID"_s, id);

@@ -223,6 +223,45 @@ TEST_F(MainDB, FilterRowMatchesWildcardsWithoutRegardToCase)
     w->reject();
 }
 
+// A click on a column header sorts the grid as a Czech reader orders the names ("ch" after "h",
+// "Č" after "C", case ignored) whatever the machine's locale; a second click turns the order.
+TEST_F(MainDB, HeaderClickSortsInCzechOrder)
+{
+    dm->TriggerOff();
+    int id = 10;
+    for (const QString& nazev : {u"Zeď"_s, u"chodba"_s, u"Čelo"_s, u"beton"_s, u"Hrana"_s, u"Cihla"_s, u"izolace"_s})
+        dm->Connection().ExecSQL(u"insert into Konstrukce (ID, Nazev, Odolnost, Zdroj, GUID) values (?, ?, 30, 50, ?)"_s,
+                                 {id++, nazev, u"{S%1}"_s.arg(id)});
+    dm->TriggerOn();
+    dm->RefreshAll();
+    auto w = EditWindow();
+    w->resize(1200, 700);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTableView* grid = w->Grid();
+    const int column = w->Model()->ColumnOf(u"Nazev"_s);
+    const auto shown = [grid, column] {
+        QStringList names;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            names.append(grid->model()->index(r, column).data().toString());
+        return names;
+    };
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    if (header->sortIndicatorOrder() != Qt::AscendingOrder)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(header->sortIndicatorSection(), column);
+    const QStringList czech{u"beton"_s, u"Cihla"_s, u"Čelo"_s, u"Dveře"_s, u"Hrana"_s, u"chodba"_s,
+                            u"izolace"_s, u"Stěna"_s, u"Strop"_s, u"Zeď"_s};
+    EXPECT_EQ(shown(), czech);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    QStringList reversed = czech;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(shown(), reversed);
+    w->reject();
+}
+
 // Typed into the grid's own filter boxes: quotes, "%" and "_" are plain characters of the cell,
 // letters match in any case (also Czech ones), dates and check boxes as they are shown.
 TEST_F(MainDB, TypedFilterPatternsMatchTheShownTextsCharacterForCharacter)

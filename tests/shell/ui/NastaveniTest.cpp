@@ -15,6 +15,9 @@
 #include "shell/ui/MainKalorix.h"
 #include "report/ui/Editor.h"
 #include "shell/ui/Nastaveni.h"
+#include "shell/ui/ServerSettingsPage.h"
+#include "database/Server.h"
+#include "platform/SecretStore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -237,6 +240,43 @@ TEST_F(Nastaveni, MacroButtonsWorkOnTheHeaderOrFooterEditThatHasTheFocus)
     d.MacroMenu->actions().at(3)->trigger();
     EXPECT_EQ(d.edPaticL->text(), u"Str. {STRANA}"_s);
     EXPECT_EQ(d.edPaticL->cursorPosition(), 13);
+}
+
+// The server's password typed on the database page goes to the keyring only; a keyring that
+// cannot keep it says so when OK is pressed, and a later attempt stores it.
+TEST_F(Nastaveni, AServerPasswordTheKeyringCannotKeepIsReported)
+{
+    Start(true);
+    secrets->setAvailable(false);
+    std::unique_ptr<test::Reply> box;
+    Command(
+        [&](T_Nastaveni& d) {
+            auto* page = d.findChild<TServerSettingsPage*>();
+            ASSERT_TRUE(page);
+            d.pcNastaveni->setCurrentWidget(d.tsDatabase);
+            d.PageControl1->setCurrentWidget(page);
+            QTest::keyClicks(page->edPassword, u"tajne-heslo"_s);
+            box = std::make_unique<test::Reply>(u"OK"_s);
+        },
+        "OKBtn");
+    ASSERT_TRUE(box && box->driver.Seen());
+    EXPECT_TRUE(box->text.contains(u"Heslo nelze uložit"_s)) << box->text.toStdString();
+    EXPECT_FALSE(box->text.contains(u"tajne-heslo"_s));
+
+    secrets->setAvailable(true);
+    box.reset();
+    Command(
+        [&](T_Nastaveni& d) {
+            auto* page = d.findChild<TServerSettingsPage*>();
+            ASSERT_TRUE(page);
+            QTest::keyClicks(page->edPassword, u"tajne-heslo"_s);
+        },
+        "OKBtn");
+    EXPECT_EQ(secrets->readSecret(tServerSettings::PasswordKey()).value_or(QString()), u"tajne-heslo"_s);
+    QFile registry(registryFile);
+    if (registry.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(registry.readAll().contains("tajne-heslo"));
+    }
 }
 
 TEST_F(Nastaveni, DatabasePagesAuthorOptionsAndAToggleKeptOnCancel)
