@@ -1273,13 +1273,14 @@ private:
             for (std::size_t c = 0; c < pl.size(); ++c) {
                 const CellDef def = c < std::size_t(row.defs.size()) ? row.defs[qsizetype(c)] : CellDef();
                 QTextTableCell cell = table->cellAt(r, pl[c].col);
+                QTextCursor in = cell.firstCursorPosition();
+                writeBlocks(doc, in, row.cells[qsizetype(c)].blocks);
+                // The cell's format is that of its first paragraph mark, which the text just set.
                 QTextTableCellFormat cf = cell.format().toTableCellFormat();
                 cf.setVerticalAlignment(def.valign);
                 if (const QColor bg = color(def.background); bg.isValid())
                     cf.setBackground(bg);
                 cell.setFormat(cf);
-                QTextCursor in = cell.firstCursorPosition();
-                writeBlocks(doc, in, row.cells[qsizetype(c)].blocks);
             }
         }
         // Merges after the text: a merged cell keeps the text of its first cell.

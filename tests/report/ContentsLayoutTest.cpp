@@ -15,6 +15,8 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace kx;
 using kx::test::readBody;
+using kx::test::PdfWord;
+using kx::test::PdfWords;
 
 namespace {
 
@@ -44,26 +46,6 @@ QStringList LineEnds(QTextDocument& doc)
     return ends;
 }
 
-// The words of the first page of a PDF with their edges in points.
-struct Word
-{
-    QString text;
-    double left, top, right;
-};
-QList<Word> PdfWords(const QString& fileName)
-{
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, fileName, u"-"_s});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return {};
-    static const QRegularExpression word(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re"_s);
-    QList<Word> words;
-    for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
-        words.append({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()});
-    return words;
-}
-
 // The page numbers of every level end at the one right tab stop of the contents, however far
 // each level is indented.
 TEST(ContentsLayoutTest, PageNumbersOfAllLevelsEndAtTheTabStopOnScreen)
@@ -81,16 +63,16 @@ TEST(ContentsLayoutTest, PageNumbersOfAllLevelsEndAtTheTabStopInPdf)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"obsah.pdf"_s);
     WritePdf(pdf, doc);
-    const QList<Word> words = PdfWords(pdf);
+    const QList<PdfWord> words = PdfWords(pdf);
     // The topmost word of a text: the contents stand above the headings themselves.
     auto find = [&words](const QString& text) {
-        const Word* found = nullptr;
-        for (const Word& w : words)
+        const PdfWord* found = nullptr;
+        for (const PdfWord& w : words)
             if (w.text == text && (!found || w.top < found->top))
                 found = &w;
-        return found ? *found : Word{text, -1000, 0, -1000};
+        return found ? *found : PdfWord{text, -1000, 0, -1000, 0};
     };
-    const Word first = find(u"Kapitola"_s), firstPage = find(u"7"_s);
+    const PdfWord first = find(u"Kapitola"_s), firstPage = find(u"7"_s);
     const struct
     {
         QString heading, page;

@@ -33,6 +33,30 @@ inline int PdfPageCount(const QString& fileName)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// A word of a PDF page with its edges in points (from the top of the page).
+struct PdfWord
+{
+    QString text;
+    double left, top, right, bottom;
+};
+
+// The words of one page (the first by default) as pdftotext finds them; empty when it fails.
+inline QList<PdfWord> PdfWords(const QString& fileName, int page = 1)
+{
+    QProcess p;
+    const QString n = QString::number(page);
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, fileName, QStringLiteral("-")});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
+        words.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                      m.captured(4).toDouble()});
+    return words;
+}
+
 // The status texts of a print of the given number of pages, in their order: laid out, then sent.
 inline QStringList PrintHints(int pages)
 {

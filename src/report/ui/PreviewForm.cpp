@@ -154,7 +154,9 @@ T_PreviewForm::T_PreviewForm(QWidget* parent, tHooks hooks) : QWidget(parent, Qt
         if (Refuse())
             return;
         try {
+            // On the paper of the report's page setup, as "Tisk..." offers it.
             QPrinter printer(QPrinter::HighResolution);
+            PreparePrinter(printer, fDoc, PrintTitle());
             PrintOnPrinter(printer, fDoc, Options(), 0, fHooks.hint);
         } catch (const Exception& e) {
             Error(e.message());

@@ -63,13 +63,18 @@ int PrintOnPrinter(QPrinter& printer, const RichDocument& document, const PageOp
     return int(pages.size());
 }
 
+void PreparePrinter(QPrinter& printer, const RichDocument& document, const QString& title)
+{
+    printer.setDocName(title);
+    printer.setFullPage(true);
+    printer.setPageLayout(PaperLayout(document.pageSetup()));
+}
+
 bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title, const PageOptions& options,
                  int currentPage, const PrintHint& hint, const PrintProgress& progress)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setFullPage(true);
-    printer.setPageLayout(PaperLayout(document.pageSetup()));
+    PreparePrinter(printer, document, title);
     // The dialog offers the pages as they come out on this printer.
     const int count = PageEngine(document, printer, options).pageCount();
 

@@ -26,6 +26,10 @@ using PrintProgress = std::function<void(int sent, int total)>;
 bool PrintReport(QWidget* parent, const RichDocument& document, const QString& title, const PageOptions& options = {},
                  int currentPage = 0, const PrintHint& hint = {}, const PrintProgress& progress = {});
 
+// A printer for the report: its title, and the paper, orientation and margins of the report's
+// own page setup.
+void PreparePrinter(QPrinter& printer, const RichDocument& document, const QString& title);
+
 // Prints on a printer set up by its dialog: its range (all pages, from-to or the current page),
 // copies and collation; copies the printer does not make itself are sent as pages. Returns the
 // number of pages sent.

@@ -280,9 +280,7 @@ void TRichPreviewForm::Tisk()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(fTitle);
-    printer.setFullPage(true);
-    printer.setPageLayout(PaperLayout(fDocument.pageSetup()));
+    PreparePrinter(printer, fDocument, fTitle);
     const int count = PageCount();
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection

@@ -1,6 +1,7 @@
 #include "workspace/report/VystupVysledku.h"
 
 #include "core/richtext/RichDocument.h"
+#include "core/richtext/ToRichView.h"
 #include "core/settings/IniMain.h"
 #include "core/text/NumberFormat.h"
 #include "report/RtfWriter.h"
@@ -16,7 +17,7 @@ namespace kx {
 
 namespace {
 
-// The protocol's text style of header and footer lines.
+// The text style of the results editor's set that header and footer lines are printed in.
 constexpr int cStylHlavicky = 3;
 
 void Kopie(RichDocument& out, const RichDocument& protokol)
@@ -33,7 +34,9 @@ void Radek(RichDocument& doc, QTextDocument* part, const QString& text)
     vpravo.name = u"Vpravo"_s;
     vpravo.alignment = Qt::AlignRight;
     const int para = doc.styles().findOrAddPara(vpravo);
-    const int styl = doc.styles().hasText(cStylHlavicky) ? cStylHlavicky : 0;
+    // In the protocol's small type whatever set the document has: style 3 of a template's set
+    // (the all-calculations view) may be a heading.
+    const int styl = doc.styles().findOrAddText(ProtocolStyleTable().text(cStylHlavicky));
     QTextCursor c(part);
     doc.setParaStyle(c, para);
     qsizetype from = 0;

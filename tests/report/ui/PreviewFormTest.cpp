@@ -16,12 +16,14 @@
 #include "report/ui/PageView.h"
 #include "report/ui/PreviewForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -211,6 +213,44 @@ TEST_F(PreviewFormTest, AFailedSaveSaysSoAndChangesNothing)
 }
 
 // The start page shifts every page number and the page count of the outputs; RTF keeps fields.
+// "Rychlý tisk" lays the report out on the paper chosen in "Vzhled stránky...", as the PDF of
+// the report has it, not on the printer's default paper.
+TEST_F(PreviewFormTest, QuickPrintTakesThePageSetup)
+{
+    QStringList hints;
+    T_PreviewForm::tHooks hooks;
+    hooks.hint = [&hints](const QString& text) { hints << text; };
+    T_PreviewForm form(nullptr, std::move(hooks));
+    // Lines enough for more landscape pages than portrait ones.
+    form.Editor().setStyles(ReportStyles());
+    ReportWriter w(form.Editor());
+    for (int i = 1; i <= 150; ++i)
+        w.para(ParaLeft).text(u"Řádek %1 zprávy"_s.arg(i));
+    ModalDriver setup([](QDialog* d) {
+        ASSERT_TRUE(qobject_cast<QPageSetupDialog*>(d));
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (b->objectName() == u"landscape"_s)
+                b->click();
+        d->accept();
+    });
+    form.Command(u"acPageSetup"_s)->trigger();
+    ASSERT_TRUE(setup.Seen());
+    ASSERT_TRUE(form.Editor().pageSetup().landscape);
+    const QString pdf = dir.filePath(u"zprava.pdf"_s);
+    form.SetFormat(2);
+    ASSERT_TRUE(form.SaveAndRum(pdf, T_PreviewForm::rtNone));
+    const int pages = PdfPageCount(pdf);
+    form.Editor().pageSetup().landscape = false;
+    ASSERT_TRUE(form.SaveAndRum(pdf, T_PreviewForm::rtNone));
+    ASSERT_LT(PdfPageCount(pdf), pages) << "the portrait page holds more lines";
+    form.Editor().pageSetup().landscape = true;
+
+    // Without a printer the print itself cannot start and says so; the pages are laid out first.
+    ModalDriver failed([](QDialog* d) { d->reject(); });
+    form.Command(u"acQuickPrint"_s)->trigger();
+    EXPECT_EQ(hints.filter(u"Připravuji str. "_s).size(), pages) << hints.join(u", "_s).toStdString();
+}
+
 TEST_F(PreviewFormTest, PagesAreNumberedFromTheStartPage)
 {
     auto form = Make();

@@ -3,6 +3,7 @@
 // reader of the file sees it.
 #include "core/SettingsFixture.h"
 #include "report/PdfText.h"
+#include "support/QtPrint.h"
 #include "support/ui/ModalDriver.h"
 #include "workspace/ui/WindowFixture.h"
 
@@ -34,6 +35,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -247,6 +250,43 @@ TEST_F(KompletniZpravaTest, EditedReportSavedAndReadBack)
     QFile styles(ini);
     ASSERT_TRUE(styles.open(QIODevice::ReadOnly));
     EXPECT_TRUE(styles.readAll().startsWith("[Styles]"));
+}
+
+// The shaded heading and sum rows of the report's tables: each cell's background, table by table.
+QStringList CellBackgrounds(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            QString row;
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCellFormat cf = table->cellAt(r, c).format().toTableCellFormat();
+                    row += cf.background().style() == Qt::NoBrush ? u"-"_s : cf.background().color().name();
+                    row += u' ';
+                }
+            out << row;
+        }
+    return out;
+}
+
+// A report saved as RTF and read back with "Načíst zprávu" keeps the shading of its tables.
+TEST_F(KompletniZpravaTest, ReportReadBackFromRtfKeepsItsShadedRows)
+{
+    file = test::CopyExampleDocument(dir, u"kancelare"_s);
+    Otevri();
+    window->GenerujReportProObjekt(QString(), true);
+    T_PreviewForm* form = window->Zprava();
+    const QStringList generated = CellBackgrounds(*form->Editor().document());
+    ASSERT_GE(generated.size(), 3);
+    ASSERT_TRUE(generated.join(QString()).contains(u'#')) << "the generated tables have shaded rows";
+    form->SetFormat(1);
+    ASSERT_TRUE(form->SaveAndRum(form->ActiveFile(), T_PreviewForm::rtNone));
+    form->Editor().clearBody();
+    QAction* load = form->Command(u"acLoad"_s);
+    ASSERT_TRUE(load->isEnabled());
+    load->trigger();
+    EXPECT_EQ(CellBackgrounds(*form->Editor().document()), generated);
 }
 
 // The protocol of the same document as PDF: the routes keep their names' capitals, and the limit

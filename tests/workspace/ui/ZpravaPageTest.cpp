@@ -2,6 +2,7 @@
 // report of every example from the carried templates, compared with the same run headless, and
 // a saved protocol read back.
 #include "core/SettingsFixture.h"
+#include "report/PdfText.h"
 #include "support/ui/ModalDriver.h"
 #include "workspace/ui/WindowFixture.h"
 
@@ -26,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -34,6 +36,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -348,6 +351,42 @@ TEST_F(ZpravaPageTest, OutputsOfTheReport)
     KopieVystupu(tisk, window->VsechnyVypocty()->Editor(), tDruhVystupu::Vysledky, false);
     EXPECT_TRUE(tisk.pageSetup().landscape);
     EXPECT_TRUE(ReportPlainText(*tisk.header()).startsWith(u"Vypočteno programem Kalorix Office"_s));
+}
+
+// Both results pages print their header and page numbers in the protocol's small type; the
+// all-calculations view's own style 3 is one of its template's headings.
+TEST_F(ZpravaPageTest, TheResultsPagesPrintHeaderAndPageNumbersAlike)
+{
+    Otevri(u"kancelare"_s);
+    window->findChild<QToolButton*>(u"btPrintObjekt"_s)->click();
+    window->SHowAllVypocty();
+    const auto pdf = [&](const QString& button, const QString& name) {
+        const QString target = dir.filePath(name);
+        test::ModalDriver driver([&](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            ASSERT_TRUE(fd);
+            fd->selectFile(target);
+            d->accept();
+        });
+        window->findChild<QToolButton*>(button)->click();
+        EXPECT_TRUE(driver.Seen());
+        return target;
+    };
+    // The height of a word of the first page.
+    const auto height = [](const QString& file, const QString& text) {
+        for (const test::PdfWord& w : test::PdfWords(file))
+            if (w.text == text)
+                return w.bottom - w.top;
+        ADD_FAILURE() << text.toStdString() << " not in " << file.toStdString();
+        return 0.0;
+    };
+    const QString vypocet = pdf(u"sbPdf"_s, u"vypocet.pdf"_s);
+    const QString vsechny = pdf(u"sbPdfAll"_s, u"vsechny.pdf"_s);
+    for (const QString& word : {u"Vypočteno"_s, u"str."_s}) {
+        SCOPED_TRACE(word.toStdString());
+        ASSERT_GT(height(vypocet, word), 0);
+        EXPECT_NEAR(height(vsechny, word), height(vypocet, word), 0.5);
+    }
 }
 
 } // namespace
