@@ -70,11 +70,12 @@ cmake --build "$build" -j "$jobs"
 kx_stage "tests (sanitizers)"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600)
 
-# ThreadSanitizer build of the calculation tests (documents calculated on threads of their own):
-# only those two programs are built, and they run side by side.
+# ThreadSanitizer build of the calculation tests (documents calculated on threads of their own)
+# and of the database tests (the synchronisation's worker): only those programs are built, and
+# they run side by side.
 kx_stage "build (ThreadSanitizer)"
 tsan="${KX_TSAN_BUILD_DIR:-$here/build/tsan}"
-tsan_tests="kx_test_model kx_test_workspace"
+tsan_tests="kx_test_model kx_test_workspace kx_test_database"
 cmake -S "$here" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TSAN=ON -DKX_WERROR=ON \
   -DKX_BUILD_TESTS=ON -DKX_BUILD_BENCH=OFF
 cmake --build "$tsan" -j "$jobs" --target $tsan_tests
