@@ -55,8 +55,8 @@ Values Shown(const QWidget* container, const QString& prefix)
 }
 
 // The lines of each section of a saved document, sorted: a recalculation may write its results in
-// another order.
-QMap<QString, QStringList> Sections(const QByteArray& bytes)
+// another order. Keys compare without regard to case, so that is how they may be taken.
+QMap<QString, QStringList> Sections(const QByteArray& bytes, bool keysWithoutCase = false)
 {
     QMap<QString, QStringList> sections;
     QString section;
@@ -65,7 +65,8 @@ QMap<QString, QStringList> Sections(const QByteArray& bytes)
         if (text.startsWith(u'['))
             section = text;
         else if (!text.isEmpty())
-            sections[section] << text;
+            sections[section] << (keysWithoutCase ? text.section(u'=', 0, 0).toLower() + text.mid(text.indexOf(u'='))
+                                                  : text);
     }
     for (QStringList& lines : sections)
         lines.sort();
@@ -265,6 +266,49 @@ TEST_F(DocumentJourneyTest, ANewDocumentEnteredSavedClosedAndReopenedShowsEveryI
     Trigger(u"acUlozitJako");
     // Saved again unchanged under another name: the same document, results included.
     EXPECT_EQ(Sections(Bytes(again)), Sections(saved));
+}
+
+} // namespace
+
+namespace {
+
+// Every example opened and saved unchanged under another name keeps each of its values (the save
+// adds the window's layout and the results and may spell a key as the program does), and that file
+// opened and saved unchanged again holds the same lines.
+TEST_F(DocumentJourneyTest, AnExampleSavedUnchangedKeepsItsValuesAndSavesAgainWithTheSameLines)
+{
+    Start();
+    auto saveAs = [&](const QString& name) {
+        const QString target = dir.filePath(name);
+        main->PickSaveFile = [target](const QString&) { return target; };
+        Trigger(u"acUlozitJako");
+        Trigger(u"acZavrit");
+        return target;
+    };
+    for (const QString& example : QDir(test::ExamplesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        SCOPED_TRACE(example.toStdString());
+        T_MainVyp* w = OpenCopy(example);
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->Modified());
+        const QString first = saveAs(example + u"-1.kxc"_s);
+        const auto original = Sections(Bytes(test::ExampleDocument(example)), true);
+        const auto saved = Sections(Bytes(first), true);
+        for (auto it = original.begin(); it != original.end(); ++it)
+            for (const QString& line : it.value()) {
+                // Results are calculated again; a building the list names takes its GUID there, and
+                // an empty route list selects nothing.
+                if (!line.startsWith(u'<') && !line.startsWith(u"budovy="_s) && line != u"cesta=0"_s) {
+                    EXPECT_TRUE(saved.value(it.key()).contains(line)) << it.key().toStdString() << " " << line.toStdString();
+                }
+            }
+
+        main->OpenStartFiles({first});
+        ASSERT_TRUE(Active());
+        Active()->WaitVypocet();
+        EXPECT_FALSE(Active()->Modified());
+        const QString second = saveAs(example + u"-2.kxc"_s);
+        EXPECT_TRUE(Sections(Bytes(second)) == Sections(Bytes(first)));
+    }
 }
 
 } // namespace
