@@ -312,3 +312,47 @@ TEST_F(DocumentJourneyTest, AnExampleSavedUnchangedKeepsItsValuesAndSavesAgainWi
 }
 
 } // namespace
+
+namespace {
+
+// "Yes" to saving a new document on closing asks for its name; giving none keeps the document
+// open with its work, whether its window or the program was being closed.
+TEST_F(DocumentJourneyTest, ANewDocumentWhoseNameIsNotGivenOnClosingStaysOpen)
+{
+    Start();
+    NewDocument();
+    T_MainVyp* w = Active();
+    ASSERT_TRUE(w);
+    w->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    Pump();
+    Named(u"Úsek"_s, [w] { w->mnNewUsek()->actions().constFirst()->trigger(); });
+    ASSERT_TRUE(w->Modified());
+    int asked = 0;
+    main->PickSaveFile = [&](const QString&) {
+        ++asked;
+        return QString();
+    };
+    for (const char16_t* close : {u"acZavrit", u"acKonec"}) {
+        SCOPED_TRACE(QString::fromUtf16(close).toStdString());
+        const int before = asked;
+        test::Reply reply(u"Yes"_s);
+        Trigger(close);
+        EXPECT_TRUE(reply.text.contains(u"není uložen, chcete jej uložit ?"_s)) << reply.text.toStdString();
+        EXPECT_EQ(asked, before + 1) << "the name was asked for";
+        ASSERT_EQ(main->CalcWindows().size(), 1);
+        EXPECT_EQ(Active(), w);
+        EXPECT_TRUE(w->Modified());
+        EXPECT_TRUE(main->isVisible());
+    }
+    EXPECT_EQ(w->findChild<TJustListBox*>(u"lbUseky"_s)->count(), 1);
+
+    // Given a name, the same answer saves it there and closes it.
+    const QString file = dir.filePath(u"pojmenovany.kxc"_s);
+    main->PickSaveFile = [&](const QString&) { return file; };
+    test::Reply reply(u"Yes"_s);
+    Trigger(u"acZavrit");
+    EXPECT_TRUE(main->CalcWindows().isEmpty());
+    EXPECT_FALSE(tDataFile::CreateFromFile(file)->ReadCommaString(u"\\Objekt\\"_s, u"Úseky"_s, {}).isEmpty());
+}
+
+} // namespace
