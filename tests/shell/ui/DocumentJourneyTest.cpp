@@ -356,3 +356,55 @@ TEST_F(DocumentJourneyTest, ANewDocumentWhoseNameIsNotGivenOnClosingStaysOpen)
 }
 
 } // namespace
+
+namespace {
+
+// A room's area alone changed in the floating room window marks the document changed, reaches
+// the compartment's calculation and is saved.
+TEST_F(DocumentJourneyTest, ARoomsAreaAloneChangedIsCalculatedAndSaved)
+{
+    Start();
+    T_MainVyp* w = OpenCopy(u"kancelare"_s);
+    ASSERT_TRUE(w);
+    w->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+    Pump();
+    w->WaitVypocet();
+    T_Vypocet* editor = w->AktivniEditor();
+    ASSERT_TRUE(editor);
+    auto* rooms = editor->Control(u"pnMistnostiU"_s)->findChild<TJustListBox*>();
+    ASSERT_TRUE(rooms && rooms->count() > 0);
+    rooms->setCurrentRow(0);
+    Pump();
+    const QString section = u"\\Úsek\\"_s + w->rAktUsek() + u"\\"_s;
+    const double area = w->Data().ReadFloat(section, u"<S>"_s, -1);
+    ASSERT_GT(area, 0);
+    ASSERT_FALSE(w->Modified());
+
+    auto* upravit = editor->findChild<QAction*>(u"mnUpravitMistnosti"_s);
+    ASSERT_TRUE(upravit);
+    upravit->trigger();
+    ASSERT_TRUE(editor->ShowForm() && editor->ShowForm()->isVisible());
+    TEditN* plocha = nullptr;
+    for (TEditN* e : editor->ShowForm()->findChildren<TEditN*>(u"PlochaM"_s))
+        if (e->isVisible())
+            plocha = e;
+    ASSERT_TRUE(plocha);
+    const double room = plocha->GetFloat();
+    Type(plocha, QString::number(room + 100).replace(u'.', u','));
+    EXPECT_TRUE(w->Modified());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            w->WaitVypocet();
+            return qAbs(w->Data().ReadFloat(section, u"<S>"_s, -1) - (area + 100)) < 1e-6;
+        },
+        3000))
+        << w->Data().ReadFloat(section, u"<S>"_s, -1) << " instead of " << area + 100;
+    upravit->trigger();
+
+    CtrlS();
+    EXPECT_FALSE(w->Modified());
+    const QString roomSection = u"\\Místnost\\"_s + w->rAktMistnost() + u"\\"_s;
+    EXPECT_DOUBLE_EQ(tDataFile::CreateFromFile(w->FileName())->ReadFloat(roomSection, u"PlochaM"_s, -1), room + 100);
+}
+
+} // namespace
