@@ -359,8 +359,8 @@ TEST_F(DocumentJourneyTest, ANewDocumentWhoseNameIsNotGivenOnClosingStaysOpen)
 
 namespace {
 
-// A room's area alone changed in the floating room window marks the document changed, reaches
-// the compartment's calculation and is saved.
+// A room's area alone changed in the floating room window, closed at once, marks the document
+// changed, reaches the compartment's calculation and is saved.
 TEST_F(DocumentJourneyTest, ARoomsAreaAloneChangedIsCalculatedAndSaved)
 {
     Start();
@@ -392,6 +392,7 @@ TEST_F(DocumentJourneyTest, ARoomsAreaAloneChangedIsCalculatedAndSaved)
     const double room = plocha->GetFloat();
     Type(plocha, QString::number(room + 100).replace(u'.', u','));
     EXPECT_TRUE(w->Modified());
+    upravit->trigger();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             w->WaitVypocet();
@@ -399,7 +400,6 @@ TEST_F(DocumentJourneyTest, ARoomsAreaAloneChangedIsCalculatedAndSaved)
         },
         3000))
         << w->Data().ReadFloat(section, u"<S>"_s, -1) << " instead of " << area + 100;
-    upravit->trigger();
 
     CtrlS();
     EXPECT_FALSE(w->Modified());
