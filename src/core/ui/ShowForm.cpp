@@ -84,8 +84,11 @@ void T_ShowForm::hideEvent(QHideEvent* e)
     if (e->spontaneous())
         return;
     WriteForm(_Ini(), this);
-    if (!fDestroying)
+    if (!fDestroying) {
+        if (MV && OldControl)
+            MV->PanelReturning();
         ReturnControl();
+    }
 }
 
 void T_ShowForm::changeEvent(QEvent* e)

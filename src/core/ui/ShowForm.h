@@ -14,6 +14,8 @@ public:
     virtual void SetMainIndex(int index) = 0;
     // The index of the calculation window's active main page.
     virtual int ActiveMainPageIndex() const = 0;
+    // The panel is about to go back: what was typed into it last is still to be taken.
+    virtual void PanelReturning() {}
 };
 
 // The floating window that borrows a panel of a calculation window (editing a room beside the

@@ -80,6 +80,15 @@ void tZmenyVypoctu::StartVypocet()
     fTimerVypoctu.start();
 }
 
+void tZmenyVypoctu::DokonciVypocet()
+{
+    if (!fTimerVypoctu.isActive())
+        return;
+    fTimerVypoctu.stop();
+    if (OnTimerVypoctu)
+        OnTimerVypoctu();
+}
+
 void tZmenyVypoctu::StartZmenyUseku()
 {
     fTimerZmenyUseku.start();

@@ -45,6 +45,8 @@ public:
 
     // Restarts the delay timer.
     void StartVypocet();
+    // The calculation the delay timer is waiting to start, started now (nothing when none waits).
+    void DokonciVypocet();
     // After another compartment was selected.
     void StartZmenyUseku();
     void SetDelay(int ms) { fDelay = ms > 0 ? ms : 600; }

@@ -1872,6 +1872,11 @@ void T_MainVyp::closeEvent(QCloseEvent* e)
                 e->ignore();
                 return;
             }
+            // A new document whose name the user did not give is not saved: it stays open.
+            if (Modified()) {
+                e->ignore();
+                return;
+            }
         }
     }
     ICalcWindowHost& host = CalcWindowHost();

@@ -184,6 +184,7 @@ public:
     // --- IShowFormOwner: the main page the delay timer calculates for ---
     void SetMainIndex(int index) override;
     int ActiveMainPageIndex() const override;
+    void PanelReturning() override { DokonciVypocetMistnosti(); }
     QMenu* pmUseky() const noexcept { return fPmUseky; }
     QMenu* pmMistnosti() const noexcept { return fPmMistnosti; }
 
@@ -426,6 +427,9 @@ private:
     void ShowEditor(T_Vypocet* editor);
     // The list's shown object stored, then the current compartment calculated in the background.
     void ZapisAPocitej(tSeznam* list);
+    // The calculation the delay timer waits to start, started now as the room panel's: once the
+    // panel has left the room dialog or the floating window, the timer would not write the room.
+    void DokonciVypocetMistnosti();
     void RecalcUsek(tPol& usek);
     void ZkratitNadpisMistnosti();
     void AfterDelete();

@@ -173,11 +173,19 @@ int T_MainVyp::EditMistnost(tPol* room, int mode)
     T_TempForm form(this);
     const int result = form.ShowPanel(u"Úprava místnosti"_s, fPnMistnost, plocha, std::max(0, sirka),
                                       std::max(0, vyska), mode, nullptr);
+    DokonciVypocetMistnosti();
     // The room host goes back with the stretch it had beside its title.
     if (auto* box = qobject_cast<QBoxLayout*>(fPnMistnost->parentWidget() ? fPnMistnost->parentWidget()->layout()
                                                                             : nullptr))
         box->setStretchFactor(fPnMistnost, 1);
     return result;
+}
+
+void T_MainVyp::DokonciVypocetMistnosti()
+{
+    const int shown = std::exchange(fAktivniStranka, static_cast<int>(pgMistnosti));
+    const auto back = qScopeGuard([this, shown] { fAktivniStranka = shown; });
+    fZmeny.DokonciVypocet();
 }
 
 void T_MainVyp::SetMainIndex(int index)

@@ -228,7 +228,8 @@ void tMistnostPanel::BuildControls()
     connect(PlochaM->Edit(), &QLineEdit::textChanged, this, &tMistnostPanel::VypocetStalePS);
     for (QCheckBox* c : {HPodlahM, HDveriM, HOkenM})
         connect(c, &QCheckBox::clicked, this, &tMistnostPanel::VypocetStalePS);
-    for (TEditN* e : {PNM, ANM, DodatkovePsM, VyskaM, PocetOsobO, PocetOsobN})
+    // The area too: without a check box its own rule above leaves it alone.
+    for (TEditN* e : {PlochaM, PNM, ANM, DodatkovePsM, VyskaM, PocetOsobO, PocetOsobN})
         connect(e->Edit(), &QLineEdit::textEdited, this, &tMistnostPanel::Zmena);
     connect(PodlUsekM->Edit(), &QLineEdit::textChanged, this, &tMistnostPanel::ZmenaPodlazi);
     connect(OtvorM->Edit(), &QLineEdit::textChanged, this, &tMistnostPanel::ZmenaOtvoru);
