@@ -365,9 +365,9 @@ struct RoomArea
     T_MainVyp* w = nullptr;
     QAction* upravit = nullptr;
     TEditN* plocha = nullptr;
-    QString section;  // the compartment's
-    double area = 0;  // the compartment's
-    double room = 0;  // the room's
+    QString section; // the compartment's
+    double area = 0; // the compartment's
+    double room = 0; // the room's
 };
 
 class RoomAreaJourneyTest : public DocumentJourneyTest
