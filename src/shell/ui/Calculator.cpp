@@ -417,6 +417,7 @@ bool KalkulackaForFocus(QWidget* focus)
     } catch (const EAbort&) {
         return false;
     }
+    const QString before = field->Text();
     if (whole) {
         // Truncated, and kept inside what the field can hold.
         const double limit = std::numeric_limits<int>::max() - 1;
@@ -424,6 +425,10 @@ bool KalkulackaForFocus(QWidget* focus)
     } else {
         field->SetFloat(result);
     }
+    // The forms take a value as the user's input when it is typed: the result is told as typed,
+    // or the document would neither be marked changed nor calculated with it.
+    if (field->Text() != before)
+        emit field->Edit()->textEdited(field->Text());
     return true;
 }
 

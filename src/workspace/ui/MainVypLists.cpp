@@ -444,11 +444,21 @@ void T_MainVyp::DeleteMistnost()
 {
     if (!fMistnosti->AktPol())
         return;
+    // The room's compartment is recalculated on the main thread.
+    WaitVypocet();
     bool erased = false;
     {
         auto zapis = ZapisDokumentu();
         tEditOff off(fZmeny);
+        auto* room = dynamic_cast<tMistnost*>(fMistnosti->AktPol());
+        auto* usek = room ? dynamic_cast<tUsek*>(room->Usek()) : nullptr;
         erased = fMistnosti->ErasePol();
+        // The compartment it left may be another than the shown one, which alone the change
+        // recalculates: its results and its item's state follow now, as after a move.
+        if (erased && usek) {
+            RecalcUsek(*usek);
+            UpdateStavy();
+        }
         UpdateUseky();
     }
     AfterDelete();

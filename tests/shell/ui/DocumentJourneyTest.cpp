@@ -359,52 +359,98 @@ TEST_F(DocumentJourneyTest, ANewDocumentWhoseNameIsNotGivenOnClosingStaysOpen)
 
 namespace {
 
-// A room's area alone changed in the floating room window, closed at once, marks the document
-// changed, reaches the compartment's calculation and is saved.
-TEST_F(DocumentJourneyTest, ARoomsAreaAloneChangedIsCalculatedAndSaved)
+// The first room of the shown compartment in the floating room window, whose area the user changes.
+struct RoomArea
 {
-    Start();
-    T_MainVyp* w = OpenCopy(u"kancelare"_s);
-    ASSERT_TRUE(w);
-    w->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
-    Pump();
-    w->WaitVypocet();
-    T_Vypocet* editor = w->AktivniEditor();
-    ASSERT_TRUE(editor);
-    auto* rooms = editor->Control(u"pnMistnostiU"_s)->findChild<TJustListBox*>();
-    ASSERT_TRUE(rooms && rooms->count() > 0);
-    rooms->setCurrentRow(0);
-    Pump();
-    const QString section = u"\\Úsek\\"_s + w->rAktUsek() + u"\\"_s;
-    const double area = w->Data().ReadFloat(section, u"<S>"_s, -1);
-    ASSERT_GT(area, 0);
-    ASSERT_FALSE(w->Modified());
-
-    auto* upravit = editor->findChild<QAction*>(u"mnUpravitMistnosti"_s);
-    ASSERT_TRUE(upravit);
-    upravit->trigger();
-    ASSERT_TRUE(editor->ShowForm() && editor->ShowForm()->isVisible());
+    T_MainVyp* w = nullptr;
+    QAction* upravit = nullptr;
     TEditN* plocha = nullptr;
-    for (TEditN* e : editor->ShowForm()->findChildren<TEditN*>(u"PlochaM"_s))
-        if (e->isVisible())
-            plocha = e;
-    ASSERT_TRUE(plocha);
-    const double room = plocha->GetFloat();
-    Type(plocha, QString::number(room + 100).replace(u'.', u','));
-    EXPECT_TRUE(w->Modified());
-    upravit->trigger();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            w->WaitVypocet();
-            return qAbs(w->Data().ReadFloat(section, u"<S>"_s, -1) - (area + 100)) < 1e-6;
-        },
-        3000))
-        << w->Data().ReadFloat(section, u"<S>"_s, -1) << " instead of " << area + 100;
+    QString section; // the compartment's
+    double area = 0; // the compartment's
+    double room = 0; // the room's
+};
 
-    CtrlS();
-    EXPECT_FALSE(w->Modified());
-    const QString roomSection = u"\\Místnost\\"_s + w->rAktMistnost() + u"\\"_s;
-    EXPECT_DOUBLE_EQ(tDataFile::CreateFromFile(w->FileName())->ReadFloat(roomSection, u"PlochaM"_s, -1), room + 100);
+class RoomAreaJourneyTest : public DocumentJourneyTest
+{
+protected:
+    void OpenRoomArea(RoomArea& r)
+    {
+        Start();
+        r.w = OpenCopy(u"kancelare"_s);
+        ASSERT_TRUE(r.w);
+        r.w->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+        Pump();
+        r.w->WaitVypocet();
+        T_Vypocet* editor = r.w->AktivniEditor();
+        ASSERT_TRUE(editor);
+        auto* rooms = editor->Control(u"pnMistnostiU"_s)->findChild<TJustListBox*>();
+        ASSERT_TRUE(rooms && rooms->count() > 0);
+        rooms->setCurrentRow(0);
+        Pump();
+        r.section = u"\\Úsek\\"_s + r.w->rAktUsek() + u"\\"_s;
+        r.area = r.w->Data().ReadFloat(r.section, u"<S>"_s, -1);
+        ASSERT_GT(r.area, 0);
+        ASSERT_FALSE(r.w->Modified());
+
+        r.upravit = editor->findChild<QAction*>(u"mnUpravitMistnosti"_s);
+        ASSERT_TRUE(r.upravit);
+        r.upravit->trigger();
+        ASSERT_TRUE(editor->ShowForm() && editor->ShowForm()->isVisible());
+        for (TEditN* e : editor->ShowForm()->findChildren<TEditN*>(u"PlochaM"_s))
+            if (e->isVisible())
+                r.plocha = e;
+        ASSERT_TRUE(r.plocha);
+        r.room = r.plocha->GetFloat();
+    }
+    // The compartment is calculated with the room's new area, and the save keeps it.
+    void ExpectCalculatedAndSaved(const RoomArea& r)
+    {
+        EXPECT_TRUE(r.w->Modified());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                r.w->WaitVypocet();
+                return qAbs(r.w->Data().ReadFloat(r.section, u"<S>"_s, -1) - (r.area + 100)) < 1e-6;
+            },
+            3000))
+            << r.w->Data().ReadFloat(r.section, u"<S>"_s, -1) << " instead of " << r.area + 100;
+        r.upravit->trigger();
+
+        CtrlS();
+        EXPECT_FALSE(r.w->Modified());
+        const QString roomSection = u"\\Místnost\\"_s + r.w->rAktMistnost() + u"\\"_s;
+        EXPECT_DOUBLE_EQ(tDataFile::CreateFromFile(r.w->FileName())->ReadFloat(roomSection, u"PlochaM"_s, -1),
+                         r.room + 100);
+    }
+};
+
+// A room's area alone changed in the floating room window marks the document changed, reaches
+// the compartment's calculation and is saved.
+TEST_F(RoomAreaJourneyTest, ARoomsAreaAloneChangedIsCalculatedAndSaved)
+{
+    RoomArea r;
+    ASSERT_NO_FATAL_FAILURE(OpenRoomArea(r));
+    Type(r.plocha, QString::number(r.room + 100).replace(u'.', u','));
+    ExpectCalculatedAndSaved(r);
+}
+
+// The calculator's result written into the focused area field is input like a typed value.
+TEST_F(RoomAreaJourneyTest, TheCalculatorsResultInAFieldIsCalculatedAndSaved)
+{
+    RoomArea r;
+    ASSERT_NO_FATAL_FAILURE(OpenRoomArea(r));
+    r.plocha->Edit()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.plocha->Edit()->hasFocus(); }, 1000));
+
+    test::ModalDriver calculator([](QDialog* d) {
+        QLineEdit* line = d->findChild<QComboBox*>()->lineEdit();
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClicks(line, u"+100"_s);
+        QTest::keyClick(line, Qt::Key_Return, Qt::ControlModifier);
+    });
+    main->Action(u"acKalkulacka"_s)->trigger();
+    ASSERT_TRUE(calculator.Seen());
+    EXPECT_DOUBLE_EQ(r.plocha->GetFloat(), r.room + 100);
+    ExpectCalculatedAndSaved(r);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Dragging objects in the calculation window's lists and in the editor's lists: the drags carry
 // the objects' GUIDs, each drop changes the model and the document, and a reordered document
-// saves, opens again in its new order and calculates to the same results as a headless run.
+// saves, opens again in its new order and calculates to the same results as a headless run. A
+// room deleted from the room list leaves its compartment calculated as a move does.
 #include "core/SettingsFixture.h"
 #include "workspace/ui/WindowFixture.h"
+#include "support/ui/ModalDriver.h"
 
 #include "core/datafile/DataFile.h"
 #include "core/settings/IniMain.h"
@@ -362,3 +364,45 @@ TEST_F(ObjectDragTest, SortingTheRoomListStoresTheOrder)
 }
 
 } // namespace
+
+// A room of a compartment other than the shown one, deleted from the room list after its
+// question, leaves that compartment calculated without it, as the saved file calculates.
+TEST_F(ObjectDragTest, ADeletedRoomsCompartmentIsCalculatedWithoutIt)
+{
+    Open(test::CopyExampleDocument(dir, u"kancelare"_s));
+    int withRooms = -1;
+    for (int i = 0; i < window->Useky()->Count() && withRooms < 0; ++i)
+        if (auto* u = dynamic_cast<tUsek*>(window->Useky()->rPol(i)); u && u->MojeMistnosti().size() >= 2)
+            withRooms = i;
+    ASSERT_GE(withRooms, 0);
+    ASSERT_GE(window->Useky()->Count(), 2);
+    lbUseky->setCurrentRow(withRooms == 0 ? 1 : 0);
+    window->WaitVypocet();
+    auto* usek = dynamic_cast<tUsek*>(window->Useky()->rPol(withRooms));
+    const QString guid = usek->ReadGUID();
+    tPol* room = usek->MojeMistnosti().first().object;
+    const QString before = usek->GetResult();
+
+    ShowPageOf(lbMistnosti);
+    const int row = window->Mistnosti()->IndexOfGUID(room->ReadGUID());
+    ASSERT_GE(row, 0);
+    lbMistnosti->scrollToItem(lbMistnosti->item(row));
+    QTest::mouseClick(lbMistnosti->viewport(), Qt::LeftButton, {}, lbMistnosti->visualItemRect(lbMistnosti->item(row)).center());
+    ASSERT_EQ(window->Mistnosti()->AktPol(), room);
+    const QString name = room->Name;
+    {
+        test::Reply yes(u"Yes"_s);
+        window->findChild<QAction*>(u"mnDelMistnost"_s)->trigger();
+        EXPECT_EQ(yes.text, u"Opravdu chcete vymazat \""_s + name + u'"');
+    }
+    EXPECT_TRUE(window->Modified());
+    window->WaitVypocet();
+    QString after;
+    {
+        auto cteni = window->CteniDokumentu();
+        after = window->Useky()->rPol(window->Useky()->IndexOfGUID(guid))->GetResult();
+    }
+    EXPECT_NE(after.toStdString(), before.toStdString()) << "the room's fire load is gone";
+    window->Save(false);
+    EXPECT_EQ(after.toStdString(), Headless().value(guid).toStdString());
+}
