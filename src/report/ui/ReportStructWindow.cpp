@@ -416,7 +416,7 @@ void TReportStruct::BuildUi()
     connect(cbDefinice, &QComboBox::activated, this, [this](int i) { SectionChanged(i); });
     connect(fTextDoc.document(), &QTextDocument::contentsChanged, this, [this] {
         if (!fLoading)
-            fTextChanged = true;
+            MarkTextChanged();
     });
     connect(fPopisDoc.document(), &QTextDocument::contentsChanged, this, [this] {
         if (fLoading)
@@ -673,9 +673,11 @@ void TReportStruct::UpdateActions()
     set(u"acLeft"_s, c && c->parent != 0 && !prot);
     set(u"acRight"_s, c && siblings.size() > 1 && !prot);
     set(u"acInsertVariable"_s, c && !ChapterVariableName(*c).isEmpty() && !prot);
-    set(u"acSaveTemplate"_s, fChanged);
+    // A chapter text typed and not yet posted is a change as well.
+    const bool changed = fChanged || fTextChanged;
+    set(u"acSaveTemplate"_s, changed);
     set(u"acDelTemplate"_s, fTemplates->count() >= 2 && !prot && !SelectedTemplate().isEmpty());
-    set(u"acRenTemplate"_s, !fChanged && !prot && !SelectedTemplate().isEmpty());
+    set(u"acRenTemplate"_s, !changed && !prot && !SelectedTemplate().isEmpty());
     set(u"acClearText"_s, fDefine->hasFocus() && fSectionRow >= 0);
 }
 
@@ -741,6 +743,9 @@ void TReportStruct::OnTemplateSelected()
     if (name.isEmpty())
         return;
     Guarded([&] {
+        // What is typed belongs to the structure being left: it is posted there before asking.
+        if (!fSelected.isEmpty())
+            PostPending();
         if (fChanged && !fSelected.isEmpty() &&
             QMessageBox::question(this, cConfirm, u"Struktura šablony byla změněna! Chcete ji uložit?"_s) ==
                 QMessageBox::Yes)
@@ -1125,6 +1130,13 @@ void TReportStruct::LoadChapterText(const StructChapter& c)
     fText->setPalette(pal);
 }
 
+void TReportStruct::MarkTextChanged()
+{
+    if (std::exchange(fTextChanged, true))
+        return;
+    UpdateActions();
+}
+
 void TReportStruct::SaveChapterText()
 {
     if (!fTextChanged)
@@ -1296,7 +1308,7 @@ void TReportStruct::InsertVariable()
     const int style = cursor.charFormat().property(RichStyleNo).toInt();
     InsertChapterVariable(fTextDoc, cursor, *c, style);
     fText->setTextCursor(cursor);
-    fTextChanged = true;
+    MarkTextChanged();
 }
 
 void TReportStruct::Refresh()
@@ -1370,7 +1382,7 @@ bool TReportStruct::eventFilter(QObject* watched, QEvent* event)
     if (fText && watched == fText->viewport() && event->type() == QEvent::MouseButtonDblClick && !Protected()) {
         if (Confirm(u"Opravdu chcete vymazat tento text?"_s)) {
             fTextDoc.clear();
-            fTextChanged = true;
+            MarkTextChanged();
         }
         return true;
     }

@@ -114,6 +114,7 @@ private:
     void ShowRecord();
     void LoadChapterText(const StructChapter& c);
     void SaveChapterText();
+    void MarkTextChanged();
     void Post();
     void MarkMoved();
     void Renumber(bool all);

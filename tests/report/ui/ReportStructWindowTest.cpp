@@ -131,6 +131,16 @@ protected:
         ASSERT_TRUE(d.Seen());
     }
 
+    // Adds a chapter and makes it one of its own text, as the user picks the content kind.
+    int AddOwnTextChapter(TReportStruct& w, const QString& name)
+    {
+        AddChapter(w, name);
+        auto* kind = w.findChild<QComboBox*>(u"cbTypObsahu"_s);
+        kind->setCurrentIndex(ccVlastniText);
+        emit kind->activated(ccVlastniText);
+        return w.FocusedId();
+    }
+
     int StoredRows() { return db.SelectValue(u"select count(*) from ReportStruct"_s).toInt(); }
 
     QTemporaryDir dir;
@@ -216,11 +226,7 @@ TEST_F(ReportStructWindowTest, ChaptersMadeInTheWindowReachTheChapterTextPanel)
 TEST_F(ReportStructWindowTest, AnOwnTextWithTheChapterVariableGoesIntoTheTemplate)
 {
     auto w = Window(u"Moje"_s);
-    AddChapter(*w, u"Vlastní"_s);
-    const int own = w->FocusedId();
-    auto* kind = w->findChild<QComboBox*>(u"cbTypObsahu"_s);
-    kind->setCurrentIndex(ccVlastniText);
-    emit kind->activated(ccVlastniText);
+    const int own = AddOwnTextChapter(*w, u"Vlastní"_s);
     EXPECT_FALSE(w->ChapterEditor()->isReadOnly());
     w->findChild<QLineEdit*>(u"edEditor"_s)->setText(u"Ed"_s);
     QTest::keyClicks(w->findChild<QLineEdit*>(u"edEditor"_s), u"1"_s);
@@ -428,6 +434,41 @@ TEST_F(ReportStructWindowTest, ClosingWithChangesAsksAndCallsTheCloseProcedure)
     file.load(ReadBytes(folder + u"Moje.kxt"_s));
     EXPECT_TRUE(file.property(u"ReportStruct"_s).toString().isEmpty());
     EXPECT_EQ(StoredRows(), 1);
+}
+
+// A chapter text typed since the last save is a change like any other: it can be saved, it keeps
+// the template from being renamed under it, and choosing another template asks before dropping it.
+TEST_F(ReportStructWindowTest, AChapterTextTypedAfterASaveIsAChangeOfTheStructure)
+{
+    auto w = Window(u"Moje"_s);
+    const int own = AddOwnTextChapter(*w, u"Vlastní"_s);
+    w->Action(u"acSaveTemplate"_s)->trigger();
+    ASSERT_FALSE(w->StructChanged());
+
+    QTest::keyClicks(w->ChapterEditor(), u"Psany text"_s);
+    EXPECT_TRUE(w->Action(u"acSaveTemplate"_s)->isEnabled());
+    EXPECT_FALSE(w->Action(u"acRenTemplate"_s)->isEnabled());
+
+    auto* templates = w->findChild<QComboBox*>(u"cbSablona"_s);
+    {
+        ModalDriver d([](QDialog* dlg) {
+            EXPECT_TRUE(qobject_cast<QMessageBox*>(dlg)->text().contains(u"Struktura šablony byla změněna!"_s));
+            Answer(dlg, QMessageBox::Yes);
+        });
+        templates->setCurrentIndex(templates->findText(u"Kalorix Office"_s));
+        EXPECT_TRUE(d.Seen());
+    }
+    RichDocument saved;
+    saved.load(ReadBytes(folder + u"Moje.kxt"_s));
+    EXPECT_TRUE(saved.document()->toPlainText().contains(u"Psany text"_s));
+
+    // Back in the template, the chapter has the text.
+    templates->setCurrentIndex(templates->findText(u"Moje"_s));
+    ASSERT_TRUE(w->Structure().Find(own));
+    ASSERT_FALSE(w->Structure().Find(own)->text.isEmpty());
+    RichDocument text;
+    text.load(w->Structure().Find(own)->text);
+    EXPECT_TRUE(text.document()->toPlainText().contains(u"Psany text"_s));
 }
 
 TEST_F(ReportStructWindowTest, TablesThatCannotBeOpenedAreTriedAgain)
