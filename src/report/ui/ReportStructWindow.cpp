@@ -140,6 +140,11 @@ TReportStruct::TReportStruct(ReportStructHost host, Proc iApplyProc, Proc iClose
     const int w = ini.ReadInteger(cPlacement, u"Width"_s, 0), h = ini.ReadInteger(cPlacement, u"Height"_s, 0);
     if (w > 0 && h > 0)
         setGeometry(ini.ReadInteger(cPlacement, u"Left"_s, x()), ini.ReadInteger(cPlacement, u"Top"_s, y()), w, h);
+    fTreeWidth = ini.ReadInteger(cPlacement, u"TreeWidth"_s, 0);
+    // A page hidden now (maintainer mode off) is not shown for having been the last one.
+    if (const int page = ini.ReadInteger(cPlacement, u"Page"_s, 0); page > 0 && page < fPages->count() &&
+                                                                     fPages->isTabVisible(page))
+        fPages->setCurrentIndex(page);
 }
 
 TReportStruct::~TReportStruct()
@@ -1391,6 +1396,19 @@ bool TReportStruct::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TReportStruct::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The splitter has its width only once the window is shown.
+    auto* split = findChild<QSplitter*>(u"spStruktura"_s);
+    if (const int tree = std::exchange(fTreeWidth, 0); split && tree > 0) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (tree < total)
+            split->setSizes({tree, total - tree});
+    }
+}
+
 void TReportStruct::closeEvent(QCloseEvent* event)
 {
     Guarded([this] { PostPending(); });
@@ -1418,6 +1436,9 @@ void TReportStruct::closeEvent(QCloseEvent* event)
     ini.WriteInteger(cPlacement, u"Top"_s, geometry().y());
     ini.WriteInteger(cPlacement, u"Width"_s, geometry().width());
     ini.WriteInteger(cPlacement, u"Height"_s, geometry().height());
+    if (const auto* split = findChild<QSplitter*>(u"spStruktura"_s))
+        ini.WriteInteger(cPlacement, u"TreeWidth"_s, split->sizes().value(0));
+    ini.WriteInteger(cPlacement, u"Page"_s, fPages->currentIndex());
     if (fClose)
         fClose();
 }

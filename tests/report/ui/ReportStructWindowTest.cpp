@@ -1,6 +1,7 @@
 // The report-structure window over a template folder and a construction database file: the
 // protection of the main template, chapters made and moved in the window, templates saved from
 // them and read back by the chapter-text panel.
+#include "core/SettingsFixture.h"
 #include "core/richtext/RichDocument.h"
 #include "database/LiteAccess.h"
 #include "report/CarriedTemplates.h"
@@ -20,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -85,12 +88,12 @@ void Answer(QDialog* dlg, QMessageBox::StandardButton button)
     box->button(button)->click();
 }
 
-class ReportStructWindowTest : public ::testing::Test
+class ReportStructWindowTest : public SettingsFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        SettingsFixture::SetUp();
         folder = dir.path() + u"/Šablony/"_s;
         // The templates without the structure the carried one brings: these tests build their own.
         RichDocument bare;
@@ -143,7 +146,6 @@ protected:
 
     int StoredRows() { return db.SelectValue(u"select count(*) from ReportStruct"_s).toInt(); }
 
-    QTemporaryDir dir;
     QString folder;
     TLiteConnection db;
     bool super = false;
@@ -469,6 +471,36 @@ TEST_F(ReportStructWindowTest, AChapterTextTypedAfterASaveIsAChangeOfTheStructur
     RichDocument text;
     text.load(w->Structure().Find(own)->text);
     EXPECT_TRUE(text.document()->toPlainText().contains(u"Psany text"_s));
+}
+
+// The window opens where it was closed, with the tree as wide and the page it showed; a page of
+// maintainer mode is not shown once the mode is off.
+TEST_F(ReportStructWindowTest, TheWindowKeepsItsPlaceTreeWidthAndPage)
+{
+    super = true;
+    QRect placed;
+    {
+        auto w = Window(u"Moje"_s);
+        w->setGeometry(120, 90, 1600, 800);
+        QApplication::processEvents();
+        auto* split = w->findChild<QSplitter*>(u"spStruktura"_s);
+        split->setSizes({330, 1270});
+        ASSERT_EQ(split->sizes().value(0), 330);
+        w->findChild<QTabWidget*>(u"pcStruktura"_s)->setCurrentIndex(2);
+        placed = w->geometry();
+        EXPECT_TRUE(w->close());
+    }
+    {
+        auto w = Window(u"Moje"_s);
+        QApplication::processEvents();
+        EXPECT_EQ(w->geometry(), placed);
+        EXPECT_EQ(w->findChild<QSplitter*>(u"spStruktura"_s)->sizes().value(0), 330);
+        EXPECT_EQ(w->findChild<QTabWidget*>(u"pcStruktura"_s)->currentIndex(), 2);
+        EXPECT_TRUE(w->close());
+    }
+    super = false;
+    auto w = Window(u"Moje"_s);
+    EXPECT_EQ(w->findChild<QTabWidget*>(u"pcStruktura"_s)->currentIndex(), 0);
 }
 
 TEST_F(ReportStructWindowTest, TablesThatCannotBeOpenedAreTriedAgain)
