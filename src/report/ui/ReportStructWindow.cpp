@@ -140,6 +140,11 @@ TReportStruct::TReportStruct(ReportStructHost host, Proc iApplyProc, Proc iClose
     const int w = ini.ReadInteger(cPlacement, u"Width"_s, 0), h = ini.ReadInteger(cPlacement, u"Height"_s, 0);
     if (w > 0 && h > 0)
         setGeometry(ini.ReadInteger(cPlacement, u"Left"_s, x()), ini.ReadInteger(cPlacement, u"Top"_s, y()), w, h);
+    fTreeWidth = ini.ReadInteger(cPlacement, u"TreeWidth"_s, 0);
+    // A page hidden now (maintainer mode off) is not shown for having been the last one.
+    if (const int page = ini.ReadInteger(cPlacement, u"Page"_s, 0); page > 0 && page < fPages->count() &&
+                                                                     fPages->isTabVisible(page))
+        fPages->setCurrentIndex(page);
 }
 
 TReportStruct::~TReportStruct()
@@ -416,7 +421,7 @@ void TReportStruct::BuildUi()
     connect(cbDefinice, &QComboBox::activated, this, [this](int i) { SectionChanged(i); });
     connect(fTextDoc.document(), &QTextDocument::contentsChanged, this, [this] {
         if (!fLoading)
-            fTextChanged = true;
+            MarkTextChanged();
     });
     connect(fPopisDoc.document(), &QTextDocument::contentsChanged, this, [this] {
         if (fLoading)
@@ -673,9 +678,11 @@ void TReportStruct::UpdateActions()
     set(u"acLeft"_s, c && c->parent != 0 && !prot);
     set(u"acRight"_s, c && siblings.size() > 1 && !prot);
     set(u"acInsertVariable"_s, c && !ChapterVariableName(*c).isEmpty() && !prot);
-    set(u"acSaveTemplate"_s, fChanged);
+    // A chapter text typed and not yet posted is a change as well.
+    const bool changed = fChanged || fTextChanged;
+    set(u"acSaveTemplate"_s, changed);
     set(u"acDelTemplate"_s, fTemplates->count() >= 2 && !prot && !SelectedTemplate().isEmpty());
-    set(u"acRenTemplate"_s, !fChanged && !prot && !SelectedTemplate().isEmpty());
+    set(u"acRenTemplate"_s, !changed && !prot && !SelectedTemplate().isEmpty());
     set(u"acClearText"_s, fDefine->hasFocus() && fSectionRow >= 0);
 }
 
@@ -741,6 +748,9 @@ void TReportStruct::OnTemplateSelected()
     if (name.isEmpty())
         return;
     Guarded([&] {
+        // What is typed belongs to the structure being left: it is posted there before asking.
+        if (!fSelected.isEmpty())
+            PostPending();
         if (fChanged && !fSelected.isEmpty() &&
             QMessageBox::question(this, cConfirm, u"Struktura šablony byla změněna! Chcete ji uložit?"_s) ==
                 QMessageBox::Yes)
@@ -1125,6 +1135,13 @@ void TReportStruct::LoadChapterText(const StructChapter& c)
     fText->setPalette(pal);
 }
 
+void TReportStruct::MarkTextChanged()
+{
+    if (std::exchange(fTextChanged, true))
+        return;
+    UpdateActions();
+}
+
 void TReportStruct::SaveChapterText()
 {
     if (!fTextChanged)
@@ -1296,7 +1313,7 @@ void TReportStruct::InsertVariable()
     const int style = cursor.charFormat().property(RichStyleNo).toInt();
     InsertChapterVariable(fTextDoc, cursor, *c, style);
     fText->setTextCursor(cursor);
-    fTextChanged = true;
+    MarkTextChanged();
 }
 
 void TReportStruct::Refresh()
@@ -1370,13 +1387,26 @@ bool TReportStruct::eventFilter(QObject* watched, QEvent* event)
     if (fText && watched == fText->viewport() && event->type() == QEvent::MouseButtonDblClick && !Protected()) {
         if (Confirm(u"Opravdu chcete vymazat tento text?"_s)) {
             fTextDoc.clear();
-            fTextChanged = true;
+            MarkTextChanged();
         }
         return true;
     }
     if (fDefine && watched == fDefine && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         QTimer::singleShot(0, this, [this] { UpdateActions(); });
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TReportStruct::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The splitter has its width only once the window is shown.
+    auto* split = findChild<QSplitter*>(u"spStruktura"_s);
+    if (const int tree = std::exchange(fTreeWidth, 0); split && tree > 0) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (tree < total)
+            split->setSizes({tree, total - tree});
+    }
 }
 
 void TReportStruct::closeEvent(QCloseEvent* event)
@@ -1406,6 +1436,9 @@ void TReportStruct::closeEvent(QCloseEvent* event)
     ini.WriteInteger(cPlacement, u"Top"_s, geometry().y());
     ini.WriteInteger(cPlacement, u"Width"_s, geometry().width());
     ini.WriteInteger(cPlacement, u"Height"_s, geometry().height());
+    if (const auto* split = findChild<QSplitter*>(u"spStruktura"_s))
+        ini.WriteInteger(cPlacement, u"TreeWidth"_s, split->sizes().value(0));
+    ini.WriteInteger(cPlacement, u"Page"_s, fPages->currentIndex());
     if (fClose)
         fClose();
 }

@@ -94,6 +94,7 @@ public:
     RichDocument& TemplateView() noexcept { return fView; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -114,6 +115,7 @@ private:
     void ShowRecord();
     void LoadChapterText(const StructChapter& c);
     void SaveChapterText();
+    void MarkTextChanged();
     void Post();
     void MarkMoved();
     void Renumber(bool all);
@@ -162,6 +164,8 @@ private:
     std::optional<RichStyleTable> fEditorStyles;
     void TakeEditorStyles(RichDocument& doc);
     int fEditId = 0;
+    // The tree width to restore at the first showing.
+    int fTreeWidth = 0;
     int fSectionRow = -1;
     bool fSectionChanged = false;
     QTimer fMoveTimer;

@@ -1051,12 +1051,12 @@ void T_MainKalorix::OpenStartFiles(const QStringList& arguments)
         _Ini().ReadStrings(u"DeskTop"_s, names);
         switch (_Ini().ReadInteger(cProgram, u"Spuštění"_s, 0)) {
         case 0: Open(); return;
-        case 1: OpenList(names); return;
+        case 1: OpenList(names, true); return;
         case 2: New(); return;
         default: return;
         }
     }
-    OpenList(names);
+    OpenList(names, true);
 }
 
 void T_MainKalorix::OpenHandedOver(const QStringList& arguments)
@@ -1069,7 +1069,7 @@ void T_MainKalorix::OpenHandedOver(const QStringList& arguments)
     activateWindow();
 }
 
-void T_MainKalorix::OpenList(const QStringList& names)
+void T_MainKalorix::OpenList(const QStringList& names, bool startedWith)
 {
     QStringList missing;
     for (const QString& name : names) {
@@ -1078,12 +1078,14 @@ void T_MainKalorix::OpenList(const QStringList& names)
             continue;
         }
         if (isTemplate(name)) {
-            // A template given to the program is edited alone; the program ends with the editor.
+            // A template the program was started with is edited alone and the program ends with
+            // the editor; one handed over or dropped later leaves the running work open.
             T_Editor& editor = aEditor();
             editor.SetOption(SetOptions());
             editor.HistoryPath = HistoryDir;
             editor.EditTemplate(name);
-            QTimer::singleShot(0, this, &QWidget::close);
+            if (startedWith)
+                QTimer::singleShot(0, this, &QWidget::close);
             break;
         }
         CreateMDIChild(name);

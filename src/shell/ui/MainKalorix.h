@@ -93,8 +93,9 @@ public:
     void OpenStartFiles(const QStringList& arguments);
     // A second start handed over its command line.
     void OpenHandedOver(const QStringList& arguments);
-    // Opens the names in order; a template ends the loop.
-    void OpenList(const QStringList& names);
+    // Opens the names in order; a template ends the loop, and the program too when it was
+    // started with it.
+    void OpenList(const QStringList& names, bool startedWith = false);
     // Shows the document in a calculation window, making one when needed.
     CalcWindow* CreateMDIChild(const QString& fileName);
     const RecentFiles& Recent() const noexcept { return fRecent; }

@@ -1,6 +1,7 @@
 // The report-structure window over a template folder and a construction database file: the
 // protection of the main template, chapters made and moved in the window, templates saved from
 // them and read back by the chapter-text panel.
+#include "core/SettingsFixture.h"
 #include "core/richtext/RichDocument.h"
 #include "database/LiteAccess.h"
 #include "report/CarriedTemplates.h"
@@ -20,6 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -85,12 +88,12 @@ void Answer(QDialog* dlg, QMessageBox::StandardButton button)
     box->button(button)->click();
 }
 
-class ReportStructWindowTest : public ::testing::Test
+class ReportStructWindowTest : public SettingsFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        SettingsFixture::SetUp();
         folder = dir.path() + u"/Šablony/"_s;
         // The templates without the structure the carried one brings: these tests build their own.
         RichDocument bare;
@@ -131,9 +134,18 @@ protected:
         ASSERT_TRUE(d.Seen());
     }
 
+    // Adds a chapter and makes it one of its own text, as the user picks the content kind.
+    int AddOwnTextChapter(TReportStruct& w, const QString& name)
+    {
+        AddChapter(w, name);
+        auto* kind = w.findChild<QComboBox*>(u"cbTypObsahu"_s);
+        kind->setCurrentIndex(ccVlastniText);
+        emit kind->activated(ccVlastniText);
+        return w.FocusedId();
+    }
+
     int StoredRows() { return db.SelectValue(u"select count(*) from ReportStruct"_s).toInt(); }
 
-    QTemporaryDir dir;
     QString folder;
     TLiteConnection db;
     bool super = false;
@@ -216,11 +228,7 @@ TEST_F(ReportStructWindowTest, ChaptersMadeInTheWindowReachTheChapterTextPanel)
 TEST_F(ReportStructWindowTest, AnOwnTextWithTheChapterVariableGoesIntoTheTemplate)
 {
     auto w = Window(u"Moje"_s);
-    AddChapter(*w, u"Vlastní"_s);
-    const int own = w->FocusedId();
-    auto* kind = w->findChild<QComboBox*>(u"cbTypObsahu"_s);
-    kind->setCurrentIndex(ccVlastniText);
-    emit kind->activated(ccVlastniText);
+    const int own = AddOwnTextChapter(*w, u"Vlastní"_s);
     EXPECT_FALSE(w->ChapterEditor()->isReadOnly());
     w->findChild<QLineEdit*>(u"edEditor"_s)->setText(u"Ed"_s);
     QTest::keyClicks(w->findChild<QLineEdit*>(u"edEditor"_s), u"1"_s);
@@ -428,6 +436,71 @@ TEST_F(ReportStructWindowTest, ClosingWithChangesAsksAndCallsTheCloseProcedure)
     file.load(ReadBytes(folder + u"Moje.kxt"_s));
     EXPECT_TRUE(file.property(u"ReportStruct"_s).toString().isEmpty());
     EXPECT_EQ(StoredRows(), 1);
+}
+
+// A chapter text typed since the last save is a change like any other: it can be saved, it keeps
+// the template from being renamed under it, and choosing another template asks before dropping it.
+TEST_F(ReportStructWindowTest, AChapterTextTypedAfterASaveIsAChangeOfTheStructure)
+{
+    auto w = Window(u"Moje"_s);
+    const int own = AddOwnTextChapter(*w, u"Vlastní"_s);
+    w->Action(u"acSaveTemplate"_s)->trigger();
+    ASSERT_FALSE(w->StructChanged());
+
+    QTest::keyClicks(w->ChapterEditor(), u"Psany text"_s);
+    EXPECT_TRUE(w->Action(u"acSaveTemplate"_s)->isEnabled());
+    EXPECT_FALSE(w->Action(u"acRenTemplate"_s)->isEnabled());
+
+    auto* templates = w->findChild<QComboBox*>(u"cbSablona"_s);
+    {
+        ModalDriver d([](QDialog* dlg) {
+            EXPECT_TRUE(qobject_cast<QMessageBox*>(dlg)->text().contains(u"Struktura šablony byla změněna!"_s));
+            Answer(dlg, QMessageBox::Yes);
+        });
+        templates->setCurrentIndex(templates->findText(u"Kalorix Office"_s));
+        EXPECT_TRUE(d.Seen());
+    }
+    RichDocument saved;
+    saved.load(ReadBytes(folder + u"Moje.kxt"_s));
+    EXPECT_TRUE(saved.document()->toPlainText().contains(u"Psany text"_s));
+
+    // Back in the template, the chapter has the text.
+    templates->setCurrentIndex(templates->findText(u"Moje"_s));
+    ASSERT_TRUE(w->Structure().Find(own));
+    ASSERT_FALSE(w->Structure().Find(own)->text.isEmpty());
+    RichDocument text;
+    text.load(w->Structure().Find(own)->text);
+    EXPECT_TRUE(text.document()->toPlainText().contains(u"Psany text"_s));
+}
+
+// The window opens where it was closed, with the tree as wide and the page it showed; a page of
+// maintainer mode is not shown once the mode is off.
+TEST_F(ReportStructWindowTest, TheWindowKeepsItsPlaceTreeWidthAndPage)
+{
+    super = true;
+    QRect placed;
+    {
+        auto w = Window(u"Moje"_s);
+        w->setGeometry(120, 90, 1600, 800);
+        QApplication::processEvents();
+        auto* split = w->findChild<QSplitter*>(u"spStruktura"_s);
+        split->setSizes({330, 1270});
+        ASSERT_EQ(split->sizes().value(0), 330);
+        w->findChild<QTabWidget*>(u"pcStruktura"_s)->setCurrentIndex(2);
+        placed = w->geometry();
+        EXPECT_TRUE(w->close());
+    }
+    {
+        auto w = Window(u"Moje"_s);
+        QApplication::processEvents();
+        EXPECT_EQ(w->geometry(), placed);
+        EXPECT_EQ(w->findChild<QSplitter*>(u"spStruktura"_s)->sizes().value(0), 330);
+        EXPECT_EQ(w->findChild<QTabWidget*>(u"pcStruktura"_s)->currentIndex(), 2);
+        EXPECT_TRUE(w->close());
+    }
+    super = false;
+    auto w = Window(u"Moje"_s);
+    EXPECT_EQ(w->findChild<QTabWidget*>(u"pcStruktura"_s)->currentIndex(), 0);
 }
 
 TEST_F(ReportStructWindowTest, TablesThatCannotBeOpenedAreTriedAgain)

@@ -500,6 +500,54 @@ TEST_F(MainWindowTest, HandedOverNamesAreBothOpened)
     EXPECT_EQ(main->CalcWindows()[1]->FileName(), b);
 }
 
+// A template on the command line of the start is edited alone and the program ends with the
+// editor; one handed over by a second start or dropped on the window is edited in the running
+// program, which goes on with its documents.
+TEST_F(MainWindowTest, ATemplateEndsTheProgramOnlyWhenTheProgramWasStartedWithIt)
+{
+    enum class Way { Started, HandedOver, Dropped };
+    UseFakes();
+    const auto freed = qScopeGuard([] { FreeEditor(); });
+    for (const Way way : {Way::Started, Way::HandedOver, Way::Dropped}) {
+        SCOPED_TRACE(int(way));
+        const bool goesOn = way != Way::Started;
+        Start();
+        const QString document = dir.filePath(u"a.kxc"_s);
+        QFile(document).open(QIODevice::WriteOnly);
+        if (goesOn)
+            main->OpenStartFiles({document});
+        const QString kxt = QFileInfo(main->rTemplateName()).absoluteFilePath();
+        ASSERT_TRUE(QFileInfo::exists(kxt));
+        QString edited;
+        {
+            test::ModalDriver driver([&](QDialog* d) {
+                auto* editor = qobject_cast<T_Editor*>(d);
+                ASSERT_TRUE(editor);
+                edited = editor->ActiveFile();
+                d->close();
+            });
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(kxt)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            switch (way) {
+            case Way::Started: main->OpenStartFiles({kxt}); break;
+            case Way::HandedOver: main->OpenHandedOver({kxt}); break;
+            case Way::Dropped:
+                QApplication::sendEvent(main.get(), &enter);
+                QApplication::sendEvent(main.get(), &drop);
+                break;
+            }
+            EXPECT_TRUE(driver.Seen());
+        }
+        EXPECT_EQ(edited, kxt);
+        QTest::qWait(50);
+        EXPECT_EQ(main->isVisible(), goesOn);
+        EXPECT_EQ(main->CalcWindows().size(), goesOn ? 1 : 0);
+        main.reset();
+    }
+}
+
 TEST_F(MainWindowTest, HelpOpensThePageOfTheFocusedPageThroughTheTable)
 {
     Start();
