@@ -422,11 +422,11 @@ TEST_F(EditorRoundTripTest, ACompartmentKeepsItsInputsOverASwitchAndAReopen)
             data->SaveToFile(path);
         };
     };
-    for (const tRodina& r : {tRodina{u"garaze", 4}, tRodina{u"sklad", 4}, tRodina{u"dilna", 4}, tRodina{u"kancelare", 33},
+    for (const tRodina& r : {tRodina{u"garaze", 4}, tRodina{u"sklad", 4}, tRodina{u"dilna", 4}, tRodina{u"kancelare", 2}, tRodina{u"kancelare", 33},
                              tRodina{u"kancelare", 342}}) {
         const QString example = QString::fromUtf16(r.example);
         SCOPED_TRACE(example.toStdString() + ' ' + std::to_string(r.family));
-        Open(example, r.family, r.family == 4 ? std::function<void(const QString&)>() : kod(r.family));
+        Open(example, r.family, r.family == 4 || r.family == 2 ? std::function<void(const QString&)>() : kod(r.family));
         DialogRejecter rejecter;
         const QString guid = usek->ReadGUID();
         SetEveryControl(UsekPage());
@@ -457,6 +457,8 @@ TEST_F(EditorRoundTripTest, ACompartmentKeepsItsInputsOverASwitchAndAReopen)
         ASSERT_EQ(window->Useky()->AktUsek()->ReadGUID(), guid);
         window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
         window->show();
+        // The reopened window calculates every compartment first.
+        CalculateAsTheWindowDoes();
         const QMap<QString, QString> reopened = Shown(UsekPage());
         for (auto it = shown.begin(); it != shown.end(); ++it)
             EXPECT_EQ(reopened.value(it.key()), it.value()) << "after a reopen: " << it.key().toStdString();
