@@ -144,9 +144,10 @@ public:
     virtual IVypocet* Soused() { return nullptr; }
     // The window that owns the lists, for the name dialog and questions; may be null.
     virtual IListOwner* ListOwner() { return nullptr; }
-    // Shows a calculated coefficient c in the editor's c field without running its change
-    // handler; a calculation on the worker thread hands it to the main thread.
-    virtual void SetC(double) {}
+    // Shows a calculated coefficient c of the compartment with that GUID in the editor's c field,
+    // without running its change handler, while the editor shows that compartment; a calculation
+    // on the worker thread hands it to the main thread.
+    virtual void SetC(double, const QString&) {}
 
     // --- The calculation window ---
     virtual tMistnosti* Mistnosti() = 0;

@@ -156,7 +156,7 @@ double tUsek02::VypocetC(bool jeVypocetPHP)
             Error(u"Dle článku ČSN 730802 6.6.7 tab 7 nelze použít zásah nad 15 minut!"_s);
     }
     if (!jeVypocetPHP)
-        Editor().SetC(value);
+        Editor().SetC(value, ReadGUID());
     return value;
 }
 

@@ -174,6 +174,15 @@ protected:
             lines << window->VysledkyPR()->item(i)->text();
         return lines;
     }
+    // The fire-risk page of the current compartment's editor, shown.
+    QWidget* UsekPage()
+    {
+        T_Vypocet* e = window->AktVypocet(window->Useky()->AktUsek()->Norma);
+        e->MainPc->setCurrentWidget(e->tsUseky);
+        e->pcUseky->setCurrentWidget(e->tsUsek);
+        QApplication::processEvents();
+        return e->tsUsek;
+    }
     // The saved section read into the controls again: what they show.
     QMap<QString, QString> ShownFromSaved(tDataFile& saved, QWidget* container, QWidget* bound, const QString& section)
     {
@@ -393,6 +402,66 @@ TEST_F(EditorRoundTripTest, EveryExampleShowsEachStoredValueInItsControl)
             compare(e->sxMistnost, m->Section(), u"\\KopieM\\"_s, m->Name);
         }
         EXPECT_GT(checked, 20);
+        window.reset();
+    }
+}
+
+// A compartment of each kind beyond offices (garage, warehouse, production, the office family's
+// special codes) entered through the controls keeps every input when the user goes to another
+// compartment (or to none, in a document of one) and back, and after a save and reopen.
+TEST_F(EditorRoundTripTest, ACompartmentKeepsItsInputsOverASwitchAndAReopen)
+{
+    // The special codes of the office family are given to the example's compartments and rooms.
+    const auto kod = [](int code) {
+        return [code](const QString& path) {
+            const auto data = tDataFile::CreateFromFile(path);
+            for (qsizetype i = 0; i < data->Count(); ++i)
+                if (const QString s = data->SectionName(i);
+                    (s.startsWith(u"\\Úsek\\"_s) || s.startsWith(u"\\Místnost\\"_s)) && data->ReadInteger(s, u"Norma"_s, 0) == 2)
+                    data->WriteInteger(s, u"Norma"_s, code);
+            data->SaveToFile(path);
+        };
+    };
+    for (const tRodina& r : {tRodina{u"garaze", 4}, tRodina{u"sklad", 4}, tRodina{u"dilna", 4}, tRodina{u"kancelare", 2}, tRodina{u"kancelare", 33},
+                             tRodina{u"kancelare", 342}}) {
+        const QString example = QString::fromUtf16(r.example);
+        SCOPED_TRACE(example.toStdString() + ' ' + std::to_string(r.family));
+        Open(example, r.family, r.family == 4 || r.family == 2 ? std::function<void(const QString&)>() : kod(r.family));
+        DialogRejecter rejecter;
+        const QString guid = usek->ReadGUID();
+        SetEveryControl(UsekPage());
+        CalculateAsTheWindowDoes();
+        const QMap<QString, QString> shown = Shown(editor->tsUsek);
+        if (r.family != 4) {
+            EXPECT_EQ(usek->Norma, r.family);
+        }
+        EXPECT_GT(shown.size(), 15);
+        auto* lb = window->findChild<TJustListBox*>(u"lbUseky"_s);
+        const int row = lb->currentRow();
+        lb->setCurrentRow(window->Useky()->Count() == 1 ? -1 : row == 0 ? 1 : 0);
+        QApplication::processEvents();
+        CalculateAsTheWindowDoes();
+        lb->setCurrentRow(row);
+        QApplication::processEvents();
+        CalculateAsTheWindowDoes();
+        ASSERT_EQ(window->AktVypocet(window->Useky()->AktUsek()->Norma), editor);
+        const QMap<QString, QString> back = Shown(UsekPage());
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            EXPECT_EQ(back.value(it.key()), it.value()) << "after a switch: " << it.key().toStdString();
+        window->Save(false);
+        window.reset();
+        test::OpenDocumentWindow(window, file);
+        for (int i = 0; i < window->Useky()->Count(); ++i)
+            if (window->Useky()->Items()[i].object->ReadGUID() == guid)
+                window->findChild<TJustListBox*>(u"lbUseky"_s)->setCurrentRow(i);
+        ASSERT_EQ(window->Useky()->AktUsek()->ReadGUID(), guid);
+        window->pcMain()->setCurrentIndex(T_MainVyp::pgUseky);
+        window->show();
+        // The reopened window calculates every compartment first.
+        CalculateAsTheWindowDoes();
+        const QMap<QString, QString> reopened = Shown(UsekPage());
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            EXPECT_EQ(reopened.value(it.key()), it.value()) << "after a reopen: " << it.key().toStdString();
         window.reset();
     }
 }

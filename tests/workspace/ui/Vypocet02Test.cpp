@@ -622,15 +622,19 @@ TEST_F(Vypocet02Test, CoefficientCFromTheTableAndByHand)
 
     // The calculation's c is shown without counting as the user's.
     window->wZmena(false);
-    editor->SetC(0.45);
+    const QString guid = window->Useky()->AktUsek()->ReadGUID();
+    editor->SetC(0.45, guid);
     EXPECT_EQ(editor->Cu->Text(), u"0,45"_s);
     EXPECT_TRUE(editor->Cu->Hint().startsWith(u"Zadaná hodnota c"_s));
     EXPECT_FALSE(window->Modified());
     // From the calculation's worker the value reaches the field on the window's thread.
-    std::thread worker([this] { editor->SetC(0.35); });
+    std::thread worker([this, guid] { editor->SetC(0.35, guid); });
     worker.join();
     EXPECT_EQ(editor->Cu->Text(), u"0,45"_s);
     QTRY_COMPARE(editor->Cu->Text(), u"0,35"_s);
+    // Another compartment's c, calculated with the rest, leaves the shown one's alone.
+    editor->SetC(0.8, u"{00000000-0000-0000-0000-000000000000}"_s);
+    EXPECT_EQ(editor->Cu->Text(), u"0,35"_s);
 }
 
 TEST_F(Vypocet02Test, CompartmentWideValuesAreTypedOnlyWithTheirCheck)

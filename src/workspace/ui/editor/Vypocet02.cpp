@@ -462,19 +462,22 @@ void T_Vypocet02::UpdateDataZBudovy()
     UsekPage()->NastavPodleObjektu(u"H"_s, UsekPage()->Hu);
 }
 
-void T_Vypocet02::SetC(double value)
+void T_Vypocet02::SetC(double value, const QString& guid)
 {
     // The compartment works c out on the calculation's worker too: a field is set on its own
     // thread only.
     if (QThread::currentThread() != thread()) {
-        Owner().Calculation().PostFromWorker([self = QPointer<T_Vypocet02>(this), value] {
+        Owner().Calculation().PostFromWorker([self = QPointer<T_Vypocet02>(this), value, guid] {
             // The field's change marks the document: one that went meanwhile takes nothing.
             if (self && self->Owner().HasDocument())
-                self->Cu->SetFloat(value);
+                self->SetC(value, guid);
         });
         return;
     }
-    Cu->SetFloat(value);
+    // Every compartment is calculated, one field shows the current one's c: another's would be
+    // stored with it on the next write.
+    if (tPol* usek = Usek(); usek && usek->ReadGUID() == guid)
+        Cu->SetFloat(value);
 }
 
 void T_Vypocet02::VytvorRD()

@@ -41,7 +41,7 @@ public:
     void UpdatePage(int index) override;
     void UpdateDataZBudovy() override;
     // The calculated c shown without its change handler, so its hint and the change mark stay.
-    void SetC(double value) override;
+    void SetC(double value, const QString& guid) override;
     // The family's print objects (PrintLists02.cpp).
     std::unique_ptr<tPrintObjects> CreatePrintUsek(std::unique_ptr<tPrintObjects> list) override;
     std::unique_ptr<tPrintObjects> CreatePrintMistnost(std::unique_ptr<tPrintObjects> list) override;
